@@ -1,0 +1,57 @@
+#pragma once
+// Catalogue routines: what tables and columns a database has, creating and
+// altering them, copying a table between two files and compacting a file.
+// Names are matched without regard to case. A name that comes from data is
+// checked against the schema and quoted; it is never pasted as it stands.
+
+#include "Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+struct ColumnInfo {
+    QString name;
+    QString declaredType; // as declared, e.g. "VARCHAR(25)"
+    int definedSize = 0;  // the declared text length, 0 when none
+    bool notNull = false;
+    QVariant defaultValue;
+    bool primaryKey = false;
+};
+
+// "Name" with embedded quotes doubled.
+QString quoteIdent(const QString &name);
+
+QStringList tableNames(const Connection &c);            // in creation order
+QString findTable(const Connection &c, const QString &name); // stored spelling, "" when none
+bool tableExists(const Connection &c, const QString &name);
+QList<ColumnInfo> columns(const Connection &c, const QString &table); // DbError when no table
+QString findColumn(const Connection &c, const QString &table, const QString &column);
+bool columnExists(const Connection &c, const QString &table, const QString &column);
+// The columns of a named index, or of the primary key for "PrimaryKey".
+QStringList indexColumns(const Connection &c, const QString &table, const QString &index);
+
+// CREATE TABLE from column definitions ("Name TYPE ..." each, names quoted by the caller
+// through quoteIdent) or an ADD COLUMN.
+void createTable(const Connection &c, const QString &table, const QStringList &columnDefinitions);
+void addColumn(const Connection &c, const QString &table, const QString &columnDefinition);
+void renameTable(const Connection &c, const QString &from, const QString &to);
+void dropTable(const Connection &c, const QString &table);
+
+// Copies table `sourceTable` of the database file `sourcePath` into the
+// database of `target` as `targetTable`, with its columns, keys and indexes,
+// and its rows when withRows. Fails when the target table exists.
+void copyTable(const Connection &target, const QString &sourcePath, const QString &sourceTable,
+               const QString &targetTable, bool withRows);
+
+// Compacts a closed database file: VACUUM INTO a sibling file, then the
+// sibling replaces the original. The original is untouched when it fails.
+void compactDatabase(const QString &path);
+
+// The file in `folder` whose name equals `name` in any case, or the path
+// with `name` as given when there is none.
+QString findFileNoCase(const QString &folder, const QString &name);
+
+} // namespace db
