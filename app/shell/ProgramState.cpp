@@ -1,0 +1,57 @@
+#include "ProgramState.h"
+
+#include "MlStringModule.h"
+
+// ---- Start and version -------------------------------------------------
+QString AppVersion;
+bool UseWorkFile = false;
+
+static void resetStartState()
+{
+    AppVersion.clear();
+    UseWorkFile = false;
+}
+
+// ---- Language ----------------------------------------------------------
+int LanguageID = 0;
+
+static void resetLanguageState()
+{
+    LanguageID = 0;
+    TextLanguage = 1033;
+}
+
+// ---- Open abstract -----------------------------------------------------
+bool AbstractOpen = false;
+bool AbstractChanged = false;
+
+static void resetOpenAbstractState()
+{
+    AbstractOpen = false;
+    AbstractChanged = false;
+}
+
+// ---- Field-list editors ------------------------------------------------
+QString ListContext;
+
+static void resetListEditorState()
+{
+    ListContext.clear();
+}
+
+// ---- Validation engine -------------------------------------------------
+QString EngineVersion;
+
+static void resetEngineState()
+{
+    EngineVersion.clear();
+}
+
+void ResetProgramState()
+{
+    resetStartState();
+    resetLanguageState();
+    resetOpenAbstractState();
+    resetListEditorState();
+    resetEngineState();
+}
