@@ -1,0 +1,280 @@
+#include "Catalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace db {
+
+namespace {
+
+DbError fail(const QString &op, const QString &what)
+{
+    return DbError(DbError::ProviderError, op, what);
+}
+
+QSqlQuery run(const Connection &c, const QString &op, const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery q(c.database());
+    bool ok = q.prepare(sql);
+    for (int i = 0; ok && i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!ok || !q.exec())
+        throw fail(op, q.lastError().text() + " in \"" + sql + "\"");
+    return q;
+}
+
+QString requireTable(const Connection &c, const QString &op, const QString &name)
+{
+    const QString t = findTable(c, name);
+    if (t.isEmpty())
+        throw fail(op, "The table \"" + name + "\" does not exist.");
+    return t;
+}
+
+} // namespace
+
+QString quoteIdent(const QString &name)
+{
+    QString n = name;
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+QStringList tableNames(const Connection &c)
+{
+    QSqlQuery q = run(c, "tableNames",
+                      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QString findTable(const Connection &c, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    QSqlQuery q = run(c, "findTable",
+                      "SELECT name FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?) ORDER BY rowid LIMIT 1",
+                      {name});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+bool tableExists(const Connection &c, const QString &name)
+{
+    return !findTable(c, name).isEmpty();
+}
+
+QList<ColumnInfo> columns(const Connection &c, const QString &table)
+{
+    const QString t = requireTable(c, "columns", table);
+    QSqlQuery q = run(c, "columns", "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", {t});
+    static const QRegularExpression sized(R"(\(\s*(\d+)\s*\))");
+    QList<ColumnInfo> out;
+    while (q.next()) {
+        ColumnInfo col;
+        col.name = q.value(0).toString();
+        col.declaredType = q.value(1).toString();
+        const auto m = sized.match(col.declaredType);
+        col.definedSize = m.hasMatch() ? m.captured(1).toInt() : 0;
+        col.notNull = q.value(2).toInt() != 0;
+        col.defaultValue = q.value(3);
+        col.primaryKey = q.value(4).toInt() != 0;
+        out << col;
+    }
+    return out;
+}
+
+QString findColumn(const Connection &c, const QString &table, const QString &column)
+{
+    if (!tableExists(c, table))
+        return QString();
+    for (const ColumnInfo &col : columns(c, table))
+        if (col.name.compare(column, Qt::CaseInsensitive) == 0)
+            return col.name;
+    return QString();
+}
+
+bool columnExists(const Connection &c, const QString &table, const QString &column)
+{
+    return !findColumn(c, table, column).isEmpty();
+}
+
+QStringList indexColumns(const Connection &c, const QString &table, const QString &index)
+{
+    const QString t = requireTable(c, "indexColumns", table);
+    QStringList out;
+    if (index.compare("PrimaryKey", Qt::CaseInsensitive) == 0) {
+        QSqlQuery q = run(c, "indexColumns", "SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk", {t});
+        while (q.next())
+            out << q.value(0).toString();
+        if (!out.isEmpty())
+            return out;
+    }
+    QSqlQuery owner = run(c, "indexColumns",
+                          "SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = upper(?) AND upper(name) = upper(?)",
+                          {t, index});
+    if (!owner.next())
+        throw DbError(DbError::ItemNotFound, "indexColumns", "Table \"" + t + "\" has no index \"" + index + "\".");
+    QSqlQuery q = run(c, "indexColumns", "SELECT name FROM pragma_index_info(?) ORDER BY seqno", {owner.value(0)});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+void createTable(const Connection &c, const QString &table, const QStringList &columnDefinitions)
+{
+    run(c, "createTable", "CREATE TABLE " + quoteIdent(table) + " (" + columnDefinitions.join(", ") + ")");
+}
+
+void addColumn(const Connection &c, const QString &table, const QString &columnDefinition)
+{
+    const QString t = requireTable(c, "addColumn", table);
+    run(c, "addColumn", "ALTER TABLE " + quoteIdent(t) + " ADD COLUMN " + columnDefinition);
+}
+
+void renameTable(const Connection &c, const QString &from, const QString &to)
+{
+    const QString t = requireTable(c, "renameTable", from);
+    run(c, "renameTable", "ALTER TABLE " + quoteIdent(t) + " RENAME TO " + quoteIdent(to));
+}
+
+void dropTable(const Connection &c, const QString &table)
+{
+    const QString t = requireTable(c, "dropTable", table);
+    run(c, "dropTable", "DROP TABLE " + quoteIdent(t));
+}
+
+void copyTable(const Connection &target, const QString &sourcePath, const QString &sourceTable,
+               const QString &targetTable, bool withRows)
+{
+    if (!QFileInfo(sourcePath).isFile())
+        throw fail("copyTable", "The database \"" + sourcePath + "\" does not exist.");
+    if (tableExists(target, targetTable))
+        throw fail("copyTable", "The table \"" + targetTable + "\" exists already.");
+    const bool sameFile = QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(target.filePath()).canonicalFilePath();
+    const QString schema = sameFile ? QStringLiteral("main") : QStringLiteral("tv_copy_source");
+    if (!sameFile)
+        run(target, "copyTable", "ATTACH DATABASE ? AS tv_copy_source", {sourcePath});
+    auto detach = [&] {
+        if (!sameFile)
+            QSqlQuery(target.database()).exec("DETACH DATABASE tv_copy_source");
+    };
+    try {
+        Transaction tx(target);
+        QSqlQuery def = run(target, "copyTable",
+                            "SELECT name, sql FROM " + schema + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?)",
+                            {sourceTable});
+        if (!def.next())
+            throw fail("copyTable", "The table \"" + sourceTable + "\" is not in \"" + sourcePath + "\".");
+        const QString sourceName = def.value(0).toString();
+        QString sql = def.value(1).toString();
+        // Replace the name after CREATE TABLE, however it was quoted.
+        static const QRegularExpression head(R"(^\s*CREATE\s+TABLE\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|'[^']+'|[\w$]+))",
+                                             QRegularExpression::CaseInsensitiveOption);
+        const auto m = head.match(sql);
+        if (!m.hasMatch())
+            throw fail("copyTable", "The definition of \"" + sourceName + "\" cannot be read.");
+        sql.replace(m.capturedStart(1), m.capturedLength(1), quoteIdent(targetTable));
+        run(target, "copyTable", sql);
+        QSqlQuery idx = run(target, "copyTable",
+                            "SELECT name, sql FROM " + schema + ".sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL",
+                            {sourceName});
+        QStringList indexSql;
+        while (idx.next()) {
+            static const QRegularExpression onTable(R"(\bON\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[\w$]+))",
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression indexName(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[\w$]+))",
+                                                      QRegularExpression::CaseInsensitiveOption);
+            QString s = idx.value(1).toString();
+            const auto on = onTable.match(s);
+            if (!on.hasMatch())
+                continue;
+            s.replace(on.capturedStart(1), on.capturedLength(1), quoteIdent(targetTable));
+            const auto nm = indexName.match(s);
+            QString name = idx.value(0).toString();
+            if (targetTable.compare(sourceName, Qt::CaseInsensitive) != 0 || sameFile)
+                name = targetTable + "_" + name;
+            s.replace(nm.capturedStart(2), nm.capturedLength(2), quoteIdent(name));
+            indexSql << s;
+        }
+        for (const QString &s : indexSql)
+            run(target, "copyTable", s);
+        if (withRows)
+            run(target, "copyTable",
+                "INSERT INTO " + quoteIdent(targetTable) + " SELECT * FROM " + schema + "." + quoteIdent(sourceName));
+        tx.commit();
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+void compactDatabase(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw fail("compactDatabase", "The database \"" + path + "\" does not exist.");
+    const QString temp = path + ".compacting";
+    QFile::remove(temp);
+    QString error;
+    const QString name = "tv-compact-" + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            // Fold the write-ahead log into the file, then write a compact copy.
+            if (!q.exec("PRAGMA wal_checkpoint(TRUNCATE)") || !q.prepare("VACUUM INTO ?")) {
+                error = q.lastError().text();
+            } else {
+                q.bindValue(0, temp);
+                if (!q.exec())
+                    error = q.lastError().text();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty()) {
+        QFile::remove(temp);
+        throw fail("compactDatabase", "The database \"" + path + "\" cannot be compacted: " + error);
+    }
+    // Swap: keep the original until the compact copy is in place.
+    const QString old = path + ".old";
+    QFile::remove(old);
+    if (!QFile::rename(path, old)) {
+        QFile::remove(temp);
+        throw fail("compactDatabase", "The database \"" + path + "\" cannot be replaced.");
+    }
+    // The log files of the old file must not be paired with the new one.
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    if (!QFile::rename(temp, path)) {
+        QFile::rename(old, path);
+        QFile::remove(temp);
+        throw fail("compactDatabase", "The compacted copy of \"" + path + "\" cannot be put in place.");
+    }
+    QFile::remove(old);
+}
+
+QString findFileNoCase(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return dir.filePath(name);
+}
+
+} // namespace db

@@ -1,0 +1,274 @@
+#include "Connection.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+struct ConnectionData {
+    QString name;          // the Qt connection name
+    QString connectionString;
+    QString path;
+    int level = 0;         // transaction nesting
+    ~ConnectionData()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isValid())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tv-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// "Provider=...;Data Source=C:\x.mdb;..." or a plain path.
+QString pathOf(const QString &connectionString)
+{
+    if (!connectionString.contains('='))
+        return connectionString.trimmed();
+    const QStringList parts = connectionString.split(';', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const int eq = part.indexOf('=');
+        if (eq > 0 && part.left(eq).trimmed().compare("Data Source", Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+DbError failure(const QString &source, const QSqlError &e, const QString &what)
+{
+    return DbError(DbError::ProviderError, source, what + ": " + e.text());
+}
+
+} // namespace
+
+QVariant bindable(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    case QMetaType::Bool:
+        return v.toBool() ? -1 : 0;
+    default:
+        return v;
+    }
+}
+
+Connection::Connection() = default;
+
+Connection Connection::create()
+{
+    Connection c;
+    c.d = std::make_shared<ConnectionData>();
+    c.d->name = nextConnectionName();
+    return c;
+}
+
+void Connection::Open(const QString &connectionString)
+{
+    if (!d)
+        throw DbError(DbError::ObjectClosed, "Connection.Open", "The connection object does not exist.");
+    if (isOpen())
+        throw DbError(DbError::ObjectOpen, "Connection.Open", "The connection is already open.");
+    const QString cs = connectionString.isEmpty() ? d->connectionString : connectionString;
+    const QString path = pathOf(cs);
+    if (path.isEmpty())
+        throw DbError(DbError::ProviderError, "Connection.Open", "No database file is named in \"" + cs + "\".");
+    if (!QFileInfo(path).isFile())
+        throw DbError(DbError::ProviderError, "Connection.Open", "The database file \"" + path + "\" does not exist.");
+    QSqlDatabase db = QSqlDatabase::contains(d->name) ? QSqlDatabase::database(d->name, false)
+                                                      : QSqlDatabase::addDatabase("QSQLITE", d->name);
+    db.setDatabaseName(path);
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    if (!db.open())
+        throw failure("Connection.Open", db.lastError(), "The database \"" + path + "\" cannot be opened");
+    // A file that is not a database opens without complaint; the first read tells.
+    QSqlQuery q(db);
+    if (!q.exec("PRAGMA journal_mode=WAL") || !q.exec("SELECT count(*) FROM sqlite_master")) {
+        const QSqlError e = q.lastError();
+        db.close();
+        throw failure("Connection.Open", e, "The file \"" + path + "\" is not a readable database");
+    }
+    d->connectionString = cs;
+    d->path = path;
+    d->level = 0;
+}
+
+void Connection::Close()
+{
+    if (!d)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(d->name, false);
+    if (db.isValid() && db.isOpen()) {
+        if (d->level > 0)
+            QSqlQuery(db).exec("ROLLBACK");
+        db.close();
+    }
+    d->level = 0;
+}
+
+int Connection::State() const
+{
+    if (!d || !QSqlDatabase::contains(d->name))
+        return 0;
+    return QSqlDatabase::database(d->name, false).isOpen() ? 1 : 0;
+}
+
+QString Connection::ConnectionString() const
+{
+    return d ? d->connectionString : QString();
+}
+
+void Connection::setConnectionString(const QString &s)
+{
+    if (!d)
+        throw DbError(DbError::ObjectClosed, "Connection.ConnectionString", "The connection object does not exist.");
+    d->connectionString = s;
+}
+
+QString Connection::filePath() const
+{
+    return d ? (d->path.isEmpty() ? pathOf(d->connectionString) : d->path) : QString();
+}
+
+QSqlDatabase Connection::database() const
+{
+    if (!isOpen())
+        throw DbError(DbError::ObjectClosed, "Connection", "The connection is closed.");
+    return QSqlDatabase::database(d->name, false);
+}
+
+int Connection::Execute(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        throw failure("Connection.Execute", q.lastError(), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i]));
+    if (!q.exec())
+        throw failure("Connection.Execute", q.lastError(), sql);
+    return q.numRowsAffected();
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        throw failure("Connection.Execute", q.lastError(), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i]));
+    if (!q.exec())
+        throw failure("Connection.Execute", q.lastError(), sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int Connection::BeginTrans()
+{
+    QSqlQuery q(database());
+    // The outer level takes the write lock at once, so two writers wait for
+    // each other instead of failing halfway.
+    const QString sql = d->level == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                      : QStringLiteral("SAVEPOINT tv_level_%1").arg(d->level + 1);
+    if (!q.exec(sql))
+        throw failure("Connection.BeginTrans", q.lastError(), "The transaction cannot begin");
+    return ++d->level;
+}
+
+void Connection::CommitTrans()
+{
+    if (!d || d->level == 0)
+        throw DbError(DbError::ProviderError, "Connection.CommitTrans", "No transaction is active.");
+    QSqlQuery q(database());
+    const QString sql = d->level == 1 ? QStringLiteral("COMMIT")
+                                      : QStringLiteral("RELEASE SAVEPOINT tv_level_%1").arg(d->level);
+    if (!q.exec(sql))
+        throw failure("Connection.CommitTrans", q.lastError(), "The transaction cannot be committed");
+    --d->level;
+}
+
+void Connection::RollbackTrans()
+{
+    if (!d || d->level == 0)
+        throw DbError(DbError::ProviderError, "Connection.RollbackTrans", "No transaction is active.");
+    QSqlQuery q(database());
+    bool ok;
+    if (d->level == 1) {
+        ok = q.exec("ROLLBACK");
+    } else {
+        const QString sp = QStringLiteral("tv_level_%1").arg(d->level);
+        ok = q.exec("ROLLBACK TO SAVEPOINT " + sp) && q.exec("RELEASE SAVEPOINT " + sp);
+    }
+    --d->level;
+    if (!ok)
+        throw failure("Connection.RollbackTrans", q.lastError(), "The transaction cannot be rolled back");
+}
+
+int Connection::transactionLevel() const
+{
+    return d ? d->level : 0;
+}
+
+Transaction::Transaction(Connection c) : m_connection(std::move(c))
+{
+    m_connection.BeginTrans();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_connection.RollbackTrans();
+        } catch (...) {
+            // Nothing more can be done while unwinding.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_connection.CommitTrans();
+    m_done = true;
+}
+
+void createDatabase(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        throw DbError(DbError::ProviderError, "createDatabase", "The file \"" + path + "\" exists already.");
+    QDir().mkpath(info.absolutePath());
+    const QString name = nextConnectionName();
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            error = db.lastError().text();
+        else {
+            QSqlQuery q(db);
+            // Writing the header makes the file a database even while empty.
+            if (!q.exec("PRAGMA user_version=0") || !q.exec("PRAGMA journal_mode=WAL"))
+                error = q.lastError().text();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        throw DbError(DbError::ProviderError, "createDatabase", "The database \"" + path + "\" cannot be created: " + error);
+}
+
+} // namespace db

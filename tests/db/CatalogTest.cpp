@@ -1,0 +1,94 @@
+#include "Catalog.h"
+#include "DbFixture.h"
+#include "Recordset.h"
+
+#include <QFile>
+
+using namespace db;
+
+class CatalogTest : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        makePatients();
+    }
+};
+
+TEST_F(CatalogTest, NamesAreFoundInAnyCase)
+{
+    EXPECT_TRUE(tableExists(conn, "PATIENTS"));
+    EXPECT_EQ(findTable(conn, "patients"), "Patients");
+    EXPECT_FALSE(tableExists(conn, "Patient"));
+    EXPECT_TRUE(columnExists(conn, "patients", "NAME"));
+    EXPECT_FALSE(columnExists(conn, "Patients", "Shoe"));
+    EXPECT_FALSE(columnExists(conn, "NoTable", "Name"));
+    const QList<ColumnInfo> cols = columns(conn, "Patients");
+    ASSERT_EQ(cols.size(), 5);
+    EXPECT_EQ(cols[1].definedSize, 25);
+    EXPECT_TRUE(cols[0].primaryKey);
+    EXPECT_EQ(indexColumns(conn, "Patients", "byname"), QStringList({"Name", "Age"}));
+    EXPECT_THROW(indexColumns(conn, "Patients", "NoIndex"), DbError);
+}
+
+TEST_F(CatalogTest, CreateAlterRenameDrop)
+{
+    createTable(conn, "New Table", {quoteIdent("Code") + " VARCHAR(5) COLLATE NOCASE"});
+    addColumn(conn, "new table", quoteIdent("Label") + " VARCHAR(40)");
+    EXPECT_TRUE(columnExists(conn, "New Table", "label"));
+    renameTable(conn, "NEW TABLE", "Renamed");
+    EXPECT_TRUE(tableExists(conn, "Renamed"));
+    EXPECT_FALSE(tableExists(conn, "New Table"));
+    dropTable(conn, "renamed");
+    EXPECT_FALSE(tableExists(conn, "Renamed"));
+    EXPECT_THROW(dropTable(conn, "Renamed"), DbError);
+}
+
+TEST_F(CatalogTest, CopyTableBetweenFilesKeepsColumnsIndexesAndRows)
+{
+    const QString otherPath = dir.filePath("OTHER.MDB");
+    createDatabase(otherPath);
+    Connection other = Connection::create();
+    other.Open(otherPath);
+    copyTable(other, path, "PATIENTS", "Patients", true);
+    copyTable(other, path, "Patients", "EmptyPatients", false);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM Patients").toInt(), 5);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM EmptyPatients").toInt(), 0);
+    EXPECT_EQ(columns(other, "Patients")[1].declaredType, "VARCHAR(25)");
+    EXPECT_EQ(indexColumns(other, "Patients", "ByName"), QStringList({"Name", "Age"}));
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM Patients WHERE Name = 'JONES'").toInt(), 1)
+        << "the collation travels with the table";
+    EXPECT_THROW(copyTable(other, path, "Patients", "Patients", true), DbError) << "an existing table is kept";
+    EXPECT_THROW(copyTable(other, path, "Nowhere", "Nowhere", true), DbError);
+    EXPECT_FALSE(tableExists(other, "Nowhere"));
+}
+
+TEST_F(CatalogTest, CompactionKeepsEveryRowAndAFailureKeepsTheFile)
+{
+    for (int i = 0; i < 200; ++i)
+        exec("INSERT INTO Patients (Name, Age, Note) VALUES (?, ?, ?)", {"Bulk", i, QString(500, 'n')});
+    exec("DELETE FROM Patients WHERE Name = 'Bulk' AND Age % 2 = 0");
+    conn.Close();
+    compactDatabase(path);
+    conn.Open();
+    EXPECT_EQ(conn.scalar("SELECT count(*) FROM Patients").toInt(), 105);
+    EXPECT_EQ(conn.scalar("SELECT sum(Age) FROM Patients WHERE Name = 'Bulk'").toInt(), 10000);
+    conn.Close();
+
+    const QString junk = dir.filePath("JUNK.MDB");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'j'));
+    f.close();
+    EXPECT_THROW(compactDatabase(junk), DbError);
+    QFile again(junk);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray(4096, 'j')) << "a failed compaction leaves the file untouched";
+}
+
+TEST_F(CatalogTest, FilesAreFoundWithoutRegardToCase)
+{
+    EXPECT_EQ(findFileNoCase(dir.path(), "test.mdb"), path);
+    EXPECT_EQ(findFileNoCase(dir.path(), "Absent.mdb"), dir.filePath("Absent.mdb"));
+}

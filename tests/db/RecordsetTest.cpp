@@ -1,0 +1,217 @@
+#include "DbFixture.h"
+#include "Recordset.h"
+
+using namespace db;
+
+class RecordsetTest : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        makePatients();
+    }
+    Recordset open(const QString &sql, int lock = adLockOptimistic)
+    {
+        Recordset rs;
+        rs.Open(sql, conn, adOpenDynamic, lock);
+        return rs;
+    }
+    QStringList names(Recordset rs)
+    {
+        QStringList out;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+            out << rs.value("Name").toString();
+        return out;
+    }
+};
+
+TEST_F(RecordsetTest, MovesAndBoundaries)
+{
+    Recordset rs = open("SELECT * FROM Patients ORDER BY PatientID");
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_FALSE(rs.BOF());
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_THROW(rs.MovePrevious(), DbError);
+    rs.MoveLast();
+    EXPECT_EQ(rs.value("name").toString(), "smith") << "column names are matched in any case";
+    rs.MoveNext();
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_THROW(rs.value("Name"), DbError) << "no current row after the last";
+    EXPECT_THROW(rs.MoveNext(), DbError);
+    rs.Move(-3);
+    EXPECT_EQ(rs.Fields(1).Value().toString(), "Jones");
+
+    Recordset empty = open("SELECT * FROM Patients WHERE 1 = 2");
+    EXPECT_TRUE(empty.EOF_());
+    EXPECT_TRUE(empty.BOF());
+    EXPECT_EQ(empty.RecordCount(), 0);
+}
+
+TEST_F(RecordsetTest, MissingColumnsAndTablesAreNamed)
+{
+    Recordset rs = open("SELECT * FROM Patients");
+    try {
+        rs.Fields("Shoe");
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), DbError::ItemNotFound);
+        EXPECT_TRUE(e.description().contains("Shoe"));
+    }
+    for (const QString &source : {QString("SELECT * FROM Nowhere"), QString("Nowhere")}) {
+        Recordset bad;
+        try {
+            bad.Open(source, conn, adOpenStatic, adLockReadOnly);
+            FAIL() << source.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.description().contains("Nowhere")) << e.what();
+        }
+        EXPECT_EQ(bad.State(), adStateClosed);
+    }
+}
+
+TEST_F(RecordsetTest, TextComparisonIgnoresCase)
+{
+    EXPECT_EQ(names(open("SELECT * FROM Patients WHERE Name = 'SMITH' ORDER BY PatientID")),
+              QStringList({"Smith", "smith"}));
+}
+
+TEST_F(RecordsetTest, AddNewUpdateAndCancel)
+{
+    Recordset rs = open("SELECT * FROM Patients WHERE 1 = 2");
+    rs.AddNew();
+    EXPECT_EQ(rs.EditMode(), adEditAdd);
+    rs.setValue("Name", "Zed");
+    rs.setValue("Age", 70);
+    EXPECT_EQ(rs.value("Name").toString(), "Zed") << "a pending value reads back before Update";
+    rs.Update();
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+    EXPECT_EQ(rs.value("PatientID").toInt(), 6) << "the counter is read back";
+    EXPECT_EQ(rs.value("Flag").toInt(), 0) << "defaults are read back";
+    EXPECT_EQ(rs.RecordCount(), 1);
+
+    rs.setValue("Age", 71);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.value("Age").toInt(), 70);
+    EXPECT_EQ(conn.scalar("SELECT Age FROM Patients WHERE PatientID = 6").toInt(), 70);
+
+    rs.AddNew();
+    rs.setValue("Name", "Never");
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.value("Name").toString(), "Zed") << "cancelling an add returns to the row before it";
+    EXPECT_EQ(conn.scalar("SELECT count(*) FROM Patients").toInt(), 6);
+}
+
+TEST_F(RecordsetTest, MovingOffAnEditedRowSavesIt)
+{
+    Recordset rs = open("SELECT * FROM Patients ORDER BY PatientID");
+    rs.setValue("Age", 41);
+    EXPECT_EQ(rs.Fields("Age").OriginalValue().toInt(), 40);
+    rs.MoveNext();
+    EXPECT_EQ(conn.scalar("SELECT Age FROM Patients WHERE PatientID = 1").toInt(), 41);
+}
+
+TEST_F(RecordsetTest, ReadOnlyAndComputedSelectionsRefuseWrites)
+{
+    Recordset ro = open("SELECT * FROM Patients", adLockReadOnly);
+    EXPECT_THROW(ro.setValue("Age", 1), DbError);
+    Recordset computed = open("SELECT Name, Age + 1 AS Older FROM Patients");
+    EXPECT_TRUE(computed.BaseTable().isEmpty());
+    EXPECT_THROW(computed.AddNew(), DbError);
+    Recordset grouped = open("SELECT Age, count(*) AS n FROM Patients GROUP BY Age");
+    EXPECT_THROW(grouped.setValue("Age", 1), DbError);
+}
+
+TEST_F(RecordsetTest, DeleteThenMoveNextReachesTheFollowingRow)
+{
+    Recordset rs = open("SELECT * FROM Patients ORDER BY PatientID");
+    rs.MoveNext();
+    rs.Delete();
+    EXPECT_THROW(rs.value("Name"), DbError) << "the deleted row is current until a move";
+    rs.MoveNext();
+    EXPECT_EQ(rs.value("Name").toString(), "Jones");
+    EXPECT_EQ(conn.scalar("SELECT count(*) FROM Patients").toInt(), 4);
+}
+
+TEST_F(RecordsetTest, BookmarksReturnToTheirRow)
+{
+    Recordset rs = open("SELECT * FROM Patients ORDER BY PatientID");
+    rs.Move(2);
+    const QVariant mark = rs.Bookmark();
+    rs.MoveFirst();
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.value("Name").toString(), "Jones");
+    EXPECT_THROW(rs.setBookmark(QVariant(qint64(99999))), DbError);
+}
+
+TEST_F(RecordsetTest, FindSearchesFromTheCurrentRow)
+{
+    struct Case {
+        const char *criteria;
+        int skip;
+        int direction;
+        int startRow; // rows moved from the first before searching
+        const char *expected; // name found, or nullptr for not found
+    } cases[] = {
+        {"Name = 'JONES'", 0, adSearchForward, 0, "Jones"},
+        {"Age > 50", 0, adSearchForward, 0, "Jones"},
+        {"Age = 31", 1, adSearchForward, 1, "Brown"},
+        {"Name LIKE 'sm*'", 0, adSearchForward, 1, "smith"},
+        {"Name LIKE 'B_own'", 0, adSearchForward, 0, "Brown"},
+        {"Age <= 22", 0, adSearchForward, 0, "smith"},
+        {"Age = 31", 0, adSearchBackward, 4, "Brown"},
+        {"Name = 'O''Hara'", 0, adSearchForward, 0, nullptr},
+        {"Age >= 100", 0, adSearchForward, 0, nullptr},
+        {"Note = Null", 0, adSearchForward, 2, "Jones"},
+    };
+    for (const Case &c : cases) {
+        Recordset rs = open("SELECT * FROM Patients ORDER BY PatientID");
+        rs.Move(c.startRow);
+        rs.Find(c.criteria, c.skip, c.direction);
+        if (c.expected)
+            EXPECT_EQ(rs.value("Name").toString(), c.expected) << c.criteria;
+        else
+            EXPECT_TRUE(rs.EOF_()) << c.criteria;
+    }
+    Recordset rs = open("SELECT * FROM Patients");
+    EXPECT_THROW(rs.Find("Shoe = 1"), DbError);
+    EXPECT_THROW(rs.Find("Name is odd"), DbError);
+}
+
+TEST_F(RecordsetTest, SeekOnThePrimaryKeyAndOnANamedIndex)
+{
+    Recordset rs;
+    rs.Open("Patients", conn, adOpenDynamic, adLockPessimistic, adCmdTableDirect);
+    rs.setIndex("PrimaryKey");
+    rs.Seek(3);
+    EXPECT_EQ(rs.value("Name").toString(), "Jones");
+    rs.Seek(42);
+    EXPECT_TRUE(rs.EOF_());
+
+    rs.setIndex("ByName");
+    struct Case {
+        QVariantList key;
+        int option;
+        const char *name;
+        int age;
+    } cases[] = {
+        {{"SMITH"}, adSeekFirstEQ, "smith", 22},
+        {{"smith"}, adSeekLastEQ, "Smith", 40},
+        {{"Smith", 40}, adSeekFirstEQ, "Smith", 40},
+        {{"C"}, adSeekAfterEQ, "Jones", 55},
+        {{"Jones"}, adSeekAfter, "smith", 22},
+        {{"C"}, adSeekBefore, "Brown", 31},
+        {{"Brown"}, adSeekBeforeEQ, "Brown", 31},
+    };
+    for (const Case &c : cases) {
+        rs.Seek(c.key, c.option);
+        ASSERT_FALSE(rs.EOF_()) << c.name;
+        EXPECT_EQ(rs.value("Name").toString(), c.name);
+        EXPECT_EQ(rs.value("Age").toInt(), c.age);
+    }
+    rs.Seek(QVariantList{"A"}, adSeekBefore);
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_THROW(rs.setValue("Age", 1), DbError);
+}
