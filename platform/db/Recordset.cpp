@@ -230,7 +230,12 @@ int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
 QString Recordset::BaseTable() const { return d->baseTable; }
 QString Recordset::Index() const { return d->index; }
 
-void Recordset::Open(const QString &source, const Connection &connection, int cursorType, int lockType, int options)
+namespace {
+
+// Takes Open's settings and works out the query to run (everything of an
+// open but running it).
+void prepareOpen(RecordsetData *d, const QString &source, const Connection &connection, int cursorType,
+                 int lockType, int options)
 {
     if (d->open)
         throw DbError(DbError::ObjectOpen, "Recordset.Open", "The record set is already open.");
@@ -259,19 +264,25 @@ void Recordset::Open(const QString &source, const Connection &connection, int cu
         d->sql = d->source;
         table = findTable(d->connection, singleTableOf(d->source));
     }
-    d->params.clear();
     d->baseTable = table;
+}
+
+} // namespace
+
+void Recordset::Open(const QString &source, const Connection &connection, int cursorType, int lockType, int options)
+{
+    prepareOpen(d.get(), source, connection, cursorType, lockType, options);
+    d->params.clear();
     Requery();
 }
 
 void Recordset::OpenWith(const QString &sql, const QVariantList &params, const Connection &connection,
                          int cursorType, int lockType)
 {
-    Open(sql, connection, cursorType, lockType, adCmdText);
-    if (!params.isEmpty()) {
-        d->params = params;
-        Requery();
-    }
+    // The values are bound at the first run: a query with ? marks cannot run without them.
+    prepareOpen(d.get(), sql, connection, cursorType, lockType, adCmdText);
+    d->params = params;
+    Requery();
 }
 
 void Recordset::Requery()

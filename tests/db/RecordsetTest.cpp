@@ -215,3 +215,18 @@ TEST_F(RecordsetTest, SeekOnThePrimaryKeyAndOnANamedIndex)
     EXPECT_TRUE(rs.EOF_());
     EXPECT_THROW(rs.setValue("Age", 1), DbError);
 }
+
+TEST_F(RecordsetTest, OpenWithBindsItsValuesAtTheFirstRun)
+{
+    Recordset rs;
+    rs.OpenWith("SELECT * FROM Patients WHERE Name LIKE ? AND Age > ?", {"sm%", 30}, conn, adOpenStatic,
+                adLockReadOnly);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.value("Age").toInt(), 40);
+    rs.Close();
+    rs.OpenWith("SELECT * FROM Patients WHERE Name = ?", {"x' OR '1'='1"}, conn);
+    EXPECT_EQ(rs.RecordCount(), 0);
+    rs.Close();
+    rs.Open("SELECT * FROM Patients", conn); // a later plain open carries no old values
+    EXPECT_EQ(rs.RecordCount(), 5);
+}
