@@ -1,17 +1,12 @@
-#include "MlStringModule.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    TextLanguage = 1033;
-    InitTextTable();
-    QMainWindow window;
-    window.setObjectName("frmTavrin");
-    window.setWindowTitle(TextByNumber(2));
-    window.resize(1024, 720);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Tavrin"));
+    if (!Main())
+        return 0; // another copy runs and has been brought to the front
     return app.exec();
 }

@@ -47,6 +47,14 @@ static void resetEngineState()
     EngineVersion.clear();
 }
 
+// ---- Shared query result ----------------------------------------------
+db::Recordset SharedRecordset;
+
+static void resetSharedQueryState()
+{
+    SharedRecordset = db::Recordset();
+}
+
 void ResetProgramState()
 {
     resetStartState();
@@ -54,4 +62,5 @@ void ResetProgramState()
     resetOpenAbstractState();
     resetListEditorState();
     resetEngineState();
+    resetSharedQueryState();
 }

@@ -6,6 +6,8 @@
 // ResetProgramState() puts every variable back to its start value, so a
 // test can begin from a known state.
 
+#include "Recordset.h"
+
 #include <QString>
 
 // ---- Start and version -------------------------------------------------
@@ -37,6 +39,12 @@ extern QString ListContext;
 // ---- Validation engine -------------------------------------------------
 // The engine's version text, kept by the engine start; shown by the About box.
 extern QString EngineVersion;
+
+// ---- Shared query result ----------------------------------------------
+// The one query result that searches, selections and print queries reuse,
+// opened by OpenSharedRecordset (SharedRecordset.h); a new, unopened record
+// set stands for "nothing".
+extern db::Recordset SharedRecordset;
 
 // Puts every program-wide variable back to its start value.
 void ResetProgramState();

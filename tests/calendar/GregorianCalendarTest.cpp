@@ -9,6 +9,11 @@ struct DateCase {
     bool valid;
 };
 
+void PrintTo(const DateCase &c, std::ostream *os)
+{
+    *os << c.year << "-" << c.month << "-" << c.day;
+}
+
 class GregorianDates : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(GregorianDates, FollowTheFullLeapYearRule)

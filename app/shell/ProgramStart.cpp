@@ -1,0 +1,75 @@
+#include "ProgramStart.h"
+
+#include "DateForms.h"
+#include "MlStringModule.h"
+#include "ProgramState.h"
+#include "SingleInstance.h"
+#include "frmBeta.h"
+#include "frmTavrin.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+bool RaiseMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("frmTavrin") || !w->isVisible())
+            continue;
+        if (w->isMinimized())
+            w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        w->raise();
+        w->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+bool ActivatePrevInstance(SingleInstance &instance)
+{
+    const QString keptTitle = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(TextByNumber(1309));
+    if (instance.activateRunningCopy())
+        return true;
+    QGuiApplication::setApplicationDisplayName(keptTitle);
+    return false;
+}
+
+bool ClaimSingleInstance(const QString &folder)
+{
+    auto *instance = new SingleInstance(folder, qApp);
+    if (instance->claim()) {
+        instance->setActivationHandler(RaiseMainWindow);
+        return true;
+    }
+    return !ActivatePrevInstance(*instance);
+}
+
+QString MakeAppVersion(int major, int minor, int revision, const QDate &fileDate)
+{
+    return QStringLiteral("%1.%2.%3 (%4)").arg(major).arg(minor).arg(revision).arg(FormatDisplayDate(fileDate));
+}
+
+QString BuildAppVersion()
+{
+    const QDate fileDate = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    return MakeAppVersion(TAVRIN_VERSION_MAJOR, TAVRIN_VERSION_MINOR, TAVRIN_VERSION_PATCH, fileDate);
+}
+
+bool Main()
+{
+    TextLanguage = 1033;
+    InitTextTable();
+    if (!ClaimSingleInstance(SingleInstance::defaultFolder()))
+        return false;
+    AppVersion = BuildAppVersion();
+    UseWorkFile = true;
+    {
+        frmBeta splash;
+        splash.exec();
+    }
+    auto *mainWindow = new frmTavrin;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindow->show();
+    return true;
+}
