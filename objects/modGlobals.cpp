@@ -1,0 +1,224 @@
+#include "modGlobals.h"
+
+#include "Recordset.h"
+
+#include <QDate>
+
+namespace hl {
+
+LibrarySettings &settings()
+{
+    thread_local LibrarySettings s;
+    return s;
+}
+
+QString PadField(const QString &value, const QString &justification, int width)
+{
+    QString v = value.trimmed();
+    if (v.size() >= width)
+        return v;
+    if (justification == QLatin1String("Z"))
+        return v.leftJustified(width, QLatin1Char('0'));
+    if (justification == QLatin1String("Y"))
+        return v.rightJustified(width, QLatin1Char('0'));
+    if (justification == QLatin1String("R"))
+        return v.rightJustified(width, QLatin1Char(' '));
+    return v;
+}
+
+QString StripNonPrintable(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.unicode() < 32 || c.unicode() >= 127)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+namespace {
+
+// A date part as the routine reads it: blanks removed, digits only.
+bool toNumber(const QString &text, int &number)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty() || t.size() > 5)
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    number = t.toInt();
+    return number <= 32767;
+}
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int lastDayOfMonth(int month, int year)
+{
+    switch (month) {
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return isLeapYear(year) ? 29 : 28;
+    default:
+        return 31;
+    }
+}
+
+QString twoDigits(int n)
+{
+    return n < 10 ? QLatin1Char('0') + QString::number(n) : QString::number(n);
+}
+
+QString displayToStored(const QString &date)
+{
+    const int first = date.indexOf(QLatin1Char('/'));
+    if (first < 1)
+        return {};
+    const int second = date.indexOf(QLatin1Char('/'), first + 1);
+    if (second < 0 || second == first + 1 || second == date.size() - 1)
+        return {};
+    if (date.indexOf(QLatin1Char('/'), second + 1) >= 0)
+        return {};
+    const QString tail = date.mid(second + 1);
+    if (tail.size() == 1 || tail.size() == 3)
+        return {};
+    QString year = tail;
+    year.remove(QLatin1Char(' '));
+    if (year.size() != 4)
+        return {};
+    QString partA = date.left(first), partB = date.mid(first + 1, second - first - 1);
+    partA.remove(QLatin1Char(' '));
+    partB.remove(QLatin1Char(' '));
+    const bool dayFirst = settings().Locale == iSpanishGeneral;
+    const QString monthText = dayFirst ? partB : partA;
+    const QString dayText = dayFirst ? partA : partB;
+    const QString centuryText = year.left(2), yearOfCenturyText = year.mid(2, 2);
+
+    int day, month, century, yearOfCentury;
+    if (!toNumber(dayText, day) || !toNumber(monthText, month) || !toNumber(centuryText, century)
+        || !toNumber(yearOfCenturyText, yearOfCentury))
+        return {};
+    if (day == 0 && month == 0 && century == 0 && yearOfCentury == 0)
+        return centuryText + yearOfCenturyText + monthText + dayText;
+
+    const int fullYear = century * 100 + yearOfCentury;
+    if (day != 99) {
+        if (!((month >= 1 && month <= 12) || month == 99))
+            return {};
+        if (month == 99) {
+            if (day < 1 || day > 31)
+                return {};
+        } else if (day > lastDayOfMonth(month, fullYear)) {
+            return {};
+        }
+    }
+    // Parts of 10 or more are written as their number, so a typed leading
+    // zero ("012") cannot lengthen the stored date.
+    const QString stored = centuryText + twoDigits(yearOfCentury) + twoDigits(month) + twoDigits(day);
+    if (fullYear > QDate::currentDate().year() && fullYear != 9999)
+        return QStringLiteral("H");
+    return stored;
+}
+
+QString storedToDisplay(const QString &date, bool display)
+{
+    if (date.size() < 8)
+        return {};
+    int century, yearOfCentury, month, day;
+    if (!toNumber(date.mid(0, 2), century) || !toNumber(date.mid(2, 2), yearOfCentury)
+        || !toNumber(date.mid(4, 2), month) || !toNumber(date.mid(6, 2), day))
+        return {};
+    const int fullYear = century * 100 + yearOfCentury;
+    if (month < 1 || month > 12)
+        month = 99;
+    if (day == 0)
+        day = 99;
+    if (century < 10)
+        century = 99;
+    if (month == 99)
+        day = 99;
+    else if (day > lastDayOfMonth(month, fullYear))
+        day = 99;
+    const QString dd = twoDigits(day), mm = twoDigits(month);
+    const QString yyyy = QString::number(century) + twoDigits(yearOfCentury);
+    if (!display)
+        return mm + dd + yyyy;
+    if (settings().Locale == iSpanishGeneral)
+        return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy;
+    return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yyyy;
+}
+
+QString displayToEngineByPosition(const QString &date)
+{
+    if (settings().Locale == iSpanishGeneral)
+        return date.mid(3, 2) + date.mid(0, 2) + date.mid(6, 4);
+    return date.mid(0, 2) + date.mid(3, 2) + date.mid(6, 4);
+}
+
+} // namespace
+
+QString ConvertNAACCRDate(QString &date, const QString &mode)
+{
+    date = date.trimmed();
+    if (date.isEmpty())
+        return {};
+    const QString m = mode.toUpper();
+    const bool toEightDigits = m == QLatin1String("M") || m == QLatin1String("N") || m == QLatin1String("F");
+
+    if (date == QLatin1String("00/00/00") || date == QLatin1String("00/00/0000") || date == QLatin1String("00000000")) {
+        if (toEightDigits)
+            return QStringLiteral("00000000");
+        if (m == QLatin1String("D") && date.size() == 8)
+            return QStringLiteral("00/00/0000");
+        return {};
+    }
+    if (date == QLatin1String("88888888") || date == QLatin1String("88/88/8888")) {
+        if (toEightDigits)
+            return QStringLiteral("88888888");
+        if (m == QLatin1String("D") && date.size() == 8)
+            return QStringLiteral("88/88/8888");
+        return {};
+    }
+    if (m == QLatin1String("M"))
+        return displayToStored(date);
+    if (m == QLatin1String("D") || m == QLatin1String("N")) {
+        if (date == QLatin1String("0")) {
+            if (mode == QLatin1String("D"))
+                return QStringLiteral("00/00/0000");
+            if (mode == QLatin1String("N"))
+                return QStringLiteral("00000000");
+        }
+        return storedToDisplay(date, m == QLatin1String("D"));
+    }
+    if (m == QLatin1String("F"))
+        return displayToEngineByPosition(date);
+    return {};
+}
+
+QString ConvertNAACCRDate(const QString &date, const QString &mode)
+{
+    QString copy = date;
+    return ConvertNAACCRDate(copy, mode);
+}
+
+bool RecordsetHasField(const db::Recordset &rs, const QString &part)
+{
+    const QString wanted = part.toUpper();
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        if (rs.Fields(i).Name().toUpper().contains(wanted))
+            return true;
+    return false;
+}
+
+void Pause(qint32 count)
+{
+    for (volatile qint32 i = 1; i <= count; i += 2) {
+    }
+}
+
+} // namespace hl
