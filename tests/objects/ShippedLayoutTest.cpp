@@ -9,6 +9,7 @@
 #include "modGlobals.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -85,30 +86,33 @@ TEST_F(ShippedLayout, FieldsTileInsideTheRecordWithoutOverlap)
 TEST_F(ShippedLayout, EveryFieldHasExactlyOneHomeInEachKindOfTable)
 {
     auto L = gateway.GetNAACCRLayout();
-    auto table = [](const char *base, int t) { return t == 1 ? QString(base) : QString(base) + "_" + QString::number(t); };
+    // Column name (upper case) -> declared size, per table.
+    QHash<QString, QHash<QString, int>> tables;
+    auto columnsOf = [&](const char *base, int t) -> const QHash<QString, int> & {
+        const QString name = t == 1 ? QString(base) : QString(base) + "_" + QString::number(t);
+        if (!tables.contains(name))
+            for (const db::ColumnInfo &c : db::columns(conn, name))
+                tables[name].insert(c.name.toUpper(), c.definedSize);
+        return tables[name];
+    };
     QSet<QString> columnsSeen;
     for (int i = 1; i <= L->FieldsCount(); ++i) {
-        const QString name = L->FieldName(i);
-        EXPECT_FALSE(columnsSeen.contains(name.toUpper())) << name.toStdString();
-        columnsSeen.insert(name.toUpper());
+        const QString name = L->FieldName(i), upper = name.toUpper();
+        const std::string n = name.toStdString();
+        EXPECT_FALSE(columnsSeen.contains(upper)) << n;
+        columnsSeen.insert(upper);
         const bool text = L->FieldType(i) == "X";
-        ASSERT_GE(L->FieldAbsTable(i), 1) << name.toStdString();
-        for (int t = 1; t <= 3; ++t) {
-            const bool there = db::columnExists(conn, table("Abstracts", t), name);
-            EXPECT_EQ(there, !text && L->FieldAbsTable(i) == t) << name.toStdString() << " in table " << t;
-        }
+        ASSERT_GE(L->FieldAbsTable(i), 1) << n;
+        for (int t = 1; t <= 3; ++t)
+            EXPECT_EQ(columnsOf("Abstracts", t).contains(upper), !text && L->FieldAbsTable(i) == t) << n << " " << t;
         for (int t = 1; t <= L->PatTableCnt(); ++t)
-            EXPECT_EQ(db::columnExists(conn, table("Patients", t), name), L->FieldPatTable(i) == t) << name.toStdString();
+            EXPECT_EQ(columnsOf("Patients", t).contains(upper), L->FieldPatTable(i) == t) << n;
         for (int t = 1; t <= L->MedTableCnt(); ++t)
-            EXPECT_EQ(db::columnExists(conn, table("MedicalSum", t), name), L->FieldMedTable(i) == t) << name.toStdString();
-        EXPECT_EQ(L->IsPatientField(i) != 0, L->FieldPatTable(i) != 0) << name.toStdString();
-        EXPECT_EQ(L->IsMedicalSummaryField(i) != 0, L->FieldMedTable(i) != 0) << name.toStdString();
-        // A column is wide enough for its field.
-        if (!text) {
-            for (const db::ColumnInfo &c : db::columns(conn, table("Abstracts", L->FieldAbsTable(i))))
-                if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                    EXPECT_GE(c.definedSize, L->FieldLength(i)) << name.toStdString();
-        }
+            EXPECT_EQ(columnsOf("MedicalSum", t).contains(upper), L->FieldMedTable(i) == t) << n;
+        EXPECT_EQ(L->IsPatientField(i) != 0, L->FieldPatTable(i) != 0) << n;
+        EXPECT_EQ(L->IsMedicalSummaryField(i) != 0, L->FieldMedTable(i) != 0) << n;
+        if (!text) // a column is wide enough for its field
+            EXPECT_GE(columnsOf("Abstracts", L->FieldAbsTable(i)).value(upper), L->FieldLength(i)) << n;
     }
 }
 
