@@ -1,0 +1,78 @@
+// Date values of the edit language: a signed 32-bit YYYYMMDD where a part of 0
+// is missing and a month or day of 99 or a year of 9999 is unknown. The
+// comparisons, differences, interval tests and the validity test that the
+// date built-ins compute once their arguments are read.
+#pragma once
+
+#include <cstdint>
+
+namespace vetra {
+
+// The edit language's constants for dates.
+constexpr int32_t dt_unknown = 2147483647;  // the unknown result
+constexpr int32_t dt_max = 2;               // fill unknown parts for the longest span
+constexpr int32_t dt_exact = 3;             // fill nothing
+// Fill mode 1 (no constant of its own) fills for the shortest span.
+constexpr int32_t kFillShortest = 1;
+
+struct DateParts {
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+};
+
+// VRi_SplitDate: truncating division, so negative values give negative parts.
+DateParts VRi_SplitDate(int32_t date);
+
+// VRi_DateCompare: -1, 0 or 1 comparing the two numbers.
+int32_t VRi_DateCompare(int32_t date1, int32_t date2);
+
+// VRi_DayOfYear: day of the year from 1; 0 for a month outside 1 to 12.
+int32_t VRi_DayOfYear(int32_t year, int32_t month, int32_t day);
+
+// VRi_FillDateParts: fills the unknown months and days (0 or 99) of the
+// earlier and the later date by the fill mode (its low 16 bits count). 0, or
+// -1 when the difference is unknown: a year 0 or 9999, or a part to fill under
+// a mode that fills nothing.
+int32_t VRi_FillDateParts(DateParts& earlier, DateParts& later, int32_t mode);
+
+// Days from date1 to date2 (negative when date2 is earlier), or dt_unknown.
+// Months outside 1 to 12 or days outside 1 to 31 after filling give
+// dt_unknown as well: such a date has no place in time.
+int32_t VRi_DayDiff(int32_t date1, int32_t date2, int32_t mode);
+// The day difference divided by 30 or 365, truncated toward zero; dt_unknown
+// stays dt_unknown.
+int32_t VRi_MonthDiff(int32_t date1, int32_t date2, int32_t mode);
+int32_t VRi_YearDiff(int32_t date1, int32_t date2, int32_t mode);
+
+// 1 when the difference is known and lies from minimum to maximum, else 0.
+int32_t VRi_DayInterval(int32_t date1, int32_t date2, int32_t minimum, int32_t maximum,
+                        int32_t mode);
+int32_t VRi_MonthInterval(int32_t date1, int32_t date2, int32_t minimum, int32_t maximum,
+                          int32_t mode);
+int32_t VRi_YearInterval(int32_t date1, int32_t date2, int32_t minimum, int32_t maximum,
+                         int32_t mode);
+
+// What the validity test reads of the engine object: the date-part flag left
+// by the last date field read (0, 4, 8 or 16), that field's date form ('1' to
+// '9' or 'A'; anything else after other fields) and today as YYYYMMDD.
+struct DateCheckInput {
+    int32_t datePartFlag = 0;
+    char lastDateForm = ' ';
+    int32_t today = 0;
+};
+
+// The detailed reason of a validity test and the test's result.
+struct DateCheck {
+    int32_t code = 0;    // 0, 4, 8, 16 (invalid day, month, year), 32, 64, 128
+                         // (missing day, month, year), 256, 512, 1024 (unknown)
+    int32_t result = 0;  // 0 valid, 1 missing, 2 invalid, dt_unknown
+};
+
+// VRi_ValidDate. The engine keeps `code` as its last date check.
+DateCheck VRi_ValidDate(int32_t date, const DateCheckInput& input);
+
+// The value VRi_SetToday keeps: today from the local clock as YYYYMMDD.
+int32_t VRi_TodayFromClock();
+
+} // namespace vetra
