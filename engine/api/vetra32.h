@@ -1,0 +1,129 @@
+/* VETRA32: the validation engine's exported interface.
+ *
+ * Every export answers a signed 32-bit code: 0 is success, -2 a bad metafile
+ * id, -3 an undocumented failure, anything else a code of the engine's error
+ * table (VRerr_GetEngineErrorMessage gives its text). VR_ exports work on
+ * metafile 0; their VRx_ twins take the metafile id first. Texts are
+ * NUL-terminated single-byte strings; output buffers are owned and sized by
+ * the caller (the sizes are given beside each argument).
+ */
+#ifndef VETRA32_H
+#define VETRA32_H
+
+#include <stdint.h>
+
+#if defined(VETRA32_BUILDING)
+#define VETRA_API __attribute__((visibility("default")))
+#else
+#define VETRA_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Called with the text of every message added during a run. */
+typedef void (*VR_MessagesCallback)(int32_t userValue, const char* text);
+
+/* Frame */
+VETRA_API int32_t VR_Init(const char* path, char* versionOut /* 5 bytes, may be null */);
+VETRA_API int32_t VRx_Init(int32_t* mfID, const char* path, char* versionOut, int32_t userValue,
+                           VR_MessagesCallback callback);
+VETRA_API int32_t VR_Exit(void);
+VETRA_API int32_t VRx_Exit(int32_t mfID);
+VETRA_API int32_t VRx_SetEditsMessagesCallback(int32_t mfID, int32_t userValue,
+                                               VR_MessagesCallback callback);
+VETRA_API int32_t VRx_GetLastEngineError(int32_t mfID);
+VETRA_API int32_t VRx_GetOpenFileList(const char** list, int32_t n);
+VETRA_API int32_t VRx_GetmfIDList(int32_t* list, int32_t n);
+VETRA_API int32_t VRx_GetVersion(char* buffer, int32_t length);
+VETRA_API int32_t VRx_GetShowEditName(int32_t mfID, char* character);
+VETRA_API int32_t VRx_SetShowEditName(int32_t mfID, int32_t character);
+
+/* Record buffers (handles 0 to 255) */
+VETRA_API int32_t VR_AllocRecord(int32_t length, int32_t* record);
+VETRA_API int32_t VRx_AllocRecord(int32_t mfID, int32_t length, int32_t* record);
+VETRA_API int32_t VR_FreeRecord(int32_t record);
+VETRA_API int32_t VRx_FreeRecord(int32_t mfID, int32_t record);
+VETRA_API int32_t VR_SetRecord(int32_t record, int32_t fillByte);
+VETRA_API int32_t VRx_SetRecord(int32_t mfID, int32_t record, int32_t fillByte);
+VETRA_API int32_t VR_UpdateRecord(int32_t record, const char* text);
+VETRA_API int32_t VRx_UpdateRecord(int32_t mfID, int32_t record, const char* text);
+VETRA_API int32_t VR_UpdateRecordEx(int32_t record, const char* text, int32_t start, int32_t length);
+VETRA_API int32_t VRx_UpdateRecordEx(int32_t mfID, int32_t record, const char* text, int32_t start,
+                                     int32_t length);
+VETRA_API int32_t VR_RetrieveRecord(int32_t record, char* buffer /* record length */);
+VETRA_API int32_t VRx_RetrieveRecord(int32_t mfID, int32_t record, char* buffer);
+VETRA_API int32_t VR_GetRecordPtr(int32_t record);
+VETRA_API int32_t VR_RecWritten(const char* layoutName, int32_t* written);
+VETRA_API int32_t VRx_RecWritten(int32_t mfID, const char* layoutName, int32_t* written);
+VETRA_API int32_t VR_RecWriteClear(const char* layoutName);
+VETRA_API int32_t VRx_RecWriteClear(int32_t mfID, const char* layoutName);
+
+/* Record layouts and fields */
+VETRA_API int32_t VR_InitRecordLayout(int32_t record, const char* layoutName);
+VETRA_API int32_t VRx_InitRecordLayout(int32_t mfID, int32_t record, const char* layoutName);
+VETRA_API int32_t VR_InitAltRecordLayout(int32_t record, const char* layoutName);
+VETRA_API int32_t VRx_InitAltRecordLayout(int32_t mfID, int32_t record, const char* layoutName);
+VETRA_API int32_t VR_FreeRecordLayout(const char* layoutName);
+VETRA_API int32_t VRx_FreeRecordLayout(int32_t mfID, const char* layoutName);
+VETRA_API int32_t VR_RecordLayoutOptions(const char* layoutName, int32_t* options);
+VETRA_API int32_t VRx_RecordLayoutOptions(int32_t mfID, const char* layoutName, int32_t* options);
+VETRA_API int32_t VR_GetRecordLayoutCount(int32_t* count);
+VETRA_API int32_t VRx_GetRecordLayoutCount(int32_t mfID, int32_t* count);
+VETRA_API int32_t VR_GetRecordLayoutName(int32_t index, char* name /* 31 */, int32_t* value);
+VETRA_API int32_t VRx_GetRecordLayoutName(int32_t mfID, int32_t index, char* name, int32_t* value);
+VETRA_API int32_t VR_GetRecordLayoutInit(const char* layoutName, int32_t* fieldCount);
+VETRA_API int32_t VRx_GetRecordLayoutInit(int32_t mfID, const char* layoutName, int32_t* fieldCount);
+VETRA_API int32_t VR_GetRecordLayoutField(int32_t* start, int32_t* localNumber,
+                                          char* sName /* 26 */, char* lName /* 26 */,
+                                          char* typeCode /* 5 */, char* tName /* 26 */,
+                                          int32_t* length, int32_t* field);
+VETRA_API int32_t VRx_GetRecordLayoutField(int32_t mfID, int32_t* start, int32_t* localNumber,
+                                           char* sName, char* lName, char* typeCode, char* tName,
+                                           int32_t* length, int32_t* field);
+VETRA_API int32_t VR_FieldHandle(const char* name, const char* kind, const char* layoutName);
+VETRA_API int32_t VRx_FieldHandle(int32_t mfID, const char* name, const char* kind,
+                                  const char* layoutName);
+VETRA_API int32_t VR_FieldHandleByLocal(int32_t localNumber, const char* layoutName);
+VETRA_API int32_t VRx_FieldHandleByLocal(int32_t mfID, int32_t localNumber, const char* layoutName);
+VETRA_API int32_t VR_FieldName(int32_t field, const char* kind, char* name /* 26 */);
+VETRA_API int32_t VRx_FieldName(int32_t mfID, int32_t field, const char* kind, char* name);
+VETRA_API int32_t VR_FieldOptions(int32_t field, int32_t* options);
+VETRA_API int32_t VRx_FieldOptions(int32_t mfID, int32_t field, int32_t* options);
+VETRA_API int32_t VR_LocalNumFromHnd(int32_t field);
+VETRA_API int32_t VRx_LocalNumFromHnd(int32_t mfID, int32_t field);
+VETRA_API int32_t VR_UpdateField(int32_t field, const char* value, const char* format);
+VETRA_API int32_t VRx_UpdateField(int32_t mfID, int32_t field, const char* value, const char* format);
+
+/* Edit-set names */
+VETRA_API int32_t VR_GetEditSetCount(int32_t* count);
+VETRA_API int32_t VRx_GetEditSetCount(int32_t mfID, int32_t* count);
+VETRA_API int32_t VR_GetEditSetName(int32_t index, char* name /* 51 */);
+VETRA_API int32_t VRx_GetEditSetName(int32_t mfID, int32_t index, char* name);
+
+/* Application variables (values up to 87 characters; buffers of 88 bytes) */
+VETRA_API int32_t VR_GetVar(const char* name, char* value);
+VETRA_API int32_t VRx_GetVar(int32_t mfID, const char* name, char* value);
+VETRA_API int32_t VR_SetVar(const char* name, const char* value);
+VETRA_API int32_t VRx_SetVar(int32_t mfID, const char* name, const char* value);
+VETRA_API int32_t VR_GetVarIndex(const char* name, int32_t index, char* value);
+VETRA_API int32_t VRx_GetVarIndex(int32_t mfID, const char* name, int32_t index, char* value);
+VETRA_API int32_t VR_SetVarIndex(const char* name, const char* value, int32_t index);
+VETRA_API int32_t VRx_SetVarIndex(int32_t mfID, const char* name, const char* value, int32_t index);
+VETRA_API int32_t VR_GetVarSize(const char* name, int32_t* size);
+VETRA_API int32_t VRx_GetVarSize(int32_t mfID, const char* name, int32_t* size);
+
+/* Error table */
+VETRA_API int32_t VRi_GetEngineErrorMessage(int32_t code, char* message, int32_t messageLength,
+                                            char* routine, int32_t routineLength);
+VETRA_API int32_t VRi_ExportErrorList(const char* path);
+VETRA_API int32_t VRerr_GetEngineErrorMessage(int32_t code, char* message, int32_t messageLength,
+                                              char* routine, int32_t routineLength);
+VETRA_API int32_t VRerr_ExportErrorList(const char* path);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VETRA32_H */

@@ -1,0 +1,223 @@
+#include "FieldText.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "TextFields.h"
+
+namespace vetra {
+
+namespace {
+
+constexpr int32_t kMaxText = FieldText::kTextSize - 1;
+constexpr int32_t kDayFlag = 4, kMonthFlag = 8, kYearFlag = 16;
+
+int32_t magnitude(int32_t local) { return local < 0 ? -local : local; }
+
+bool isAlternate(unsigned char flags) { return (flags & 0x41) == 0x41; }
+
+// One part of a date field: positions p..q (1-based) of the field's bytes.
+struct DatePart {
+    const unsigned char* bytes;
+    int32_t length;
+
+    char at(int32_t position) const {
+        return position >= 1 && position <= length ? char(bytes[position - 1]) : '\0';
+    }
+    bool digits(int32_t p, int32_t q) const {
+        for (int32_t i = p; i <= q; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(at(i)))) return false;
+        return true;
+    }
+    // Leading blanks skipped, then digits up to the first other character.
+    int32_t number(int32_t p, int32_t q) const {
+        int32_t i = p;
+        while (i <= q && at(i) == ' ') ++i;
+        int64_t value = 0;
+        for (; i <= q && std::isdigit(static_cast<unsigned char>(at(i))); ++i)
+            value = value * 10 + (at(i) - '0');
+        return int32_t(value);
+    }
+    int32_t binary() const {
+        unsigned char word[4] = {0, 0, 0, 0};
+        std::memcpy(word, bytes, std::size_t(length < 4 ? length : 4));
+        return int32_t(VRi_ReadLE32(word));
+    }
+};
+
+struct DateForm {
+    char form;
+    int32_t width;
+};
+constexpr DateForm kTextForms[] = {{'1', 8}, {'3', 6}, {'5', 8}, {'6', 10}, {'7', 6},
+                                   {'8', 8}, {'9', 6}, {'A', 4}};
+
+int32_t formWidth(char form) {
+    for (const DateForm& f : kTextForms)
+        if (f.form == form) return f.width;
+    return 0;
+}
+
+}  // namespace
+
+void FieldText::reset() {
+    text_[0] = '\0';
+    lastDateForm_ = ' ';
+    dateBlank_ = 0;
+    datePartFlag_ = 0;
+    fieldStatus_ = 0;
+}
+
+int32_t FieldText::VRi_FieldByLocalNum(int32_t local) const {
+    int32_t n = magnitude(local);
+    if (n == 0) return -1;
+    bool alternateOnly = false;
+    const auto& rows = layouts_.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].localNumber != n) continue;
+        if (!isAlternate(rows[i].flags)) return int32_t(i);
+        alternateOnly = true;
+    }
+    return alternateOnly ? -2 : -1;
+}
+
+int32_t FieldText::VRi_AnyFieldByLocalNum(int32_t local) const {
+    int32_t n = magnitude(local);
+    if (n == 0) return -1;
+    const auto& rows = layouts_.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].localNumber == n) return int32_t(i);
+    return -1;
+}
+
+int32_t FieldText::VRi_FieldByLocalNumInLayout(int32_t local, int32_t layoutNumber) const {
+    int32_t n = magnitude(local);
+    if (n == 0) return -1;
+    const auto& rows = layouts_.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].localNumber == n && rows[i].layoutNumber == layoutNumber) return int32_t(i);
+    return -1;
+}
+
+const char* FieldText::VRi_FieldTextByLocalNum(int32_t local) {
+    int32_t n = magnitude(local);
+    if (n == 0) return nullptr;
+    const auto& rows = layouts_.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].localNumber == n && rows[i].flags != RecordLayouts::kFlagAlternate)
+            return VRi_FldAccess(int32_t(i));
+    return nullptr;
+}
+
+void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) {
+    DatePart d{bytes, length};
+    int32_t value = 0;
+    auto test = [&](int32_t p, int32_t q, int32_t flag) {
+        if (!d.digits(p, q)) datePartFlag_ = flag;
+    };
+    switch (form) {
+    case '1':
+        test(7, 8, kDayFlag), test(5, 6, kMonthFlag), test(1, 4, kYearFlag);
+        value = d.number(1, 8);
+        break;
+    case '2':
+        value = d.binary();
+        break;
+    case '3':
+        test(5, 6, kDayFlag), test(3, 4, kMonthFlag), test(1, 2, kYearFlag);
+        value = d.number(1, 6);
+        if (value != 0) value += 19000000;
+        break;
+    case '4':
+        value = d.binary();
+        if (value != 0) value += 19000000;
+        break;
+    case '5': {
+        test(4, 5, kDayFlag);
+        bool monthOk = d.digits(1, 2) ||
+                       (blankFirstMonthDigit_ && d.at(1) == ' ' && d.digits(2, 2));
+        if (!monthOk) datePartFlag_ = kMonthFlag;
+        test(7, 8, kYearFlag);
+        value = d.number(7, 8) * 10000 + d.number(1, 2) * 100 + d.number(4, 5) + 19000000;
+        if (value == 19000000) value = 0;
+        break;
+    }
+    case '6':
+        test(4, 5, kDayFlag), test(1, 2, kMonthFlag), test(7, 10, kYearFlag);
+        value = d.number(7, 10) * 10000 + d.number(1, 2) * 100 + d.number(4, 5);
+        break;
+    case '7':
+        test(3, 4, kDayFlag), test(1, 2, kMonthFlag), test(5, 6, kYearFlag);
+        value = d.number(5, 6) * 10000 + d.number(1, 2) * 100 + d.number(3, 4) + 19000000;
+        if (value == 19000000) value = 0;
+        break;
+    case '8':
+        test(3, 4, kDayFlag), test(1, 2, kMonthFlag), test(5, 8, kYearFlag);
+        value = d.number(5, 8) * 10000 + d.number(1, 2) * 100 + d.number(3, 4);
+        break;
+    case '9':
+        test(1, 2, kMonthFlag), test(3, 6, kYearFlag);
+        value = d.number(3, 6) * 10000 + d.number(1, 2) * 100;
+        if (value > 0) value += 1;
+        break;
+    case 'A':
+        test(1, 2, kMonthFlag), test(3, 4, kYearFlag);
+        value = d.number(3, 4) * 10000 + d.number(1, 2) * 100;
+        if (value != 0) value += 19000000 + 1;
+        break;
+    default:
+        return;
+    }
+    if (value != 0) std::snprintf(text_, sizeof text_, "%ld", long(value));
+}
+
+const char* FieldText::VRi_FldAccess(int32_t field) {
+    return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
+        dateBlank_ = 0;
+        lastDateForm_ = ' ';
+        if (!layouts_.validHandle(field)) return nullptr;
+        const unsigned char* bytes = layouts_.fieldAddress(field);
+        if (bytes == nullptr) return nullptr;
+        const LayoutField& row = layouts_.rows()[std::size_t(field)];
+        int32_t length = row.length < kMaxText ? row.length : kMaxText;
+        std::memcpy(text_, bytes, std::size_t(length));
+        text_[length] = '\0';
+        char kind = char(std::toupper(static_cast<unsigned char>(row.typeCode[0])));
+        if (kind == 'D') {
+            char form = row.typeCode[1];
+            lastDateForm_ = form;
+            int32_t width = formWidth(form);
+            if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
+            readDate(bytes, row.length, form);
+        } else if (kind == 'I' || kind == 'L') {
+            std::snprintf(text_, sizeof text_, "%ld", long(DatePart{bytes, row.length}.binary()));
+        }
+        return text_;
+    });
+}
+
+int32_t FieldText::VRi_DateFieldBlank(const char* text, int32_t width, char form) {
+    for (int32_t i = 0; i < width && text[i] != '\0'; ++i) {
+        char c = text[i];
+        if (c == ' ') continue;
+        bool separator = (form == '5' || form == '6') && (i == 2 || i == 5) && (c == '/' || c == '-');
+        if (!separator) return 0;
+    }
+    return 1;
+}
+
+const char* FieldText::VRi_SetFieldStatus(const char* text, int32_t length) {
+    if (fieldStatus_ != 0) return text;
+    if (text == nullptr) {
+        fieldStatus_ = 2;
+        return text;
+    }
+    for (int32_t i = 0; i < length && text[i] != '\0'; ++i)
+        if (text[i] != ' ') return text;
+    fieldStatus_ = 1;
+    return text;
+}
+
+}  // namespace vetra

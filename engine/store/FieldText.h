@@ -1,0 +1,57 @@
+// Field access: local numbers to field handles, and a field's bytes in its
+// bound record to its text form (characters, the decimal form of a binary
+// integer, or a date in any of the ten stored date forms as YYYYMMDD). A read
+// also leaves behind the last date form, the date blank flag and the
+// date-part flag for the date built-ins.
+#pragma once
+
+#include <cstdint>
+
+#include "EngineErrors.h"
+#include "RecordLayouts.h"
+
+namespace vetra {
+
+class FieldText {
+public:
+    static constexpr int32_t kTextSize = 1000;
+
+    FieldText(EngineErrors& errors, RecordLayouts& layouts) : errors_(errors), layouts_(layouts) {}
+
+    void reset();
+
+    int32_t VRi_FieldByLocalNum(int32_t local) const;
+    int32_t VRi_AnyFieldByLocalNum(int32_t local) const;
+    int32_t VRi_FieldByLocalNumInLayout(int32_t local, int32_t layoutNumber) const;
+    // The field text of the first row with that number not of an alternate
+    // layout; nullptr when there is none.
+    const char* VRi_FieldTextByLocalNum(int32_t local);
+    // The field's text form in the field text buffer; nullptr for a handle
+    // beyond the field table or a field not bound to a record.
+    const char* VRi_FldAccess(int32_t field);
+    const char* VRi_SetFieldStatus(const char* text, int32_t length);
+    static int32_t VRi_DateFieldBlank(const char* text, int32_t width, char form);
+
+    char lastDateForm() const { return lastDateForm_; }
+    int32_t dateBlank() const { return dateBlank_; }
+    int32_t datePartFlag() const { return datePartFlag_; }
+    void clearDatePartFlag() { datePartFlag_ = 0; }
+    int32_t fieldStatus() const { return fieldStatus_; }
+    void clearFieldStatus() { fieldStatus_ = 0; }
+    bool blankFirstMonthDigit() const { return blankFirstMonthDigit_; }
+    void setBlankFirstMonthDigit(bool on) { blankFirstMonthDigit_ = on; }
+
+private:
+    void readDate(const unsigned char* bytes, int32_t length, char form);
+
+    EngineErrors& errors_;
+    RecordLayouts& layouts_;
+    char text_[kTextSize] = {};
+    char lastDateForm_ = ' ';
+    int32_t dateBlank_ = 0;
+    int32_t datePartFlag_ = 0;
+    int32_t fieldStatus_ = 0;
+    bool blankFirstMonthDigit_ = false;
+};
+
+}  // namespace vetra

@@ -1,0 +1,225 @@
+#include "MemoryTable.h"
+
+#include <new>
+
+namespace vetra {
+
+void MemoryTable::createTable(uint32_t size) {
+    uint32_t count = size / kEntryBytes;
+    if (count < 2) count = 2;
+    entries_.clear();
+    entries_.resize(count);
+    tableExists_ = true;
+    firstTemporary_ = 1;
+    highest_ = 0;
+}
+
+unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size) {
+    if (size > kMaxBlockBytes) return nullptr;
+    try {
+        entry.block = std::make_unique<std::vector<unsigned char>>(size);
+    } catch (const std::bad_alloc&) {
+        entry.block.reset();
+        return nullptr;
+    }
+    return entry.block->data();
+}
+
+uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
+                                   uint32_t size) {
+    return guarded(errors_, 467, "VRi_AllocMem", [&]() -> uint32_t {
+        if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
+        uint32_t capacity = uint32_t(entries_.size());
+        uint32_t slot = 1;
+        if (level == 1) {
+            while (slot < capacity && entries_[slot].level != 0) ++slot;
+        } else {
+            firstTemporary_ = 1;
+            for (uint32_t i = highest_; i >= 1 && i < capacity; --i) {
+                if (entries_[i].level == 1) {
+                    firstTemporary_ = i + 1;
+                    break;
+                }
+            }
+            slot = firstTemporary_;
+            while (slot < capacity && entries_[slot].level != 0) ++slot;
+        }
+        if (slot >= capacity) {
+            if (capacity + kGrowEntries > kMaxCapacity) {
+                if (noFail != 0) return 0;
+                errors_.fail(3000, "VRi_AllocMem");
+            }
+            try {
+                entries_.resize(capacity + kGrowEntries);
+            } catch (const std::bad_alloc&) {
+                if (noFail != 0) return 0;
+                errors_.fail(3000, "VRi_AllocMem");
+            }
+            slot = capacity;
+        }
+        if (slot > highest_) highest_ = slot;
+        Entry& entry = entries_[slot];
+        entry.level = level;
+        if (newBlock(entry, size) == nullptr) {
+            entry.level = 0;
+            errors_.fail(3001, "VRi_AllocMem");
+        }
+        entry.locked = 1;
+        entry.kind = kind;
+        return slot;
+    });
+}
+
+uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind,
+                                     int32_t noFail, uint32_t size) {
+    if (handle == kNoTable) {
+        createTable(size);
+        return kTableHandle;
+    }
+    if (handle == 0 || handle >= capacity()) return VRi_AllocMem(level, kind, noFail, size);
+    return guarded(errors_, 468, "VRi_ReAllocMem", [&]() -> uint32_t {
+        Entry& entry = entries_[handle];
+        entry.level = level;
+        entry.kind = kind;
+        entry.locked = 0;
+        bool resized = false;
+        if (size <= kMaxBlockBytes) {
+            try {
+                if (!entry.block) entry.block = std::make_unique<std::vector<unsigned char>>();
+                entry.block->resize(size);
+                resized = true;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (!resized) {
+            entry.level = 0;
+            entry.block.reset();
+            errors_.fail(3002, "VRi_ReAllocMem");
+        }
+        if (handle > highest_) highest_ = handle;
+        return handle;
+    });
+}
+
+unsigned char* MemoryTable::VRi_LockMem(uint32_t handle) {
+    if (handle == 0 || handle == kTableHandle || handle >= capacity()) return nullptr;
+    Entry& entry = entries_[handle];
+    if (entry.level == 0 || !entry.block) return nullptr;
+    entry.locked = 1;
+    return entry.block->data();
+}
+
+void MemoryTable::VRi_UnlockMem(uint32_t) {}
+
+void MemoryTable::releaseSlot(uint32_t handle) {
+    Entry& entry = entries_[handle];
+    entry.block.reset();
+    entry.level = 0;
+}
+
+void MemoryTable::VRi_FreeMem(uint32_t handle) {
+    if (handle == 0) return;
+    if (handle == kTableHandle) {
+        entries_.clear();
+        tableExists_ = false;
+        highest_ = 0;
+        firstTemporary_ = 1;
+        return;
+    }
+    if (handle >= capacity()) return;
+    releaseSlot(handle);
+    if (handle == highest_) {
+        if (highest_ > 0) --highest_;
+        while (highest_ > 1 && entries_[highest_].level == 0) --highest_;
+    }
+}
+
+void MemoryTable::VRi_Free(const void* address) {
+    if (address == nullptr) return;
+    guarded(errors_, 925, "VRi_Free", [&] {
+        for (uint32_t i = 1; i <= highest_ && i < capacity(); ++i) {
+            if (entries_[i].level != 0 && entries_[i].block && entries_[i].block->data() == address) {
+                VRi_FreeMem(i);
+                return;
+            }
+        }
+    });
+}
+
+void MemoryTable::VRi_FreeLevel(uint32_t n) {
+    if (!tableExists_) return;
+    uint32_t start = (n == 0 || n == 1) ? 1 : firstTemporary_;
+    uint32_t lastKept = 0;
+    for (uint32_t i = start; i <= highest_ && i < capacity(); ++i) {
+        Entry& entry = entries_[i];
+        bool drop = n != 0 && entry.level >= n && entry.level != 0 &&
+                    (entry.level < 100 || n == 100 || n == 200);
+        if (drop)
+            releaseSlot(i);
+        else if (entry.level != 0)
+            lastKept = i;
+    }
+    highest_ = lastKept != 0 ? lastKept : start;
+    if (highest_ >= capacity()) highest_ = capacity() > 0 ? capacity() - 1 : 0;
+}
+
+int32_t MemoryTable::VRi_MemKind(uint32_t handle) const {
+    if (handle == 0 || handle >= capacity()) return 0;
+    return entries_[handle].kind;
+}
+
+unsigned char* MemoryTable::VRi_AllocLock(uint32_t level, int32_t kind, uint32_t size) {
+    return VRi_LockMem(VRi_AllocMem(level, kind, 0, size));
+}
+
+unsigned char* MemoryTable::VRi_ReAllocLock(const void* address, uint32_t level, int32_t kind,
+                                            uint32_t size) {
+    if (address != nullptr) {
+        for (uint32_t i = 1; i < capacity(); ++i) {
+            const Entry& entry = entries_[i];
+            if (entry.level != 0 && entry.block && entry.block->data() == address)
+                return VRi_LockMem(VRi_ReAllocMem(i, level, kind, 0, size));
+        }
+    }
+    return VRi_AllocLock(level, kind, size);
+}
+
+uint32_t MemoryTable::levelOf(uint32_t handle) const {
+    if (handle == 0 || handle >= capacity()) return 0;
+    return entries_[handle].level;
+}
+
+uint32_t MemoryTable::blockSize(uint32_t handle) const {
+    if (handle == 0 || handle >= capacity()) return 0;
+    const Entry& entry = entries_[handle];
+    return entry.level != 0 && entry.block ? uint32_t(entry.block->size()) : 0;
+}
+
+unsigned char* MemoryTable::block(uint32_t handle) const {
+    if (handle == 0 || handle >= capacity()) return nullptr;
+    const Entry& entry = entries_[handle];
+    return entry.level != 0 && entry.block ? entry.block->data() : nullptr;
+}
+
+MemoryTable::Span MemoryTable::resolve(uint32_t reference) const {
+    uint32_t handle = reference >> 16;
+    uint32_t offset = reference & 0xFFFF;
+    unsigned char* data = block(handle);
+    uint32_t size = blockSize(handle);
+    if (data == nullptr || offset >= size) return Span{};
+    return Span{data + offset, size - offset};
+}
+
+uint32_t MemoryTable::referenceOf(const void* address) const {
+    const unsigned char* p = static_cast<const unsigned char*>(address);
+    for (uint32_t i = 1; i <= highest_ && i < capacity(); ++i) {
+        const unsigned char* data = block(i);
+        if (data == nullptr) continue;
+        std::size_t size = blockSize(i);
+        if (p >= data && p < data + size && std::size_t(p - data) <= kMaxReferenceOffset)
+            return reference(i, uint32_t(p - data));
+    }
+    return 0;
+}
+
+}  // namespace vetra

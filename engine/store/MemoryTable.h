@@ -1,0 +1,87 @@
+// Memory handles: every block the engine keeps beyond one call lives under a
+// numbered handle with a level (when it is freed) and a kind (what it holds).
+// Blocks are engine-owned; the edit language reaches them only through
+// 32-bit references made of a handle number and an offset, never through a
+// machine address.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "EngineErrors.h"
+
+namespace vetra {
+
+class MemoryTable {
+public:
+    static constexpr uint32_t kTableHandle = 0xFFFD;  // names the table itself
+    static constexpr uint32_t kNoTable = 0xFFFE;      // before the table exists
+    static constexpr uint32_t kInitialBytes = 8000;   // 400 entries of 20 bytes
+    static constexpr uint32_t kEntryBytes = 20;
+    static constexpr uint32_t kGrowEntries = 10;
+    // Handle numbers stay below the table's own number.
+    static constexpr uint32_t kMaxCapacity = 0xFFF0;
+    // Largest single block; a bigger request is an out-of-memory failure.
+    static constexpr uint32_t kMaxBlockBytes = 256u * 1024u * 1024u;
+
+    explicit MemoryTable(EngineErrors& errors) : errors_(errors) {}
+
+    uint32_t VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail, uint32_t size);
+    uint32_t VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind, int32_t noFail,
+                            uint32_t size);
+    unsigned char* VRi_LockMem(uint32_t handle);
+    void VRi_UnlockMem(uint32_t handle);
+    void VRi_FreeMem(uint32_t handle);
+    void VRi_Free(const void* address);
+    void VRi_FreeLevel(uint32_t level);
+    int32_t VRi_MemKind(uint32_t handle) const;
+    unsigned char* VRi_AllocLock(uint32_t level, int32_t kind, uint32_t size);
+    unsigned char* VRi_ReAllocLock(const void* address, uint32_t level, int32_t kind,
+                                   uint32_t size);
+
+    bool exists() const { return tableExists_; }
+    uint32_t capacity() const { return tableExists_ ? uint32_t(entries_.size()) : 0; }
+    uint32_t highestInUse() const { return highest_; }
+    uint32_t levelOf(uint32_t handle) const;
+    // Bytes of a live handle's block; 0 for a free or unknown handle.
+    uint32_t blockSize(uint32_t handle) const;
+    // The block of a live handle, without locking; nullptr when free.
+    unsigned char* block(uint32_t handle) const;
+
+    // 32-bit references for values of the edit language.
+    static constexpr uint32_t kMaxReferenceOffset = 0xFFFF;
+    static uint32_t reference(uint32_t handle, uint32_t offset) {
+        return (handle << 16) | (offset & 0xFFFF);
+    }
+    struct Span {
+        unsigned char* data = nullptr;
+        std::size_t size = 0;  // bytes from data to the end of its block
+    };
+    // The bytes a reference names; an empty span when it names no live block
+    // or lies past the block's end.
+    Span resolve(uint32_t reference) const;
+    // The reference of an address inside a live block; 0 when there is none.
+    uint32_t referenceOf(const void* address) const;
+
+private:
+    struct Entry {
+        uint32_t level = 0;
+        int32_t kind = 0;
+        int32_t locked = 0;
+        std::unique_ptr<std::vector<unsigned char>> block;
+    };
+
+    void createTable(uint32_t size);
+    unsigned char* newBlock(Entry& entry, uint32_t size);
+    void releaseSlot(uint32_t handle);
+
+    EngineErrors& errors_;
+    std::vector<Entry> entries_;  // entry 0 is the header
+    bool tableExists_ = false;
+    uint32_t firstTemporary_ = 1;
+    uint32_t highest_ = 0;
+};
+
+}  // namespace vetra

@@ -1,0 +1,117 @@
+#include "MetaFile.h"
+
+#include <ctime>
+#include <stdexcept>
+
+namespace vetra {
+
+namespace {
+constexpr int32_t kMinFieldRows = 20;
+}
+
+TMetaFile::TMetaFile(const char* path, char* versionOut, MessagesCallback callback,
+                     int32_t userValue)
+    : path_(path != nullptr ? path : ""), callback_(callback), userValue_(userValue) {
+    try {
+        MetaInit();
+    } catch (...) {
+        errors.VRi_SetLastEngineError(713);
+        throw std::runtime_error("TMetaFile constructor");
+    }
+    VRi_Init(path, versionOut);
+}
+
+TMetaFile::~TMetaFile() {
+    if (!closed_) close();
+}
+
+void TMetaFile::MetaInit() {
+    guarded(errors, 50, "MetaInit", [&] {
+        tableOpenMode = 0;
+        records.VRi_ResetRecordSlots();
+        fieldText.reset();
+        records.setReleaseListener([this](int32_t slot) { layouts.releaseRecord(slot); });
+    });
+}
+
+void TMetaFile::VRi_SetToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    today_ = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+void TMetaFile::locate(const char* name, int32_t missingCode, MetaDirectoryEntry& out) {
+    if (!container.find(name, out)) {
+        if (missingCode == 0) {
+            out = MetaDirectoryEntry{};
+            return;
+        }
+        errors.fail(missingCode, "VRi_Init");
+    }
+}
+
+void TMetaFile::VRi_Init(const char* path, char* versionOut) {
+    try {
+        VRi_SetToday();
+        memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, MemoryTable::kInitialBytes);
+        tableOpenMode = 0;
+        records.VRi_ResetRecordSlots();
+        fieldText.reset();
+
+        if (path == nullptr || path_.size() > kMaxPath || !container.open(path))
+            errors.fail(710, "VRi_Init");
+        std::string version = container.readVersion();
+        if (version == "0.23") version = kEngineVersion;
+        if (version != kEngineVersion) errors.fail(703, "VRi_Init");
+        version_ = version;
+        if (versionOut != nullptr) {
+            version.copy(versionOut, 4);
+            versionOut[4] = '\0';
+        }
+        if (!container.readDirectory()) errors.fail(712, "VRi_Init");
+
+        locate("_RE_EDSE.DBF", 704, edseTable);
+        locate("_RE_BUFF.DBF", 705, buffTable);
+        locate("_RE_COMP.DBF", 0, compTable);
+        locate("_RE_CEDI.DBF", 707, cediTable);
+        locate("_RE_DDIC.DBF", 708, ddicTable);
+        locate("_RE_ERMS.DBF", 709, ermsTable);
+
+        int32_t capacity = buffTable.recordCount < kMinFieldRows ? kMinFieldRows : buffTable.recordCount;
+        layouts.start(compTable, ddicTable, capacity);
+    } catch (...) {
+        if (container.file() > 0) files.VRi_fclose(container.file());
+        container.forget();
+        errors.recordIfNone(713);
+        throw std::runtime_error(std::to_string(errors.last()));
+    }
+}
+
+int32_t TMetaFile::VRi_SetEditsMessagesCallback(int32_t userValue, MessagesCallback callback) {
+    return guarded(errors, 52, "VRi_SetEditsMessagesCallback", [&] {
+        callback_ = callback;
+        userValue_ = userValue;
+        return 0;
+    });
+}
+
+int32_t TMetaFile::close() {
+    if (closed_) return 0;
+    closed_ = true;
+    int32_t code = 0;
+    try {
+        if (container.file() != 0 && files.VRi_fclose(container.file()) != 0) code = 715;
+        container.forget();
+        memory.VRi_FreeLevel(1);
+        memory.VRi_FreeLevel(100);
+        memory.VRi_FreeLevel(200);
+        memory.VRi_FreeMem(MemoryTable::kTableHandle);
+    } catch (...) {
+        if (code == 0) code = 711;
+    }
+    if (code != 0) errors.recordIfNone(code);
+    return code;
+}
+
+}  // namespace vetra

@@ -1,0 +1,93 @@
+// TMetaFile: all engine state of one open metafile. Construction opens and
+// checks the metafile and locates its internal tables; close() frees
+// everything the object owns. The parts of the state live in the members
+// below, each with one job.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "AppVariables.h"
+#include "EngineErrors.h"
+#include "FieldHandles.h"
+#include "FieldText.h"
+#include "FieldWriter.h"
+#include "FileLayer.h"
+#include "MemoryTable.h"
+#include "MetaContainer.h"
+#include "RecordLayouts.h"
+#include "RecordSlots.h"
+
+namespace vetra {
+
+using MessagesCallback = void (*)(int32_t userValue, const char* text);
+
+class TMetaFile {
+public:
+    static constexpr const char* kEngineVersion = "2.00";
+    static constexpr std::size_t kMaxPath = 259;
+
+    // Throws std::runtime_error("<code>") when the metafile cannot be opened
+    // (703 to 713), or "TMetaFile constructor" when the object's own set-up fails.
+    TMetaFile(const char* path, char* versionOut, MessagesCallback callback, int32_t userValue);
+    virtual ~TMetaFile();
+    TMetaFile(const TMetaFile&) = delete;
+    TMetaFile& operator=(const TMetaFile&) = delete;
+
+    // VRi_Exit: frees the edit sets, closes the metafile and frees the
+    // engine's memory; 0, or the closing failure's code (711, 714, 715).
+    int32_t close();
+
+    int32_t VRi_GetLastEngineError() const { return errors.last(); }
+    const char* VRi_GetFileName() const { return path_.c_str(); }
+    int32_t VRi_GetmfID() const { return mfID_; }
+    void VRi_SetmfID(int32_t id) {
+        if (mfID_ == -1) mfID_ = id;
+    }
+    int32_t VRi_GetShowEditName(char* out) const {
+        if (out != nullptr) *out = showEditName_;
+        return 0;
+    }
+    int32_t VRi_SetShowEditName(char c) {
+        showEditName_ = c;
+        return 0;
+    }
+    int32_t VRi_SetEditsMessagesCallback(int32_t userValue, MessagesCallback callback);
+    MessagesCallback callback() const { return callback_; }
+    int32_t callbackUserValue() const { return userValue_; }
+
+    const std::string& versionText() const { return version_; }
+    int32_t today() const { return today_; }
+    void VRi_SetToday();
+    int32_t tableOpenMode = 0;
+
+    // Directory entries of the internal tables found at open.
+    MetaDirectoryEntry ddicTable, buffTable, ermsTable, cediTable, edseTable, compTable;
+
+    EngineErrors errors;
+    FileLayer files;
+    MemoryTable memory{errors};
+    MetaContainer container{files};
+    RecordSlots records{errors, memory};
+    RecordLayouts layouts{errors, container, records};
+    FieldText fieldText{errors, layouts};
+    FieldWriter fieldWriter{errors, layouts};
+    AppVariables variables{errors, memory};
+    FieldHandles fieldHandles{errors, layouts, variables};
+
+private:
+    void MetaInit();
+    void VRi_Init(const char* path, char* versionOut);
+    void locate(const char* name, int32_t missingCode, MetaDirectoryEntry& out);
+
+    std::string path_;
+    int32_t mfID_ = -1;
+    MessagesCallback callback_ = nullptr;
+    int32_t userValue_ = 0;
+    char showEditName_ = '\0';
+    std::string version_;
+    int32_t today_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace vetra

@@ -1,0 +1,146 @@
+// The engine's inner parts, which the library does not export: the error
+// table's shape, memory handles, 32-bit references and the file layer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "EngineTestSupport.h"
+#include "api/ErrorTable.h"
+#include "store/FileLayer.h"
+#include "store/MemoryTable.h"
+
+using namespace vetra;
+
+TEST(ErrorTableShape, Has303RowsInTableOrder) {
+    ASSERT_EQ(303u, engineErrorRowCount());
+    const EngineErrorRow* rows = engineErrorRows();
+    EXPECT_EQ(0, rows[0].code);
+    EXPECT_EQ(-1, rows[1].code);
+    EXPECT_EQ(-2, rows[2].code);
+    EXPECT_EQ(-3, rows[3].code);
+    EXPECT_EQ(9999, rows[302].code);
+    std::size_t longestRoutine = 0, longestMessage = 0;
+    std::set<int32_t> codes;
+    for (std::size_t i = 0; i < engineErrorRowCount(); ++i) {
+        if (i > 4) {
+            EXPECT_LT(rows[i - 1].code, rows[i].code);
+        }
+        codes.insert(rows[i].code);
+        longestRoutine = std::max(longestRoutine, std::strlen(rows[i].routine));
+        longestMessage = std::max(longestMessage, std::strlen(rows[i].message));
+    }
+    EXPECT_EQ(303u, codes.size());
+    EXPECT_EQ(28u, longestRoutine);
+    EXPECT_EQ(56u, longestMessage);
+    for (int32_t code = 2000; code <= 2097; ++code) EXPECT_TRUE(codes.count(code)) << code;
+}
+
+class Memory : public ::testing::Test {
+protected:
+    void SetUp() override { memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000); }
+    EngineErrors errors;
+    MemoryTable memory{errors};
+};
+
+TEST_F(Memory, TheTableHolds399HandlesAndGrowsByTen) {
+    EXPECT_EQ(400u, memory.capacity());
+    for (uint32_t i = 1; i < 400; ++i) ASSERT_EQ(i, memory.VRi_AllocMem(1, 5, 0, 4));
+    EXPECT_EQ(400u, memory.VRi_AllocMem(1, 5, 0, 4));
+    EXPECT_EQ(410u, memory.capacity());
+}
+
+TEST_F(Memory, PermanentBlocksPackLowAndTemporariesStayAbove) {
+    uint32_t a = memory.VRi_AllocMem(1, 1, 0, 8);
+    uint32_t b = memory.VRi_AllocMem(1, 1, 0, 8);
+    uint32_t t = memory.VRi_AllocMem(2, 45, 0, 8);
+    EXPECT_EQ(3u, t);
+    memory.VRi_FreeMem(a);
+    EXPECT_EQ(a, memory.VRi_AllocMem(1, 1, 0, 8));  // lowest free slot, below the temporary
+    memory.VRi_FreeMem(a);
+    uint32_t t2 = memory.VRi_AllocMem(2, 45, 0, 8);
+    EXPECT_GT(t2, b);  // never at or below the highest level-1 handle
+}
+
+TEST_F(Memory, FreeLevelDropsTemporariesButKeepsVariablesAndPermanents) {
+    uint32_t permanent = memory.VRi_AllocMem(1, 10, 0, 8);
+    uint32_t variable = memory.VRi_AllocMem(100, 9, 0, 8);
+    uint32_t temporary = memory.VRi_AllocMem(12, 29, 0, 8);
+    memory.VRi_FreeLevel(150);
+    EXPECT_NE(nullptr, memory.VRi_LockMem(variable));
+    memory.VRi_FreeLevel(2);
+    EXPECT_EQ(nullptr, memory.VRi_LockMem(temporary));
+    EXPECT_NE(nullptr, memory.VRi_LockMem(variable));
+    EXPECT_EQ(10, memory.VRi_MemKind(permanent));
+    memory.VRi_FreeLevel(100);
+    EXPECT_EQ(nullptr, memory.VRi_LockMem(variable));
+    EXPECT_NE(nullptr, memory.VRi_LockMem(permanent));
+    EXPECT_EQ(0, memory.VRi_MemKind(0));
+    EXPECT_EQ(0, memory.VRi_MemKind(5000));
+}
+
+TEST_F(Memory, ResizeKeepsContentsAndOversizedRequestsFail) {
+    uint32_t h = memory.VRi_AllocMem(1, 3, 0, 4);
+    std::memcpy(memory.VRi_LockMem(h), "abcd", 4);
+    EXPECT_EQ(h, memory.VRi_ReAllocMem(h, 1, 3, 0, 100));
+    EXPECT_EQ(0, std::memcmp(memory.VRi_LockMem(h), "abcd", 4));
+    EXPECT_NE(0u, memory.VRi_ReAllocMem(0, 1, 3, 0, 4));
+    EXPECT_THROW(memory.VRi_AllocMem(1, 3, 1, 0xFFFFFFFFu), EngineFailure);
+    EXPECT_EQ(3001, errors.last());
+    EXPECT_THROW(memory.VRi_ReAllocMem(h, 1, 3, 0, 0xFFFFFFFFu), EngineFailure);
+    EXPECT_EQ(nullptr, memory.VRi_LockMem(h));  // the handle is lost
+}
+
+TEST_F(Memory, FreeByAddressIgnoresUnknownAddresses) {
+    unsigned char* block = memory.VRi_AllocLock(1, 3, 16);
+    int outside = 0;
+    memory.VRi_Free(&outside);
+    memory.VRi_Free(nullptr);
+    EXPECT_EQ(1u, memory.highestInUse());
+    memory.VRi_Free(block);
+    EXPECT_EQ(nullptr, memory.VRi_LockMem(1));
+}
+
+TEST_F(Memory, ReferencesReachOnlyLiveBlocks) {
+    uint32_t h = memory.VRi_AllocMem(12, 29, 0, 10);
+    unsigned char* block = memory.VRi_LockMem(h);
+    std::memcpy(block, "hello", 6);
+    uint32_t ref = memory.referenceOf(block + 1);
+    ASSERT_NE(0u, ref);
+    MemoryTable::Span span = memory.resolve(ref);
+    EXPECT_STREQ("ello", reinterpret_cast<const char*>(span.data));
+    EXPECT_EQ(9u, span.size);
+    EXPECT_EQ(nullptr, memory.resolve(MemoryTable::reference(h, 10)).data);  // past the end
+    EXPECT_EQ(nullptr, memory.resolve(12345678).data);
+    memory.VRi_FreeLevel(2);
+    EXPECT_EQ(nullptr, memory.resolve(ref).data);
+}
+
+TEST(Files, ReadsInPiecesAndLinesAndReportsByResults) {
+    enginetest::TempDir dir;
+    std::string path = dir.file("data.bin");
+    enginetest::Bytes bytes(70000, 'x');
+    const char lines[] = "ABC\r\nDEF\n";
+    std::memcpy(bytes.data(), lines, sizeof lines - 1);
+    bytes[9] = 0xF5;
+    enginetest::writeBytes(path, bytes);
+    FileLayer files;
+    int32_t f = files.VRi_fopen(path.c_str());
+    ASSERT_GT(f, 0);
+    std::vector<char> buffer(70001);
+    EXPECT_EQ(3u, files.VRi_fread(buffer.data(), 0, 3, f));
+    EXPECT_EQ(0, files.VRi_ftell(f));
+    char line[32];
+    ASSERT_NE(nullptr, files.VRi_fgets(line, 20, f));
+    EXPECT_STREQ("ABC\r", line);
+    ASSERT_NE(nullptr, files.VRi_fgets(line, 20, f));
+    EXPECT_STREQ("DEF", line);
+    EXPECT_EQ(-11, files.VRi_fgetc(f));
+    ASSERT_EQ(0, files.VRi_fseek(f, 0, 0));
+    EXPECT_EQ(1u, files.VRi_fread(buffer.data(), 70000, 1, f));
+    ASSERT_EQ(0, files.VRi_fseek(f, 69000, 0));
+    EXPECT_EQ(0u, files.VRi_fread(buffer.data(), 2000, 1, f));
+    EXPECT_EQ(0, files.VRi_fclose(f));
+    EXPECT_EQ(1, files.VRi_fclose(f));
+    EXPECT_EQ(-1, files.VRi_fopen(dir.file("missing").c_str()));
+}

@@ -1,0 +1,215 @@
+// Field text in every stored form, lookups by local number, the field
+// options and the field writer, on a metafile object used directly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "EngineTestSupport.h"
+#include "store/MetaFile.h"
+
+using namespace vetra;
+using enginetest::TempDir;
+
+namespace {
+
+class FieldAccess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string path = enginetest::writeMetafile(dir, enginetest::testCatalogue());
+        mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+        ASSERT_EQ(0, mf->records.VRi_AllocRecord(80, &dates));
+        ASSERT_EQ(0, mf->records.VRi_AllocRecord(60, &naaccr));
+        ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(dates, "DATES", 0));
+        ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(naaccr, "NAACCR", 0));
+    }
+    int32_t field(int32_t local) { return mf->fieldHandles.VRi_FieldHandleByLocal(local, nullptr); }
+    // Puts raw bytes into a field's columns and reads the field back.
+    std::string read(int32_t local, const std::string& bytes) {
+        const LayoutField& row = mf->layouts.rows()[std::size_t(field(local))];
+        std::memcpy(mf->layouts.fieldAddress(field(local)), bytes.data(),
+                    std::min<std::size_t>(bytes.size(), std::size_t(row.length)));
+        mf->fieldText.clearDatePartFlag();
+        const char* text = mf->fieldText.VRi_FldAccess(field(local));
+        return text != nullptr ? text : "<null>";
+    }
+    std::string stored(int32_t local) {
+        const LayoutField& row = mf->layouts.rows()[std::size_t(field(local))];
+        return std::string(reinterpret_cast<const char*>(mf->layouts.fieldAddress(field(local))),
+                           std::size_t(row.length));
+    }
+    static std::string binary(int32_t value) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[std::size_t(i)] = char(uint32_t(value) >> (8 * i));
+        return b;
+    }
+
+    TempDir dir;
+    std::unique_ptr<TMetaFile> mf;
+    int32_t dates = -1, naaccr = -1;
+};
+
+enum Local { D1 = 101, D2, D3, D4, D5, D6, D7, D8, D9, DA };
+
+}  // namespace
+
+TEST_F(FieldAccess, DateFieldsReadInEveryForm) {
+    struct Case {
+        int32_t local;
+        std::string bytes;
+        const char* text;
+        int32_t partFlag;
+        int32_t blank;
+    };
+    const Case cases[] = {
+        {D1, "20031231", "20031231", 0, 0},
+        {D1, "2003AB31", "2003", 8, 0},
+        {D2, binary(20031231), "20031231", 0, 0},
+        {D3, "031231", "19031231", 0, 0},
+        {D3, "000000", "000000", 0, 0},
+        {D4, binary(31231), "19031231", 0, 0},
+        {D4, binary(0), std::string(4, '\0').c_str(), 0, 0},
+        {D5, "12/31/03", "19031231", 0, 0},
+        {D5, " 1/05/03", "19030105", 8, 0},
+        {D6, "12/31/2003", "20031231", 0, 0},
+        {D6, "12/31/2O03", "21231", 16, 0},
+        {D6, "  /  /    ", "  /  /    ", 16, 1},
+        {D7, "123103", "19031231", 0, 0},
+        {D8, "12312003", "20031231", 0, 0},
+        {D9, "122003", "20031201", 0, 0},
+        {DA, "1203", "19031201", 0, 0},
+        {DA, "    ", "    ", 16, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text, read(c.local, c.bytes)) << c.local << " " << c.bytes;
+        EXPECT_EQ(c.partFlag, mf->fieldText.datePartFlag()) << c.local << " " << c.bytes;
+        EXPECT_EQ(c.blank, mf->fieldText.dateBlank()) << c.local << " " << c.bytes;
+        char form = mf->layouts.rows()[std::size_t(field(c.local))].typeCode[1];
+        EXPECT_EQ(form, mf->fieldText.lastDateForm());
+    }
+}
+
+TEST_F(FieldAccess, BlankFirstMonthDigitModeAcceptsABlankInD5) {
+    mf->fieldText.setBlankFirstMonthDigit(true);
+    EXPECT_EQ("19030105", read(D5, " 1/05/03"));
+    EXPECT_EQ(0, mf->fieldText.datePartFlag());
+}
+
+TEST_F(FieldAccess, OtherKindsReadAsCharactersOrIntegers) {
+    EXPECT_EQ("-5", read(30, binary(-5)));
+    EXPECT_EQ(' ', mf->fieldText.lastDateForm());
+    EXPECT_EQ("77", read(80, binary(77)));
+    EXPECT_EQ("Smith", read(20, "Smith"));
+    EXPECT_EQ("abc", read(90, "abc"));
+    EXPECT_EQ(9, mf->layouts.rows()[std::size_t(field(30))].textLength);
+    EXPECT_EQ(nullptr, mf->fieldText.VRi_FldAccess(100000));
+}
+
+TEST_F(FieldAccess, LookupsByLocalNumberSkipAlternateLayouts) {
+    int32_t alt = -1;
+    ASSERT_EQ(0, mf->records.VRi_AllocRecord(20, &alt));
+    ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(alt, "ALTLAYOUT", 1));
+    EXPECT_EQ(-2, mf->fieldText.VRi_FieldByLocalNum(201));
+    EXPECT_GE(mf->fieldText.VRi_AnyFieldByLocalNum(-201), 0);
+    EXPECT_EQ(nullptr, mf->fieldText.VRi_FieldTextByLocalNum(201));
+    EXPECT_EQ(field(20), mf->fieldText.VRi_FieldByLocalNum(-20));
+    EXPECT_EQ(-1, mf->fieldText.VRi_FieldByLocalNum(0));
+    EXPECT_EQ(-1, mf->fieldText.VRi_FieldByLocalNum(999));
+    EXPECT_EQ(-1, mf->fieldText.VRi_FieldByLocalNumInLayout(20, 2));
+}
+
+TEST_F(FieldAccess, FieldStatusKeepsTheFirstFinding) {
+    mf->fieldText.VRi_SetFieldStatus("   ", 3);
+    EXPECT_EQ(1, mf->fieldText.fieldStatus());
+    mf->fieldText.VRi_SetFieldStatus("abc", 3);
+    EXPECT_EQ(1, mf->fieldText.fieldStatus());
+    mf->fieldText.clearFieldStatus();
+    mf->fieldText.VRi_SetFieldStatus(nullptr, 3);
+    EXPECT_EQ(2, mf->fieldText.fieldStatus());
+}
+
+TEST_F(FieldAccess, OptionsSetAndClearOnlyTheirOwnMarks) {
+    int32_t alt = -1;
+    ASSERT_EQ(0, mf->records.VRi_AllocRecord(20, &alt));
+    ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(alt, "ALTLAYOUT", 1));
+    int32_t handle = mf->fieldHandles.VRi_FieldHandleByLocal(201, "ALTLAYOUT");
+    const unsigned char& flags = mf->layouts.rows()[std::size_t(handle)].flags;
+    struct Case {
+        int32_t word;
+        unsigned char expected;
+    };
+    for (Case c : {Case{12, 0x47}, Case{8, 0x43}, Case{4, 0x45}, Case{0, 0x41}}) {
+        EXPECT_EQ(0, mf->fieldHandles.VRi_FieldOptions(handle, &c.word));
+        EXPECT_EQ(c.expected, flags) << c.word;
+    }
+    int32_t refreshed = 0;
+    mf->fieldHandles.setSkipMarkRefresher([&] { ++refreshed; });
+    int32_t word = 8;
+    EXPECT_EQ(606, mf->fieldHandles.VRi_FieldOptions(mf->layouts.rowCount(), &word));
+    EXPECT_EQ(1, refreshed);
+}
+
+TEST_F(FieldAccess, TheWriterStoresEachKindAndDateForm) {
+    struct Case {
+        int32_t local;
+        const char* value;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {20, "ABCDEFG", "ABCDE"},
+        {20, "AB", "AB   "},
+        {70, "AB", std::string("AB\0\0\0", 5)},
+        {50, "  AB ", "   AB"},
+        {60, "7", "   7"},
+        {30, "-12x", binary(-12)},
+        {80, "x", binary(0)},
+        {10, "", std::string(1, '\0')},
+        {D1, "20031231", "20031231"},
+        {D2, "20031231", binary(20031231)},
+        {D3, "20031231", "031231"},
+        {D4, "20031231", binary(31231)},
+        {D5, "20031231", "12/31/03"},
+        {D6, "20031231", "12/31/2003"},
+        {D7, "20031231", "123103"},
+        {D8, "20031231", "12312003"},
+        {D9, "20031231", "122003"},
+        {DA, "20031231", "1203"},
+    };
+    for (const Case& c : cases) {
+        mf->fieldWriter.VRi_writefield(field(c.local), c.value, FieldWriter::kPlain);
+        EXPECT_EQ(c.bytes, stored(c.local)) << c.local << " " << c.value;
+    }
+    // T fields end with a zero byte right after them, inside the record.
+    EXPECT_EQ('\0', char(mf->layouts.fieldAddress(field(60))[4]));
+}
+
+TEST_F(FieldAccess, NormalisingDatesFromEveryForm) {
+    struct Case {
+        const char* form;
+        const char* value;
+        const char* normal;
+    };
+    const Case cases[] = {
+        {"D6", "12/31/2004", "20041231"}, {"D5", "12/31/99", "19991231"},
+        {"D5", "12-31-99", "19991231"},   {"D3", "991231", "19991231"},
+        {"D7", "123199", "19991231"},     {"D8", "12312004", "20041231"},
+        {"D9", "122004", "20041299"},     {"DA", "1299", "19991299"},
+        {"D9", "000000", "00000000"},     {"DA", "0000", "00000000"},
+        {"d6", "12/31/2004", "20041231"}, {"Dx", "20041231xx", "20041231"},
+        {"D6X", "12/31/2004", "12/31/20"}, {"D6", "   ", ""},
+    };
+    for (const Case& c : cases) {
+        auto normal = mf->fieldWriter.VRi_generalizeDate(-1, c.form, c.value);
+        ASSERT_TRUE(normal.has_value()) << c.form;
+        EXPECT_EQ(c.normal, *normal) << c.form << " " << c.value;
+    }
+}
+
+TEST_F(FieldAccess, CopyingADateGoesFromFormToForm) {
+    mf->fieldWriter.VRi_writefield(field(D1), "20031231", FieldWriter::kPlain);
+    mf->fieldWriter.VRi_writefield(field(D6), "", field(D1));
+    EXPECT_EQ("12/31/2003", stored(D6));
+    read(D1, "        ");
+    mf->fieldWriter.VRi_writefield(field(D6), "", field(D1));
+    EXPECT_EQ("  /  /    ", stored(D6));
+}

@@ -1,0 +1,122 @@
+#include "Catalogue.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "MetafileWriter.h"
+
+namespace metabuild {
+
+namespace {
+
+constexpr int32_t kFieldRecordLength = 34;
+
+std::string fieldRecord(const FieldSpec& f, int32_t layoutNumber, int32_t dictionaryRow) {
+    return digits(f.localNumber, 8) + fitLeft(f.type, 2) + digits(layoutNumber, 4) +
+           digits(f.start, 4) + digits(f.start + f.length - 1, 4) + digits(f.length, 4) +
+           std::string(1, f.flag) + digits(dictionaryRow, 7);
+}
+
+std::string orDefault(const std::string& name, const std::string& fallback) {
+    return name.empty() ? fallback : name;
+}
+
+}  // namespace
+
+DbfTable makeDictionaryTable(uint32_t memoBlockSize) {
+    return DbfTable("_RE_DDIC.DBF", {{"SNAME", 'C', 25},
+                                     {"ITEMNUM", 'N', 4},
+                                     {"CLOCAL_NUM", 'N', 8},
+                                     {"LNAME", 'C', 25},
+                                     {"FLDLEN", 'N', 4},
+                                     {"FLDTYPE", 'C', 2},
+                                     {"FLDSTART", 'N', 8},
+                                     {"CHOICES", 'C', 50},
+                                     {"TNAME", 'C', 25},
+                                     {"FLDFLAG", 'C', 1},
+                                     {"RESERVED1", 'C', 10},
+                                     {"RESERVED2", 'C', 5},
+                                     {"RESERVED3", 'C', 5}},
+                    memoBlockSize);
+}
+
+DbfTable makeComponentTable(uint32_t memoBlockSize) {
+    return DbfTable("_RE_COMP.DBF", {{"COMPTYPE", 'C', 2},
+                                     {"COMPNAME", 'C', 50},
+                                     {"COMPSIZES", 'C', 24},
+                                     {"RESERVED1", 'C', 76},
+                                     {"MEMOBLOCK", 'N', 10},
+                                     {"RESERVED2", 'C', 20}},
+                    memoBlockSize);
+}
+
+Bytes buildMetafile(const Catalogue& catalogue) {
+    const uint32_t mb = catalogue.memoBlockSize;
+    DbfTable dictionary = makeDictionaryTable(mb);
+    DbfTable component = makeComponentTable(mb);
+    DbfTable buffers("_RE_BUFF.DBF", {{"BUFFNAME", 'C', 30}, {"CLOCAL_NUM", 'N', 8}}, mb);
+    DbfTable editSets("_RE_EDSE.DBF", {{"NAME", 'C', 50}, {"BLOCK", 'N', 10}}, mb);
+    DbfTable edits("_RE_CEDI.DBF", {{"EDIT_NAME", 'C', 50},
+                                    {"MSGNUM", 'N', 4},
+                                    {"LOGIC", 'N', 10},
+                                    {"DESCRIPT", 'N', 10},
+                                    {"HELP", 'N', 10},
+                                    {"FIELDS", 'N', 10}},
+                   mb);
+    std::size_t longest = 1;
+    for (const MessageSpec& m : catalogue.messages) longest = std::max(longest, m.text.size());
+    if (longest > 250) throw std::invalid_argument("a message has more than 250 characters");
+    DbfTable messages("_RE_ERMS.DBF", {{"NUM", 'N', 4}, {"MESSAGE", 'C', uint32_t(longest)}}, mb);
+
+    // One dictionary row per local number, in the order the layouts name them.
+    std::map<int32_t, int32_t> dictionaryRows;
+    for (const LayoutSpec& layout : catalogue.layouts) {
+        for (const FieldSpec& f : layout.fields) {
+            if (dictionaryRows.count(f.localNumber)) continue;
+            dictionaryRows[f.localNumber] = int32_t(dictionary.rowCount()) + 1;
+            dictionary.addRow({f.sName, std::to_string(f.itemNumber), std::to_string(f.localNumber),
+                               orDefault(f.lName, f.sName), std::to_string(f.length), f.type,
+                               std::to_string(f.start), "", orDefault(f.tName, f.sName),
+                               std::string(1, f.flag), "", "", ""});
+        }
+    }
+    for (const LayoutSpec& layout : catalogue.layouts) {
+        std::string records;
+        for (const FieldSpec& f : layout.fields) {
+            records += fieldRecord(f, layout.number, dictionaryRows[f.localNumber]);
+            buffers.addRow({layout.name, std::to_string(f.localNumber)});
+        }
+        uint32_t block = layout.fields.empty() ? 0 : component.addMemo(Bytes(records.begin(), records.end()));
+        std::string name = digits(layout.number, 4) + " " + fitLeft(layout.name, 30);
+        std::string sizes = digits(kFieldRecordLength, 4) + digits(long(layout.fields.size()), 4);
+        component.addRow({"RL", name, sizes, "", std::to_string(block), ""});
+    }
+    for (const std::string& set : catalogue.editSets) {
+        component.addRow({"ES", set, digits(0, 8) + digits(0, 8) + digits(0, 8), "", "0", ""});
+        editSets.addRow({set, "0"});
+    }
+    for (const MessageSpec& m : catalogue.messages)
+        messages.addRow({std::to_string(m.number), m.text});
+
+    MetafileWriter writer(catalogue.version, catalogue.blockSize);
+    auto given = [&](const std::string& name) -> const DbfTable* {
+        for (const DbfTable& t : catalogue.tables)
+            if (t.fileName() == name) return &t;
+        return nullptr;
+    };
+    for (const DbfTable* internal : {&editSets, &buffers, &component, &edits, &dictionary, &messages}) {
+        if (catalogue.omitted.count(internal->fileName())) continue;
+        const DbfTable* replacement = given(internal->fileName());
+        writer.add(replacement != nullptr ? *replacement : *internal);
+    }
+    for (const DbfTable& t : catalogue.tables) {
+        bool internal = false;
+        for (const char* n : {"_RE_EDSE.DBF", "_RE_BUFF.DBF", "_RE_COMP.DBF", "_RE_CEDI.DBF",
+                              "_RE_DDIC.DBF", "_RE_ERMS.DBF"})
+            if (t.fileName() == n) internal = true;
+        if (!internal && !catalogue.omitted.count(t.fileName())) writer.add(t);
+    }
+    return writer.bytes();
+}
+
+}  // namespace metabuild

@@ -1,0 +1,163 @@
+#include "Description.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace metabuild {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line, int number) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            std::string word;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    word.push_back(line[i + 1]);
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    word.push_back(line[i++]);
+                }
+            }
+            if (!closed) throw DescriptionError(number, "a quoted text is not closed");
+            out.push_back(word);
+        } else {
+            std::size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+            out.push_back(line.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+long number(const std::string& word, int line) {
+    try {
+        std::size_t used = 0;
+        long value = std::stol(word, &used);
+        if (used != word.size()) throw std::invalid_argument(word);
+        return value;
+    } catch (const std::exception&) {
+        throw DescriptionError(line, "a number is expected, not \"" + word + "\"");
+    }
+}
+
+struct PendingTable {
+    std::string name;
+    std::vector<Column> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+
+}  // namespace
+
+Catalogue parseDescription(const std::string& text) {
+    Catalogue catalogue;
+    std::vector<PendingTable> tables;
+    enum class Block { None, Layout, Table } block = Block::None;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    auto need = [&](const std::vector<std::string>& w, std::size_t least, std::size_t most) {
+        if (w.size() < least || w.size() > most)
+            throw DescriptionError(lineNumber, "wrong number of words for \"" + w[0] + "\"");
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        std::vector<std::string> w = words(line, lineNumber);
+        if (w.empty()) continue;
+        const std::string& verb = w[0];
+        if (verb == "version") {
+            need(w, 2, 2);
+            if (w[1].size() != 4) throw DescriptionError(lineNumber, "the version has 4 characters");
+            catalogue.version = w[1];
+        } else if (verb == "block-size") {
+            need(w, 2, 2);
+            catalogue.blockSize = uint32_t(number(w[1], lineNumber));
+        } else if (verb == "memo-block-size") {
+            need(w, 2, 2);
+            catalogue.memoBlockSize = uint32_t(number(w[1], lineNumber));
+        } else if (verb == "omit") {
+            need(w, 2, 2);
+            catalogue.omitted.insert(w[1]);
+        } else if (verb == "layout") {
+            need(w, 3, 3);
+            catalogue.layouts.push_back({int32_t(number(w[1], lineNumber)), w[2], {}});
+            block = Block::Layout;
+        } else if (verb == "field") {
+            need(w, 6, 10);
+            if (block != Block::Layout) throw DescriptionError(lineNumber, "a field belongs to a layout");
+            FieldSpec f;
+            f.localNumber = int32_t(number(w[1], lineNumber));
+            f.type = w[2];
+            f.start = int32_t(number(w[3], lineNumber));
+            f.length = int32_t(number(w[4], lineNumber));
+            f.sName = w[5];
+            if (w.size() > 6) f.lName = w[6];
+            if (w.size() > 7) f.tName = w[7];
+            if (w.size() > 8) f.flag = w[8].empty() ? ' ' : w[8][0];
+            if (w.size() > 9) f.itemNumber = int32_t(number(w[9], lineNumber));
+            catalogue.layouts.back().fields.push_back(f);
+        } else if (verb == "editset") {
+            need(w, 2, 2);
+            catalogue.editSets.push_back(w[1]);
+            block = Block::None;
+        } else if (verb == "message") {
+            need(w, 3, 3);
+            catalogue.messages.push_back({int32_t(number(w[1], lineNumber)), w[2]});
+            block = Block::None;
+        } else if (verb == "table") {
+            need(w, 2, 2);
+            tables.push_back({w[1], {}, {}});
+            block = Block::Table;
+        } else if (verb == "column" || verb == "row") {
+            if (block != Block::Table) throw DescriptionError(lineNumber, verb + " belongs to a table");
+            if (verb == "column") {
+                need(w, 4, 4);
+                if (w[2] != "C" && w[2] != "N") throw DescriptionError(lineNumber, "column types are C and N");
+                if (!tables.back().rows.empty())
+                    throw DescriptionError(lineNumber, "columns come before the rows");
+                tables.back().columns.push_back({w[1], w[2][0], uint32_t(number(w[3], lineNumber))});
+            } else {
+                std::vector<std::string> values(w.begin() + 1, w.end());
+                if (values.size() != tables.back().columns.size())
+                    throw DescriptionError(lineNumber, "a row needs one value per column");
+                tables.back().rows.push_back(values);
+            }
+        } else {
+            throw DescriptionError(lineNumber, "unknown statement \"" + verb + "\"");
+        }
+    }
+    for (const PendingTable& pending : tables) {
+        try {
+            DbfTable table(pending.name, pending.columns, catalogue.memoBlockSize);
+            for (const auto& row : pending.rows) table.addRow(row);
+            catalogue.tables.push_back(std::move(table));
+        } catch (const std::invalid_argument& e) {
+            throw DescriptionError(lineNumber, e.what());
+        }
+    }
+    return catalogue;
+}
+
+Catalogue readDescriptionFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parseDescription(text.str());
+}
+
+}  // namespace metabuild

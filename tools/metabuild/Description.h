@@ -1,0 +1,37 @@
+// The readable description of a metafile, one statement per line:
+//
+//   version 2.00                       memo-block-size 64
+//   block-size 64                      omit _RE_COMP.DBF
+//   layout <number> <name>
+//     field <local> <type> <start> <length> <S name> [<L name> [<T name> [<flag> [<item>]]]]
+//   editset <name>
+//   message <number> <text>
+//   table <FILE.EXT>
+//     column <name> <C|N> <length>
+//     row <value> ...
+//
+// Words are separated by blanks; a text with blanks is written in double
+// quotes (\" and \\ inside them); "#" starts a comment.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "Catalogue.h"
+
+namespace metabuild {
+
+class DescriptionError : public std::runtime_error {
+public:
+    DescriptionError(int line, const std::string& what)
+        : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+Catalogue parseDescription(const std::string& text);
+Catalogue readDescriptionFile(const std::string& path);
+
+}  // namespace metabuild
