@@ -4,89 +4,21 @@
 #include <cstring>
 
 #include "TextFields.h"
+#include "logic/DateBuiltins.h"
 
 namespace vetra {
-
-namespace {
-
-constexpr std::size_t kValueCopy = 28;
-
-bool isFormCharacter(char c) { return (c >= '0' && c <= '9') || c == 'A' || c == 'a'; }
-
-// Characters p..q (1-based) of value, padded with blanks.
-std::string span(const std::string& value, std::size_t p, std::size_t q) {
-    std::string out;
-    for (std::size_t i = p; i <= q; ++i) out.push_back(i <= value.size() ? value[i - 1] : ' ');
-    return out;
-}
-
-int32_t littleEndianOf(const std::string& value) {
-    unsigned char word[4] = {0, 0, 0, 0};
-    std::memcpy(word, value.data(), value.size() < 4 ? value.size() : 4);
-    return int32_t(VRi_ReadLE32(word));
-}
-
-std::string cut8(const char* text) { return std::string(text).substr(0, 8); }
-
-}  // namespace
 
 std::optional<std::string> FieldWriter::VRi_generalizeDate(int32_t field,
                                                            const std::string& formText,
                                                            const std::string& valueText) {
     return guarded(errors_, 494, "VRi_generalizeDate", [&]() -> std::optional<std::string> {
-        std::string value;
-        char form = '1';
-        if (field >= 0) {
-            if (!layouts_.validHandle(field)) return std::nullopt;
-            const LayoutField& row = layouts_.rows()[std::size_t(field)];
-            const unsigned char* bytes = layouts_.fieldAddress(field);
-            if (bytes == nullptr) return std::nullopt;
-            int32_t n = row.length < 11 ? row.length : 11;
-            value.assign(reinterpret_cast<const char*>(bytes), std::size_t(n));
-            form = row.typeCode[1];
-            bool blank = true;
-            for (int32_t i = 0; i < row.length; ++i)
-                if (bytes[i] != ' ') blank = false;
-            if (blank) return std::string(8, ' ');
-        } else {
-            if (formText.size() == 2 && (formText[0] == 'D' || formText[0] == 'd') &&
-                isFormCharacter(formText[1]))
-                form = formText[1] == 'a' ? 'A' : formText[1];
-            value = valueText.substr(0, kValueCopy);
-            VRi_TrimRight(value);
-            if (value.empty()) return std::string();
-            if (value.size() < 11) value.resize(11, ' ');
-        }
-        char text[32];
-        std::string result;
-        switch (form) {
-        case '1': result = span(value, 1, 8); break;
-        case '2':
-            std::snprintf(text, sizeof text, "%8ld", long(littleEndianOf(value)));
-            result = cut8(text);
-            break;
-        case '3': result = "19" + span(value, 1, 6); break;
-        case '4':
-            std::snprintf(text, sizeof text, "19%06ld", long(littleEndianOf(value)));
-            result = cut8(text);
-            break;
-        case '5': result = "19" + span(value, 7, 8) + span(value, 1, 2) + span(value, 4, 5); break;
-        case '6': result = span(value, 7, 10) + span(value, 1, 2) + span(value, 4, 5); break;
-        case '7': result = "19" + span(value, 5, 6) + span(value, 1, 2) + span(value, 3, 4); break;
-        case '8': result = span(value, 5, 8) + span(value, 1, 2) + span(value, 3, 4); break;
-        case '9':
-            result = span(value, 3, 6) + span(value, 1, 2) + "99";
-            if (result == "00000099") result = "00000000";
-            if (result == "      99") result = std::string(8, ' ');
-            break;
-        case 'A':
-            result = "19" + span(value, 3, 4) + span(value, 1, 2) + "99";
-            if (result == "19000099") result = "00000000";
-            if (result == "19    99") result = std::string(8, ' ');
-            break;
-        default: return std::nullopt;
-        }
-        return result;
+        if (field < 0) return generalizeTextDate(formText, valueText);
+        const unsigned char* bytes = layouts_.fieldAddress(field);
+        if (bytes == nullptr) return std::nullopt;
+        const LayoutField& row = layouts_.rows()[std::size_t(field)];
+        return generalizeFieldDate(row.typeCode[1],
+                                   std::string_view(reinterpret_cast<const char*>(bytes),
+                                                    std::size_t(row.length)));
     });
 }
 

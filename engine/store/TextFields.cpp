@@ -1,5 +1,7 @@
 #include "TextFields.h"
 
+#include "logic/TextNumber.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -61,19 +63,7 @@ int32_t VRi_NumField(const char* text, std::size_t n) {
 int32_t VRi_Num19(const char* text) { return VRi_NumField(text, 19); }
 
 int32_t VRi_NumberOf(const char* text) {
-    std::size_t n = strnlen(text, 19);
-    std::size_t i = 0;
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT64_C(2147483648)) value = INT64_C(2147483648);
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) value = INT32_MAX;
-    return static_cast<int32_t>(value);
+    return text != nullptr ? leadingInteger(std::string_view(text, strnlen(text, 19))) : 0;
 }
 
 std::string toUpper(std::string text) {
