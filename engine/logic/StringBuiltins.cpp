@@ -1,0 +1,279 @@
+#include "StringBuiltins.h"
+
+#include "FormatText.h"
+#include "PatternMatch.h"
+#include "TextNumber.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vetra {
+
+namespace {
+
+// The working copies of the built-ins.
+constexpr std::size_t kShortCopy = 79;  // strcmp, at, strcpy, strcat, fmtstr, inlist
+constexpr std::size_t kCutCopy = 80;    // left, right, substr
+constexpr std::size_t kLongCopy = 99;   // trim, justified
+
+std::string_view firstOf(std::string_view s, std::size_t limit)
+{
+    return s.substr(0, std::min(s.size(), limit));
+}
+
+std::string_view withoutOuterBlanks(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool isBlankText(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A source of strcpy or strcat after its count is applied: the first 79
+// characters, conceptually padded with blanks to `paddedLength`, and how many
+// bytes the built-in wants to write.
+struct CountedSource {
+    std::string_view text;
+    int64_t paddedLength = 0;
+    int64_t count = 0;
+
+    char at(int64_t i) const
+    {
+        if (i < int64_t(text.size()))
+            return text[static_cast<std::size_t>(i)];
+        return i < paddedLength ? ' ' : '\0';
+    }
+};
+
+CountedSource countedSource(std::string_view source, std::optional<int32_t> count)
+{
+    CountedSource s;
+    s.text = firstOf(source, kShortCopy);
+    s.paddedLength = int64_t(s.text.size());
+    if (!count) {
+        s.count = s.paddedLength + 1;
+    } else if (*count < 1) {
+        s.count = -int64_t(*count);
+        s.paddedLength = std::max(s.paddedLength, s.count);
+    } else {
+        s.count = *count;
+    }
+    return s;
+}
+
+} // namespace
+
+int32_t compareStrings(std::string_view s1, std::string_view s2, int32_t count)
+{
+    s1 = firstOf(s1, kShortCopy);
+    s2 = firstOf(s2, kShortCopy);
+    for (int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const auto a = static_cast<unsigned char>(index < s1.size() ? s1[index] : '\0');
+        const auto b = static_cast<unsigned char>(index < s2.size() ? s2[index] : '\0');
+        if (a != b)
+            return a < b ? -1 : 1;
+        if (a == 0)
+            break;
+    }
+    return 0;
+}
+
+int32_t positionOf(std::string_view needle, std::string_view text, int32_t unit)
+{
+    needle = firstOf(needle, kShortCopy);
+    text = firstOf(text, kShortCopy);
+    const std::size_t step = unit < 1 ? 1 : static_cast<std::size_t>(unit);
+    for (std::size_t from = 0;; ++from) {
+        const std::size_t offset = text.find(needle, from);
+        if (offset == std::string_view::npos)
+            return 0;
+        if (offset % step == 0)
+            return static_cast<int32_t>(offset / step + 1);
+        from = offset;
+    }
+}
+
+std::optional<std::string> leftOf(std::string_view s, int32_t n)
+{
+    if (n < 0)
+        return std::nullopt;
+    s = firstOf(s, kCutCopy);
+    return std::string(s.substr(0, std::min(s.size(), std::size_t(n))));
+}
+
+std::optional<std::string> rightOf(std::string_view s, int32_t n)
+{
+    s = firstOf(s, kCutCopy);
+    if (n < 0)
+        return std::nullopt;
+    const std::size_t take = std::min(s.size(), std::size_t(n));
+    return std::string(s.substr(s.size() - take));
+}
+
+std::optional<std::string> substringOf(std::string_view s, int32_t start,
+                                       std::optional<int32_t> length)
+{
+    if (length && *length < 0)
+        return std::nullopt;
+    s = firstOf(s, kCutCopy);
+    const int64_t wanted = int64_t(start) - 1;
+    const std::size_t offset = wanted < 0 ? 0 : std::min(s.size(), std::size_t(wanted));
+    const std::string_view rest = s.substr(offset);
+    return std::string(length ? rest.substr(0, std::min(rest.size(), std::size_t(*length))) : rest);
+}
+
+std::string trimmedOf(std::string_view s, int32_t ends)
+{
+    s = firstOf(s, kLongCopy);
+    if (ends == 1 || ends == 2) {
+        const std::size_t first = s.find_first_not_of(" \t");
+        s = first == std::string_view::npos ? std::string_view() : s.substr(first);
+    }
+    if (ends == 0 || ends == 2) {
+        const std::size_t last = s.find_last_not_of(" \n\r");
+        s = last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+    }
+    return std::string(s);
+}
+
+std::string changedCase(std::string_view s, int32_t caseFlag)
+{
+    std::string result(s);
+    for (char& c : result) {
+        if (caseFlag == 1 && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (caseFlag == -1 && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+}
+
+int32_t isJustified(std::string_view s, int32_t side, std::optional<int32_t> fieldLength)
+{
+    s = firstOf(s, kLongCopy);
+    if (isBlankText(s))
+        return 1;
+    if (side == 1)
+        return s.front() != ' ' ? 1 : 0;
+    if (side == 0) {
+        if (fieldLength && int64_t(*fieldLength) != int64_t(s.size()))
+            return 0;
+        return s.back() != ' ' ? 1 : 0;
+    }
+    return 0;
+}
+
+namespace {
+
+// A range item low-high: low is the item's leading integer, high the integer
+// after its first "-"; a high of 0 is no upper limit.
+bool inRange(std::string_view value, std::string_view item, std::size_t dash)
+{
+    if (value.empty() || !isDigit(value.front()))
+        return false;
+    const int32_t n = leadingInteger(value);
+    const int32_t low = leadingInteger(item);
+    const int32_t high = leadingInteger(item.substr(dash + 1));
+    return n >= low && (high == 0 || n <= high);
+}
+
+} // namespace
+
+int32_t VRi_Inlist(std::string_view value, std::string_view list)
+{
+    value = withoutOuterBlanks(value);
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        std::size_t comma = list.find(',', from);
+        if (comma == std::string_view::npos)
+            comma = list.size();
+        const std::string_view piece = list.substr(from, comma - from);
+        from = comma + 1;
+        if (piece.empty())
+            continue;
+        const std::string_view item = withoutOuterBlanks(piece);
+        const std::size_t dash = item.find('-');
+        const bool range = dash != std::string_view::npos
+            && !(dash > 0 && item[dash - 1] == '(')
+            && !(dash + 1 < item.size() && item[dash + 1] == ')');
+        if (range ? inRange(value, item, dash) : item == value)
+            return 1;
+    }
+    return 0;
+}
+
+int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options)
+{
+    value = firstOf(value, kShortCopy);
+    list = firstOf(list, kShortCopy);
+    int32_t result = 1;
+    bool blank = false;
+    if (options.pattern) {
+        if (VRi_MatchPattern(*options.pattern, value) == 0)
+            result = 0;
+        blank = VRi_MatchPattern("", value) == 1;
+    }
+    // The start and the length act after the pattern and blank tests.
+    if (options.start) {
+        const int32_t start = *options.start;
+        value = start >= 1 && std::size_t(start) <= value.size() ? value.substr(std::size_t(start) - 1)
+                                                                 : std::string_view();
+    }
+    if (options.length && *options.length > 0 && std::size_t(*options.length) < value.size())
+        value = value.substr(0, std::size_t(*options.length));
+    if (result == 1 && !blank)
+        result = VRi_Inlist(value, list);
+    return result;
+}
+
+int32_t copyString(const StringDestination& d, std::string_view source,
+                   std::optional<int32_t> count)
+{
+    const CountedSource s = countedSource(source, count);
+    if (d.variableSize && s.paddedLength >= *d.variableSize && s.count > *d.variableSize)
+        return kStrcpySourceOverrun;
+    // A count beyond the destination stops at its end.
+    const int64_t written = std::min<int64_t>(s.count, int64_t(d.capacity));
+    for (int64_t i = 0; i < written; ++i)
+        d.bytes[i] = s.at(i);
+    return 0;
+}
+
+int32_t appendString(const StringDestination& d, std::string_view source,
+                     std::optional<int32_t> count)
+{
+    const CountedSource s = countedSource(source, count);
+    const void* zero = d.capacity == 0 ? nullptr : std::memchr(d.bytes, 0, d.capacity);
+    const std::size_t length =
+        zero ? std::size_t(static_cast<const char*>(zero) - d.bytes) : d.capacity;
+    if (d.variableSize && s.paddedLength + int64_t(length) >= *d.variableSize)
+        return kStrcatSourceOverrun;
+    if (length >= d.capacity)
+        return 0;  // no room even for the terminator
+    const int64_t room = int64_t(d.capacity - length - 1);
+    const int64_t appended = std::min({s.count, s.paddedLength, room});
+    for (int64_t i = 0; i < appended; ++i)
+        d.bytes[length + std::size_t(i)] = s.at(i);
+    d.bytes[length + std::size_t(appended)] = '\0';
+    return 0;
+}
+
+int32_t formatString(const StringDestination& d, std::string_view format, int32_t value)
+{
+    const std::string text = formatInteger(firstOf(format, kShortCopy), value);
+    if (d.variableSize && int64_t(text.size()) >= *d.variableSize)
+        return kFmtstrSourceOverrun;
+    if (d.capacity == 0)
+        return 0;
+    const std::size_t copied = std::min(text.size(), d.capacity - 1);
+    std::memcpy(d.bytes, text.data(), copied);
+    d.bytes[copied] = '\0';
+    return 0;
+}
+
+} // namespace vetra
