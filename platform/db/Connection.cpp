@@ -53,6 +53,15 @@ DbError failure(const QString &source, const QSqlError &e, const QString &what)
     return DbError(DbError::ProviderError, source, what + ": " + e.text());
 }
 
+// SQLITE_BUSY and SQLITE_LOCKED while opening: another program holds the file.
+DbError openFailure(const QSqlError &e, const QString &what)
+{
+    const QString code = e.nativeErrorCode();
+    if (code == "5" || code == "6")
+        return DbError(DbError::InUse, "Connection.Open", what + ": it is in use by another program: " + e.text());
+    return failure("Connection.Open", e, what);
+}
+
 } // namespace
 
 QVariant bindable(const QVariant &v)
@@ -96,13 +105,13 @@ void Connection::Open(const QString &connectionString)
     db.setDatabaseName(path);
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
     if (!db.open())
-        throw failure("Connection.Open", db.lastError(), "The database \"" + path + "\" cannot be opened");
+        throw openFailure(db.lastError(), "The database \"" + path + "\" cannot be opened");
     // A file that is not a database opens without complaint; the first read tells.
     QSqlQuery q(db);
     if (!q.exec("PRAGMA journal_mode=WAL") || !q.exec("SELECT count(*) FROM sqlite_master")) {
         const QSqlError e = q.lastError();
         db.close();
-        throw failure("Connection.Open", e, "The file \"" + path + "\" is not a readable database");
+        throw openFailure(e, "The file \"" + path + "\" is not a readable database");
     }
     d->connectionString = cs;
     d->path = path;

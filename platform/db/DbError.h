@@ -16,6 +16,7 @@ public:
         ObjectClosed = 3704,   // the record set or connection is closed
         ObjectOpen = 3705,     // the record set is already open
         NotUpdatable = 3251,   // the record set cannot be written
+        InUse = 3045,          // the file is held (locked) by another program
         ProviderError = -2147467259 // a failure reported by the database itself
     };
 

@@ -83,3 +83,21 @@ TEST_F(ConnectionTest, ValuesAreBoundNotPasted)
     EXPECT_EQ(conn.scalar("SELECT 1 WHERE ? = date('2004-01-15')", {QDate(2004, 1, 15)}).toInt(), 1)
         << "dates are written as ISO text";
 }
+
+TEST_F(ConnectionTest, AFileHeldByAnotherProgramIsReportedAsInUse)
+{
+    makePatients();
+    // The holder keeps the file locked for itself until it closes.
+    exec("PRAGMA locking_mode=EXCLUSIVE");
+    exec("BEGIN EXCLUSIVE");
+    exec("UPDATE Patients SET Age = Age + 1");
+    Connection other = Connection::create();
+    try {
+        other.Open(path);
+        FAIL() << "opened a file that another connection holds exclusively";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.number(), DbError::InUse) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("TEST.MDB"));
+    }
+    exec("COMMIT");
+}
