@@ -24,11 +24,21 @@ static void resetLanguageState()
 // ---- Open abstract -----------------------------------------------------
 bool AbstractOpen = false;
 bool AbstractChanged = false;
+qint32 CurrentAbsRefID = 0;
+bool AbstractIsNew = false;
+bool AbstractSaved = false;
+bool AbstractLoading = false;
+int CurTextItemNo = 0;
 
 static void resetOpenAbstractState()
 {
     AbstractOpen = false;
     AbstractChanged = false;
+    CurrentAbsRefID = 0;
+    AbstractIsNew = false;
+    AbstractSaved = false;
+    AbstractLoading = false;
+    CurTextItemNo = 0;
 }
 
 // ---- Field-list editors ------------------------------------------------
@@ -55,6 +65,67 @@ static void resetSharedQueryState()
     SharedRecordset = db::Recordset();
 }
 
+// ---- Databases ---------------------------------------------------------
+QString HomePath;
+QString AppPath;
+QString DatabasePath;
+QString HelpFile;
+QString FolderSelectMode;
+bool SelectFolderAtStart = false;
+bool DatabaseFolderChosen = false;
+QString DefaultDbFolder;
+QString DefaultBackupFolder;
+
+QString RegistryDbFile;
+QString CatvalsDbFile;
+QString ControlDbFile;
+
+bool DBProtectPref = false;
+bool UsePID = false;
+QString PIDLabel;
+QString PIDColumn;
+bool AutoUpgradePref = false;
+bool CompactFlag = false;
+bool SuppressInitFlag = false;
+QString DatabasePassword;
+int CSCalculationPref = 0;
+
+db::Connection RegistryConnection;
+db::Connection TempMasterConnection;
+db::Connection ControlConnection;
+db::Connection CatvalsConnection;
+db::Recordset DefaultConfigRecordset;
+QString UpgradeCurrentPath;
+
+QString ExchangeLayoutName;
+QString GlobalValuesLayoutName;
+int NAACCRVersionNo = 0;
+QString CurNAACCRVersion;
+QString CurMetafile;
+QString CurControlTable;
+
+int AbstractTableCount = 3;
+QString SqlText;
+
+static void resetDatabaseState()
+{
+    HomePath = AppPath = DatabasePath = HelpFile = FolderSelectMode = QString();
+    SelectFolderAtStart = DatabaseFolderChosen = false;
+    DefaultDbFolder = DefaultBackupFolder = QString();
+    RegistryDbFile = CatvalsDbFile = ControlDbFile = QString();
+    DBProtectPref = UsePID = AutoUpgradePref = CompactFlag = SuppressInitFlag = false;
+    PIDLabel = PIDColumn = QString();
+    DatabasePassword = QString();
+    CSCalculationPref = 0;
+    RegistryConnection = TempMasterConnection = ControlConnection = CatvalsConnection = db::Connection();
+    DefaultConfigRecordset = db::Recordset();
+    UpgradeCurrentPath = QString();
+    ExchangeLayoutName = GlobalValuesLayoutName = CurNAACCRVersion = CurMetafile = CurControlTable = QString();
+    NAACCRVersionNo = 0;
+    AbstractTableCount = 3;
+    SqlText = QString();
+}
+
 void ResetProgramState()
 {
     resetStartState();
@@ -63,4 +134,5 @@ void ResetProgramState()
     resetListEditorState();
     resetEngineState();
     resetSharedQueryState();
+    resetDatabaseState();
 }

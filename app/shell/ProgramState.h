@@ -6,9 +6,11 @@
 // ResetProgramState() puts every variable back to its start value, so a
 // test can begin from a known state.
 
+#include "Connection.h"
 #include "Recordset.h"
 
 #include <QString>
+#include <QtGlobal>
 
 // ---- Start and version -------------------------------------------------
 // The program's version text, "2.3.0 (02/01/2008)": major.minor.revision
@@ -30,6 +32,16 @@ extern int LanguageID;
 extern bool AbstractOpen;
 // The open abstract holds unsaved changes; written only by SetModified.
 extern bool AbstractChanged;
+// The id of the open abstract, 0 when none is open.
+extern qint32 CurrentAbsRefID;
+// The open abstract is new or a copy not yet stored.
+extern bool AbstractIsNew;
+// Nothing is open or unsaved.
+extern bool AbstractSaved;
+// An abstract is being loaded into the data-entry window.
+extern bool AbstractLoading;
+// The text item shown in the text panel, 0 when none.
+extern int CurTextItemNo;
 
 // ---- Field-list editors ------------------------------------------------
 // The active list or pending action of the field-list editors ("Display",
@@ -45,6 +57,64 @@ extern QString EngineVersion;
 // opened by OpenSharedRecordset (SharedRecordset.h); a new, unopened record
 // set stands for "nothing".
 extern db::Recordset SharedRecordset;
+
+// ---- Databases ---------------------------------------------------------
+// The data folder and its files, the settings read from the master copy,
+// the four connections and the current NAACCR parameters. Set at start-up
+// by SetupDatabases, OpenDatabases and LoadNAACCRParameters.
+
+// Folders. DatabasePath always ends in a separator.
+extern QString HomePath;     // the program folder, or the folder chosen in the folder dialog
+extern QString AppPath;      // base of the program's own subfolders (MDBS, Vetra, HLHELP)
+extern QString DatabasePath; // the data folder
+extern QString HelpFile;     // the program's help file
+extern QString FolderSelectMode;      // "DB" while the data folder is asked for
+extern bool SelectFolderAtStart;      // DBOption.SelectFolder: ask for the folder at every start
+extern bool DatabaseFolderChosen;     // the data folder was asked for during this start
+extern QString DefaultDbFolder;       // DBOption.defaultdb, or the data folder
+extern QString DefaultBackupFolder;   // DBOption.defaultbk, or the data folder
+
+// The database files of the data folder.
+extern QString RegistryDbFile; // TAVRIN.MDB
+extern QString CatvalsDbFile;  // CATVALS.MDB
+extern QString ControlDbFile;  // CONTROL.MDB
+
+// Settings of the master copy's default configuration and version row.
+extern bool DBProtectPref;   // the abstracts database is protected
+extern bool UsePID;          // searches use the column PID instead of SOCSEC
+extern QString PIDLabel;     // "PID" or "SSN"
+extern QString PIDColumn;    // "PID" or "SOCSEC"
+extern bool AutoUpgradePref; // offer the online upgrade at start
+extern bool CompactFlag;     // compact the databases when they are opened
+extern bool SuppressInitFlag;
+// The password of a protected abstracts database: a setting of the program.
+// SQLite files carry no password; it is kept and handed on, never used to encrypt.
+extern QString DatabasePassword;
+// The default configuration's CSCalculation of the abstracts database.
+extern int CSCalculationPref;
+
+// The four connections the program keeps open while it runs.
+extern db::Connection RegistryConnection;   // TAVRIN.MDB
+extern db::Connection TempMasterConnection; // the master copy TEMPMASTER.MDB
+extern db::Connection ControlConnection;    // CONTROL.MDB
+extern db::Connection CatvalsConnection;    // CATVALS.MDB
+// The default configuration row of the abstracts database, left open by the
+// opening for the upgrade phase.
+extern db::Recordset DefaultConfigRecordset;
+// The database file that a failure of the upgrade phase names.
+extern QString UpgradeCurrentPath;
+
+// The current NAACCRParameters row of the control database.
+extern QString ExchangeLayoutName;     // NAACCRDATAEXCHG
+extern QString GlobalValuesLayoutName; // NAACCRGLOBALVALUES
+extern int NAACCRVersionNo;            // iNAACCRVersion
+extern QString CurNAACCRVersion;       // NAACCRVersion: the record version code
+extern QString CurMetafile;            // NAACCRMETAFILE
+extern QString CurControlTable;        // ControlTablename
+
+// The start-up repair of the abstract tables.
+extern int AbstractTableCount; // Abstracts, Abstracts_2, ... : 3
+extern QString SqlText;        // the last statement of the repair
 
 // Puts every program-wide variable back to its start value.
 void ResetProgramState();

@@ -1,0 +1,29 @@
+#pragma once
+// Database files of the data folder: finding them in any case ("master.mdb"
+// finds MASTER.MDB), deleting, replacing and compacting them.
+
+#include <QString>
+
+// The existing file that `path` names in any case, or `path` as given.
+// (FileExists, FileRoutines.h, answers whether there is one.)
+QString ResolveDataFile(const QString &path);
+
+// Deletes a database file and the side files SQLite keeps beside it
+// (-wal, -shm, -journal). Returns false when the file is still there.
+bool RemoveDatabaseFile(const QString &path);
+
+// Puts `newFile` in place of `target` in one rename, so that the folder holds
+// either the old or the new database at every moment. Refuses (throws
+// std::runtime_error, `target` as it was) when the target's journal shows
+// that it is open elsewhere, or when the rename fails.
+void ReplaceDatabaseFile(const QString &newFile, const QString &target);
+
+// Writes a compacted copy of the database file `source` to `target` (which
+// must not exist). The source is read through its own connection, its
+// journal included, and is not changed. Throws db::DbError.
+void CompactDatabaseInto(const QString &source, const QString &target);
+
+// Compacts `file` through the sibling file `siblingName` of its folder and
+// puts the result in place. A failure leaves `file` as it was and removes
+// the sibling. Throws db::DbError or std::runtime_error.
+void CompactDatabaseFile(const QString &file, const QString &siblingName);

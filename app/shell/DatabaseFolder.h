@@ -1,0 +1,34 @@
+#pragma once
+// Which folder holds the databases: the program folder's MDBS unless its
+// master database is missing or the user asks to choose at every start.
+
+#include <QString>
+
+// The folder the program runs from (set by tests to a folder of their own).
+QString ProgramFolder();
+void SetProgramFolder(const QString &folder); // empty: the executable's folder
+
+// The question for the data folder. Stands in for the folder window of the
+// administration; the program shows a standard folder dialog, tests script it.
+class DatabaseFolderDialog
+{
+public:
+    virtual ~DatabaseFolderDialog() = default;
+    // The chosen folder, or an empty text when the user cancelled.
+    virtual QString chooseFolder(const QString &startFolder) = 0;
+};
+// Installs the dialog used from now on (nullptr: the standard one). The caller keeps ownership.
+void installDatabaseFolderDialog(DatabaseFolderDialog *dialog);
+
+// AppPath := HomePath; DatabasePath := AppPath's MDBS when it holds
+// MASTER.MDB, else the folder asked for. With SelectFolderAtStart set,
+// DatabasePath keeps the folder chosen before.
+void LocateDatabaseFolder();
+// Asks for the data folder (mode "DB"). OK sets DatabasePath, DefaultDbFolder
+// and HomePath (the program folder when the choice is its MDBS, else the
+// chosen folder); Cancel ends the program (ProgramEnd).
+void AskDatabaseFolder();
+// After the databases are open: reads the folder settings of DBOption (or of
+// the default Preferences row) and, when SelectFolder is set, asks for the
+// folder and sets up and opens the databases of the chosen folder.
+void ApplyFolderOptions();

@@ -1,0 +1,39 @@
+#pragma once
+// Opening the three databases of the data folder (compacting them first when
+// the master copy says so) and closing all four connections.
+
+#include "Connection.h"
+
+#include <functional>
+
+// What other parts of the program supply to the opening. Each may be empty.
+struct OpeningHooks {
+    // Shows the restore window modally; a restore that succeeds leaves
+    // RegistryConnection open.
+    std::function<void()> showRestoreWindow;
+    // Brings every database older than the master copy up to date; ends the opening.
+    std::function<void()> upgradePhase;
+    // Told the abstracts connection right after its open, whether or not it
+    // succeeded (the data-object library's connection manager).
+    std::function<void(const db::Connection &)> registryOpened;
+};
+OpeningHooks &openingHooks();
+
+// Opens RegistryConnection, ControlConnection and CatvalsConnection on the
+// files SetupDatabases found, compacting the three files first when
+// CompactFlag is set (a compaction that fails leaves its file as it was).
+// An abstracts database that will not open is offered for restore; when it
+// is not restored, or is held by another program, the program ends after
+// the message (ProgramEnd). A code-values or control database that will not
+// open is set aside as "<file>.unreadable" and made anew from the master
+// copy. Ends with the upgrade phase.
+void OpenDatabases();
+
+// Closes each of the four connections on its own (a failure of one does not
+// keep the others open) and deletes the master copy. A master copy that
+// cannot be deleted raises std::runtime_error.
+void CloseDatabases();
+
+// Opens `connection` on a database file named in any case; a file that is
+// missing or is not a database fails here (db::DbError).
+void OpenDatabaseFile(db::Connection &connection, const QString &file);

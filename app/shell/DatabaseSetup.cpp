@@ -1,0 +1,203 @@
+#include "DatabaseSetup.h"
+
+#include "DataFiles.h"
+#include "FileRoutines.h"
+#include "DatabaseCatalog.h"
+#include "DatabaseCreation.h"
+#include "DatabaseDisplay.h"
+#include "DatabaseFolder.h"
+#include "ProgramState.h"
+#include "MessageSeam.h"
+#include "MlStringModule.h"
+#include "VisualRoutines.h"
+
+#include "Recordset.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int English = 1033;
+constexpr int Spanish = 1034;
+
+QString masterFile() { return ResolveDataFile(DatabasePath + "master.mdb"); }
+QString masterCopyFile() { return ResolveDataFile(DatabasePath + "tempmaster.mdb"); }
+
+// The master is in use while the classic lock file or an SQLite journal lies
+// beside it: a copy taken then could miss or tear its latest changes.
+bool masterInUse()
+{
+    if (FileExists(DatabasePath + "master.ldb"))
+        return true;
+    const QString master = masterFile();
+    return QFile::exists(master + "-wal") || QFile::exists(master + "-journal");
+}
+
+bool flag(const QVariant &v)
+{
+    return !v.isNull() && v.toInt() != 0;
+}
+
+void copyMaster()
+{
+    const QString target = masterCopyFile();
+    if (!RemoveDatabaseFile(target))
+        throw std::runtime_error(QString("%1 cannot be replaced").arg(QDir::toNativeSeparators(target)).toStdString());
+    QFile source(masterFile());
+    if (!source.copy(target))
+        throw std::runtime_error(QString("%1 cannot be copied to %2: %3")
+                                     .arg(QDir::toNativeSeparators(source.fileName()),
+                                          QDir::toNativeSeparators(target), source.errorString())
+                                     .toStdString());
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+}
+
+void connectMasterCopy()
+{
+    if (!TempMasterConnection.isNull() && TempMasterConnection.isOpen())
+        TempMasterConnection.Close();
+    TempMasterConnection = db::Connection::create();
+    TempMasterConnection.Open(masterCopyFile());
+}
+
+// The default configuration of the master copy.
+void readMasterPreferences()
+{
+    db::Recordset rs;
+    rs.Open("SELECT * FROM Preferences WHERE TVDefault <> 0", TempMasterConnection, db::adOpenStatic,
+            db::adLockOptimistic);
+    auto read = [&](const QString &column) {
+        return FieldExists(column, "Preferences", TempMasterConnection) && flag(rs.value(column));
+    };
+    DBProtectPref = read("DBProtect");
+    UsePID = read("PID");
+    PIDLabel = UsePID ? "PID" : "SSN";
+    PIDColumn = UsePID ? "PID" : "SOCSEC";
+    AutoUpgradePref = read("AutoUpgrade");
+    rs.Close();
+}
+
+// The version row of the master copy; returns the language.
+int readMasterVersionRow()
+{
+    int language = English;
+    db::Recordset rs;
+    rs.Open("SELECT * FROM Database_Version", TempMasterConnection, db::adOpenStatic, db::adLockOptimistic);
+    if (rs.EOF_()) {
+        rs.AddNew();
+        rs.setValue("LANGINDEX", English);
+        rs.setValue("COMPACT", 0);
+        rs.Update();
+        CompactFlag = false;
+        SuppressInitFlag = true;
+    } else {
+        bool ok = false;
+        const int stored = rs.value("LANGINDEX").toInt(&ok);
+        language = ok ? qint16(stored) : English;
+        CompactFlag = flag(rs.value("COMPACT"));
+        SuppressInitFlag = FieldExists("SuppressInit", "Database_Version", TempMasterConnection)
+                               ? flag(rs.value("SuppressInit"))
+                               : true;
+    }
+    rs.Close();
+    return language;
+}
+
+void resetAbstractState()
+{
+    CurrentAbsRefID = 0;
+    AbstractIsNew = false;
+    SetModified(false);
+    AbstractSaved = false;
+    CurTextItemNo = 0;
+    AbstractOpen = false;
+    AbstractLoading = true;
+}
+
+void createMissingDatabases()
+{
+    if (!FileExists(RegistryDbFile)) {
+        RemoveDatabaseFile(CatvalsDbFile);
+        RemoveDatabaseFile(ControlDbFile);
+        DatabaseDisplay &display = databaseDisplay();
+        display.setHourglass(true);
+        display.showWaitBox(TextByNumber(1942));
+        display.setStatus(TextByNumber(1733));
+        CreateDatabaseFromMaster("Tavrin");
+        letEventsRun();
+        display.setStatus(TextByNumber(1735));
+        CreateDatabaseFromMaster("Catvals");
+        letEventsRun();
+        display.setStatus(TextByNumber(1736));
+        CreateDatabaseFromMaster("Control");
+        letEventsRun();
+        display.setHourglass(false);
+        display.closeWaitBox();
+    }
+    if (!FileExists(CatvalsDbFile))
+        CreateDatabaseFromMaster("Catvals");
+    if (!FileExists(ControlDbFile))
+        CreateDatabaseFromMaster("Control");
+    ResolveDatabaseFiles();
+}
+
+void setUpFromMaster()
+{
+    ResolveDatabaseFiles();
+    copyMaster();
+    connectMasterCopy();
+    readMasterPreferences();
+    const int language = readMasterVersionRow();
+    TextLanguage = language;
+    LanguageID = language;
+    HelpFile = QDir(AppPath).filePath("HLHELP/Hollin_tvug.chm");
+    resetAbstractState();
+    createMissingDatabases();
+}
+
+} // namespace
+
+QString ProgramTitle()
+{
+    return QStringLiteral("Tavrin");
+}
+
+void ResolveDatabaseFiles()
+{
+    CatvalsDbFile = ResolveDataFile(DatabasePath + "CATVALS.MDB");
+    RegistryDbFile = ResolveDataFile(DatabasePath + "TAVRIN.MDB");
+    ControlDbFile = ResolveDataFile(DatabasePath + "CONTROL.MDB");
+}
+
+void SetupDatabases()
+{
+    HomePath = ProgramFolder();
+    LocateDatabaseFolder();
+    RemoveDatabaseFile(masterCopyFile());
+
+    bool folderAsked = false; // arms the restart
+    bool restartUsed = false; // it runs at most once
+    for (;;) {
+        try {
+            while (!FileExists(DatabasePath + "master.mdb")) {
+                MsgBox(TextByNumber(1713), MsgStyle::OKOnly, ProgramTitle());
+                AskDatabaseFolder();
+                folderAsked = true;
+            }
+            if (masterInUse()) {
+                MsgBox("Database in use; select another database or cancel", MsgStyle::OKOnly, ProgramTitle());
+                AskDatabaseFolder();
+                folderAsked = true;
+            }
+            setUpFromMaster();
+            return;
+        } catch (const std::exception &) {
+            if (!folderAsked || restartUsed)
+                throw;
+            restartUsed = true;
+        }
+    }
+}

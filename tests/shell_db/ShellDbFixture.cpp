@@ -1,0 +1,98 @@
+#include "ShellDbFixture.h"
+
+#include "DatabaseOpening.h"
+#include "DatabaseSetup.h"
+#include "MlStringModule.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+void ShellDbFixture::SetUp()
+{
+    ASSERT_TRUE(root.isValid());
+    ResetProgramState();
+    InitTextTable();
+    programFolder = QDir(root.path()).filePath("program");
+    mdbs = QDir(programFolder).filePath("MDBS");
+    ASSERT_TRUE(QDir().mkpath(mdbs));
+    ASSERT_TRUE(QFile::copy(builtMaster(), QDir(mdbs).filePath("MASTER.MDB")));
+    SetProgramFolder(programFolder);
+    installDatabaseFolderDialog(&folderDialog);
+    installDatabaseDisplay(&display);
+}
+
+void ShellDbFixture::TearDown()
+{
+    try {
+        CloseDatabases();
+    } catch (...) {
+    }
+    installDatabaseDisplay(nullptr);
+    installDatabaseFolderDialog(nullptr);
+    SetProgramFolder(QString());
+    ResetProgramState();
+}
+
+QString ShellDbFixture::builtMaster()
+{
+    return QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB");
+}
+
+QString ShellDbFixture::makeFolder(const QString &name, bool withMaster)
+{
+    const QString folder = QDir(root.path()).filePath(name);
+    QDir().mkpath(folder);
+    if (withMaster)
+        QFile::copy(builtMaster(), QDir(folder).filePath("master.mdb"));
+    return folder;
+}
+
+void ShellDbFixture::startUp()
+{
+    try {
+        SetupDatabases();
+        OpenDatabases();
+    } catch (const ProgramEnd &end) {
+        ADD_FAILURE() << "the program ended: " << end.reason.toStdString();
+        throw;
+    }
+}
+
+void ShellDbFixture::shutDown()
+{
+    CloseDatabases();
+}
+
+db::Connection ShellDbFixture::openFile(const QString &path)
+{
+    db::Connection c = db::Connection::create();
+    c.Open(path);
+    return c;
+}
+
+void ShellDbFixture::execOnFile(const QString &path, const QString &sql, const QVariantList &params)
+{
+    db::Connection c = openFile(path);
+    c.Execute(sql, params);
+    c.Close();
+}
+
+QMap<QString, QByteArray> ShellDbFixture::snapshot(const QString &folder) const
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        files.insert(QDir(folder).relativeFilePath(path), f.readAll());
+    }
+    return files;
+}
+
+int ShellDbFixture::statusIndex(int textNumber) const
+{
+    return display.statuses.indexOf(TextByNumber(textNumber));
+}

@@ -1,0 +1,205 @@
+// The data folder, the master copy and the settings read from it.
+#include "ShellDbFixture.h"
+
+#include "DataFiles.h"
+#include "FileRoutines.h"
+#include "DatabaseCatalog.h"
+#include "DatabaseSetup.h"
+#include "MlStringModule.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+
+#include "Recordset.h"
+
+#include <QFile>
+#include <functional>
+
+class StartupTest : public ShellDbFixture {};
+
+TEST_F(StartupTest, MasterCopyIsMadeAfreshAndDeletedAtClose)
+{
+    startUp();
+    const QString copy = QDir(mdbs).filePath("tempmaster.mdb");
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(DatabasePath, mdbs + "/");
+    EXPECT_EQ(AppPath, programFolder);
+    EXPECT_EQ(HomePath, programFolder);
+    EXPECT_FALSE(DatabaseFolderChosen);
+    EXPECT_TRUE(TempMasterConnection.isOpen());
+    EXPECT_EQ(QFileInfo(TempMasterConnection.filePath()).fileName(), "tempmaster.mdb");
+    EXPECT_EQ(HelpFile, QDir(programFolder).filePath("HLHELP/Hollin_tvug.chm"));
+    EXPECT_TRUE(AbstractLoading);
+    EXPECT_FALSE(AbstractOpen);
+    shutDown();
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(copy + "-wal"));
+    // The master itself is never written.
+    QFile built(builtMaster()), ours(QDir(mdbs).filePath("MASTER.MDB"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly) && ours.open(QIODevice::ReadOnly));
+    EXPECT_EQ(built.readAll(), ours.readAll());
+}
+
+TEST_F(StartupTest, MissingMasterInTheProgramFolderAsksForTheFolderFirst)
+{
+    QFile::remove(QDir(mdbs).filePath("MASTER.MDB"));
+    const QString data = makeFolder("data", true);
+    folderDialog.answers << data;
+    SetupDatabases();
+    EXPECT_EQ(folderDialog.asked, 1);
+    EXPECT_TRUE(messages.shown().isEmpty()) << "the dialog comes before any message";
+    EXPECT_TRUE(DatabaseFolderChosen);
+    EXPECT_EQ(FolderSelectMode, "DB");
+    EXPECT_EQ(DatabasePath, data + "/");
+    EXPECT_EQ(HomePath, data) << "a folder other than the program's MDBS becomes HomePath";
+    EXPECT_TRUE(FileExists(data + "/TAVRIN.MDB"));
+}
+
+TEST_F(StartupTest, AFolderWithoutMasterIsRefusedUntilOneWithMasterIsChosen)
+{
+    QFile::remove(QDir(mdbs).filePath("MASTER.MDB"));
+    const QString empty = makeFolder("empty", false);
+    const QString data = makeFolder("data", true);
+    folderDialog.answers << empty << empty << data;
+    SetupDatabases();
+    EXPECT_EQ(folderDialog.asked, 3);
+    ASSERT_EQ(messages.shown().size(), 2);
+    for (const auto &shown : messages.shown()) {
+        EXPECT_EQ(shown.text, TextByNumber(1713));
+        EXPECT_EQ(shown.buttons(), MsgStyle::OKOnly);
+    }
+    EXPECT_EQ(DatabasePath, data + "/");
+    EXPECT_TRUE(snapshot(empty).isEmpty()) << "nothing is written into a refused folder";
+}
+
+TEST_F(StartupTest, CancellingTheFolderQuestionEndsTheProgram)
+{
+    QFile::remove(QDir(mdbs).filePath("MASTER.MDB"));
+    EXPECT_THROW(SetupDatabases(), ProgramEnd);
+    EXPECT_EQ(folderDialog.asked, 1);
+}
+
+TEST_F(StartupTest, TheFolderQuestionSetsTheDataFolderAndHome)
+{
+    struct Case {
+        QString chosen;
+        QString home;
+    };
+    const QString data = makeFolder("data", false);
+    const QList<Case> cases = {
+        {mdbs, programFolder},
+        {mdbs + "/", programFolder},
+        {programFolder + "/mdbs", programFolder}, // compared without regard to case
+        {data, data},
+    };
+    for (const Case &c : cases) {
+        folderDialog.answers << c.chosen;
+        AskDatabaseFolder();
+        EXPECT_EQ(HomePath, c.home) << c.chosen.toStdString();
+        EXPECT_EQ(DatabasePath, QDir::cleanPath(c.chosen) + "/") << c.chosen.toStdString();
+        EXPECT_EQ(DefaultDbFolder, QDir::cleanPath(c.chosen));
+    }
+}
+
+TEST_F(StartupTest, AMasterInUseIsRefusedOnceAndAFailureAfterTheQuestionRestartsOnce)
+{
+    QFile ldb(QDir(mdbs).filePath("MASTER.LDB"));
+    ASSERT_TRUE(ldb.open(QIODevice::WriteOnly));
+    ldb.close();
+    const QString noMaster = makeFolder("nomaster", false);
+    const QString data = makeFolder("data", true);
+    // The folder chosen after the in-use message lacks the master: copying it
+    // fails, and the restart asks again from the master test.
+    folderDialog.answers << noMaster << data;
+    SetupDatabases();
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[0].text, "Database in use; select another database or cancel");
+    EXPECT_EQ(messages.shown()[1].text, TextByNumber(1713));
+    EXPECT_EQ(DatabasePath, data + "/");
+    EXPECT_TRUE(TempMasterConnection.isOpen());
+}
+
+TEST_F(StartupTest, AFailureBeforeAnyQuestionReachesTheCaller)
+{
+    QFile master(QDir(mdbs).filePath("MASTER.MDB"));
+    ASSERT_TRUE(master.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    master.write(QByteArray(8192, 'x'));
+    master.close();
+    EXPECT_THROW(SetupDatabases(), db::DbError);
+    EXPECT_EQ(folderDialog.asked, 0);
+    EXPECT_FALSE(FileExists(mdbs + "/TAVRIN.MDB"));
+}
+
+// Rebuilds a table of the program's master without NOT NULL constraints and
+// with only the columns listed, so a test can store Nulls or drop columns.
+static void loosenTable(db::Connection &c, const QString &table, const QString &columns)
+{
+    c.Execute("CREATE TABLE loose AS SELECT " + columns + " FROM " + table);
+    c.Execute("DROP TABLE " + table);
+    c.Execute("ALTER TABLE loose RENAME TO " + table);
+}
+
+TEST_F(StartupTest, SettingsAndLanguageComeFromTheMasterCopy)
+{
+    struct Case {
+        const char *name;
+        std::function<void(db::Connection &)> change;
+        bool protect, pid, autoUpgrade, compact, suppressInit;
+        int language;
+    };
+    const QList<Case> cases = {
+        {"as shipped", [](db::Connection &) {}, false, false, false, false, false, 1033},
+        {"every setting on",
+         [](db::Connection &c) {
+             c.Execute("UPDATE Preferences SET DBProtect = -1, PID = -1, AutoUpgrade = -1 WHERE TVDefault <> 0");
+             c.Execute("UPDATE Database_Version SET LANGINDEX = 1034, COMPACT = -1, SuppressInit = -1");
+         },
+         true, true, true, true, true, 1034},
+        {"Nulls read as off",
+         [](db::Connection &c) {
+             loosenTable(c, "Preferences", "*");
+             loosenTable(c, "Database_Version", "*");
+             c.Execute("UPDATE Preferences SET DBProtect = NULL, PID = NULL, AutoUpgrade = NULL");
+             c.Execute("UPDATE Database_Version SET LANGINDEX = NULL, COMPACT = NULL, SuppressInit = NULL");
+         },
+         false, false, false, false, false, 1033},
+        {"optional columns missing",
+         [](db::Connection &c) {
+             loosenTable(c, "Preferences", "ConfigName, TVDefault");
+             loosenTable(c, "Database_Version", "database_version, LANGINDEX, COMPACT");
+         },
+         false, false, false, false, true, 1033},
+        {"no version row",
+         [](db::Connection &c) { c.Execute("DELETE FROM Database_Version"); },
+         false, false, false, false, true, 1033},
+    };
+    // The databases exist already, so no creation clears the compaction setting.
+    startUp();
+    shutDown();
+    const QString master = QDir(mdbs).filePath("MASTER.MDB");
+    const QByteArray shipped = snapshot(mdbs).value("MASTER.MDB");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(master);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(shipped);
+        }
+        db::Connection m = openFile(master);
+        c.change(m);
+        m.Close();
+        TextLanguage = 1033;
+        SetupDatabases();
+        EXPECT_EQ(DBProtectPref, c.protect);
+        EXPECT_EQ(UsePID, c.pid);
+        EXPECT_EQ(PIDLabel, c.pid ? "PID" : "SSN");
+        EXPECT_EQ(PIDColumn, c.pid ? "PID" : "SOCSEC");
+        EXPECT_EQ(AutoUpgradePref, c.autoUpgrade);
+        EXPECT_EQ(CompactFlag, c.compact);
+        EXPECT_EQ(SuppressInitFlag, c.suppressInit);
+        EXPECT_EQ(TextLanguage, c.language);
+        EXPECT_EQ(LanguageID, c.language);
+        // A master without a version row gets one in its copy only.
+        EXPECT_EQ(TempMasterConnection.scalar("SELECT COUNT(*) FROM Database_Version").toInt(), 1);
+        shutDown();
+    }
+}
