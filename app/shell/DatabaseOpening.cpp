@@ -76,8 +76,7 @@ void openRegistry()
     } catch (const std::exception &e) {
         failure = DescribeError(e);
     }
-    if (openingHooks().registryOpened)
-        openingHooks().registryOpened(RegistryConnection);
+    ConnectionManager->setRegistry(RegistryConnection);
     databaseDisplay().setStatus(TextByNumber(1442));
     if (!failure)
         return;
@@ -172,6 +171,7 @@ void OpenDatabases()
     }
     if (DBProtectPref)
         DatabasePassword = ReadDatabasePasswordSetting();
+    ConnectionManager->setApplicationName("Tavrin");
     openRegistry();
     readDefaultConfiguration();
     databaseDisplay().setStatus(TextByNumber(1449));

@@ -13,9 +13,6 @@ struct OpeningHooks {
     std::function<void()> showRestoreWindow;
     // Brings every database older than the master copy up to date; ends the opening.
     std::function<void()> upgradePhase;
-    // Told the abstracts connection right after its open, whether or not it
-    // succeeded (the data-object library's connection manager).
-    std::function<void(const db::Connection &)> registryOpened;
 };
 OpeningHooks &openingHooks();
 

@@ -12,6 +12,7 @@
 #include "VisualRoutines.h"
 
 #include "Recordset.h"
+#include "modGlobals.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,8 +60,7 @@ void connectMasterCopy()
 {
     if (!TempMasterConnection.isNull() && TempMasterConnection.isOpen())
         TempMasterConnection.Close();
-    TempMasterConnection = db::Connection::create();
-    TempMasterConnection.Open(masterCopyFile());
+    TempMasterConnection = ConnectionManager->Connect("Data Source=" + masterCopyFile(), hl::hlModeReadWrite, 20, 0);
 }
 
 // The default configuration of the master copy.
@@ -153,6 +153,7 @@ void setUpFromMaster()
     const int language = readMasterVersionRow();
     TextLanguage = language;
     LanguageID = language;
+    ConnectionManager->SetLocale(language == Spanish ? hl::iSpanishGeneral : hl::iUSEnglish);
     HelpFile = QDir(AppPath).filePath("HLHELP/Hollin_tvug.chm");
     resetAbstractState();
     createMissingDatabases();

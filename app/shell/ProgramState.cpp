@@ -90,6 +90,7 @@ bool SuppressInitFlag = false;
 QString DatabasePassword;
 int CSCalculationPref = 0;
 
+std::shared_ptr<hl::HLConnection> ConnectionManager = std::make_shared<hl::HLConnection>();
 db::Connection RegistryConnection;
 db::Connection TempMasterConnection;
 db::Connection ControlConnection;
@@ -117,6 +118,7 @@ static void resetDatabaseState()
     PIDLabel = PIDColumn = QString();
     DatabasePassword = QString();
     CSCalculationPref = 0;
+    ConnectionManager = std::make_shared<hl::HLConnection>();
     RegistryConnection = TempMasterConnection = ControlConnection = CatvalsConnection = db::Connection();
     DefaultConfigRecordset = db::Recordset();
     UpgradeCurrentPath = QString();

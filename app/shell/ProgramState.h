@@ -7,10 +7,12 @@
 // test can begin from a known state.
 
 #include "Connection.h"
+#include "HLConnection.h"
 #include "Recordset.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 // ---- Start and version -------------------------------------------------
 // The program's version text, "2.3.0 (02/01/2008)": major.minor.revision
@@ -93,6 +95,9 @@ extern QString DatabasePassword;
 // The default configuration's CSCalculation of the abstracts database.
 extern int CSCalculationPref;
 
+// The data-object library's connection manager: opens the master copy,
+// holds the language of the library and the abstracts connection.
+extern std::shared_ptr<hl::HLConnection> ConnectionManager;
 // The four connections the program keeps open while it runs.
 extern db::Connection RegistryConnection;   // TAVRIN.MDB
 extern db::Connection TempMasterConnection; // the master copy TEMPMASTER.MDB

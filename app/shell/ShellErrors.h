@@ -10,6 +10,6 @@ struct ErrorInfo {
     QString description;
 };
 
-// db::DbError keeps its number; any other failure (a file that cannot be
+// db::DbError and hl::HLError keep their numbers; any other failure (a file that cannot be
 // copied or renamed) is the classic "Path/File access error", 75.
 ErrorInfo DescribeError(const std::exception &e);

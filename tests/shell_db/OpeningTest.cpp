@@ -6,7 +6,10 @@
 #include "DatabaseCatalog.h"
 #include "DatabaseOpening.h"
 #include "DatabaseSetup.h"
+#include "HLDataSets.h"
 #include "MlStringModule.h"
+#include "NAACCRLayout.h"
+#include "NAACCRParameters.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 
@@ -90,17 +93,23 @@ TEST_F(OpeningTest, FirstStartOnAnEmptyFolderCreatesTheThreeDatabasesFromTheMast
     EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
 }
 
-TEST_F(OpeningTest, TheNewControlDatabaseHoldsTheCurrentLayout)
+TEST_F(OpeningTest, TheLayoutLoadsFromTheNewControlDatabase)
 {
     startUp();
-    if (!TableExists("NAACCRParameters", ControlConnection))
-        GTEST_SKIP() << "the master does not supply NAACCRParameters yet";
-    db::Recordset current;
-    current.Open("SELECT ControlTablename FROM NAACCRParameters WHERE \"Current\" <> 0", ControlConnection);
-    ASSERT_FALSE(current.EOF_());
-    const QString layout = current.value("ControlTablename").toString();
-    ASSERT_TRUE(TableExists(layout, ControlConnection)) << layout.toStdString();
-    EXPECT_GT(ControlConnection.scalar("SELECT COUNT(*) FROM " + db::quoteIdent(layout)).toInt(), 100);
+    EXPECT_EQ(ConnectionManager->ApplicationName(), "Tavrin");
+    EXPECT_TRUE(ConnectionManager->Registry().sameAs(RegistryConnection));
+    ConnectionManager->setControl(ControlConnection);
+    hl::HLDataSets gateway;
+    gateway.SetConnectionManager(ConnectionManager);
+    const std::shared_ptr<hl::NAACCRLayout> layout = gateway.GetNAACCRLayout(-1, "Description");
+    const QString table = ReadFirstValueText(
+        ControlConnection, "SELECT ControlTableName FROM NAACCRParameters WHERE \"Current\" <> 0", "ControlTableName");
+    EXPECT_GT(layout->FieldsCount(), 300);
+    EXPECT_EQ(layout->FieldsCount(),
+              ControlConnection.scalar("SELECT COUNT(*) FROM " + db::quoteIdent(table)).toInt());
+    LoadNAACCRParameters();
+    EXPECT_EQ(NAACCRVersionNo, 11);
+    EXPECT_EQ(CurControlTable, table);
 }
 
 TEST_F(OpeningTest, SecondStartOpensTheDatabasesUnchanged)

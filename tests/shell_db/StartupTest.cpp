@@ -3,6 +3,7 @@
 
 #include "DataFiles.h"
 #include "FileRoutines.h"
+#include "HLError.h"
 #include "DatabaseCatalog.h"
 #include "DatabaseSetup.h"
 #include "MlStringModule.h"
@@ -124,7 +125,7 @@ TEST_F(StartupTest, AFailureBeforeAnyQuestionReachesTheCaller)
     ASSERT_TRUE(master.open(QIODevice::WriteOnly | QIODevice::Truncate));
     master.write(QByteArray(8192, 'x'));
     master.close();
-    EXPECT_THROW(SetupDatabases(), db::DbError);
+    EXPECT_THROW(SetupDatabases(), hl::HLError) << "the connection manager reports the failed open";
     EXPECT_EQ(folderDialog.asked, 0);
     EXPECT_FALSE(FileExists(mdbs + "/TAVRIN.MDB"));
 }
@@ -198,6 +199,7 @@ TEST_F(StartupTest, SettingsAndLanguageComeFromTheMasterCopy)
         EXPECT_EQ(SuppressInitFlag, c.suppressInit);
         EXPECT_EQ(TextLanguage, c.language);
         EXPECT_EQ(LanguageID, c.language);
+        EXPECT_EQ(ConnectionManager->Locale(), c.language == 1034 ? 1 : 0);
         // A master without a version row gets one in its copy only.
         EXPECT_EQ(TempMasterConnection.scalar("SELECT COUNT(*) FROM Database_Version").toInt(), 1);
         shutDown();
