@@ -205,3 +205,32 @@ TEST_F(StartupTest, SettingsAndLanguageComeFromTheMasterCopy)
         shutDown();
     }
 }
+
+TEST_F(StartupTest, FolderOptionsOfTheAbstractsDatabase)
+{
+    startUp();
+    ApplyFolderOptions();
+    EXPECT_EQ(DefaultDbFolder, DatabasePath) << "a Null folder setting gives the data folder";
+    EXPECT_EQ(DefaultBackupFolder, DatabasePath);
+    EXPECT_FALSE(SelectFolderAtStart);
+    EXPECT_EQ(folderDialog.asked, 0);
+
+    // Asking at every start: the program's own MDBS keeps the open databases.
+    RegistryConnection.Execute("UPDATE DBOption SET SelectFolder = -1, defaultbk = '/backups'");
+    const db::Connection opened = RegistryConnection;
+    folderDialog.answers << mdbs;
+    ApplyFolderOptions();
+    EXPECT_TRUE(SelectFolderAtStart);
+    EXPECT_EQ(DefaultBackupFolder, "/backups");
+    EXPECT_EQ(folderDialog.asked, 1);
+    EXPECT_TRUE(RegistryConnection.sameAs(opened));
+
+    // Another folder is set up and opened.
+    const QString data = makeFolder("data", true);
+    folderDialog.answers << data;
+    ApplyFolderOptions();
+    EXPECT_EQ(folderDialog.asked, 2);
+    EXPECT_EQ(DatabasePath, data + "/") << "the chosen folder is kept although the program's MDBS has a master";
+    EXPECT_EQ(QFileInfo(RegistryConnection.filePath()).path(), data);
+    EXPECT_TRUE(FileExists(data + "/TAVRIN.MDB"));
+}
