@@ -161,6 +161,7 @@ void MemoryTable::VRi_FreeLevel(uint32_t n) {
     }
     highest_ = lastKept != 0 ? lastKept : start;
     if (highest_ >= capacity()) highest_ = capacity() > 0 ? capacity() - 1 : 0;
+    for (const auto& listener : freeLevelListeners_) listener(n);
 }
 
 int32_t MemoryTable::VRi_MemKind(uint32_t handle) const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
     unsigned char* VRi_AllocLock(uint32_t level, int32_t kind, uint32_t size);
     unsigned char* VRi_ReAllocLock(const void* address, uint32_t level, int32_t kind,
                                    uint32_t size);
+
+    // Told the level after every VRi_FreeLevel, so that state kept beside
+    // the blocks of a level (index searches, open tables) goes with them.
+    void addFreeLevelListener(std::function<void(uint32_t)> listener) {
+        freeLevelListeners_.push_back(std::move(listener));
+    }
 
     bool exists() const { return tableExists_; }
     uint32_t capacity() const { return tableExists_ ? uint32_t(entries_.size()) : 0; }
@@ -82,6 +89,7 @@ private:
     bool tableExists_ = false;
     uint32_t firstTemporary_ = 1;
     uint32_t highest_ = 0;
+    std::vector<std::function<void(uint32_t)>> freeLevelListeners_;
 };
 
 }  // namespace vetra

@@ -1,6 +1,7 @@
 #include "MetaContainer.h"
 
 #include "TextFields.h"
+#include "logic/TextNumber.h"
 
 namespace vetra {
 
@@ -54,6 +55,8 @@ bool MetaContainer::blockImage(int64_t block, int64_t& offset, int32_t& size) {
 
 bool MetaContainer::checkImage(MetaDirectoryEntry& entry) {
     if (entry.recordCount > kMaxRows) return false;
+    bool binary = entry.name.size() > 4 && toUpper(entry.name.substr(entry.name.size() - 4)) == ".BIN";
+    if (entry.recordCount < 0 && !binary) return false;
     if (entry.imageOffset == 0) return true;
     std::string extension;
     std::size_t point = entry.name.find('.');
@@ -65,8 +68,6 @@ bool MetaContainer::checkImage(MetaDirectoryEntry& entry) {
         if (h.recordCount > kMaxRows) return false;
         int64_t end = int64_t(h.headerLength) + h.recordCount * int64_t(h.recordLength);
         if (h.headerLength < 33 || end > entry.imageSize) return false;
-    } else if (extension == "ASC") {
-        if (int64_t(entry.recordCount) * entry.recordLength > entry.imageSize) return false;
     }
     return true;
 }
@@ -91,7 +92,8 @@ bool MetaContainer::readDirectory() {
         const char* row = reinterpret_cast<const char*>(rows.data()) + r * kDirectoryRowLength;
         MetaDirectoryEntry entry;
         entry.name = VRi_SubStr(row + 1, 12, 0, 12);
-        entry.recordCount = VRi_NumField(row + 14, 6);
+        // Signed: a binary table keeps its element width here (-8, -16, -32).
+        entry.recordCount = leadingInteger(std::string_view(row + 14, 6));
         entry.recordLength = VRi_NumField(row + 20, 6);
         if (!blockImage(VRi_NumField(row + 26, 10), entry.imageOffset, entry.imageSize))
             return false;

@@ -31,6 +31,10 @@ void TMetaFile::MetaInit() {
         records.VRi_ResetRecordSlots();
         fieldText.reset();
         records.setReleaseListener([this](int32_t slot) { layouts.releaseRecord(slot); });
+        // An index search lives at level 5: freeing that level ends it.
+        memory.addFreeLevelListener([this](uint32_t level) {
+            if (level >= 1 && level <= 5) index.VRi_indexcleanup();
+        });
     });
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppVariables.h"
+#include "CompactIndex.h"
 #include "EngineErrors.h"
 #include "FieldHandles.h"
 #include "FieldText.h"
@@ -15,8 +16,11 @@
 #include "FileLayer.h"
 #include "MemoryTable.h"
 #include "MetaContainer.h"
+#include "MetaTables.h"
 #include "RecordLayouts.h"
 #include "RecordSlots.h"
+#include "TableLookups.h"
+#include "logic/LookupBuiltins.h"
 
 namespace vetra {
 
@@ -74,6 +78,10 @@ public:
     FieldWriter fieldWriter{errors, layouts};
     AppVariables variables{errors, memory};
     FieldHandles fieldHandles{errors, layouts, variables};
+    CompactIndex index{errors, container};
+    MetaTables tables{errors, memory, container};
+    TableLookups lookups{errors, tables, index};
+    LookupBuiltins lookupBuiltins{errors, tables, lookups, tableOpenMode};
 
 private:
     void MetaInit();

@@ -97,6 +97,10 @@ Bytes buildMetafile(const Catalogue& catalogue) {
     }
     for (const MessageSpec& m : catalogue.messages)
         messages.addRow({std::to_string(m.number), m.text});
+    // The engine finds messages, dictionary rows and edits through these tags.
+    messages.addIndexTag("NUM", "NUM");
+    dictionary.addIndexTag("CLOCAL_NUM", "CLOCAL_NUM");
+    edits.addIndexTag("EDIT_NAME", "EDIT_NAME", true);
 
     MetafileWriter writer(catalogue.version, catalogue.blockSize);
     auto given = [&](const std::string& name) -> const DbfTable* {
@@ -116,6 +120,8 @@ Bytes buildMetafile(const Catalogue& catalogue) {
             if (t.fileName() == n) internal = true;
         if (!internal && !catalogue.omitted.count(t.fileName())) writer.add(t);
     }
+    for (const RawTable& t : catalogue.rawTables)
+        if (!catalogue.omitted.count(t.fileName)) writer.add(t);
     return writer.bytes();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DbfTable.h"
+#include "MetafileWriter.h"
 
 namespace metabuild {
 
@@ -43,6 +44,7 @@ struct Catalogue {
     // Tables given whole; an internal table given here replaces the one the
     // catalogue would make.
     std::vector<DbfTable> tables;
+    std::vector<RawTable> rawTables;  // text (ASC) and binary (BIN) tables
     // Internal tables left out of the metafile (to make broken ones).
     std::set<std::string> omitted;
 };

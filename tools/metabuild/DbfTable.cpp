@@ -1,5 +1,6 @@
 #include "DbfTable.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace metabuild {
@@ -53,7 +54,7 @@ Bytes DbfTable::image() const {
     putLE32(out, 4, uint32_t(rows_.size()));
     putLE16(out, 8, header);
     putLE16(out, 10, record);
-    out[28] = uint8_t((index_.empty() ? 0 : 0x01) | (memo_.empty() ? 0 : 0x02));
+    out[28] = uint8_t((tags_.empty() ? 0 : 0x01) | (memo_.empty() ? 0 : 0x02));
     uint32_t offset = 1;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         std::size_t at = 32 + 32 * i;
@@ -72,6 +73,37 @@ Bytes DbfTable::image() const {
     }
     out.push_back(0x1A);
     return out;
+}
+
+void DbfTable::addIndexTag(const std::string& tag, const std::string& column, bool upper) {
+    bool known = false;
+    for (const Column& c : columns_) known = known || c.name == column;
+    if (!known) throw std::invalid_argument(fileName_ + ": no column " + column + " to index");
+    tags_.push_back({tag, column, upper});
+}
+
+Bytes DbfTable::indexImage() const {
+    if (tags_.empty()) return Bytes();
+    std::vector<IndexTag> tags;
+    for (const TagSpec& spec : tags_) {
+        std::size_t offset = 0, length = 0;
+        for (const Column& c : columns_) {
+            if (c.name == spec.column) {
+                length = c.length;
+                break;
+            }
+            offset += c.length;
+        }
+        IndexTag tag{spec.name, uint32_t(length), {}};
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            std::string key = rows_[r].substr(offset, length);
+            if (spec.upper)
+                for (char& ch : key) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            tag.entries.push_back({key, uint32_t(r + 1)});
+        }
+        tags.push_back(std::move(tag));
+    }
+    return buildCompoundIndex(tags, indexOptions_);
 }
 
 }  // namespace metabuild

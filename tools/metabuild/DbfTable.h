@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CompactIndex.h"
 #include "MemoFile.h"
 
 namespace metabuild {
@@ -35,12 +36,16 @@ public:
     void addRawRow(const std::string& content);
     // Stores an object in the table's own memo file; answers its block.
     uint32_t addMemo(const Bytes& data) { return memo_.add(data); }
-    void setIndex(Bytes index) { index_ = std::move(index); }
+    // A tag of the table's compound index over one column's stored text
+    // (upper-cased when asked), one entry per row.
+    void addIndexTag(const std::string& tag, const std::string& column, bool upper = false);
+    void setIndexOptions(const IndexOptions& options) { indexOptions_ = options; }
     void setSignature(uint8_t signature) { signature_ = signature; }
 
     Bytes image() const;
     Bytes memoImage() const { return memo_.empty() ? Bytes() : memo_.bytes(); }
-    const Bytes& indexImage() const { return index_; }
+    Bytes indexImage() const;
+    bool hasIndex() const { return !tags_.empty(); }
     const std::vector<std::string>& rows() const { return rows_; }
 
 private:
@@ -48,7 +53,12 @@ private:
     std::vector<Column> columns_;
     std::vector<std::string> rows_;
     MemoFile memo_;
-    Bytes index_;
+    struct TagSpec {
+        std::string name, column;
+        bool upper;
+    };
+    std::vector<TagSpec> tags_;
+    IndexOptions indexOptions_;
     int signature_ = -1;
 };
 

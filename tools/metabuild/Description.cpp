@@ -59,6 +59,20 @@ struct PendingTable {
     std::string name;
     std::vector<Column> columns;
     std::vector<std::vector<std::string>> rows;
+    struct Tag {
+        std::string name, column;
+        bool upper;
+    };
+    std::vector<Tag> tags;
+    std::vector<std::string> lines;  // ASC
+    int32_t width = 0, perRow = 1;   // BIN
+    std::vector<int64_t> values;     // BIN
+    uint32_t keysPerLeaf = 0;
+
+    std::string extension() const {
+        std::size_t point = name.find('.');
+        return point == std::string::npos ? std::string() : name.substr(point + 1);
+    }
 };
 
 }  // namespace
@@ -120,8 +134,34 @@ Catalogue parseDescription(const std::string& text) {
             block = Block::None;
         } else if (verb == "table") {
             need(w, 2, 2);
-            tables.push_back({w[1], {}, {}});
+            tables.push_back(PendingTable{});
+            tables.back().name = w[1];
             block = Block::Table;
+        } else if (block == Block::Table && (verb == "index" || verb == "line" || verb == "width" ||
+                                             verb == "per-row" || verb == "values" ||
+                                             verb == "keys-per-leaf")) {
+            PendingTable& t = tables.back();
+            const std::string kind = t.extension();
+            if (verb == "index") {
+                need(w, 3, 4);
+                if (w.size() == 4 && w[3] != "upper") throw DescriptionError(lineNumber, "index options: upper");
+                t.tags.push_back({w[1], w[2], w.size() == 4});
+            } else if (verb == "keys-per-leaf") {
+                need(w, 2, 2);
+                t.keysPerLeaf = uint32_t(number(w[1], lineNumber));
+            } else if (verb == "line") {
+                need(w, 2, 2);
+                if (kind != "ASC") throw DescriptionError(lineNumber, "lines belong to an ASC table");
+                t.lines.push_back(w[1]);
+            } else {
+                if (kind != "BIN") throw DescriptionError(lineNumber, verb + " belongs to a BIN table");
+                if (verb == "values") {
+                    for (std::size_t i = 1; i < w.size(); ++i) t.values.push_back(number(w[i], lineNumber));
+                } else {
+                    need(w, 2, 2);
+                    (verb == "width" ? t.width : t.perRow) = int32_t(number(w[1], lineNumber));
+                }
+            }
         } else if (verb == "column" || verb == "row") {
             if (block != Block::Table) throw DescriptionError(lineNumber, verb + " belongs to a table");
             if (verb == "column") {
@@ -142,8 +182,21 @@ Catalogue parseDescription(const std::string& text) {
     }
     for (const PendingTable& pending : tables) {
         try {
+            if (pending.extension() == "ASC") {
+                catalogue.rawTables.push_back(makeTextTable(pending.name, pending.lines));
+                continue;
+            }
+            if (pending.extension() == "BIN") {
+                catalogue.rawTables.push_back(
+                    makeBinaryTable(pending.name, pending.width, pending.perRow, pending.values));
+                continue;
+            }
             DbfTable table(pending.name, pending.columns, catalogue.memoBlockSize);
             for (const auto& row : pending.rows) table.addRow(row);
+            for (const auto& tag : pending.tags) table.addIndexTag(tag.name, tag.column, tag.upper);
+            IndexOptions options;
+            options.maxKeysPerLeaf = pending.keysPerLeaf;
+            table.setIndexOptions(options);
             catalogue.tables.push_back(std::move(table));
         } catch (const std::invalid_argument& e) {
             throw DescriptionError(lineNumber, e.what());

@@ -6,9 +6,14 @@
 //     field <local> <type> <start> <length> <S name> [<L name> [<T name> [<flag> [<item>]]]]
 //   editset <name>
 //   message <number> <text>
-//   table <FILE.EXT>
+//   table <FILE.DBF>
 //     column <name> <C|N> <length>
 //     row <value> ...
+//     index <tag> <column> [upper]     keys-per-leaf <n>
+//   table <FILE.ASC>
+//     line <text>
+//   table <FILE.BIN>
+//     width <1|8|-8|16|-16|32|-32>     per-row <n>     values <n> ...
 //
 // Words are separated by blanks; a text with blanks is written in double
 // quotes (\" and \\ inside them); "#" starts a comment.

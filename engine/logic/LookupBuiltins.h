@@ -1,0 +1,57 @@
+// What the lookup built-ins of the edit language (lookup, rlookup, ilookup,
+// binlookup, use, read) do once their arguments are read: the interpreter
+// reads the argument lists and calls these.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/EngineErrors.h"
+#include "store/MetaTables.h"
+#include "store/TableLookups.h"
+
+namespace vetra {
+
+class LookupBuiltins {
+public:
+    static constexpr std::size_t kMaxTableName = 39;
+
+    LookupBuiltins(EngineErrors& errors, MetaTables& tables, TableLookups& lookups,
+                   const int32_t& tableOpenMode)
+        : errors_(errors), tables_(tables), lookups_(lookups), tableOpenMode_(tableOpenMode) {}
+
+    // lookup (mode 0) and rlookup (mode 3): 1 when the table has the key.
+    int32_t lookup(const std::string& key, const std::string& table, int32_t n, int32_t m, int32_t mode);
+    // ilookup: 1 when the table's index gives a record for the key.
+    int32_t ilookup(const std::string& key, const std::string& table);
+    // binlookup: element i (j = 0) or element j of row i of a binary table.
+    // A table that cannot be opened is 2035; a position outside the table
+    // is refused (490) rather than read.
+    int32_t binlookup(const std::string& table, int32_t i, int32_t j);
+    // use: the table becomes the used table of the edit (none when it
+    // cannot be opened); 0.
+    int32_t use(const std::string& table);
+    // read() reads the next record of the used table, read(n) record n;
+    // 1 when a record was read, else 0.
+    int32_t read();
+    int32_t read(int32_t n);
+    // The edit's interpretation ended: its tables go.
+    void endInterpretation();
+
+    const std::shared_ptr<OpenTable>& usedTable() const { return used_; }
+
+private:
+    std::string tableName(const std::string& name);
+    int32_t readNext();
+
+    EngineErrors& errors_;
+    MetaTables& tables_;
+    TableLookups& lookups_;
+    const int32_t& tableOpenMode_;
+    std::shared_ptr<OpenTable> used_;
+    std::vector<std::shared_ptr<OpenTable>> kept_;
+};
+
+}  // namespace vetra

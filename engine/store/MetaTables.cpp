@@ -1,0 +1,145 @@
+#include "MetaTables.h"
+
+#include <cstring>
+
+#include "TextFields.h"
+
+namespace vetra {
+
+namespace {
+constexpr std::size_t kMaxLine = 1024;
+constexpr std::size_t kMaxValue = 511;
+constexpr uint32_t kTableLevel = 3;
+}  // namespace
+
+bool MetaTables::VRi_locMetaTbl(const std::string& name, MetaDirectoryEntry& out,
+                                int32_t tableOpenMode) {
+    if (container_.find(name, out)) return true;
+    if (tableOpenMode == 1) errors_.fail(2019, "VRi_locMetaTbl");
+    return false;
+}
+
+std::shared_ptr<OpenTable> MetaTables::VRi_OpenTable(const std::string& name, int32_t tableOpenMode) {
+    auto table = std::make_shared<OpenTable>();
+    // A table missing from the directory is no failure for the lookups.
+    if (!container_.find(name, table->entry)) return nullptr;
+    const MetaDirectoryEntry& e = table->entry;
+    if (e.imageOffset == 0) return nullptr;
+    table->name = toUpper(e.name);
+    std::string extension;
+    std::size_t point = table->name.find('.');
+    if (point != std::string::npos) extension = table->name.substr(point + 1);
+    table->kind = extension == "DBF"   ? OpenTable::Records
+                  : extension == "ASC" ? OpenTable::Text
+                  : extension == "BIN" ? OpenTable::Binary
+                                       : OpenTable::Other;
+    if (table->kind == OpenTable::Records) {
+        unsigned char header[32];
+        if (!container_.readImage(e, 0, header, sizeof header)) return nullptr;
+        DbfHeader h = parseDbfHeader(header);
+        if ((h.signature & 7) != 3 && (h.signature & 7) != 5) return nullptr;
+        int64_t dataBytes = h.recordCount * int64_t(h.recordLength);
+        if (h.recordLength < 1 || h.headerLength < 33 || h.headerLength + dataBytes > e.imageSize)
+            return nullptr;
+        std::vector<unsigned char> descriptors(std::size_t(h.fieldCount) * 32);
+        if (!container_.readImage(e, 32, descriptors.data(), descriptors.size())) return nullptr;
+        int32_t offset = 1;
+        for (int32_t i = 0; i < h.fieldCount; ++i) {
+            const unsigned char* d = descriptors.data() + std::size_t(i) * 32;
+            TableField f;
+            f.name = std::string(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
+            f.type = char(d[11]);
+            f.length = d[16];
+            f.decimals = d[17];
+            f.offset = offset;
+            offset += f.length;
+            if (offset > h.recordLength) return nullptr;  // a field past the record
+            table->fields.push_back(f);
+        }
+        table->recordCount = int32_t(h.recordCount);
+        table->recordLength = h.recordLength;
+        table->dataStart = e.imageOffset + h.headerLength;
+        table->dataEnd = table->dataStart + dataBytes;
+    } else {
+        table->recordCount = e.recordCount;
+        table->recordLength = e.recordLength;
+        table->dataStart = e.imageOffset;
+        table->dataEnd = e.imageOffset + e.imageSize;
+    }
+    table->position = table->dataStart;
+    makeValueBuffers(*table, tableOpenMode);
+    return table;
+}
+
+void MetaTables::makeValueBuffers(OpenTable& table, int32_t tableOpenMode) {
+    if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
+    if (table.kind != OpenTable::Records) {
+        // One buffer for a whole record of a text or binary table.
+        TableField whole;
+        std::string base = table.name.substr(0, table.name.find('.'));
+        whole.name = "_" + base.substr(0, 11);
+        whole.length = table.recordLength > 0 ? table.recordLength : 0;
+        whole.offset = 1;
+        table.fields.push_back(whole);
+    }
+    for (TableField& f : table.fields) {
+        int32_t kind = tableOpenMode == 1 ? 40 : 41;
+        f.valueHandle = memory_.VRi_AllocMem(kTableLevel, kind, 0, uint32_t(f.length) + 1);
+        if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
+            declare_(f.name, f.valueHandle, f.length + 1);
+    }
+}
+
+void MetaTables::fillValues(OpenTable& table, const std::string& record) {
+    for (const TableField& f : table.fields) {
+        unsigned char* value = memory_.block(f.valueHandle);
+        if (value == nullptr) continue;
+        std::string text = VRi_SubStr(record.data(), record.size(), std::size_t(f.offset - 1),
+                                      std::size_t(f.length));
+        if (text.size() > kMaxValue) text.resize(kMaxValue);
+        std::size_t room = memory_.blockSize(f.valueHandle);
+        copyToBuffer(reinterpret_cast<char*>(value), room, text);
+    }
+}
+
+bool MetaTables::seekRecord(OpenTable& table, int64_t n) {
+    if (table.kind != OpenTable::Records || n < 1 || n > table.recordCount) return false;
+    table.position = table.dataStart + (n - 1) * table.recordLength;
+    table.recordsRead = int32_t(n - 1);
+    return true;
+}
+
+int32_t MetaTables::VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing) {
+    return guarded(errors_, 479, "VRi_Tblreadrec", [&]() -> int32_t {
+        out.clear();
+        if (table.recordsRead >= table.recordCount) return 0;
+        if (table.kind == OpenTable::Records) {
+            if (table.position < table.dataStart || table.position + table.recordLength > table.dataEnd)
+                return 0;
+            std::string record(std::size_t(table.recordLength), '\0');
+            if (!container_.readAt(table.position, record.data(), record.size())) return 0;
+            ++table.recordsRead;
+            table.position += table.recordLength;
+            out = record.substr(1);
+            fillValues(table, out);
+            return 1;
+        }
+        if (table.kind == OpenTable::Text) {
+            int64_t available = table.dataEnd - table.position;
+            if (table.position < table.dataStart || available <= 0) return 0;
+            std::string chunk(std::size_t(std::min<int64_t>(available, kMaxLine)), '\0');
+            if (!container_.readAt(table.position, chunk.data(), chunk.size())) return 0;
+            std::size_t feed = chunk.find('\n');
+            if (feed == std::string::npos) return 0;
+            ++table.recordsRead;
+            table.position += int64_t(feed) + 1;
+            out = chunk.substr(0, feed);
+            if (!keepTrailing) VRi_TrimRight(out);
+            fillValues(table, out);
+            return 1;
+        }
+        return 0;
+    });
+}
+
+}  // namespace vetra

@@ -1,0 +1,80 @@
+// Internal tables of the metafile opened at run time by name: tables of
+// records (DBF), text tables of lines (ASC) and binary arrays (BIN). A table
+// reads its records only from inside its own image. While edit logic runs,
+// a table's fields get value buffers (memory handles of level 3) that the
+// interpreter declares as local variables.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineErrors.h"
+#include "MemoryTable.h"
+#include "MetaContainer.h"
+
+namespace vetra {
+
+struct TableField {
+    std::string name;  // up to 11 characters
+    char type = 'C';
+    int32_t length = 0;
+    int32_t decimals = 0;
+    int32_t offset = 0;         // from 1, the deletion flag being 0
+    uint32_t valueHandle = 0;   // length + 1 bytes while edit logic runs; 0 otherwise
+};
+
+struct OpenTable {
+    enum Kind { Other = 0, Records = 1, Text = 2, Binary = 3 };
+    std::string name;  // upper case, as in the directory
+    Kind kind = Other;
+    MetaDirectoryEntry entry;
+    int64_t dataStart = 0;  // file offset of the first record
+    int64_t dataEnd = 0;    // file offset just past the table's data
+    int64_t position = 0;   // where the next record is read
+    int32_t recordsRead = 0;
+    int32_t recordCount = 0;   // binary: the element width in bits
+    int32_t recordLength = 0;  // binary: the elements per row
+    std::vector<TableField> fields;
+};
+
+class MetaTables {
+public:
+    // Called for each value buffer made while edit logic runs (table-open
+    // mode 1): the interpreter declares it as a local text variable.
+    using DeclareLocal = std::function<void(const std::string& name, uint32_t handle, int32_t size)>;
+
+    MetaTables(EngineErrors& errors, MemoryTable& memory, MetaContainer& container)
+        : errors_(errors), memory_(memory), container_(container) {}
+
+    void setDeclareLocal(DeclareLocal declare) { declare_ = std::move(declare); }
+
+    // VRi_locMetaTbl: in table-open mode 1 a missing table is error 2019.
+    bool VRi_locMetaTbl(const std::string& name, MetaDirectoryEntry& out, int32_t tableOpenMode);
+    // VRi_OpenTable: nullptr when the table is not in the directory or its
+    // image cannot be read as its kind. tableOpenMode 1 (edit logic running)
+    // gives the fields value buffers declared as local variables; another
+    // non-zero mode gives them buffers only.
+    std::shared_ptr<OpenTable> VRi_OpenTable(const std::string& name, int32_t tableOpenMode);
+    // Reads the record at the table's position: 1 when read, else 0.
+    int32_t VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing);
+    // Reads bytes of the metafile; false when they are not all in it.
+    bool readAt(int64_t offset, void* buffer, std::size_t n) {
+        return container_.readAt(offset, buffer, n);
+    }
+    // Moves a table of records to record n (from 1); false outside the table.
+    static bool seekRecord(OpenTable& table, int64_t n);
+
+private:
+    void makeValueBuffers(OpenTable& table, int32_t tableOpenMode);
+    void fillValues(OpenTable& table, const std::string& record);
+
+    EngineErrors& errors_;
+    MemoryTable& memory_;
+    MetaContainer& container_;
+    DeclareLocal declare_;
+};
+
+}  // namespace vetra

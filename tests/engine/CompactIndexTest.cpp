@@ -1,0 +1,302 @@
+// Index searches and table lookups over metafiles built with indexes of one
+// and of many leaves, against the hand-worked index fixture, and over a
+// damaged leaf.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "CompactIndex.h"
+#include "Description.h"
+#include "EngineTestSupport.h"
+#include "MetafileWriter.h"
+#include "store/MetaFile.h"
+
+using namespace vetra;
+using enginetest::Bytes;
+using enginetest::TempDir;
+
+namespace {
+
+// Row r (from 1) holds kCodes[r - 1]; sorted: A100 A200 B100 B200 B210 C100 C100 D500 E000 E900.
+const char* const kCodes[] = {"C100", "A200", "E900", "B100", "C100",
+                              "A100", "D500", "B210", "E000", "B200"};
+
+metabuild::Catalogue lookupCatalogue(uint32_t keysPerLeaf) {
+    metabuild::Catalogue c = enginetest::testCatalogue();
+    metabuild::DbfTable codes("CODES.DBF", {{"CODE", 'C', 4}, {"LABEL", 'C', 8}});
+    for (int r = 0; r < 10; ++r) codes.addRow({kCodes[r], std::string("row") + std::to_string(r + 1)});
+    codes.addIndexTag("CODE", "CODE");
+    metabuild::IndexOptions options;
+    options.maxKeysPerLeaf = keysPerLeaf;
+    codes.setIndexOptions(options);
+    c.tables.push_back(codes);
+    metabuild::DbfTable plain("PLAIN.DBF", {{"ID", 'C', 2}, {"NUM", 'C', 4}, {"NAME", 'C', 6}});
+    plain.addRow({"a", "  1", "one"});
+    plain.addRow({"b", "  12", "twelve"});
+    plain.addRow({"c", "12", "x"});
+    plain.addRow({"d", "4", "four"});
+    c.tables.push_back(plain);
+    c.rawTables.push_back(metabuild::makeTextTable("CODES.ASC", {"001 First", "  002 Second", "A,B c"}));
+    c.rawTables.push_back(metabuild::makeBinaryTable("BITS.BIN", 1, 8, {1, 0, 0, 0, 0, 0, 0, 1}));
+    c.rawTables.push_back(metabuild::makeBinaryTable("SBYTE.BIN", -8, 1, {-1, 5}));
+    c.rawTables.push_back(metabuild::makeBinaryTable("SWORD.BIN", -16, 1, {-1}));
+    std::vector<int64_t> grid;
+    for (int v = 1; v <= 30; ++v) grid.push_back(v * 10);
+    c.rawTables.push_back(metabuild::makeBinaryTable("GRID.BIN", 16, 10, grid));
+    return c;
+}
+
+class Lookups : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override { open(enginetest::writeMetafile(dir, lookupCatalogue(GetParam()))); }
+    void open(const std::string& path) {
+        mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+        ASSERT_TRUE(mf->container.find("CODES.DBF", codes));
+    }
+    std::string code(int32_t record) {
+        if (record < 1) return std::to_string(record);
+        return kCodes[record - 1];
+    }
+    std::string seek(const std::string& tag, const std::string& key, int32_t mode) {
+        return code(mf->index.VRi_indexseek(codes.indexImageOffset, codes.indexImageSize, tag, key,
+                                            mode, 10));
+    }
+    std::vector<std::string> skip(int32_t direction, int32_t count, int32_t expectedStatus,
+                                  bool check = false) {
+        std::vector<int32_t> records(std::size_t(count), 99);
+        int32_t taken = -1;
+        EXPECT_EQ(expectedStatus, mf->index.VRi_indexskip(direction, records.data(), count, &taken, check));
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < count; ++i) {
+            if (i >= taken) {
+                EXPECT_EQ(-1, records[std::size_t(i)]);
+            } else {
+                out.push_back(code(records[std::size_t(i)]));
+            }
+        }
+        return out;
+    }
+    using Codes = std::vector<std::string>;
+
+    TempDir dir;
+    std::unique_ptr<TMetaFile> mf;
+    MetaDirectoryEntry codes;
+};
+
+}  // namespace
+
+TEST_P(Lookups, SeeksInEveryMode) {
+    struct Case {
+        const char* key;
+        int32_t mode;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"A100", 0, "A100"}, {"E900", 0, "E900"}, {"B150", 0, "-1"},  {"C100", 0, "C100"},
+        {"A1", 0, "-1"},     {"B2", 1, "B200"},   {"", 1, "A100"},    {"Z", 1, "-1"},
+        {"B150", 3, "B100"}, {"A000", 3, "-2"},   {"F000", 3, "E900"}, {"D500", 3, "D500"},
+        {"C500", 3, "C100"}, {"A100", 3, "A100"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, seek("CODE", c.key, c.mode)) << c.key << " mode " << c.mode;
+    EXPECT_EQ("-2", seek("NOPE", "A100", 0));
+    EXPECT_EQ(1, mf->index.VRi_indexseek(codes.indexImageOffset, codes.indexImageSize, "", "", 0, 0));
+}
+
+TEST_P(Lookups, DuplicatesComeInRowOrder) {
+    EXPECT_EQ(1, mf->index.VRi_indexseek(codes.indexImageOffset, codes.indexImageSize, "CODE", "C100", 0, 10));
+    int32_t next = 0, taken = 0;
+    EXPECT_EQ(0, mf->index.VRi_indexskip(1, &next, 1, &taken, true));
+    EXPECT_EQ(5, next);
+}
+
+TEST_P(Lookups, SkipsAcrossLeavesAndChangesDirection) {
+    EXPECT_EQ("B100", seek("CODE", "B100", 0));
+    EXPECT_EQ((Codes{"B200", "B210", "C100"}), skip(1, 3, 0));
+    EXPECT_EQ((Codes{"B210"}), skip(-1, 1, 0));
+    EXPECT_EQ((Codes{"A200", "B100", "B200"}), skip(-1, 3, 0));
+    EXPECT_EQ((Codes{"B100", "B200"}), skip(1, 2, 0));  // next to A200, the last one read
+
+    EXPECT_EQ("E000", seek("CODE", "E000", 0));
+    EXPECT_EQ((Codes{"E900"}), skip(1, 3, -3));
+    EXPECT_EQ((Codes{"E900"}), skip(-1, 1, 0));
+
+    EXPECT_EQ("A100", seek("CODE", "A100", 0));
+    EXPECT_EQ((Codes{}), skip(-1, 2, -2));
+    EXPECT_EQ((Codes{"A100"}), skip(1, 1, 0));
+}
+
+TEST_P(Lookups, CheckedSkipsStopAtTheFirstKeyOutsideThePrefix) {
+    EXPECT_EQ("B100", seek("CODE", "B", 1));
+    EXPECT_EQ((Codes{"B200", "B210"}), skip(1, 5, -3, true));
+    EXPECT_EQ((Codes{}), skip(1, 1, -3, true));
+}
+
+TEST_P(Lookups, SkipWithoutASearchAnswersMinus4) {
+    int32_t records[2] = {7, 7};
+    int32_t taken = 5;
+    EXPECT_EQ(-4, mf->index.VRi_indexskip(1, records, 2, &taken, false));
+    EXPECT_EQ(-1, records[0]);
+    EXPECT_EQ(0, taken);
+    seek("CODE", "A100", 0);
+    mf->memory.VRi_FreeLevel(2);  // the next edit's start drops the search
+    EXPECT_EQ(-4, mf->index.VRi_indexskip(1, records, 1, &taken, false));
+}
+
+TEST_P(Lookups, TableLookupsThroughIndexesColumnsAndDelimiters) {
+    LookupBuiltins& b = mf->lookupBuiltins;
+    struct Case {
+        const char* key;
+        const char* table;
+        int32_t n, m, mode, found;
+    };
+    const Case cases[] = {
+        {"D500", "codes.dbf.code", 1, 0, 0, 1}, {"D501", "CODES.DBF.CODE", 1, 0, 0, 0},
+        {"D500", "MISSING.DBF.CODE", 1, 0, 0, 0}, {"D501", "CODES.DBF.CODE", 1, 0, 3, 1},
+        {"A000", "CODES.DBF.CODE", 1, 0, 3, 0}, {"12", "PLAIN.DBF", 3, 2, 0, 1},
+        {"twelve", "PLAIN.DBF.NAME", 1, 0, 0, 1}, {"002", "CODES.ASC", 1, 0, 0, 1},
+        {"Second", "CODES.ASC", 1, 0, 0, 0},     {"A", "CODES.ASC", 1, -44, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.found, b.lookup(c.key, c.table, c.n, c.m, c.mode)) << c.key << " in " << c.table;
+    std::string record;
+    ASSERT_EQ(1, mf->lookups.VRi_StrLookUp("12", "PLAIN.DBF", 3, 2, &record, 0));
+    EXPECT_EQ("c 12  x", record);
+    EXPECT_EQ(1, b.ilookup("E900", "CODES.DBF.CODE"));
+    EXPECT_EQ(0, b.ilookup("E900", "CODES.DBF"));
+    int64_t position = mf->lookups.VRi_IdxLookUp("E900", "CODES.DBF.CODE", 0);
+    char bytes[4];
+    ASSERT_TRUE(mf->container.readAt(position, bytes, 4));
+    EXPECT_EQ("E900", std::string(bytes, 4));
+    EXPECT_EQ(-1, mf->lookups.VRi_RecordPosByKey("Z999", "CODES.DBF.CODE"));
+    EXPECT_EQ(0, mf->lookups.VRi_RecordPosByKey("Z999", "PLAIN.DBF.ID"));
+}
+
+TEST_P(Lookups, TheEnginesOwnTablesAreFoundByTheirTags) {
+    std::string record;
+    char key[16];
+    std::snprintf(key, sizeof key, "%4ld", 101L);
+    ASSERT_EQ(1, mf->lookups.VRi_StrLookUp(key, "_RE_ERMS.DBF.NUM", 1, 0, &record, 0));
+    EXPECT_EQ(" 101Message one", record);
+    std::snprintf(key, sizeof key, "%8ld", 40L);
+    ASSERT_EQ(1, mf->lookups.VRi_StrLookUp(key, "_RE_DDIC.DBF.CLOCAL_NUM", 1, 8, &record, 0));
+    EXPECT_EQ("DxDate", record.substr(0, 6));
+}
+
+TEST_P(Lookups, ReadWalksTheUsedTable) {
+    LookupBuiltins& b = mf->lookupBuiltins;
+    EXPECT_EQ(0, b.read());
+    EXPECT_EQ(0, b.use("plain.dbf"));
+    EXPECT_EQ(1, b.read());
+    EXPECT_EQ(1, b.read(3));
+    EXPECT_EQ(1, b.lookup("D500", "CODES.DBF.CODE", 1, 0, 0));
+    EXPECT_EQ(1, b.read());
+    EXPECT_EQ(4, b.usedTable()->recordsRead);
+    EXPECT_EQ(0, b.read());
+    EXPECT_EQ(1, b.read(2));
+    EXPECT_EQ(1, b.read(99));  // no such record: the position stays, and record 3 is read
+    EXPECT_EQ(3, b.usedTable()->recordsRead);
+    b.endInterpretation();
+    EXPECT_EQ(0, b.read());
+}
+
+TEST_P(Lookups, BinaryTablesGiveTheirElements) {
+    LookupBuiltins& b = mf->lookupBuiltins;
+    EXPECT_EQ(1, b.binlookup("BITS.BIN", 1, 0));
+    EXPECT_EQ(0, b.binlookup("bits.bin", 2, 0));
+    EXPECT_EQ(1, b.binlookup("BITS.BIN", 8, 0));
+    EXPECT_EQ(-1, b.binlookup("SBYTE.BIN", 1, 0));
+    EXPECT_EQ(5, b.binlookup("SBYTE.BIN", 2, 0));
+    EXPECT_EQ(-1, b.binlookup("SWORD.BIN", 1, 0));
+    EXPECT_EQ(130, b.binlookup("GRID.BIN", 2, 3));
+    EXPECT_THROW(b.binlookup("GRID.BIN", 31, 0), EngineFailure);
+    EXPECT_EQ(490, mf->errors.last());
+    EXPECT_THROW(b.binlookup("BITS.BIN", 0, 0), EngineFailure);
+    EXPECT_THROW(b.binlookup("NOPE.BIN", 1, 0), EngineFailure);
+}
+
+TEST_P(Lookups, TableNamesOf40CharactersAreRefused) {
+    EXPECT_THROW(mf->lookupBuiltins.lookup("x", std::string(40, 'T'), 1, 0, 0), EngineFailure);
+    EXPECT_EQ(2071, mf->errors.last());
+}
+
+INSTANTIATE_TEST_SUITE_P(LeavesOf, Lookups, ::testing::Values(0u, 1u, 2u, 3u));
+
+TEST(CompactIndexFile, TheBuilderWritesTheHandWorkedIndex) {
+    Bytes expected = enginetest::parseHexFixture(
+        enginetest::readText(enginetest::fixturePath("indexes/one-tag.hex")));
+    ASSERT_EQ(3072u, expected.size());
+    metabuild::IndexTag tag{"CODE", 3, {{"A01", 1}, {"B20", 2}, {"B2 ", 3}}};
+    Bytes built = metabuild::buildCompoundIndex({tag});
+    ASSERT_EQ(expected.size(), built.size());
+    for (std::size_t i = 0; i < built.size(); ++i)
+        ASSERT_EQ(int(expected[i]), int(built[i])) << "first difference at offset " << i;
+}
+
+TEST(CompactIndexFile, ADamagedLeafIsRefused) {
+    TempDir dir;
+    Bytes bytes = metabuild::buildMetafile(lookupCatalogue(3));
+    std::string path = dir.file("damaged.rmf");
+    enginetest::writeBytes(path, bytes);
+    MetaDirectoryEntry codes;
+    {
+        TMetaFile probe(path.c_str(), nullptr, nullptr, 0);
+        ASSERT_TRUE(probe.container.find("CODES.DBF", codes));
+    }
+    // Tag header at 1536, the interior root at 2560, the first leaf at 3072.
+    bytes[std::size_t(codes.indexImageOffset) + 3072 + 23] = 0;  // no bytes per entry
+    enginetest::writeBytes(path, bytes);
+    TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+    EXPECT_THROW(mf.lookups.VRi_StrLookUp("A100", "CODES.DBF.CODE", 1, 0, nullptr, 0), EngineFailure);
+    EXPECT_EQ(472, mf.errors.last());
+}
+
+TEST(CompactIndexFile, RecordNumbersBeyondTheTableAreRefused) {
+    TempDir dir;
+    Bytes bytes = metabuild::buildMetafile(lookupCatalogue(0));
+    std::string path = dir.file("short.rmf");
+    enginetest::writeBytes(path, bytes);
+    MetaDirectoryEntry codes;
+    {
+        TMetaFile probe(path.c_str(), nullptr, nullptr, 0);
+        ASSERT_TRUE(probe.container.find("CODES.DBF", codes));
+    }
+    bytes[std::size_t(codes.imageOffset) + 4] = 5;  // the table now claims 5 rows, the index 10
+    enginetest::writeBytes(path, bytes);
+    TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+    EXPECT_THROW(mf.lookups.VRi_StrLookUp("E900", "CODES.DBF.CODE", 1, 0, nullptr, 0), EngineFailure);
+    EXPECT_EQ(472, mf.errors.last());
+}
+
+TEST(CompactIndexFile, DescriptionsDescribeIndexedTextAndBinaryTables) {
+    const char* description = R"(
+table SITES.DBF
+  column CODE C 4
+  column NAME C 12
+  row C000 "Lip"
+  row C180 "Colon"
+  row C019 "Tongue"
+  index CODE CODE
+  keys-per-leaf 2
+table WORDS.ASC
+  line "alpha one"
+  line "beta two"
+table FLAGS.BIN
+  width -16
+  per-row 2
+  values 7 -3 9 11
+)";
+    metabuild::Catalogue catalogue = metabuild::parseDescription(description);
+    metabuild::Catalogue full = enginetest::testCatalogue();
+    full.tables = catalogue.tables;
+    full.rawTables = catalogue.rawTables;
+    TempDir dir;
+    std::string path = enginetest::writeMetafile(dir, full);
+    TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+    std::string record;
+    ASSERT_EQ(1, mf.lookups.VRi_StrLookUp("C180", "SITES.DBF.CODE", 1, 0, &record, 0));
+    EXPECT_EQ("C180Colon", record);
+    EXPECT_EQ(1, mf.lookupBuiltins.lookup("beta", "WORDS.ASC", 1, 0, 0));
+    EXPECT_EQ(-3, mf.lookupBuiltins.binlookup("FLAGS.BIN", 1, 2));
+    EXPECT_EQ(11, mf.lookupBuiltins.binlookup("FLAGS.BIN", 2, 2));
+}
