@@ -6,7 +6,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
-    if (!Main())
-        return 0; // another copy runs and has been brought to the front
+    if (const std::optional<int> ended = Main())
+        return *ended; // another copy runs, or a start-up step ended the program
     return app.exec();
 }

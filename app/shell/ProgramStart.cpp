@@ -1,9 +1,13 @@
 #include "ProgramStart.h"
 
+#include "CommandRunner.h"
 #include "DateForms.h"
+#include "ExitSequence.h"
 #include "MlStringModule.h"
+#include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "SingleInstance.h"
+#include "Subsystems.h"
 #include "frmBeta.h"
 #include "frmTavrin.h"
 
@@ -56,20 +60,30 @@ QString BuildAppVersion()
     return MakeAppVersion(TAVRIN_VERSION_MAJOR, TAVRIN_VERSION_MINOR, TAVRIN_VERSION_PATCH, fileDate);
 }
 
-bool Main()
+std::optional<int> Main()
 {
     TextLanguage = 1033;
     InitTextTable();
     if (!ClaimSingleInstance(SingleInstance::defaultFolder()))
-        return false;
+        return 0;
     AppVersion = BuildAppVersion();
     UseWorkFile = true;
+    InstallLibraryStandIns();
     {
         frmBeta splash;
         splash.exec();
     }
     auto *mainWindow = new frmTavrin;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-    mainWindow->show();
-    return true;
+    try {
+        mainWindow->Form_Load();
+    } catch (const ProgramEnd &end) {
+        EndProgramNow(end.exitCode);
+        return end.exitCode;
+    } catch (const std::exception &error) {
+        ReportRunTimeError(error);
+        EndProgramNow(1);
+        return 1;
+    }
+    return std::nullopt;
 }

@@ -6,13 +6,16 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class SingleInstance;
 
-// Runs the start. Returns false when another copy already runs and has been
-// brought to the front: this copy must then end at once, having shown
-// nothing. Otherwise the main window is shown and the caller runs the event
-// loop.
-bool Main();
+// Runs the start: nothing when the main window is loaded and shown and the
+// caller is to run the event loop; otherwise the exit code with which this
+// copy ends at once: 0 when another copy already runs and has been brought
+// to the front (nothing was shown), or the code of a start-up step that
+// ended the program (its message shown, the databases closed).
+std::optional<int> Main();
 
 // Step 3 of the start: claims the single-instance lock; when another copy
 // holds it, runs ActivatePrevInstance. False when this copy must end. The

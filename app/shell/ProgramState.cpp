@@ -51,10 +51,75 @@ static void resetListEditorState()
 
 // ---- Validation engine -------------------------------------------------
 QString EngineVersion;
+bool EngineReady = false;
+EditConfig CurrentConfig;
+bool AutoFillVendorPref = false;
 
 static void resetEngineState()
 {
     EngineVersion.clear();
+    EngineReady = false;
+    CurrentConfig = EditConfig();
+    AutoFillVendorPref = false;
+}
+
+// ---- Main window and its commands --------------------------------------
+QString CurrentUserID;
+bool AdminGranted = false;
+bool AdminGateOnly = false;
+bool PrintCurrentAbstract = false;
+bool UpgradeAccepted = false;
+bool AppClosing = false;
+bool SelectFolderPref = false;
+std::shared_ptr<hl::HLDataSets> DataGateway = std::make_shared<hl::HLDataSets>();
+std::shared_ptr<hl::NAACCRLayout> CurrentLayout;
+
+static void resetMainWindowState()
+{
+    SelectFolderPref = false;
+    DataGateway = std::make_shared<hl::HLDataSets>();
+    CurrentLayout.reset();
+    CurrentUserID.clear();
+    AdminGranted = false;
+    AdminGateOnly = false;
+    PrintCurrentAbstract = false;
+    UpgradeAccepted = false;
+    AppClosing = false;
+}
+
+// ---- Data-entry window -------------------------------------------------
+int CurFieldIndex = 0;
+int CurGridRow = 0;
+int GridRowCount = 0;
+int GridClickCount = 0;
+std::array<qint16, 21> ProjectFlags{};
+
+static void resetEntryWindowState()
+{
+    CurFieldIndex = 0;
+    CurGridRow = 0;
+    GridRowCount = 0;
+    GridClickCount = 0;
+    ProjectFlags.fill(0);
+}
+
+// ---- Cached field indexes ----------------------------------------------
+int IdxAgeAtDx = -1, IdxDxDate = -1, IdxBirthDate = -1, IdxDateCaseCompleted = -1, IdxDateCaseLastChanged = -1;
+int IdxBehaviorIcdO2 = -1, IdxBehaviorIcdO3 = -1, IdxDxState = -1, IdxCurrState = -1, IdxHistologyIcdO3 = -1,
+    IdxPrimarySite = -1;
+int IdxDxCity = -1, IdxDxCounty = -1, IdxDxStreet = -1, IdxDxSupplement = -1, IdxDxPostalCode = -1;
+int IdxCurrCity = -1, IdxCurrCounty = -1, IdxCurrStreet = -1, IdxCurrSupplement = -1, IdxCurrPostalCode = -1;
+int IdxFuCity = -1, IdxFuState = -1, IdxFuStreet = -1, IdxFuSupplement = -1, IdxFuPostalCode = -1;
+int IdxAbstractedBy = -1;
+
+static void resetFieldIndexState()
+{
+    for (int *index : {&IdxAgeAtDx, &IdxDxDate, &IdxBirthDate, &IdxDateCaseCompleted, &IdxDateCaseLastChanged,
+                       &IdxBehaviorIcdO2, &IdxBehaviorIcdO3, &IdxDxState, &IdxCurrState, &IdxHistologyIcdO3,
+                       &IdxPrimarySite, &IdxDxCity, &IdxDxCounty, &IdxDxStreet, &IdxDxSupplement, &IdxDxPostalCode,
+                       &IdxCurrCity, &IdxCurrCounty, &IdxCurrStreet, &IdxCurrSupplement, &IdxCurrPostalCode,
+                       &IdxFuCity, &IdxFuState, &IdxFuStreet, &IdxFuSupplement, &IdxFuPostalCode, &IdxAbstractedBy})
+        *index = -1;
 }
 
 // ---- Shared query result ----------------------------------------------
@@ -135,6 +200,9 @@ void ResetProgramState()
     resetOpenAbstractState();
     resetListEditorState();
     resetEngineState();
+    resetMainWindowState();
+    resetEntryWindowState();
+    resetFieldIndexState();
     resetSharedQueryState();
     resetDatabaseState();
 }

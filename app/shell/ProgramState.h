@@ -7,11 +7,15 @@
 // test can begin from a known state.
 
 #include "Connection.h"
+#include "EditConfig.h"
 #include "HLConnection.h"
+#include "HLDataSets.h"
+#include "NAACCRLayout.h"
 #include "Recordset.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
 // ---- Start and version -------------------------------------------------
@@ -53,6 +57,62 @@ extern QString ListContext;
 // ---- Validation engine -------------------------------------------------
 // The engine's version text, kept by the engine start; shown by the About box.
 extern QString EngineVersion;
+// The engine is started and a configuration is loaded.
+extern bool EngineReady;
+// The loaded configuration (one named row of Preferences).
+extern EditConfig CurrentConfig;
+// The loaded configuration's AutoFillVendor: new abstracts get the vendor item.
+extern bool AutoFillVendorPref;
+
+// ---- Main window and its commands --------------------------------------
+// The logged-in user's three-character id.
+extern QString CurrentUserID;
+// The administrator password was accepted during this run.
+extern bool AdminGranted;
+// The administrator window serves as the gate (true) or as the change of
+// the password (false).
+extern bool AdminGateOnly;
+// The print window prints the open abstract (true) or a range (false).
+extern bool PrintCurrentAbstract;
+// An online upgrade was accepted: closing the main window asks nothing and
+// runs no exit step.
+extern bool UpgradeAccepted;
+// The close of the main window is confirmed: pick-list windows unload
+// instead of hiding.
+extern bool AppClosing;
+
+// The folder settings the load reads (DBOption, or the default Preferences
+// row): the default data and backup folders and whether to ask for the data
+// folder at every start.
+extern bool SelectFolderPref;
+
+// ---- Data-object library -----------------------------------------------
+// The gateway that builds layouts, selections and NAACCR records, and the
+// field layout of the current NAACCR version holding the open abstract's
+// values. Set once by the main window's load and kept until the end.
+extern std::shared_ptr<hl::HLDataSets> DataGateway;
+extern std::shared_ptr<hl::NAACCRLayout> CurrentLayout;
+
+// ---- Data-entry window -------------------------------------------------
+// The layout index and grid row of the current field, the number of field
+// rows of the grid and the grid's click counter.
+extern int CurFieldIndex;
+extern int CurGridRow;
+extern int GridRowCount;
+extern int GridClickCount;
+// Per project number 0 to 20: -1 when the open abstract belongs to the
+// project, 0 otherwise.
+extern std::array<qint16, 21> ProjectFlags;
+
+// ---- Cached field indexes ----------------------------------------------
+// The layout index of NAACCR items the program reads often, -1 when the
+// current layout lacks the item (CacheFieldIndexes, FieldIndexes.h).
+extern int IdxAgeAtDx, IdxDxDate, IdxBirthDate, IdxDateCaseCompleted, IdxDateCaseLastChanged;
+extern int IdxBehaviorIcdO2, IdxBehaviorIcdO3, IdxDxState, IdxCurrState, IdxHistologyIcdO3, IdxPrimarySite;
+extern int IdxDxCity, IdxDxCounty, IdxDxStreet, IdxDxSupplement, IdxDxPostalCode;
+extern int IdxCurrCity, IdxCurrCounty, IdxCurrStreet, IdxCurrSupplement, IdxCurrPostalCode;
+extern int IdxFuCity, IdxFuState, IdxFuStreet, IdxFuSupplement, IdxFuPostalCode;
+extern int IdxAbstractedBy;
 
 // ---- Shared query result ----------------------------------------------
 // The one query result that searches, selections and print queries reuse,

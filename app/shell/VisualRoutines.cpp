@@ -2,6 +2,7 @@
 
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "Subsystems.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,6 +125,12 @@ int RunAndWait(const QString &commandLine)
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
+}
+
+void StartExport()
+{
+    subsystems::abstracts().BatchCompletionCheck(-1);
+    subsystems::exchange().ShowExport();
 }
 
 void RunNotepad()

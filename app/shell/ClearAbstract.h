@@ -1,0 +1,15 @@
+#pragma once
+// Blanking for a new abstract: empties the in-memory abstract (CurrentLayout)
+// and the data-entry window so that a new case can be typed or an abstract
+// loaded into a clean window. The one place where the display type's default
+// values and the program's own values (vendor name, record version) enter a
+// new abstract. The New and Open commands call it before they fill the window.
+
+#include <QString>
+
+// A failure stops it where it happened, with the message "Error displaying
+// fields, check Display Type. ..."; what was cleared stays cleared.
+void ClearAbstract();
+
+// The vendor name item's value: "TV " and the version text, cut to 10 characters.
+QString VendorValue();

@@ -1,0 +1,12 @@
+#pragma once
+// A configuration: one named row of the Preferences table of the abstracts
+// database (display type, edit set, edit options, run switches, date
+// bounds). Exactly one row is the start-up default (TVDefault). The program
+// holds the loaded one in CurrentConfig.
+
+#include <QString>
+
+struct EditConfig {
+    QString ConfigName;  // the row's name
+    QString DisplayName; // the display type it names
+};

@@ -1,0 +1,9 @@
+#include "ProgramPrinter.h"
+
+#include <QPrinter>
+
+QPrinter &ProgramPrinter()
+{
+    static QPrinter printer;
+    return printer;
+}

@@ -1,0 +1,175 @@
+// The stand-ins of Subsystems.h: the least each subsystem must do for the
+// program to start, run and end cleanly before its own code is installed.
+// A window that is not there yet says so (NotAvailableYet); a command that
+// needs an open abstract finds none, since no stand-in opens one.
+
+#include "Subsystems.h"
+
+#include "LibraryVersions.h"
+#include "MessageSeam.h"
+#include "MlStringModule.h"
+#include "ProgramPrinter.h"
+#include "ProgramSettings.h"
+#include "ProgramState.h"
+#include "Recordset.h"
+#include "VisualRoutines.h"
+#include "frmTavrin.h"
+
+#include <QLabel>
+#include <QPrintDialog>
+
+void NotAvailableYet()
+{
+    MsgBox(TextByNumber(1962), MsgStyle::Information, TextByNumber(2));
+}
+
+void InstallLibraryStandIns()
+{
+    if (!StagingVersionReader)
+        StagingVersionReader = [] { return QByteArray(10, '\0'); };
+    if (!ConversionVersionReader)
+        ConversionVersionReader = [] { return QByteArray(16, '\0'); };
+}
+
+namespace {
+
+void noCurrentAbstract()
+{
+    MsgBox(TextByNumber(521), MsgStyle::Information, TextByNumber(2));
+}
+
+void needsOpenAbstract()
+{
+    if (AbstractOpen)
+        NotAvailableYet();
+    else
+        noCurrentAbstract();
+}
+
+} // namespace
+
+// ---- Abstract lifecycle ------------------------------------------------
+void AbstractCommands::NewAbstract() { NotAvailableYet(); }
+void AbstractCommands::OpenAbstract() { NotAvailableYet(); }
+void AbstractCommands::CopyAbstract() { needsOpenAbstract(); }
+void AbstractCommands::SaveAbstract() { needsOpenAbstract(); }
+void AbstractCommands::PrintAbstract() { needsOpenAbstract(); }
+void AbstractCommands::RunEdits() { needsOpenAbstract(); }
+void AbstractCommands::CloseButton() { CloseAbstract(); }
+void AbstractCommands::CloseAbstract() {}
+
+int AbstractCommands::prepFrmSave(int option)
+{
+    if (!AbstractOpen)
+        return 2;
+    if (!AbstractChanged && !AbstractIsNew)
+        return 1;
+    return 3; // nothing here can save: keep the changes
+}
+
+void AbstractCommands::BatchCompletionCheck(int mode)
+{
+    if (mode == 0)
+        NotAvailableYet();
+}
+
+void AbstractCommands::LoadCritFieldCheck() {}
+void AbstractCommands::RecoveryFileRtn(int mode) {}
+
+// ---- Data-entry window -------------------------------------------------
+bool EntryScreen::IsLoaded() { return false; }
+QString EntryScreen::SelectedDisplayType() { return QString(); }
+bool EntryScreen::SelectDisplayType(const QString &name) { return false; }
+void EntryScreen::DoctorQueryCheck() { NotAvailableYet(); }
+int EntryScreen::GridRows() { return 1; }
+QString EntryScreen::GridCell(int row, int column) { return QString(); }
+void EntryScreen::SetGridCell(int row, int column, const QString &text) {}
+void EntryScreen::SetGridCurrentRow(int row) {}
+void EntryScreen::SetGridCurrentColumn(int column) {}
+void EntryScreen::SetGridTopRow(int row) {}
+void EntryScreen::SetGridHeaderPictures(const QString &upPicture, const QString &downPicture) {}
+void EntryScreen::RefreshGrid() {}
+void EntryScreen::PrepTxtItem() {}
+void EntryScreen::ShowTextTab(int tab) {}
+void EntryScreen::SetCompletionOptions(bool complete, bool notComplete) {}
+QList<int> EntryScreen::ProjectNumbers() { return {}; }
+void EntryScreen::UnselectProjects() {}
+void EntryScreen::EnableSectionAndConfigLists() {}
+void EntryScreen::MiniPrepAbstract() {}
+
+// ---- Validation bridge -------------------------------------------------
+// Without the engine: only the default configuration is loaded, so that the
+// exit sequence knows the configuration in use. EngineReady stays false.
+void ValidationBridge::InitEdits(const QString &metafilePath)
+{
+    db::Recordset row;
+    row.Open(QStringLiteral("SELECT * FROM Preferences WHERE TVDefault <> 0"), RegistryConnection, db::adOpenStatic,
+             db::adLockReadOnly);
+    if (row.EOF_())
+        return;
+    CurrentConfig.ConfigName = row.value(QStringLiteral("ConfigName")).toString();
+    if (row.HasField(QStringLiteral("DisplayName")))
+        CurrentConfig.DisplayName = row.value(QStringLiteral("DisplayName")).toString();
+    if (row.HasField(QStringLiteral("AutoFillVendor")))
+        AutoFillVendorPref = row.value(QStringLiteral("AutoFillVendor")).toInt() != 0;
+}
+
+void ValidationBridge::ShowPreferences() { NotAvailableYet(); }
+
+// ---- Code lookups ------------------------------------------------------
+void CodeLookups::LoadPromptTables() {}
+void CodeLookups::OpenHistology2Lookup(bool fill, bool show, const QString &table) {}
+void CodeLookups::OpenHistology3Lookup(bool fill, bool show, const QString &table) {}
+void CodeLookups::OpenPSitesLookup(bool fill, bool show, const QString &table) {}
+bool CodeLookups::HasGenericLookup(const QString &table) { return false; }
+void CodeLookups::OpenGridLookup(const QString &table, bool fill, bool show, const QString &key) {}
+
+// ---- Export and import, search, reports --------------------------------
+void ExchangeWindows::ShowExport() { NotAvailableYet(); }
+void ExchangeWindows::ShowImport() { NotAvailableYet(); }
+
+void SearchWindows::ShowDeleteSearch() { NotAvailableYet(); }
+void SearchWindows::ShowRegistryQuery() { NotAvailableYet(); }
+void SearchWindows::ShowRQImport() { NotAvailableYet(); }
+void SearchWindows::ShowDQImport() { NotAvailableYet(); }
+void SearchWindows::ShowHPImport() { NotAvailableYet(); }
+
+void ReportCommands::ShowPrintRange() { NotAvailableYet(); }
+void ReportCommands::AccessionRegister() { NotAvailableYet(); }
+void ReportCommands::PatientIndex() { NotAvailableYet(); }
+void ReportCommands::SelectedCases() { NotAvailableYet(); }
+void ReportCommands::SummaryStatusReport() { NotAvailableYet(); }
+void ReportCommands::MonthlyStatusReport() { NotAvailableYet(); }
+void ReportCommands::StatusReport() { NotAvailableYet(); }
+
+// ---- Administration ----------------------------------------------------
+// Without the users table and its login window: the factory-default user.
+void AdminWindows::ShowLogin()
+{
+    CurrentUserID = ReadFactoryDefaultUserIDSetting();
+    if (frmTavrin *main = MainWindow())
+        main->pnlUserID->setText(CurrentUserID);
+}
+
+void AdminWindows::ShowUserWindow() {}
+// The gate stays shut (AdminGranted false) until the administrator window is there.
+void AdminWindows::ShowAdminWindow() { NotAvailableYet(); }
+void AdminWindows::ShowProjects() { NotAvailableYet(); }
+void AdminWindows::ShowCriticalFields() { NotAvailableYet(); }
+void AdminWindows::ShowDisplayTypes() { NotAvailableYet(); }
+void AdminWindows::ShowDisplayFields() { NotAvailableYet(); }
+void AdminWindows::ShowRestore() { NotAvailableYet(); }
+void AdminWindows::ShowBackupFolder() {}
+void AdminWindows::ShowBackupWizard() { NotAvailableYet(); }
+
+// ---- Desktop services --------------------------------------------------
+void DesktopServices::ShowHelp(int command) { NotAvailableYet(); }
+
+void DesktopServices::ShowPrinterSetup()
+{
+    QPrintDialog dialog(&ProgramPrinter(), MainWindow());
+    dialog.setOptions({}); // the dialog's flags back to 0
+    dialog.exec();
+}
+
+void DesktopServices::RunNotepad() { ::RunNotepad(); }

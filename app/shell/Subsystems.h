@@ -1,0 +1,217 @@
+#pragma once
+// The services the main window asks of the subsystems built beside the shell:
+// the commands on one abstract, the data-entry window, the validation bridge,
+// the code lookups, export and import, search, reports, administration and
+// the help viewer. Each is reached through one small interface; the
+// subsystem that implements it installs its object at start (install...),
+// and until then a stand-in with the least behaviour serves, so that the
+// program starts, runs and ends cleanly. Tests install recorders.
+//
+// A window of another subsystem that is not there yet answers, through its
+// stand-in, with the message NotAvailableYet().
+
+#include <QList>
+#include <QString>
+
+// ---- Abstract lifecycle: the commands on one abstract ------------------
+class AbstractCommands
+{
+public:
+    virtual ~AbstractCommands() = default;
+    // The toolbar commands (the menu items of the same names call them).
+    virtual void NewAbstract();   // cmdNewAbs
+    virtual void OpenAbstract();  // cmdOpenAbs: the search window, then the load
+    virtual void CopyAbstract();  // cmdAbsCopy
+    virtual void SaveAbstract();  // cmdSaveAbs: the save prompt
+    virtual void PrintAbstract(); // cmdAbsPrint
+    virtual void RunEdits();      // cmdEdits: the record edits
+    // The toolbar button cmdClose: closes through CloseAbstract, re-enables
+    // the administration items and clears the display-type-changed mark.
+    virtual void CloseButton();
+    // mnuClose: closes the open abstract after the save prompt.
+    virtual void CloseAbstract();
+    // The save prompt frmSave.prepFrmSave with an option word: 1 saved or
+    // nothing to save, 2 changes abandoned, 3 cancelled, 0 refused (no result).
+    virtual int prepFrmSave(int option);
+    // Re-derives the completion status of the unexported abstracts: mode 0
+    // ends with a summary message, -1 is silent.
+    virtual void BatchCompletionCheck(int mode);
+    // The critical-field masks of every project into the current layout.
+    virtual void LoadCritFieldCheck();
+    // Mode 2: offers to recover the changes an earlier run left in the work file.
+    virtual void RecoveryFileRtn(int mode);
+};
+
+// ---- Data-entry window frmAbsGrid -------------------------------------
+// What the main window and ClearAbstract use of it. Grid rows count from 0
+// (the header row); the field rows are 1 to GridRows() - 1. Column 1 shows a
+// field's value, column 3 its layout index.
+class EntryScreen
+{
+public:
+    virtual ~EntryScreen() = default;
+    virtual bool IsLoaded();
+    // cmbDisplay: the display type shown, and choosing one (which applies it
+    // to the grid); false when the list has no entry of that name.
+    virtual QString SelectedDisplayType();
+    virtual bool SelectDisplayType(const QString &name);
+    // The physician search, taking the chosen id into a selected physician field.
+    virtual void DoctorQueryCheck();
+
+    // grdAbstract
+    virtual int GridRows(); // header row included
+    virtual QString GridCell(int row, int column);
+    virtual void SetGridCell(int row, int column, const QString &text);
+    virtual void SetGridCurrentRow(int row);
+    virtual void SetGridCurrentColumn(int column);
+    virtual void SetGridTopRow(int row); // the first visible field row
+    virtual void SetGridHeaderPictures(const QString &upPicture, const QString &downPicture);
+    virtual void RefreshGrid(); // the grid's parameterless update call
+    // The value panel of the current field (CurFieldIndex), scrolled into view.
+    virtual void PrepTxtItem();
+    virtual void ShowTextTab(int tab); // tabMainText
+    virtual void SetCompletionOptions(bool complete, bool notComplete); // optAbsComplete, optAbsNotComplete
+    // lstProjects: the item data (project number) of every entry, and unselecting all.
+    virtual QList<int> ProjectNumbers();
+    virtual void UnselectProjects();
+    virtual void EnableSectionAndConfigLists(); // cmbSections, cmbConfig
+    // Empties the message list and makes the first field the current one.
+    virtual void MiniPrepAbstract();
+};
+
+// ---- Validation bridge and configurations ------------------------------
+class ValidationBridge
+{
+public:
+    virtual ~ValidationBridge() = default;
+    // Starts the engine with the metafile and loads the default
+    // configuration into CurrentConfig; EngineReady when both succeeded.
+    // Reports its own failures.
+    virtual void InitEdits(const QString &metafilePath);
+    // The "System Preferences" window frmEdSetOptions, modal; it may load
+    // another configuration into CurrentConfig.
+    virtual void ShowPreferences();
+};
+
+// ---- Code lookups ------------------------------------------------------
+class CodeLookups
+{
+public:
+    virtual ~CodeLookups() = default;
+    virtual void LoadPromptTables();
+    // The ICD-O-2, ICD-O-3 histology and primary-site pick-list windows,
+    // filled from the table when `fill`, shown beside the grid when `show`.
+    virtual void OpenHistology2Lookup(bool fill, bool show, const QString &table);
+    virtual void OpenHistology3Lookup(bool fill, bool show, const QString &table);
+    virtual void OpenPSitesLookup(bool fill, bool show, const QString &table);
+    // LookupForms: whether a generic pick-list window of that code table (its
+    // tag, compared without regard to case) is loaded.
+    virtual bool HasGenericLookup(const QString &table);
+    // The generic pick-list window of the key or the table, made and added to
+    // LookupForms under the key when there is none.
+    virtual void OpenGridLookup(const QString &table, bool fill, bool show, const QString &key);
+};
+
+// ---- Export and import -------------------------------------------------
+class ExchangeWindows
+{
+public:
+    virtual ~ExchangeWindows() = default;
+    virtual void ShowExport(); // frmExport, modal
+    virtual void ShowImport(); // frmImport, modal
+};
+
+// ---- Search, reference data and deletion --------------------------------
+class SearchWindows
+{
+public:
+    virtual ~SearchWindows() = default;
+    virtual void ShowDeleteSearch();  // frmDeleteSearch
+    virtual void ShowRegistryQuery(); // frmRegSearch
+    virtual void ShowRQImport();      // frmRQImport
+    virtual void ShowDQImport();      // frmDQImport
+    virtual void ShowHPImport();      // frmHPImport
+};
+
+// ---- Printing and reports ----------------------------------------------
+class ReportCommands
+{
+public:
+    virtual ~ReportCommands() = default;
+    virtual void ShowPrintRange(); // frmPrint, with PrintCurrentAbstract false
+    virtual void AccessionRegister();
+    virtual void PatientIndex();
+    virtual void SelectedCases();
+    virtual void SummaryStatusReport(); // count of cases, summary
+    virtual void MonthlyStatusReport(); // completion status by month
+    virtual void StatusReport();        // count of cases
+};
+
+// ---- Administration, access control and backup --------------------------
+class AdminWindows
+{
+public:
+    virtual ~AdminWindows() = default;
+    // frmAuthorize: sets CurrentUserID and the main window's user panel. Its
+    // Cancel, and a third wrong password, end the program.
+    virtual void ShowLogin();
+    virtual void ShowUserWindow(); // frmUserID
+    // frmAdmin: with AdminGateOnly the gate (sets AdminGranted), else the
+    // change of the administrator password.
+    virtual void ShowAdminWindow();
+    virtual void ShowProjects();       // frmProjects
+    virtual void ShowCriticalFields(); // frmCritFlds
+    virtual void ShowDisplayTypes();   // frmDispType
+    virtual void ShowDisplayFields();  // frmGrdFlds
+    virtual void ShowRestore();        // frmRestore
+    // frmFolderSelect in mode "BK": the user confirms or changes the backup folder.
+    virtual void ShowBackupFolder();
+    // frmWizard: finishing it writes the backup archive and ends the program;
+    // returns when it is left otherwise.
+    virtual void ShowBackupWizard();
+};
+
+// ---- Desktop services: help and the printer ----------------------------
+class DesktopServices
+{
+public:
+    virtual ~DesktopServices() = default;
+    // The help file (HelpFile): command 0 its default topic, 1 the
+    // contents, 3 the full-text search.
+    virtual void ShowHelp(int command);
+    // The printer dialog of the common dialog.
+    virtual void ShowPrinterSetup();
+    // An empty plain-text editor window; returns when it is closed.
+    virtual void RunNotepad();
+};
+
+// The message the stand-in of a window that is not there yet shows.
+void NotAvailableYet();
+
+// Until the staging and conversion libraries' layers install their version
+// readers (LibraryVersions.h): readers that give an empty version.
+void InstallLibraryStandIns();
+
+// The implementations in use. Installing nullptr puts the stand-in back;
+// the caller keeps ownership of what it installs.
+namespace subsystems {
+AbstractCommands &abstracts();
+EntryScreen &entry();
+ValidationBridge &validation();
+CodeLookups &lookups();
+ExchangeWindows &exchange();
+SearchWindows &search();
+ReportCommands &reports();
+AdminWindows &admin();
+DesktopServices &desktop();
+
+void install(AbstractCommands *implementation);
+void install(EntryScreen *implementation);
+void install(ValidationBridge *implementation);
+void install(CodeLookups *implementation);
+void install(ExchangeWindows *implementation);
+void install(SearchWindows *implementation);
+void install(ReportCommands *implementation);
+void install(AdminWindows *implementation);
+void install(DesktopServices *implementation);
+} // namespace subsystems
