@@ -1,6 +1,9 @@
 #include "RecordingSubsystems.h"
 
 #include "ProgramState.h"
+#include "frmTavrin.h"
+
+#include <QLabel>
 
 #include <stdexcept>
 
@@ -128,4 +131,11 @@ void RecordingSubsystems::ShowBackupWizard()
 {
     record("ShowBackupWizard");
     registryOpenAtWizard = RegistryConnection.isOpen();
+}
+
+void RecordingSubsystems::LoadPromptTables()
+{
+    record("LoadPromptTables");
+    if (frmTavrin *main = MainWindow())
+        statusAtPromptTables = main->pnlStatus->text();
 }

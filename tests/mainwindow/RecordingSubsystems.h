@@ -83,7 +83,8 @@ public:
     void ShowPreferences() override;
 
     // CodeLookups
-    void LoadPromptTables() override { record("LoadPromptTables"); }
+    void LoadPromptTables() override;
+    QString statusAtPromptTables; // the main window's status panel when they are loaded
     void OpenHistology2Lookup(bool fill, bool show, const QString &table) override;
     void OpenHistology3Lookup(bool fill, bool show, const QString &table) override;
     void OpenPSitesLookup(bool fill, bool show, const QString &table) override;

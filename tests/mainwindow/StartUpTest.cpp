@@ -72,6 +72,7 @@ TEST_F(StartUpTest, PhaseTwoRunsItsStepsInOrder)
         expected << "RecoveryFileRtn(2)";
         EXPECT_EQ(steps, expected);
         EXPECT_FALSE(CurMetafile.isEmpty());
+        EXPECT_EQ(recorder().statusAtPromptTables, TextByNumber(531));
         EXPECT_EQ(window->MenuItem("mnuPreferences")->isEnabled(), c.engineStarts);
         EXPECT_EQ(window->pnlStatus->text(), " Ready");
 
