@@ -102,6 +102,13 @@ VETRA_API int32_t VRx_GetEditSetCount(int32_t mfID, int32_t* count);
 VETRA_API int32_t VR_GetEditSetName(int32_t index, char* name /* 51 */);
 VETRA_API int32_t VRx_GetEditSetName(int32_t mfID, int32_t index, char* name);
 
+/* Edit sets */
+VETRA_API int32_t VR_LoadEditSet(int32_t* set, const char* name, int32_t* status, int32_t preload);
+VETRA_API int32_t VRx_LoadEditSet(int32_t mfID, int32_t* set, const char* name, int32_t* status,
+                                  int32_t preload);
+VETRA_API int32_t VR_FreeEditSet(int32_t set);
+VETRA_API int32_t VRx_FreeEditSet(int32_t mfID, int32_t set);
+
 /* Application variables (values up to 87 characters; buffers of 88 bytes) */
 VETRA_API int32_t VR_GetVar(const char* name, char* value);
 VETRA_API int32_t VRx_GetVar(int32_t mfID, const char* name, char* value);

@@ -111,6 +111,13 @@ const char* FieldText::VRi_FieldTextByLocalNum(int32_t local) {
     return nullptr;
 }
 
+const char* FieldText::VRi_FieldValueByNumber(int32_t local) {
+    int32_t field = VRi_FieldByLocalNum(local);
+    const char* text = field >= 0 ? VRi_FldAccess(field) : nullptr;
+    if (text == nullptr && fieldStatus_ == 0) fieldStatus_ = 2;
+    return text;
+}
+
 void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) {
     DatePart d{bytes, length};
     int32_t value = 0;

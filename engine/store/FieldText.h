@@ -26,6 +26,10 @@ public:
     // The field text of the first row with that number not of an alternate
     // layout; nullptr when there is none.
     const char* VRi_FieldTextByLocalNum(int32_t local);
+    // The text of the field with that local number (its sign ignored, not of
+    // an alternate layout); nullptr when there is none, which marks the
+    // field status missing (2) when it is still 0.
+    const char* VRi_FieldValueByNumber(int32_t local);
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
     const char* VRi_FldAccess(int32_t field);

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "logic/LookupCalls.h"
+
 namespace vetra {
 
 namespace {
@@ -31,6 +33,14 @@ void TMetaFile::MetaInit() {
         records.VRi_ResetRecordSlots();
         fieldText.reset();
         records.setReleaseListener([this](int32_t slot) { layouts.releaseRecord(slot); });
+        fieldHandles.setSkipMarkRefresher([this] { editSets.VRi_RefreshSkipMarks(); });
+        // Tables opened while edit logic runs declare their fields as its variables.
+        tables.setDeclareLocal([this](const std::string& name, uint32_t handle, int32_t size) {
+            interpreter.VRi_LocalPush(VariableEntry{name.substr(0, TokenReader::kMaxName), size,
+                                                    vartype::kCharArray,
+                                                    int32_t(MemoryTable::reference(handle, 0))});
+        });
+        registerLookupCalls(interpreter.builtins(), lookupBuiltins);
         // An index search lives at level 5: freeing that level ends it.
         memory.addFreeLevelListener([this](uint32_t level) {
             if (level >= 1 && level <= 5) index.VRi_indexcleanup();
@@ -84,6 +94,7 @@ void TMetaFile::VRi_Init(const char* path, char* versionOut) {
 
         int32_t capacity = buffTable.recordCount < kMinFieldRows ? kMinFieldRows : buffTable.recordCount;
         layouts.start(compTable, ddicTable, capacity);
+        editSets.start(compTable, edseTable, cediTable);
     } catch (...) {
         if (container.file() > 0) files.VRi_fclose(container.file());
         container.forget();
@@ -105,7 +116,12 @@ int32_t TMetaFile::close() {
     closed_ = true;
     int32_t code = 0;
     try {
-        if (container.file() != 0 && files.VRi_fclose(container.file()) != 0) code = 715;
+        editSets.VRi_ClearEditSetMap();
+    } catch (...) {
+        code = 714;
+    }
+    try {
+        if (container.file() != 0 && files.VRi_fclose(container.file()) != 0 && code == 0) code = 715;
         container.forget();
         memory.VRi_FreeLevel(1);
         memory.VRi_FreeLevel(100);

@@ -9,6 +9,7 @@
 
 #include "AppVariables.h"
 #include "CompactIndex.h"
+#include "EditSets.h"
 #include "EngineErrors.h"
 #include "FieldHandles.h"
 #include "FieldText.h"
@@ -20,6 +21,7 @@
 #include "RecordLayouts.h"
 #include "RecordSlots.h"
 #include "TableLookups.h"
+#include "logic/Interpreter.h"
 #include "logic/LookupBuiltins.h"
 
 namespace vetra {
@@ -82,6 +84,12 @@ public:
     MetaTables tables{errors, memory, container};
     TableLookups lookups{errors, tables, index};
     LookupBuiltins lookupBuiltins{errors, tables, lookups, tableOpenMode};
+    EditSets editSets{errors, memory, container, layouts, fieldText, lookups, variables};
+    Interpreter interpreter{errors, memory, tableOpenMode,
+                            Interpreter::Hooks{
+                                [this](int32_t local) { return fieldText.VRi_FieldValueByNumber(local); },
+                                [this] { return today_; },
+                                [this] { lookupBuiltins.endInterpretation(); }}};
 
 private:
     void MetaInit();

@@ -100,7 +100,7 @@ metabuild::Catalogue testCatalogue() {
                      {302, "S", 11, 10, ' ', "Second", "", ""},
                      {303, "S", 21, 10, ' ', "Third", "", ""}};
     c.layouts = {naaccr, dates, alternate, longer};
-    c.editSets = {"ALL EDITS", "Second set"};
+    c.editSets = {{"ALL EDITS", {}}, {"Second set", {}}};
     c.messages = {{101, "Message one"}};
     return c;
 }

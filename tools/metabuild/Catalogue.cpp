@@ -1,8 +1,10 @@
 #include "Catalogue.h"
 
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
+#include "EditCompiler.h"
 #include "MetafileWriter.h"
 
 namespace metabuild {
@@ -15,6 +17,12 @@ std::string fieldRecord(const FieldSpec& f, int32_t layoutNumber, int32_t dictio
     return digits(f.localNumber, 8) + fitLeft(f.type, 2) + digits(layoutNumber, 4) +
            digits(f.start, 4) + digits(f.start + f.length - 1, 4) + digits(f.length, 4) +
            std::string(1, f.flag) + digits(dictionaryRow, 7);
+}
+
+std::string zeroPadded(long value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*ld", width, value);
+    return text;
 }
 
 std::string orDefault(const std::string& name, const std::string& fallback) {
@@ -91,9 +99,64 @@ Bytes buildMetafile(const Catalogue& catalogue) {
         std::string sizes = digits(kFieldRecordLength, 4) + digits(long(layout.fields.size()), 4);
         component.addRow({"RL", name, sizes, "", std::to_string(block), ""});
     }
-    for (const std::string& set : catalogue.editSets) {
-        component.addRow({"ES", set, digits(0, 8) + digits(0, 8) + digits(0, 8), "", "0", ""});
-        editSets.addRow({set, "0"});
+    // Edits: one row each, with memos for the logic, texts and field list.
+    FieldResolver resolver = [&](char kind, const std::string& name) -> int32_t {
+        for (const LayoutSpec& layout : catalogue.layouts)
+            for (const FieldSpec& f : layout.fields) {
+                const std::string& n = kind == 'S' ? f.sName
+                                       : kind == 'L' ? orDefault(f.lName, f.sName)
+                                                     : orDefault(f.tName, f.sName);
+                if (n == name) return f.localNumber;
+            }
+        return -1;
+    };
+    std::map<std::string, std::pair<int32_t, CompiledEdit>> compiled;  // name -> record, logic
+    for (const EditSpec& e : catalogue.edits) {
+        if (e.name.empty() || e.name.size() > 50) throw std::invalid_argument("edit names have 1 to 50 characters");
+        CompiledEdit c;
+        try {
+            c = compileEdit(e.logic, resolver);
+        } catch (const CompileError& error) {
+            throw std::invalid_argument("edit \"" + e.name + "\": " + error.what());
+        }
+        auto memo = [&](const std::string& text) -> std::string {
+            return text.empty() ? "0" : std::to_string(edits.addMemo(Bytes(text.begin(), text.end())));
+        };
+        std::string fieldList;
+        for (int32_t local : c.fields)
+            for (int b = 0; b < 4; ++b) fieldList.push_back(char(uint32_t(local) >> (8 * b)));
+        edits.addRow({e.name, std::to_string(e.messageNumber), memo(c.logic), memo(e.description),
+                      memo(e.help), memo(fieldList)});
+        compiled[e.name] = {int32_t(edits.rowCount()), c};
+    }
+    for (const EditSetSpec& set : catalogue.editSets) {
+        std::string list, componentMemo;
+        long names = 0, logic = 0, references = 0;
+        for (const std::string& editName : set.edits) {
+            auto it = compiled.find(editName);
+            if (it == compiled.end()) throw std::invalid_argument("edit set \"" + set.name + "\" names no edit " + editName);
+            for (int b = 0; b < 4; ++b) list.push_back(char(uint32_t(it->second.first) >> (8 * b)));
+            const CompiledEdit& c = it->second.second;
+            const EditSpec* spec = nullptr;
+            for (const EditSpec& e : catalogue.edits)
+                if (e.name == editName) spec = &e;
+            // name length, name, message number, field count, fields, logic length
+            std::string entry = zeroPadded(long(editName.size()), 2) + editName +
+                                zeroPadded(spec->messageNumber, 4) + zeroPadded(long(c.fields.size()), 2);
+            for (int32_t local : c.fields) entry += zeroPadded(local, 8);
+            if (c.logic.size() > 9999) throw std::invalid_argument("edit " + editName + ": logic longer than 9999 bytes");
+            entry += zeroPadded(long(c.logic.size()), 4);
+            std::string length = zeroPadded(long(entry.size()), 4);
+            componentMemo += length + entry + c.logic;
+            names += long(editName.size()) + 1;
+            logic += long(c.logic.size()) + 1;
+            references += long(c.fields.size());
+        }
+        uint32_t listBlock = set.edits.empty() ? 0 : editSets.addMemo(Bytes(list.begin(), list.end()));
+        uint32_t memoBlock = set.edits.empty() ? 0 : component.addMemo(Bytes(componentMemo.begin(), componentMemo.end()));
+        component.addRow({"ES", set.name, digits(names, 8) + digits(logic, 8) + digits(references, 8), "",
+                          std::to_string(memoBlock), ""});
+        editSets.addRow({set.name, std::to_string(listBlock)});
     }
     for (const MessageSpec& m : catalogue.messages)
         messages.addRow({std::to_string(m.number), m.text});

@@ -34,12 +34,25 @@ struct MessageSpec {
     std::string text;
 };
 
+struct EditSpec {
+    std::string name;           // at most 50 characters
+    int32_t messageNumber = 0;
+    std::string logic;          // edit logic as text (EditCompiler.h)
+    std::string description, help;
+};
+
+struct EditSetSpec {
+    std::string name;
+    std::vector<std::string> edits;  // names of edits, in run order
+};
+
 struct Catalogue {
     std::string version = "2.00";
     uint32_t blockSize = 64;      // blocks of the metafile's memo area
     uint32_t memoBlockSize = 64;  // blocks of each table's own memo file
     std::vector<LayoutSpec> layouts;
-    std::vector<std::string> editSets;
+    std::vector<EditSpec> edits;
+    std::vector<EditSetSpec> editSets;
     std::vector<MessageSpec> messages;
     // Tables given whole; an internal table given here replaces the one the
     // catalogue would make.

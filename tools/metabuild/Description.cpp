@@ -80,7 +80,7 @@ struct PendingTable {
 Catalogue parseDescription(const std::string& text) {
     Catalogue catalogue;
     std::vector<PendingTable> tables;
-    enum class Block { None, Layout, Table } block = Block::None;
+    enum class Block { None, Layout, Table, Edit } block = Block::None;
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
@@ -125,9 +125,33 @@ Catalogue parseDescription(const std::string& text) {
             if (w.size() > 9) f.itemNumber = int32_t(number(w[9], lineNumber));
             catalogue.layouts.back().fields.push_back(f);
         } else if (verb == "editset") {
-            need(w, 2, 2);
-            catalogue.editSets.push_back(w[1]);
+            need(w, 2, 1000);
+            catalogue.editSets.push_back({w[1], std::vector<std::string>(w.begin() + 2, w.end())});
             block = Block::None;
+        } else if (verb == "edit") {
+            need(w, 3, 3);
+            catalogue.edits.push_back({w[1], int32_t(number(w[2], lineNumber)), "", "", ""});
+            block = Block::Edit;
+        } else if (block == Block::Edit && (verb == "description" || verb == "help")) {
+            need(w, 2, 2);
+            (verb == "description" ? catalogue.edits.back().description : catalogue.edits.back().help) = w[1];
+        } else if (block == Block::Edit && verb == "logic") {
+            need(w, 1, 1);
+            std::string logic;
+            bool ended = false;
+            while (std::getline(lines, line)) {
+                ++lineNumber;
+                std::string trimmed = line;
+                trimmed.erase(0, trimmed.find_first_not_of(" \t\r"));
+                trimmed.erase(trimmed.find_last_not_of(" \t\r") + 1);
+                if (trimmed == "end") {
+                    ended = true;
+                    break;
+                }
+                logic += line + "\n";
+            }
+            if (!ended) throw DescriptionError(lineNumber, "the logic has no \"end\" line");
+            catalogue.edits.back().logic = logic;
         } else if (verb == "message") {
             need(w, 3, 3);
             catalogue.messages.push_back({int32_t(number(w[1], lineNumber)), w[2]});

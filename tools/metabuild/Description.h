@@ -4,7 +4,12 @@
 //   block-size 64                      omit _RE_COMP.DBF
 //   layout <number> <name>
 //     field <local> <type> <start> <length> <S name> [<L name> [<T name> [<flag> [<item>]]]]
-//   editset <name>
+//   edit <name> <message number>
+//     description <text>               help <text>
+//     logic
+//       <edit logic, as EditCompiler.h describes it>
+//     end
+//   editset <name> [<edit name> ...]
 //   message <number> <text>
 //   table <FILE.DBF>
 //     column <name> <C|N> <length>

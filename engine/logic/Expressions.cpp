@@ -1,0 +1,224 @@
+// The expression evaluator: one routine per precedence level, lowest first
+// (assignment, && and ||, one comparison, + -, * / mod, one prefix
+// operator, parentheses, operands). Each is entered with the first token of
+// its operand read and returns with the token after it read.
+#include <climits>
+#include <cstring>
+
+#include "Interpreter.h"
+#include "logic/TextNumber.h"
+
+namespace vetra {
+
+namespace {
+
+constexpr int32_t kUnknownDate = 2147483647;
+
+int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+struct ExpressionDepth {
+    int& depth;
+    ExpressionDepth(int& d, int limit, EngineErrors& errors) : depth(d) {
+        if (++depth > limit) {
+            --depth;
+            errors.fail(456, "interp_block");
+        }
+    }
+    ~ExpressionDepth() { --depth; }
+};
+
+}  // namespace
+
+bool Interpreter::isOperator(char text) const {
+    return reader_.type() == kOperator && reader_.is(text);
+}
+
+// The byte at index of the storage a reference names; nullptr outside it.
+unsigned char* Interpreter::element(int32_t reference, int32_t index) {
+    MemoryTable::Span span = memory_.resolve(uint32_t(reference));
+    if (span.data == nullptr || index < 0 || std::size_t(index) >= span.size) return nullptr;
+    return span.data + index;
+}
+
+int32_t Interpreter::eval_exp() {
+    int32_t value = 0;
+    reader_.VRi_GetToken();
+    if (reader_.type() == kDelimiter && reader_.is(';')) return 0;
+    eval_assign(value);
+    reader_.putBack();
+    return value;
+}
+
+void Interpreter::eval_assign(int32_t& value) {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    if (reader_.type() == kVariable) {
+        VariableEntry* variable = VRi_FindVar(reader_.text(), false);
+        if (variable != nullptr) {
+            const std::string name = reader_.text();
+            const std::size_t after = reader_.position();
+            const int32_t marks = variable->type;
+            int32_t index = 0;
+            reader_.VRi_GetToken();
+            if (reader_.type() == kDelimiter && reader_.is('[') &&
+                (marks & (vartype::kArray | vartype::kPointer)) != 0) {
+                index = eval_exp();
+                reader_.VRi_GetHardToken(']', 19);
+                reader_.VRi_GetToken();
+            }
+            if (isOperator('=')) {
+                reader_.VRi_GetToken();
+                eval_assign(value);
+                VariableEntry* target = VRi_FindVar(name, true);
+                if (target->type == vartype::kCharArray || target->type == vartype::kCharPointer) {
+                    unsigned char* cell = element(target->value, index);
+                    // An element outside the array's storage is never written.
+                    if (cell == nullptr) errors_.fail(454, "VRi_interpret");
+                    *cell = static_cast<unsigned char>(value & 0xFF);
+                } else {
+                    target->value = value;
+                }
+                return;
+            }
+            reader_.restore(after, kVariable, name);
+        }
+    }
+    eval_logical(value);
+}
+
+void Interpreter::eval_logical(int32_t& value) {
+    eval_relational(value);
+    while (isOperator(code::kAnd) || isOperator(code::kOr)) {
+        const bool both = reader_.is(code::kAnd);
+        reader_.VRi_GetToken();
+        int32_t right = 0;
+        eval_relational(right);
+        value = both ? (value != 0 && right != 0) : (value != 0 || right != 0);
+    }
+}
+
+void Interpreter::eval_relational(int32_t& value) {
+    eval_additive(value);
+    if (reader_.type() != kOperator || reader_.text().empty()) return;
+    const char op = reader_.text()[0];
+    if (op != '<' && op != '>' && op != code::kEqual && op != code::kGreaterEqual &&
+        op != code::kNotEqual && op != code::kLessEqual)
+        return;
+    reader_.VRi_GetToken();
+    int32_t right = 0;
+    eval_additive(right);
+    switch (op) {
+    case '<': value = value < right; break;
+    case '>': value = value > right; break;
+    case code::kEqual: value = value == right; break;
+    case code::kGreaterEqual: value = value >= right; break;
+    case code::kNotEqual: value = value != right; break;
+    default: value = value <= right; break;
+    }
+}
+
+void Interpreter::eval_additive(int32_t& value) {
+    eval_multiplicative(value);
+    while (isOperator('+') || isOperator('-')) {
+        const bool add = reader_.is('+');
+        reader_.VRi_GetToken();
+        int32_t right = 0;
+        eval_multiplicative(right);
+        value = add ? wrapAdd(value, right) : wrapSub(value, right);
+    }
+}
+
+void Interpreter::eval_multiplicative(int32_t& value) {
+    eval_unary(value);
+    while (isOperator('*') || isOperator('/') || isOperator(code::kMod)) {
+        const char op = reader_.text()[0];
+        reader_.VRi_GetToken();
+        int32_t right = 0;
+        eval_unary(right);
+        if (op == '*') {
+            value = wrapMul(value, right);
+            continue;
+        }
+        // Division by zero fails the edit in order instead of the process.
+        if (right == 0) errors_.fail(454, "VRi_interpret");
+        if (value == INT32_MIN && right == -1) {
+            value = op == '/' ? INT32_MIN : 0;
+            continue;
+        }
+        value = op == '/' ? value / right : value % right;
+    }
+}
+
+void Interpreter::eval_unary(int32_t& value) {
+    char op = 0;
+    if (isOperator('+') || isOperator('-') || isOperator('!')) {
+        op = reader_.text()[0];
+        reader_.VRi_GetToken();
+    }
+    eval_exp5(value);
+    if (op == '!') value = value == 0;
+    if (op == '-') value = wrapSub(0, value);
+}
+
+void Interpreter::eval_exp5(int32_t& value) {
+    if (reader_.type() == kDelimiter && reader_.is('(')) {
+        ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+        reader_.VRi_GetToken();
+        eval_assign(value);
+        if (!reader_.is(')')) errors_.fail(2013, "eval_exp5");
+        reader_.VRi_GetToken();
+        return;
+    }
+    VRi_atom(value);
+}
+
+void Interpreter::VRi_atom(int32_t& value) {
+    switch (reader_.type()) {
+    case kVariable: {
+        const std::string name = reader_.text();
+        reader_.VRi_GetToken();
+        if (reader_.type() == kDelimiter && reader_.is('(')) errors_.fail(2014, "VRi_atom");
+        reader_.putBack();
+        value = VRi_FindVar(name, true)->value;
+        if (reader_.type() == kDelimiter && reader_.is('[')) {
+            reader_.VRi_GetToken();
+            const int32_t index = eval_exp();
+            reader_.VRi_GetHardToken(']', 19);
+            unsigned char* cell = element(value, index);
+            if (cell == nullptr) errors_.fail(454, "VRi_interpret");
+            value = static_cast<signed char>(*cell);
+        }
+        break;
+    }
+    case kNumber:
+        value = leadingInteger(reader_.text());
+        break;
+    case kCharConst:
+        value = static_cast<signed char>(reader_.code());
+        break;
+    case kConstant:
+        switch (reader_.text()[0]) {
+        case code::kToday: value = hooks_.today ? hooks_.today() : 0; break;
+        case code::kUnknown: value = kUnknownDate; break;
+        default: value = reader_.code() - '0'; break;  // fail, pass, dt_max, dt_exact
+        }
+        break;
+    case kFunction:
+        if (reader_.code() == code::kUserCall) {
+            call();
+            value = returnValue_;
+        } else {
+            value = builtins_.call(static_cast<unsigned char>(reader_.text()[0]), *this);
+        }
+        break;
+    case kDelimiter:
+        return;  // an empty operand: the value stays as the caller set it
+    default:
+        if (reader_.is(')')) return;
+        errors_.fail(2016, "VRi_atom");
+    }
+    reader_.VRi_GetToken();
+}
+
+}  // namespace vetra

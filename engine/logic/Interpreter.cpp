@@ -1,0 +1,400 @@
+#include "Interpreter.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "logic/TextNumber.h"
+
+namespace vetra {
+
+namespace {
+
+// Keeps a recursion depth counter honest on every way out.
+struct DepthGuard {
+    int& depth;
+    DepthGuard(int& d, int limit, EngineErrors& errors, int32_t code, const char* routine) : depth(d) {
+        if (++depth > limit) {
+            --depth;
+            errors.fail(code, routine);
+        }
+    }
+    ~DepthGuard() { --depth; }
+};
+
+int32_t elementSize(int32_t type) {
+    switch (type & 0x0F) {
+    case 1: return 1;
+    case 2: return 2;
+    case 3:
+    case 4: return 4;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+Interpreter::Interpreter(EngineErrors& errors, MemoryTable& memory, int32_t& tableOpenMode, Hooks hooks)
+    : errors_(errors), memory_(memory), tableOpenMode_(tableOpenMode), hooks_(std::move(hooks)),
+      reader_(errors, hooks_.fieldValue) {}
+
+void Interpreter::releaseRun() {
+    memory_.VRi_FreeLevel(kRunLevel);
+    tableOpenMode_ = 0;
+    if (hooks_.endOfRun) hooks_.endOfRun();
+}
+
+int32_t Interpreter::VRi_interpret(const std::string& logic) {
+    if (logic.empty() || logic[0] == '\0') return 1;
+    return guarded(errors_, 474, "VRi_interpret", [&]() -> int32_t {
+        logic_ = logic;
+        if (logic_.back() != '\0') logic_.push_back('\0');
+        logic_.resize(std::strlen(logic_.c_str()) + 1);
+        messageOverride = 0;
+        const int count = static_cast<unsigned char>(logic_[0]) - 64;
+        if (count < 0 || count > kMaxFunctions || 1 + 5 * std::size_t(count) >= logic_.size())
+            errors_.fail(2017, "VRi_GetToken");
+        functionCount_ = count;
+        functionOffsets_.fill(0);
+        for (int k = 0; k < count; ++k) {
+            int32_t offset = 0;
+            for (int d = 0; d < 5; ++d) {
+                char c = logic_[1 + 5 * std::size_t(k) + std::size_t(d)];
+                if (!std::isdigit(static_cast<unsigned char>(c))) errors_.fail(2017, "VRi_GetToken");
+                offset = offset * 10 + (c - '0');
+            }
+            functionOffsets_[std::size_t(k)] = offset;
+        }
+        reader_.start(&logic_, 1 + 5 * std::size_t(count));
+        memory_.VRi_FreeLevel(kRunLevel);
+        locals_.clear();
+        callStackIndex_ = 0;
+        returnValue_ = 1;
+        level_ = kFirstBlockLevel;
+        tableOpenMode_ = 1;
+        callDepth_ = 1;
+        nesting_ = 0;
+        expressionDepth_ = 0;
+        endOfEdit_ = false;
+        try {
+            interp_block(true);
+        } catch (...) {
+            releaseRun();
+            throw;
+        }
+        if (endOfEdit_) return returnValue_;  // a main-level return leaves the run as it is
+        releaseRun();
+        return returnValue_;
+    });
+}
+
+int32_t Interpreter::interp_block(bool blockMode) {
+    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
+        DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
+        const uint32_t myLevel = ++level_;
+        int32_t status = 0;
+        do {
+            int8_t type = reader_.VRi_GetToken();
+            const char c = reader_.code();
+            if (type == kVariable || type == kFunction) {
+                reader_.putBack();
+                eval_exp();
+                reader_.VRi_GetHardToken(';', 6);
+            } else if (type == kBrace && c == '{') {
+                blockMode = true;
+            } else if (type == kBrace && c == '}') {
+                // What the block made stays until an enclosing runner ends;
+                // the level goes back so that levels stay below 100.
+                --level_;
+                return status;
+            } else if (type == kBranch && c == code::kIf) {
+                status = exec_if();
+            } else if (type == kBranch && c == code::kWhile) {
+                status = exec_while();
+            } else if (type == kBranch && c == code::kFor) {
+                status = exec_for();
+            } else if (type == kBranch && c == code::kDo) {
+                status = exec_do();
+            } else if (type == kBranch && c == code::kElse) {
+                skip_else_block();
+            } else if (type == kKeyword && (c == code::kChar || c == code::kInt)) {
+                reader_.putBack();
+                decl_var();
+            } else if (type == kKeyword && c == code::kReturn) {
+                returnValue_ = eval_exp();
+                if (callDepth_ == 1) {
+                    endOfEdit_ = true;
+                    return returnValue_;
+                }
+                status = returnValue_;
+                break;
+            }
+            if (endOfEdit_) return status;
+        } while (!reader_.isEnd() && blockMode);
+        memory_.VRi_FreeLevel(myLevel);
+        --level_;
+        return status;
+    });
+}
+
+void Interpreter::skip_else_block() {
+    reader_.VRi_GetToken();
+    int depth = 1;
+    while (depth > 0) {
+        reader_.VRi_GetToken();
+        if (reader_.isEnd()) return;
+        if (reader_.type() == kBrace) depth += reader_.code() == '{' ? 1 : -1;
+    }
+}
+
+int32_t Interpreter::exec_if() {
+    const int32_t ifSkip = reader_.skipCount();
+    reader_.VRi_GetHardToken('(', 12);
+    const int32_t condition = eval_exp();
+    reader_.VRi_GetHardToken(')', 12);
+    if (condition != 0) {
+        int32_t status = interp_block(false);
+        if (endOfEdit_) return status;
+        reader_.VRi_GetToken();
+        if (reader_.type() == kBranch && reader_.code() == code::kElse)
+            reader_.skipForward(reader_.skipCount());
+        else
+            reader_.putBack();
+        return status;
+    }
+    reader_.skipForward(ifSkip);
+    reader_.VRi_GetToken();
+    if (reader_.type() == kBranch && reader_.code() == code::kElse) return interp_block(false);
+    reader_.putBack();
+    return 0;
+}
+
+int32_t Interpreter::exec_while() {
+    const int32_t skip = reader_.skipCount();
+    const std::size_t loopStart = reader_.tokenStart();
+    const int32_t condition = eval_exp();
+    if (condition == 0) {
+        reader_.skipForward(skip);
+        return 0;
+    }
+    int32_t status = interp_block(false);
+    if (endOfEdit_) return status;
+    reader_.setPosition(loopStart);
+    return 0;
+}
+
+int32_t Interpreter::exec_do() {
+    const std::size_t loopStart = reader_.tokenStart();
+    int32_t status = interp_block(false);
+    if (endOfEdit_) return status;
+    reader_.VRi_GetToken();
+    if (!(reader_.type() == kBranch && reader_.code() == code::kWhile)) errors_.fail(2011, "exec_do");
+    if (eval_exp() != 0) reader_.setPosition(loopStart);
+    return 0;
+}
+
+int32_t Interpreter::exec_for() {
+    const int32_t skip = reader_.skipCount();
+    reader_.VRi_GetToken();  // the "("
+    eval_exp();
+    if (!reader_.is(';')) errors_.fail(2012, "exec_for");
+    reader_.VRi_GetToken();
+    const std::size_t conditionStart = reader_.position();
+    for (;;) {
+        const int32_t condition = eval_exp();
+        if (!reader_.is(';')) errors_.fail(2012, "exec_for");
+        reader_.VRi_GetToken();
+        const std::size_t stepStart = reader_.position();
+        for (int depth = 1; depth > 0;) {
+            reader_.VRi_GetToken();
+            if (reader_.isEnd()) errors_.fail(2012, "exec_for");
+            if (reader_.type() == kDelimiter && reader_.is('(')) ++depth;
+            if (reader_.type() == kDelimiter && reader_.is(')')) --depth;
+        }
+        if (condition == 0) {
+            reader_.skipForward(skip);
+            return 0;
+        }
+        int32_t status = interp_block(false);
+        if (endOfEdit_) return status;
+        reader_.setPosition(stepStart);
+        eval_exp();
+        reader_.setPosition(conditionStart);
+    }
+}
+
+void Interpreter::decl_var() {
+    guarded(errors_, 457, "decl_var", [&] {
+        reader_.VRi_GetToken();
+        const int32_t base = reader_.code() == code::kChar ? vartype::kChar : vartype::kInt;
+        for (;;) {
+            VariableEntry entry;
+            entry.type = base;
+            entry.size = base == vartype::kChar ? 1 : 0;
+            reader_.VRi_GetToken();
+            if (reader_.type() == kOperator && reader_.is('*')) {
+                entry.type |= vartype::kPointer;
+                reader_.VRi_GetToken();
+            }
+            if (reader_.type() != kVariable) errors_.fail(2002, "decl_var");
+            entry.name = reader_.text();
+            reader_.VRi_GetToken();
+            if (reader_.type() == kDelimiter && reader_.is('[')) {
+                entry.type |= vartype::kArray;
+                const int32_t size = eval_exp();
+                const int64_t bytes = int64_t(size) * elementSize(entry.type);
+                // Storage is reached through 16-bit offsets of a reference.
+                if (size < 0 || bytes > int64_t(MemoryTable::kMaxReferenceOffset)) errors_.fail(2001, "decl_var");
+                uint32_t handle = memory_.VRi_AllocMem(kRunLevel, 45, 0, uint32_t(bytes));
+                if (memory_.VRi_LockMem(handle) == nullptr && bytes > 0) errors_.fail(2001, "decl_var");
+                reader_.VRi_GetHardToken(']', 19);
+                reader_.VRi_GetToken();
+                entry.size = size;
+                entry.value = int32_t(MemoryTable::reference(handle, 0));
+            }
+            VRi_LocalPush(entry);
+            if (reader_.type() == kOperator && reader_.is(',')) continue;
+            if (reader_.type() == kDelimiter && reader_.is(';')) return;
+            errors_.fail(2002, "decl_var");
+        }
+    });
+}
+
+void Interpreter::VRi_LocalPush(const VariableEntry& entry) {
+    guarded(errors_, 459, "VRi_LocalPush", [&] {
+        if (!locals_.push(entry)) errors_.fail(2004, "VRi_LocalPush");
+    });
+}
+
+VariableEntry* Interpreter::VRi_FindVar(const std::string& name, bool mustExist) {
+    return guarded(errors_, 465, "VRi_FindVar", [&]() -> VariableEntry* {
+        VariableEntry* entry = locals_.find(name);
+        if (entry == nullptr && mustExist) errors_.fail(2010, "VRi_FindVar");
+        return entry;
+    });
+}
+
+void Interpreter::func_push(int32_t count) {
+    guarded(errors_, 464, "func_push", [&] {
+        if (callStackIndex_ >= kMaxCalls) errors_.fail(2009, "func_push");
+        callStack_[std::size_t(callStackIndex_++)] = count;
+    });
+}
+
+int32_t Interpreter::func_pop() {
+    return guarded(errors_, 463, "func_pop", [&]() -> int32_t {
+        if (callStackIndex_ <= 0) errors_.fail(2008, "func_pop");
+        return callStack_[std::size_t(--callStackIndex_)];
+    });
+}
+
+int Interpreter::get_args() {
+    return guarded(errors_, 460, "get_args", [&]() -> int {
+        reader_.VRi_GetHardToken('(', 12);
+        std::vector<int32_t> values;
+        reader_.VRi_GetToken();
+        if (!(reader_.type() == kDelimiter && reader_.is(')'))) {
+            reader_.putBack();
+            for (;;) {
+                if (int(values.size()) == kMaxArguments) errors_.fail(2078, "VRi_GetHardToken");
+                values.push_back(eval_exp());
+                reader_.VRi_GetToken();
+                if (reader_.type() == kOperator && reader_.is(',')) continue;
+                if (reader_.type() == kDelimiter && reader_.is(')')) break;
+                errors_.fail(2085, "VRi_GetHardToken");
+            }
+        }
+        for (std::size_t i = values.size(); i-- > 0;) {
+            VariableEntry argument;
+            argument.value = values[i];
+            VRi_LocalPush(argument);
+        }
+        return int(values.size());
+    });
+}
+
+void Interpreter::get_params(int arguments) {
+    guarded(errors_, 461, "get_params", [&] {
+        reader_.VRi_GetHardToken('(', 12);
+        int parameters = 0;
+        reader_.VRi_GetToken();
+        if (!(reader_.type() == kDelimiter && reader_.is(')'))) {
+            for (;;) {
+                if (!(reader_.type() == kKeyword &&
+                      (reader_.code() == code::kInt || reader_.code() == code::kChar)))
+                    errors_.fail(2006, "get_params");
+                // Arguments and parameters pair by position: as many of each.
+                if (parameters >= arguments) errors_.fail(2078, "VRi_GetHardToken");
+                VariableEntry& entry = locals_.at(locals_.count() - 1 - std::size_t(parameters));
+                reader_.VRi_GetToken();
+                if (reader_.type() != kVariable) errors_.fail(2006, "get_params");
+                entry.type = vartype::kParameter;
+                entry.name = reader_.text();
+                ++parameters;
+                reader_.VRi_GetToken();
+                if (reader_.type() == kOperator && reader_.is(',')) {
+                    reader_.VRi_GetToken();
+                    continue;
+                }
+                if (reader_.type() == kDelimiter && reader_.is(')')) break;
+                errors_.fail(2007, "get_params");
+            }
+        }
+        if (parameters != arguments) errors_.fail(2078, "VRi_GetHardToken");
+    });
+}
+
+void Interpreter::call() {
+    guarded(errors_, 455, "call", [&] {
+        const int k = static_cast<unsigned char>(reader_.text().empty() ? 0 : reader_.text()[0]);
+        if (k >= functionCount_ || functionOffsets_[std::size_t(k)] <= 0 ||
+            std::size_t(functionOffsets_[std::size_t(k)]) >= logic_.size())
+            errors_.fail(2005, "call");
+        ++callDepth_;
+        const std::size_t savedCount = locals_.count();
+        bool pushed = false;
+        std::size_t returnPosition = 0;
+        try {
+            const int arguments = get_args();
+            returnPosition = reader_.position();
+            func_push(int32_t(savedCount));
+            pushed = true;
+            reader_.setPosition(std::size_t(functionOffsets_[std::size_t(k)]));
+            get_params(arguments);
+            interp_block(false);
+        } catch (...) {
+            if (pushed) --callStackIndex_;
+            locals_.truncate(savedCount);
+            --callDepth_;
+            throw;
+        }
+        reader_.setPosition(returnPosition);
+        locals_.truncate(std::size_t(func_pop()));
+        --callDepth_;
+    });
+}
+
+std::optional<std::string> Interpreter::textOf(int32_t reference) const {
+    MemoryTable::Span span = memory_.resolve(uint32_t(reference));
+    if (span.data == nullptr) return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(span.data);
+    return std::string(text, strnlen(text, span.size));
+}
+
+std::string Interpreter::textArgument() {
+    reader_.VRi_GetToken();
+    if (reader_.type() == kString || reader_.type() == kFieldRef) return reader_.text();
+    reader_.putBack();
+    return textOf(eval_exp()).value_or(std::string());
+}
+
+int32_t Interpreter::newText(const std::string& text, int32_t kind) {
+    std::size_t size = std::min<std::size_t>(text.size() + 1, MemoryTable::kMaxReferenceOffset);
+    uint32_t handle = memory_.VRi_AllocMem(level_, kind, 0, uint32_t(size));
+    unsigned char* block = memory_.VRi_LockMem(handle);
+    std::memcpy(block, text.data(), size - 1);
+    block[size - 1] = 0;
+    return int32_t(MemoryTable::reference(handle, 0));
+}
+
+}  // namespace vetra

@@ -1,0 +1,113 @@
+// The interpreter of encoded edit logic: statements (declarations, if/else,
+// while, do, for, blocks, return), user functions with their call stack,
+// the local table and the memory levels of a run, and the expression
+// evaluator (Expressions.cpp). Values are signed 32-bit integers; text lives
+// in engine memory and is reached through 32-bit references.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "BuiltinTable.h"
+#include "LocalTable.h"
+#include "TokenReader.h"
+#include "store/EngineErrors.h"
+#include "store/MemoryTable.h"
+
+namespace vetra {
+
+class Interpreter {
+public:
+    static constexpr int kMaxFunctions = 26;
+    static constexpr int kMaxArguments = 16;
+    static constexpr int kMaxCalls = 16;
+    static constexpr int kMaxNesting = 64;     // statements inside statements
+    static constexpr int kMaxExpression = 200; // parentheses and assignments inside each other
+    static constexpr uint32_t kRunLevel = 2;
+    static constexpr uint32_t kFirstBlockLevel = 10;
+
+    struct Hooks {
+        std::function<const char*(int32_t local)> fieldValue;  // text of a field, or nullptr
+        std::function<int32_t()> today;                        // YYYYMMDD of the current run
+        std::function<void()> endOfRun;                        // forget the table of `use`
+    };
+
+    Interpreter(EngineErrors& errors, MemoryTable& memory, int32_t& tableOpenMode, Hooks hooks);
+
+    // Runs one edit's encoded logic; its result (1 when it ends without return).
+    int32_t VRi_interpret(const std::string& logic);
+
+    // For the built-ins, which read their own argument lists.
+    EngineErrors& errors() { return errors_; }
+    MemoryTable& memory() { return memory_; }
+    TokenReader& reader() { return reader_; }
+    BuiltinTable& builtins() { return builtins_; }
+    LocalTable& locals() { return locals_; }
+    int32_t eval_exp();
+    VariableEntry* VRi_FindVar(const std::string& name, bool mustExist);
+    void VRi_LocalPush(const VariableEntry& entry);
+    // A text argument: a string literal's or field reference's text, or the
+    // text an expression's value refers to.
+    std::string textArgument();
+    // The NUL-terminated text a value refers to; nullopt when it is no reference.
+    std::optional<std::string> textOf(int32_t reference) const;
+    // A new text at the current block level (a built-in's result); its reference.
+    int32_t newText(const std::string& text, int32_t kind);
+    uint32_t memoryLevel() const { return level_; }
+
+    int32_t messageOverride = 0;
+    int32_t returnValue() const { return returnValue_; }
+    bool endedByReturn() const { return endOfEdit_; }
+
+private:
+    // Statements (Interpreter.cpp)
+    int32_t interp_block(bool blockMode);
+    int32_t exec_if();
+    int32_t exec_while();
+    int32_t exec_do();
+    int32_t exec_for();
+    void skip_else_block();
+    void decl_var();
+    void call();
+    int get_args();
+    void get_params(int arguments);
+    void func_push(int32_t count);
+    int32_t func_pop();
+    void releaseRun();
+
+    // Expressions (Expressions.cpp), each entered with its first token read.
+    void eval_assign(int32_t& value);
+    void eval_logical(int32_t& value);
+    void eval_relational(int32_t& value);
+    void eval_additive(int32_t& value);
+    void eval_multiplicative(int32_t& value);
+    void eval_unary(int32_t& value);
+    void eval_exp5(int32_t& value);
+    void VRi_atom(int32_t& value);
+    unsigned char* element(int32_t reference, int32_t index);
+    bool isOperator(char text) const;
+
+    EngineErrors& errors_;
+    MemoryTable& memory_;
+    int32_t& tableOpenMode_;
+    Hooks hooks_;
+    TokenReader reader_;
+    BuiltinTable builtins_;
+    LocalTable locals_;
+    std::string logic_;
+    std::array<int32_t, kMaxFunctions> functionOffsets_{};
+    int functionCount_ = 0;
+    std::array<int32_t, kMaxCalls> callStack_{};
+    int callStackIndex_ = 0;
+    int32_t returnValue_ = 1;
+    int32_t callDepth_ = 1;
+    uint32_t level_ = kFirstBlockLevel;
+    int nesting_ = 0;
+    int expressionDepth_ = 0;
+    bool endOfEdit_ = false;
+};
+
+}  // namespace vetra

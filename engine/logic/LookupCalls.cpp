@@ -1,0 +1,101 @@
+#include "LookupCalls.h"
+
+#include "Interpreter.h"
+
+namespace vetra {
+
+namespace {
+
+// lookup, rlookup (K, L [, n [, m]]) and ilookup (K, L).
+int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mode) {
+    return guarded(in.errors(), 477, "internal_call_lookup", [&]() -> int32_t {
+        TokenReader& reader = in.reader();
+        reader.VRi_GetHardToken('(', 12);
+        const std::string key = in.textArgument();
+        reader.VRi_GetHardToken(',', 18);
+        reader.VRi_GetToken();
+        if (reader.type() != kString) in.errors().fail(2020, "get_hardtype");
+        const std::string table = reader.text();
+        if (mode == 100) {
+            reader.VRi_GetHardToken(')', 12);
+            return lookups.ilookup(key, table);
+        }
+        int32_t n = 1, m = 0;
+        reader.VRi_GetToken();
+        if (reader.is(',')) {
+            n = in.eval_exp();
+            reader.VRi_GetToken();
+            if (reader.is(',')) {
+                m = in.eval_exp();
+                reader.VRi_GetHardToken(')', 12);
+            } else if (!reader.is(')')) {
+                in.errors().fail(2072, "internal_call_lookup");
+            }
+        } else if (!reader.is(')')) {
+            in.errors().fail(2072, "internal_call_lookup");
+        }
+        return lookups.lookup(key, table, n, m, mode);
+    });
+}
+
+int32_t callBinlookup(Interpreter& in, LookupBuiltins& lookups) {
+    return guarded(in.errors(), 490, "call_binlookup", [&]() -> int32_t {
+        TokenReader& reader = in.reader();
+        reader.VRi_GetHardToken('(', 12);
+        const std::string table = in.textArgument();
+        reader.VRi_GetHardToken(',', 18);
+        const int32_t i = in.eval_exp();
+        int32_t j = 0;
+        reader.VRi_GetToken();
+        if (reader.is(',')) {
+            j = in.eval_exp();
+            reader.VRi_GetHardToken(')', 12);
+        } else if (!reader.is(')')) {
+            in.errors().fail(2034, "call_binlookup");
+        }
+        return lookups.binlookup(table, i, j);
+    });
+}
+
+int32_t callUse(Interpreter& in, LookupBuiltins& lookups) {
+    return guarded(in.errors(), 522, "call_use", [&]() -> int32_t {
+        TokenReader& reader = in.reader();
+        reader.VRi_GetHardToken('(', 12);
+        reader.VRi_GetToken();
+        std::string name;
+        if (reader.type() == kString) {
+            name = reader.text();
+        } else {
+            reader.putBack();
+            name = in.textOf(in.eval_exp()).value_or(std::string());
+        }
+        reader.VRi_GetHardToken(')', 12);
+        return lookups.use(name);
+    });
+}
+
+int32_t callRead(Interpreter& in, LookupBuiltins& lookups) {
+    return guarded(in.errors(), 523, "call_read", [&]() -> int32_t {
+        TokenReader& reader = in.reader();
+        reader.VRi_GetHardToken('(', 12);
+        reader.VRi_GetToken();
+        if (reader.type() == kDelimiter && reader.is(')')) return lookups.read();
+        reader.putBack();
+        const int32_t n = in.eval_exp();
+        reader.VRi_GetHardToken(')', 12);
+        return lookups.read(n);
+    });
+}
+
+}  // namespace
+
+void registerLookupCalls(BuiltinTable& table, LookupBuiltins& lookups) {
+    table.set("lookup", [&lookups](Interpreter& in) { return internalCallLookup(in, lookups, 0); });
+    table.set("rlookup", [&lookups](Interpreter& in) { return internalCallLookup(in, lookups, 3); });
+    table.set("ilookup", [&lookups](Interpreter& in) { return internalCallLookup(in, lookups, 100); });
+    table.set("binlookup", [&lookups](Interpreter& in) { return callBinlookup(in, lookups); });
+    table.set("use", [&lookups](Interpreter& in) { return callUse(in, lookups); });
+    table.set("read", [&lookups](Interpreter& in) { return callRead(in, lookups); });
+}
+
+}  // namespace vetra

@@ -1,0 +1,75 @@
+// The token reader over one edit's encoded logic: one byte per keyword,
+// operator and delimiter, length-prefixed literals, field references with
+// their number, built-in and user-function calls with a one-byte index.
+// Every length and position read from the logic is checked against it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "TokenTable.h"
+#include "store/EngineErrors.h"
+
+namespace vetra {
+
+class TokenReader {
+public:
+    static constexpr std::size_t kMaxText = 79;
+    static constexpr std::size_t kMaxName = 19;
+
+    // Gives the current text of the field with a local number (the sign
+    // ignored), or nullptr when no field has it.
+    using FieldValue = std::function<const char*(int32_t local)>;
+
+    TokenReader(EngineErrors& errors, FieldValue fieldValue)
+        : errors_(errors), fieldValue_(std::move(fieldValue)) {}
+
+    // Starts reading `logic` (which ends at its NUL) at `position`.
+    void start(const std::string* logic, std::size_t position);
+    const std::string& logic() const { return *logic_; }
+
+    int8_t VRi_GetToken();
+    void putBack() { position_ = tokenStart_; }
+    // Reads a token and fails with 2073 + id (2073 for ids outside 1..24)
+    // unless its text begins with `expected`.
+    void VRi_GetHardToken(char expected, int id);
+
+    int8_t type() const { return type_; }
+    char code() const { return code_; }
+    const std::string& text() const { return text_; }
+    int32_t fieldNumber() const { return fieldNumber_; }
+    // The skip count of the branching keyword just read.
+    int32_t skipCount() const { return skip_; }
+    bool isEnd() const { return type_ == kDelimiter && code_ == code::kEnd; }
+    bool is(char c) const { return !text_.empty() && text_[0] == c; }
+
+    std::size_t position() const { return position_; }
+    std::size_t tokenStart() const { return tokenStart_; }
+    // Moves the position, which must stay inside the logic (2017 otherwise).
+    void setPosition(std::size_t position);
+    void skipForward(int32_t bytes) { setPosition(position_ + std::size_t(bytes < 0 ? 0 : bytes)); }
+    // Restores the token state after a look-ahead.
+    void restore(std::size_t position, int8_t type, const std::string& text) {
+        position_ = position;
+        type_ = type;
+        text_ = text;
+    }
+
+private:
+    unsigned char at(std::size_t i) const { return i < logic_->size() ? (*logic_)[i] : 0; }
+    std::size_t literalLength(std::size_t at);
+    [[noreturn]] void syntaxError();
+
+    EngineErrors& errors_;
+    FieldValue fieldValue_;
+    const std::string* logic_ = nullptr;
+    std::size_t position_ = 0, tokenStart_ = 0;
+    std::string text_;
+    int8_t type_ = kDelimiter;
+    char code_ = code::kEnd;
+    int32_t fieldNumber_ = 0;
+    int32_t skip_ = 0;
+};
+
+}  // namespace vetra

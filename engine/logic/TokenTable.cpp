@@ -1,0 +1,37 @@
+#include "TokenTable.h"
+
+namespace vetra {
+
+namespace {
+
+const TokenRow kRows[kTokenRows] = {
+    {"!", '!', kOperator, '!'},        {"\"", 11, kString, '"'},        {"#", '#', kFieldRef, '#'},
+    {"mod", '%', kOperator, '%'},      {"&&", '&', kOperator, '&'},     {"'", '\'', kCharConst, '\''},
+    {"(", '(', kDelimiter, '('},       {")", ')', kDelimiter, ')'},     {"*", '*', kOperator, '*'},
+    {"+", '+', kOperator, '+'},        {",", ',', kOperator, ','},      {"-", '-', kOperator, '-'},
+    {".", '.', kDelimiter, '.'},       {"/", '/', kOperator, '/'},      {":", ':', kDelimiter, ':'},
+    {";", ';', kDelimiter, ';'},       {"<", '<', kOperator, '<'},      {"=", '=', kOperator, '='},
+    {">", '>', kOperator, '>'},        {"else", 'A', kBranch, 'A'},     {"while", 'B', kBranch, 'B'},
+    {"for", 'C', kBranch, 'C'},        {"return", 'D', kKeyword, 'D'},  {"==", 'E', kOperator, 'E'},
+    {"if", 'F', kBranch, 'F'},         {">=", 'G', kOperator, 'G'},     {"char", 'H', kKeyword, 'H'},
+    {"int", 'I', kKeyword, 'I'},       {"!=", 'J', kOperator, 'J'},     {"<=", 'K', kOperator, 'K'},
+    {"do", 'L', kBranch, 'L'},         {"libfnc", 'M', kFunction, 'M'}, {"var", 'N', kVariable, 'N'},
+    {"dt_today", 'O', kConstant, 'O'}, {"dt_unknown", 'P', kConstant, 'P'},
+    {"fail", '0', kConstant, 'Q'},     {"pass", '1', kConstant, 'R'},   {"dt_max", '2', kConstant, 'S'},
+    {"dt_exact", '3', kConstant, 'T'}, {"number", 'U', kNumber, 'U'},   {"[", '[', kDelimiter, '['},
+    {"]", ']', kDelimiter, ']'},       {"funccall", 'm', kFunction, 'm'},
+    {"function", 'n', kFunction, 'n'}, {"{", '{', kBrace, '{'},         {"||", '|', kOperator, '|'},
+    {"}", '}', kBrace, '}'},
+};
+
+}  // namespace
+
+const TokenRow* tokenTable() { return kRows; }
+
+const TokenRow* tokenRowForByte(unsigned char byte) {
+    for (const TokenRow& row : kRows)
+        if (static_cast<unsigned char>(row.encoding) == byte) return &row;
+    return nullptr;
+}
+
+}  // namespace vetra

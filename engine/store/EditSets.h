@@ -1,0 +1,82 @@
+// Edit sets: a named selection of the metafile's edits, loaded on first
+// request with each edit's fields resolved to field-table rows and, when
+// asked, its encoded logic held in memory. A set's handle is a memory
+// handle of kind 10; sets stay loaded until the metafile closes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AppVariables.h"
+#include "EngineErrors.h"
+#include "FieldText.h"
+#include "MemoryTable.h"
+#include "MetaContainer.h"
+#include "RecordLayouts.h"
+#include "TableLookups.h"
+
+namespace vetra {
+
+struct EditEntry {
+    std::string name;
+    int32_t fieldCount = 0;
+    uint8_t runState = 0;     // run marks; 8 skips the edit
+    int32_t options = 0x200;
+    int32_t errorCount = 0, warningCount = 0;
+    int32_t skipCount = 0;    // -n: the edit names field n, which no layout has
+    int32_t firstField = 0;   // index of its first field in the set's field list
+    int32_t messageNumber = 0;
+    int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
+    std::optional<std::string> logic;  // preloaded logic
+};
+
+struct EditSetRecord {
+    std::string name;
+    std::vector<EditEntry> edits;
+    std::vector<int32_t> fieldList;  // field-table rows, -1 for a field in no layout
+    int32_t runField = -1;
+    int32_t runFlags = -1;
+};
+
+class EditSets {
+public:
+    static constexpr int32_t kKind = 10;
+
+    EditSets(EngineErrors& errors, MemoryTable& memory, MetaContainer& container,
+             RecordLayouts& layouts, FieldText& fieldText, TableLookups& lookups,
+             AppVariables& variables)
+        : errors_(errors), memory_(memory), container_(container), layouts_(layouts),
+          fieldText_(fieldText), lookups_(lookups), variables_(variables) {}
+
+    void start(const MetaDirectoryEntry& comp, const MetaDirectoryEntry& edse,
+               const MetaDirectoryEntry& cedi) {
+        comp_ = comp, edse_ = edse, cedi_ = cedi;
+    }
+
+    int32_t VRi_LoadEditSet(int32_t* set, const char* name, int32_t* status, int32_t preload);
+    int32_t VRi_ClearEditSetMap();
+    // The set of a handle; nullptr unless the handle is a loaded edit set.
+    EditSetRecord* find(int32_t handle);
+    void VRi_RefreshSkipMarks();
+    // The first 25 characters of the field's dictionary row; empty when none.
+    std::string VRi_FldNamebyLocalNum(int32_t local);
+
+private:
+    bool loadEdits(EditSetRecord& set, const char* component, int32_t preload, int32_t& status);
+
+    EngineErrors& errors_;
+    MemoryTable& memory_;
+    MetaContainer& container_;
+    RecordLayouts& layouts_;
+    FieldText& fieldText_;
+    TableLookups& lookups_;
+    AppVariables& variables_;
+    MetaDirectoryEntry comp_, edse_, cedi_;
+    std::map<std::string, int32_t> names_;      // as the caller spelled them
+    std::map<int32_t, EditSetRecord> sets_;     // by handle
+};
+
+}  // namespace vetra
