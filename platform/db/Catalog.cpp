@@ -150,70 +150,88 @@ void dropTable(const Connection &c, const QString &table)
     run(c, "dropTable", "DROP TABLE " + quoteIdent(t));
 }
 
+void attachDatabase(const Connection &c, const QString &path, const QString &alias)
+{
+    if (!QFileInfo(path).isFile())
+        throw fail("attachDatabase", "The database \"" + path + "\" does not exist.");
+    run(c, "attachDatabase", "ATTACH DATABASE ? AS " + quoteIdent(alias), {path});
+}
+
+void detachDatabase(const Connection &c, const QString &alias)
+{
+    run(c, "detachDatabase", "DETACH DATABASE " + quoteIdent(alias));
+}
+
+void copyAttachedTable(const Connection &target, const QString &schema, const QString &sourceTable,
+                       const QString &targetTable, bool withRows)
+{
+    if (tableExists(target, targetTable))
+        throw fail("copyTable", "The table \"" + targetTable + "\" exists already.");
+    const QString from = quoteIdent(schema);
+    Transaction tx(target);
+    QSqlQuery def = run(target, "copyTable",
+                        "SELECT name, sql FROM " + from + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?)",
+                        {sourceTable});
+    if (!def.next())
+        throw fail("copyTable", "The table \"" + sourceTable + "\" is not in the database attached as \"" + schema + "\".");
+    const QString sourceName = def.value(0).toString();
+    QString sql = def.value(1).toString();
+    // Replace the name after CREATE TABLE, however it was quoted.
+    static const QRegularExpression head(R"(^\s*CREATE\s+TABLE\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|'[^']+'|[\w$]+))",
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch())
+        throw fail("copyTable", "The definition of \"" + sourceName + "\" cannot be read.");
+    sql.replace(m.capturedStart(1), m.capturedLength(1), quoteIdent(targetTable));
+    run(target, "copyTable", sql);
+    const bool sameDatabase = schema.compare("main", Qt::CaseInsensitive) == 0;
+    QSqlQuery idx = run(target, "copyTable",
+                        "SELECT name, sql FROM " + from + ".sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL",
+                        {sourceName});
+    QStringList indexSql;
+    while (idx.next()) {
+        static const QRegularExpression onTable(R"(\bON\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[\w$]+))",
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression indexName(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[\w$]+))",
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QString s = idx.value(1).toString();
+        const auto on = onTable.match(s);
+        if (!on.hasMatch())
+            continue;
+        s.replace(on.capturedStart(1), on.capturedLength(1), quoteIdent(targetTable));
+        const auto nm = indexName.match(s);
+        QString name = idx.value(0).toString();
+        if (targetTable.compare(sourceName, Qt::CaseInsensitive) != 0 || sameDatabase)
+            name = targetTable + "_" + name;
+        s.replace(nm.capturedStart(2), nm.capturedLength(2), quoteIdent(name));
+        indexSql << s;
+    }
+    for (const QString &s : indexSql)
+        run(target, "copyTable", s);
+    if (withRows)
+        run(target, "copyTable",
+            "INSERT INTO " + quoteIdent(targetTable) + " SELECT * FROM " + from + "." + quoteIdent(sourceName));
+    tx.commit();
+}
+
 void copyTable(const Connection &target, const QString &sourcePath, const QString &sourceTable,
                const QString &targetTable, bool withRows)
 {
     if (!QFileInfo(sourcePath).isFile())
         throw fail("copyTable", "The database \"" + sourcePath + "\" does not exist.");
-    if (tableExists(target, targetTable))
-        throw fail("copyTable", "The table \"" + targetTable + "\" exists already.");
     const bool sameFile = QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(target.filePath()).canonicalFilePath();
-    const QString schema = sameFile ? QStringLiteral("main") : QStringLiteral("tv_copy_source");
-    if (!sameFile)
-        run(target, "copyTable", "ATTACH DATABASE ? AS tv_copy_source", {sourcePath});
-    auto detach = [&] {
-        if (!sameFile)
-            QSqlQuery(target.database()).exec("DETACH DATABASE tv_copy_source");
-    };
+    if (sameFile) {
+        copyAttachedTable(target, "main", sourceTable, targetTable, withRows);
+        return;
+    }
+    attachDatabase(target, sourcePath, "tv_copy_source");
     try {
-        Transaction tx(target);
-        QSqlQuery def = run(target, "copyTable",
-                            "SELECT name, sql FROM " + schema + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?)",
-                            {sourceTable});
-        if (!def.next())
-            throw fail("copyTable", "The table \"" + sourceTable + "\" is not in \"" + sourcePath + "\".");
-        const QString sourceName = def.value(0).toString();
-        QString sql = def.value(1).toString();
-        // Replace the name after CREATE TABLE, however it was quoted.
-        static const QRegularExpression head(R"(^\s*CREATE\s+TABLE\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|'[^']+'|[\w$]+))",
-                                             QRegularExpression::CaseInsensitiveOption);
-        const auto m = head.match(sql);
-        if (!m.hasMatch())
-            throw fail("copyTable", "The definition of \"" + sourceName + "\" cannot be read.");
-        sql.replace(m.capturedStart(1), m.capturedLength(1), quoteIdent(targetTable));
-        run(target, "copyTable", sql);
-        QSqlQuery idx = run(target, "copyTable",
-                            "SELECT name, sql FROM " + schema + ".sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL",
-                            {sourceName});
-        QStringList indexSql;
-        while (idx.next()) {
-            static const QRegularExpression onTable(R"(\bON\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[\w$]+))",
-                                                    QRegularExpression::CaseInsensitiveOption);
-            static const QRegularExpression indexName(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(\[[^\]]+\]|"(?:[^"]|"")+"|`[^`]+`|[\w$]+))",
-                                                      QRegularExpression::CaseInsensitiveOption);
-            QString s = idx.value(1).toString();
-            const auto on = onTable.match(s);
-            if (!on.hasMatch())
-                continue;
-            s.replace(on.capturedStart(1), on.capturedLength(1), quoteIdent(targetTable));
-            const auto nm = indexName.match(s);
-            QString name = idx.value(0).toString();
-            if (targetTable.compare(sourceName, Qt::CaseInsensitive) != 0 || sameFile)
-                name = targetTable + "_" + name;
-            s.replace(nm.capturedStart(2), nm.capturedLength(2), quoteIdent(name));
-            indexSql << s;
-        }
-        for (const QString &s : indexSql)
-            run(target, "copyTable", s);
-        if (withRows)
-            run(target, "copyTable",
-                "INSERT INTO " + quoteIdent(targetTable) + " SELECT * FROM " + schema + "." + quoteIdent(sourceName));
-        tx.commit();
+        copyAttachedTable(target, "tv_copy_source", sourceTable, targetTable, withRows);
     } catch (...) {
-        detach();
+        QSqlQuery(target.database()).exec("DETACH DATABASE tv_copy_source");
         throw;
     }
-    detach();
+    detachDatabase(target, "tv_copy_source");
 }
 
 void compactDatabase(const QString &path)

@@ -46,6 +46,16 @@ void dropTable(const Connection &c, const QString &table);
 void copyTable(const Connection &target, const QString &sourcePath, const QString &sourceTable,
                const QString &targetTable, bool withRows);
 
+// Makes another database file reachable on `c` as the schema `alias`
+// ("alias"."Table"), and takes it away again. Neither can run inside a
+// transaction.
+void attachDatabase(const Connection &c, const QString &path, const QString &alias);
+void detachDatabase(const Connection &c, const QString &alias);
+// copyTable from a database attached to `target` as `schema` ("main" for the
+// target itself); runs inside the caller's transaction, as a savepoint.
+void copyAttachedTable(const Connection &target, const QString &schema, const QString &sourceTable,
+                       const QString &targetTable, bool withRows);
+
 // Compacts a closed database file: VACUUM INTO a sibling file, then the
 // sibling replaces the original. The original is untouched when it fails.
 void compactDatabase(const QString &path);

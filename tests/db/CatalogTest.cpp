@@ -64,6 +64,28 @@ TEST_F(CatalogTest, CopyTableBetweenFilesKeepsColumnsIndexesAndRows)
     EXPECT_FALSE(tableExists(other, "Nowhere"));
 }
 
+TEST_F(CatalogTest, CopyFromAnAttachedDatabaseTakesPartInTheCallersTransaction)
+{
+    const QString otherPath = dir.filePath("OTHER.MDB");
+    createDatabase(otherPath);
+    Connection other = Connection::create();
+    other.Open(otherPath);
+    attachDatabase(other, path, "source");
+    {
+        Transaction tx(other);
+        copyAttachedTable(other, "source", "patients", "Patients", true);
+        EXPECT_EQ(other.scalar("SELECT count(*) FROM Patients").toInt(), 5);
+    } // rolled back
+    EXPECT_FALSE(tableExists(other, "Patients"));
+    Transaction tx(other);
+    copyAttachedTable(other, "source", "Patients", "Copied", true);
+    tx.commit();
+    detachDatabase(other, "source");
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM Copied").toInt(), 5);
+    EXPECT_EQ(indexColumns(other, "Copied", "Copied_ByName"), QStringList({"Name", "Age"}));
+    EXPECT_THROW(attachDatabase(other, dir.filePath("NONE.MDB"), "none"), DbError);
+}
+
 TEST_F(CatalogTest, CompactionKeepsEveryRowAndAFailureKeepsTheFile)
 {
     for (int i = 0; i < 200; ++i)
