@@ -1,0 +1,152 @@
+#include "ZipHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+struct ArchiveCloser {
+    void operator()(zip_t *z) const
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+Archive openForReading(const QString &archive)
+{
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z)
+        throw ZipError(QString("The archive %1 cannot be read: %2").arg(QDir::toNativeSeparators(archive), zipErrorText(code)));
+    return Archive(z);
+}
+
+QString entryName(zip_t *z, zip_uint64_t i)
+{
+    const char *name = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+} // namespace
+
+namespace ZipHost {
+
+bool isSafeEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QChar(0)))
+        return false;
+    QString n = name;
+    n.replace('\\', '/');
+    if (n.startsWith('/') || (n.size() >= 2 && n[1] == ':'))
+        return false; // absolute, or a drive letter
+    for (const QString &part : n.split('/', Qt::SkipEmptyParts))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+QStringList entryNames(const QString &archive)
+{
+    Archive z = openForReading(archive);
+    QStringList names;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        names << entryName(z.get(), zip_uint64_t(i));
+    return names;
+}
+
+QStringList extractAll(const QString &archive, const QString &targetFolder)
+{
+    Archive z = openForReading(archive);
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString name = entryName(z.get(), zip_uint64_t(i));
+        if (!isSafeEntryName(name))
+            throw ZipError(QString("The archive %1 is refused: its entry \"%2\" would be written outside %3")
+                               .arg(QDir::toNativeSeparators(archive), name, QDir::toNativeSeparators(targetFolder)));
+        names << QString(name).replace('\\', '/');
+    }
+    const QDir folder(targetFolder);
+    if (!QDir().mkpath(targetFolder))
+        throw ZipError(QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(targetFolder)));
+    QStringList written;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString &name = names[int(i)];
+        const QString path = folder.filePath(name);
+        if (name.endsWith('/')) {
+            QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).path());
+        zip_file_t *entry = zip_fopen_index(z.get(), zip_uint64_t(i), 0);
+        if (!entry)
+            throw ZipError(QString("The entry \"%1\" of %2 cannot be read: %3")
+                               .arg(name, QDir::toNativeSeparators(archive),
+                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z.get())))));
+        QSaveFile out(path);
+        bool ok = out.open(QIODevice::WriteOnly);
+        char buffer[65536];
+        zip_int64_t got = 0;
+        while (ok && (got = zip_fread(entry, buffer, sizeof buffer)) > 0)
+            ok = out.write(buffer, got) == got;
+        const QString readError = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry))) : QString();
+        zip_fclose(entry);
+        if (got < 0)
+            throw ZipError(QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
+        if (!ok || !out.commit())
+            throw ZipError(QString("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
+        written << path;
+    }
+    return written;
+}
+
+void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files)
+{
+    const QString building = archive + ".building";
+    QFile::remove(building);
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(building).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!z)
+        throw ZipError(QString("The archive %1 cannot be created: %2").arg(QDir::toNativeSeparators(archive), zipErrorText(code)));
+    Archive guard(z);
+    for (const auto &[file, name] : files) {
+        zip_source_t *source = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
+        if (!source || zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (source)
+                zip_source_free(source);
+            throw ZipError(QString("%1 cannot be added to %2: %3")
+                               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archive),
+                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
+        }
+    }
+    if (zip_close(guard.get()) != 0) {
+        const QString why = QString::fromUtf8(zip_error_strerror(zip_get_error(guard.get())));
+        QFile::remove(building);
+        throw ZipError(QString("The archive %1 cannot be written: %2").arg(QDir::toNativeSeparators(archive), why));
+    }
+    guard.release();
+    // rename() replaces an archive of that name in one step.
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(archive).constData()) != 0)
+        throw ZipError(QString("The archive %1 cannot be put in place").arg(QDir::toNativeSeparators(archive)));
+}
+
+} // namespace ZipHost

@@ -1,0 +1,45 @@
+#pragma once
+// Zip archives: writing a set of files into a new archive and extracting an
+// archive into a folder. An archive is outside input: every entry name is
+// checked before anything is written, and an archive whose entries would
+// leave the target folder (absolute names, "..", drive letters) is refused
+// as a whole.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+class ZipError : public std::runtime_error
+{
+public:
+    explicit ZipError(const QString &description)
+        : std::runtime_error(description.toStdString()), m_description(description) {}
+    const QString &description() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+namespace ZipHost {
+
+// Writes a new archive holding each file under its name in the archive
+// (first: the file on disk, second: the entry name). An existing archive of
+// that name is replaced only when the new one is complete. Throws ZipError.
+void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files);
+
+// The entry names of an archive. Throws ZipError for an archive that cannot be read.
+QStringList entryNames(const QString &archive);
+
+// Extracts every file entry into `targetFolder` (created when missing),
+// replacing files of the same name; returns the paths written. Throws
+// ZipError, naming the archive and the entry, for an unreadable or damaged
+// archive (a checksum that does not match) and for an entry whose name
+// leaves the folder; nothing is written for an archive refused by its names.
+QStringList extractAll(const QString &archive, const QString &targetFolder);
+
+// True when an entry name stays inside the folder it is extracted into.
+bool isSafeEntryName(const QString &name);
+
+} // namespace ZipHost
