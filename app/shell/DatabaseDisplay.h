@@ -17,6 +17,7 @@ public:
     virtual void showWaitBox(const QString &label) {}     // frmPause with Label1
     virtual void closeWaitBox() {}
     virtual void setHourglass(bool on) {}                 // the busy pointer
+    virtual bool isMainWindowVisible() const { return false; }
 };
 
 // Installs the display used from now on (nullptr: the plain one). The caller keeps ownership.

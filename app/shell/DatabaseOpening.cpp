@@ -12,6 +12,7 @@
 #include "ProgramEnd.h"
 #include "ProgramSettings.h"
 #include "ShellErrors.h"
+#include "UpgradePhase.h"
 
 #include "DbError.h"
 #include "Recordset.h"
@@ -178,8 +179,7 @@ void OpenDatabases()
     openOrRecreate(ControlConnection, ControlDbFile, 1450, "Control");
     openOrRecreate(CatvalsConnection, CatvalsDbFile, 1452, "Catvals");
     UpgradeCurrentPath = CatvalsDbFile;
-    if (openingHooks().upgradePhase)
-        openingHooks().upgradePhase();
+    RunUpgradePhase();
 }
 
 void CloseDatabases()

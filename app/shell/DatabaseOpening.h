@@ -11,8 +11,6 @@ struct OpeningHooks {
     // Shows the restore window modally; a restore that succeeds leaves
     // RegistryConnection open.
     std::function<void()> showRestoreWindow;
-    // Brings every database older than the master copy up to date; ends the opening.
-    std::function<void()> upgradePhase;
 };
 OpeningHooks &openingHooks();
 
@@ -23,7 +21,7 @@ OpeningHooks &openingHooks();
 // is not restored, or is held by another program, the program ends after
 // the message (ProgramEnd). A code-values or control database that will not
 // open is set aside as "<file>.unreadable" and made anew from the master
-// copy. Ends with the upgrade phase.
+// copy. Ends with the upgrade phase (RunUpgradePhase).
 void OpenDatabases();
 
 // Closes each of the four connections on its own (a failure of one does not

@@ -49,3 +49,8 @@ void MainWindowDisplay::setHourglass(bool on)
     else
         SetDefaultPointer();
 }
+
+bool MainWindowDisplay::isMainWindowVisible() const
+{
+    return m_window->isVisible();
+}

@@ -22,6 +22,7 @@ public:
     void showWaitBox(const QString &label) override;
     void closeWaitBox() override;
     void setHourglass(bool on) override;
+    bool isMainWindowVisible() const override;
 
 private:
     frmTavrin *m_window;

@@ -170,6 +170,13 @@ QString CurNAACCRVersion;
 QString CurMetafile;
 QString CurControlTable;
 
+qint16 OldNAACCRVersionNo = 0;
+QString OldNAACCRVersion;
+bool MasterStopUpgrade = false;
+bool SkipAbstractMigration = false;
+bool AbstractsConvertedToMaster = false;
+QString RestoreZipFile;
+
 int AbstractTableCount = 3;
 QString SqlText;
 
@@ -189,6 +196,10 @@ static void resetDatabaseState()
     UpgradeCurrentPath = QString();
     ExchangeLayoutName = GlobalValuesLayoutName = CurNAACCRVersion = CurMetafile = CurControlTable = QString();
     NAACCRVersionNo = 0;
+    OldNAACCRVersionNo = 0;
+    OldNAACCRVersion = QString();
+    MasterStopUpgrade = SkipAbstractMigration = AbstractsConvertedToMaster = false;
+    RestoreZipFile = QString();
     AbstractTableCount = 3;
     SqlText = QString();
 }

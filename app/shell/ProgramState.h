@@ -177,6 +177,16 @@ extern QString CurNAACCRVersion;       // NAACCRVersion: the record version code
 extern QString CurMetafile;            // NAACCRMETAFILE
 extern QString CurControlTable;        // ControlTablename
 
+// The upgrade phase of the opening.
+extern qint16 OldNAACCRVersionNo;  // the control database's NAACCR version before its upgrade
+extern QString OldNAACCRVersion;   // its record version code, read in the code-values upgrade
+extern bool MasterStopUpgrade;     // StopUpgrade of the master copy
+extern bool SkipAbstractMigration; // the abstracts upgrade leaves the abstract tables' rows out
+// The abstracts of this run were converted into the master copy's abstract tables.
+extern bool AbstractsConvertedToMaster;
+// The archive a restore takes the abstracts database from.
+extern QString RestoreZipFile;
+
 // The start-up repair of the abstract tables.
 extern int AbstractTableCount; // Abstracts, Abstracts_2, ... : 3
 extern QString SqlText;        // the last statement of the repair

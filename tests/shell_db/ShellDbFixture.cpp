@@ -1,12 +1,16 @@
 #include "ShellDbFixture.h"
 
+#include "Catalog.h"
 #include "DatabaseOpening.h"
+#include "MasterBuilder.h"
 #include "DatabaseSetup.h"
 #include "MlStringModule.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 
 #include <QDirIterator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QFile>
 
 void ShellDbFixture::SetUp()
@@ -77,6 +81,33 @@ void ShellDbFixture::execOnFile(const QString &path, const QString &sql, const Q
     db::Connection c = openFile(path);
     c.Execute(sql, params);
     c.Close();
+}
+
+void ShellDbFixture::buildDatabase(const QString &path, const QString &script)
+{
+    QFile f(QDir(TAVRIN_TEST_DATA_DIR).filePath(script));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
+    db::createDatabase(path);
+    db::Connection c = openFile(path);
+    for (const QString &statement : MasterBuilder::splitSql(QString::fromUtf8(f.readAll())))
+        c.Execute(statement);
+    c.Close();
+}
+
+QMap<QString, QMap<QString, QString>> ShellDbFixture::rowsOf(db::Connection &c, const QString &table)
+{
+    QMap<QString, QMap<QString, QString>> rows;
+    QSqlQuery q(c.database());
+    if (!q.exec("SELECT * FROM " + db::quoteIdent(table)))
+        return rows;
+    while (q.next()) {
+        QMap<QString, QString> row;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), q.value(i).isNull() ? QString("<null>") : q.value(i).toString());
+        rows.insert(q.value(0).toString(), row);
+    }
+    return rows;
 }
 
 QMap<QString, QByteArray> ShellDbFixture::snapshot(const QString &folder) const

@@ -60,6 +60,11 @@ protected:
     db::Connection openFile(const QString &path);
     // Runs one statement on a closed database file.
     void execOnFile(const QString &path, const QString &sql, const QVariantList &params = {});
+    // Makes a database file from an SQL script of tests/data.
+    void buildDatabase(const QString &path, const QString &script);
+    // Every row of a table, keyed by the text of its first column; each row
+    // maps column names to values as text ("<null>" for Null).
+    QMap<QString, QMap<QString, QString>> rowsOf(db::Connection &c, const QString &table);
     // The files of a folder with their contents, to see that nothing changed.
     QMap<QString, QByteArray> snapshot(const QString &folder) const;
     // The index of the first status equal to a text, -1 when none.

@@ -1,0 +1,159 @@
+#include "UpgradePhase.h"
+
+#include "DatabaseCatalog.h"
+#include "DatabaseDisplay.h"
+#include "DatabaseOpening.h"
+#include "DatabaseUpgrade.h"
+#include "MessageSeam.h"
+#include "MlStringModule.h"
+#include "NAACCRConversion.h"
+#include "NAACCRParameters.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+#include "ShellErrors.h"
+
+#include "Catalog.h"
+#include "DbError.h"
+#include "Recordset.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// The wait box of the upgrades.
+class UpgradeWait
+{
+public:
+    UpgradeWait()
+    {
+        databaseDisplay().setHourglass(true);
+        databaseDisplay().showWaitBox(TextByNumber(1941));
+    }
+    ~UpgradeWait()
+    {
+        databaseDisplay().setHourglass(false);
+        databaseDisplay().closeWaitBox();
+    }
+};
+
+bool older(double master, const db::Connection &connection)
+{
+    return master > LeadingNumber(ReadDatabaseVersion(connection));
+}
+
+void upgradeClosed(db::Connection &connection, const QString &file, const QString &shortName, bool skip)
+{
+    connection.Close();
+    UpgradeCurrentPath = file;
+    SaveDailyCopy(shortName);
+    UpgradeDatabase(shortName, skip);
+    OpenDatabaseFile(connection, file);
+}
+
+// DBOption for an abstracts database that lacks it, from its default configuration.
+void addFolderOptions()
+{
+    db::createTable(RegistryConnection, "DBOption",
+                    {db::quoteIdent("defaultdb") + " TEXT COLLATE NOCASE", db::quoteIdent("defaultbk") + " TEXT COLLATE NOCASE",
+                     db::quoteIdent("SelectFolder") + " BIT NOT NULL DEFAULT 0"});
+    db::Recordset options;
+    options.Open("SELECT * FROM DBOption", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
+    options.AddNew();
+    if (DefaultConfigRecordset.isOpen()) {
+        options.setValue("defaultdb", DefaultConfigRecordset.value("defaultdb"));
+        options.setValue("defaultbk", DefaultConfigRecordset.value("defaultbk"));
+        const QVariant select = DefaultConfigRecordset.value("SelectFolder");
+        options.setValue("SelectFolder", !select.isNull() && select.toInt() != 0 ? -1 : 0);
+    } else {
+        options.setValue("defaultdb", DatabasePath);
+        options.setValue("defaultbk", DatabasePath);
+        options.setValue("SelectFolder", 0);
+    }
+    options.Update();
+    options.Close();
+}
+
+void phase()
+{
+    const double master = LeadingNumber(ReadDatabaseVersion(TempMasterConnection));
+    OldNAACCRVersionNo = VersionNumber(GetNAACCRVersion(ControlConnection));
+    MasterStopUpgrade = ReadStopUpgrade(TempMasterConnection);
+    const qint16 masterNAACCR = VersionNumber(GetNAACCRVersion(TempMasterConnection));
+    DatabaseDisplay &display = databaseDisplay();
+
+    if (older(master, CatvalsConnection)) {
+        UpgradeWait wait;
+        display.setStatus(TextByNumber(1454));
+        LoadNAACCRParameters();
+        OldNAACCRVersion = CurNAACCRVersion;
+        upgradeClosed(CatvalsConnection, CatvalsDbFile, "CATVALS", false);
+    }
+    if (older(master, ControlConnection)) {
+        UpgradeWait wait;
+        display.setStatus(TextByNumber(1456));
+        upgradeClosed(ControlConnection, ControlDbFile, "CONTROL", false);
+    }
+
+    if (OldNAACCRVersionNo < masterNAACCR) {
+        SkipAbstractMigration = true;
+        RegistryConnection.Close();
+        UpgradeCurrentPath = RegistryDbFile;
+        SaveDailyCopy("TAVRIN");
+        OpenDatabaseFile(RegistryConnection, RegistryDbFile);
+        if (!ConvertAbstractsToNAACCR11()) {
+            MsgBox("Failed to complete NAACCR Version conversion. Please restore data from the backup folder.",
+                   MsgStyle::Critical, "Tavrin");
+            EndProgram(1, "The conversion of the abstracts failed");
+        }
+        SkipAbstractMigration = true;
+    } else if (OldNAACCRVersionNo == 9) {
+        SkipAbstractMigration = !MasterStopUpgrade;
+    }
+
+    if (older(master, RegistryConnection)) {
+        display.setStatus(TextByNumber(1458));
+        if (!TableExists("DBOption", RegistryConnection))
+            addFolderOptions();
+        UpgradeWait wait;
+        // The abstract tables are left out only when this run has filled the
+        // master copy's with the converted abstracts.
+        upgradeClosed(RegistryConnection, RegistryDbFile, "TAVRIN", SkipAbstractMigration && AbstractsConvertedToMaster);
+    }
+
+    RegistryConnection.Execute("UPDATE Abstracts SET NameX = IFNULL(LastName, '') || ',' || IFNULL(FirstName, '') || ',' "
+                               "|| IFNULL(MiddleName, '') WHERE NameX IS NULL");
+    RegistryConnection.Execute("UPDATE Abstracts SET Completed = 0 WHERE Completed IS NULL");
+}
+
+} // namespace
+
+double LeadingNumber(const QString &text)
+{
+    static const QRegularExpression number(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+    const auto m = number.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+qint16 VersionNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < -32768.5 || value > 32767.5)
+        throw db::DbError(13, "VersionNumber", "Type mismatch: the NAACCR version \"" + text + "\" is not a number");
+    return qint16(std::nearbyint(value));
+}
+
+void RunUpgradePhase()
+{
+    try {
+        phase();
+    } catch (const std::exception &e) {
+        const ErrorInfo error = DescribeError(e);
+        MsgBox(TextByNumber(1462) + QString::number(error.number) + "), " + error.description + "\n" + TextByNumber(1464)
+                   + " " + UpgradeCurrentPath,
+               MsgStyle::Exclamation, "Tavrin");
+        EndProgram(1, "The upgrade phase failed: " + error.description);
+    }
+}

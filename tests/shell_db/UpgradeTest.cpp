@@ -1,0 +1,187 @@
+// The upgrade of older databases at opening, and the migration of their rows.
+#include "ShellDbFixture.h"
+
+#include "DataFiles.h"
+#include "DatabaseCatalog.h"
+#include "DatabaseOpening.h"
+#include "DatabaseSetup.h"
+#include "DatabaseUpgrade.h"
+#include "MlStringModule.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+#include "UpgradePhase.h"
+
+#include "Catalog.h"
+
+#include <QFile>
+
+class UpgradeTest : public ShellDbFixture
+{
+protected:
+    // Current databases, then an older TAVRIN.MDB in place of the new one.
+    void prepareOlderAbstracts()
+    {
+        startUp();
+        shutDown();
+        RemoveDatabaseFile(tavrin());
+        buildDatabase(tavrin(), "upgrade/tavrin-0.9.sql");
+        mapInMaster("Abstracts", "CountyDX", "Abstracts", "CountyAtDX");
+        display.statuses.clear();
+        display.waitBoxes.clear();
+    }
+    void mapInMaster(const QString &pt, const QString &pf, const QString &ct, const QString &cf)
+    {
+        execOnFile(QDir(mdbs).filePath("MASTER.MDB"), "INSERT INTO tblChild VALUES (?, ?, ?, ?, NULL)", {pt, pf, ct, cf});
+    }
+    QString tavrin() const { return QDir(mdbs).filePath("Tavrin.mdb"); }
+    QMap<QString, QMap<QString, QMap<QString, QString>>> tablesOf(const QString &file, const QStringList &tables)
+    {
+        db::Connection c = openFile(file);
+        QMap<QString, QMap<QString, QMap<QString, QString>>> out;
+        for (const QString &table : tables)
+            out.insert(table, rowsOf(c, table));
+        c.Close();
+        return out;
+    }
+    const QStringList keptTables = {"Abstracts", "Abstracts_2", "Abstracts_3", "Preferences", "ABSBASEID", "LocalNotes"};
+};
+
+TEST_F(UpgradeTest, OlderDatabasesAreUpgradedInOrderKeepingEveryValue)
+{
+    prepareOlderAbstracts();
+    execOnFile(QDir(mdbs).filePath("Catvals.mdb"), "UPDATE Database_Version SET database_version = '0.9'");
+    execOnFile(QDir(mdbs).filePath("Control.mdb"), "UPDATE Database_Version SET database_version = '0.9'");
+    execOnFile(QDir(mdbs).filePath("Control.mdb"), "DELETE FROM NAACCRLayout11 WHERE rowid % 2 = 0");
+    const auto before = tablesOf(tavrin(), keptTables);
+
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    const int catvals = statusIndex(1454), control = statusIndex(1456), abstracts = statusIndex(1458);
+    ASSERT_GE(catvals, 0);
+    EXPECT_LT(catvals, control);
+    EXPECT_LT(control, abstracts);
+    EXPECT_EQ(display.waitBoxes.count(TextByNumber(1941)), 3);
+    for (db::Connection *c : {&CatvalsConnection, &ControlConnection, &RegistryConnection})
+        EXPECT_EQ(ReadDatabaseVersion(*c), "1.0");
+    EXPECT_EQ(ControlConnection.scalar("SELECT COUNT(*) FROM NAACCRLayout11").toInt(),
+              TempMasterConnection.scalar("SELECT COUNT(*) FROM NAACCRLayout11").toInt())
+        << "a Y table takes the master's rows";
+
+    // Every value of every row is kept, under its new name where the map gives one.
+    const auto after = tablesOf(RegistryDbFile, keptTables);
+    for (const QString &table : keptTables) {
+        const auto oldRows = before.value(table), newRows = after.value(table);
+        ASSERT_EQ(newRows.keys(), oldRows.keys()) << table.toStdString();
+        for (const QString &key : oldRows.keys()) {
+            const QMap<QString, QString> old = oldRows.value(key), now = newRows.value(key);
+            for (auto it = old.cbegin(); it != old.cend(); ++it) {
+                const std::string where = (table + " " + key + " " + it.key()).toStdString();
+                if (it.key() == "OldFlag") {
+                    EXPECT_FALSE(now.contains("OldFlag")) << where;
+                    continue;
+                }
+                const QString column = it.key() == "CountyDX" ? "CountyAtDX" : it.key();
+                QString expected = it.value();
+                if (table == "Abstracts" && key == "2" && column == "NameX")
+                    expected = "Jones,Bob,"; // a Null name is made from its parts
+                if (table == "Abstracts" && column == "Completed" && expected == "<null>")
+                    expected = "0";
+                EXPECT_EQ(now.value(column), expected) << where;
+            }
+        }
+    }
+    EXPECT_EQ(after.value("Abstracts").value("1").value("Project3"), "0") << "a new column takes the master's default";
+    EXPECT_EQ(after.value("Preferences").value("1").value("DNDefault"), "0");
+    EXPECT_TRUE(TableExists("Patients", RegistryConnection)) << "a table new in this version comes from the master";
+
+    // DBOption was made from the default configuration.
+    const auto options = rowsOf(RegistryConnection, "DBOption");
+    ASSERT_EQ(options.size(), 1);
+    EXPECT_EQ(options.first()["defaultdb"], "/data/tavrin");
+    EXPECT_EQ(options.first()["defaultbk"], "/data/backups");
+    EXPECT_EQ(options.first()["SelectFolder"], "0");
+    EXPECT_EQ(options.first()["Titlebar"], "<null>");
+
+    // The day's safety copies hold the files as they were.
+    for (const QString &name : {QString("CATVALS.mdb"), QString("CONTROL.mdb"), QString("TAVRIN.mdb")})
+        EXPECT_TRUE(QFile::exists(QDir(DailyCopyFolder()).filePath(name))) << name.toStdString();
+    db::Connection saved = openFile(QDir(DailyCopyFolder()).filePath("TAVRIN.mdb"));
+    EXPECT_EQ(ReadDatabaseVersion(saved), "0.9");
+    saved.Close();
+    for (const QString &left : {QString("TAVRINnew.mdb"), QString("CATVALSnew.mdb"), QString("CONTROLnew.mdb")})
+        EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath(left))) << left.toStdString();
+
+    // A second start upgrades nothing.
+    shutDown();
+    display.statuses.clear();
+    startUp();
+    EXPECT_EQ(statusIndex(1458), -1);
+}
+
+TEST_F(UpgradeTest, AFailedUpgradeEndsTheProgramAndLeavesTheDatabaseAsItWas)
+{
+    struct Case {
+        const char *name;
+        QStringList map; // a field map row
+        bool countMessage; // text 1557 comes first
+    };
+    const QList<Case> cases = {
+        {"the map names a table the database lacks", {"Ghost", "Anything", "Abstracts", "RegistryID"}, false},
+        {"the join loses a row", {"Abstracts_2", "EODTumorSize", "Abstracts", "RegistryID"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        SetProgramFolder(programFolder);
+        messages.clear();
+        QDir(mdbs).removeRecursively();
+        QDir().mkpath(mdbs);
+        QFile::copy(builtMaster(), QDir(mdbs).filePath("MASTER.MDB"));
+        prepareOlderAbstracts();
+        mapInMaster(c.map[0], c.map[1], c.map[2], c.map[3]);
+        execOnFile(tavrin(), "DELETE FROM Abstracts_2 WHERE AbsRefID = 7");
+        const auto before = tablesOf(tavrin(), keptTables);
+        EXPECT_THROW((SetupDatabases(), OpenDatabases()), ProgramEnd);
+        ASSERT_EQ(messages.shown().size(), c.countMessage ? 2 : 1);
+        if (c.countMessage) {
+            EXPECT_EQ(messages.shown()[0].text, TextByNumber(1557));
+        }
+        const auto &report = messages.shown().last();
+        EXPECT_TRUE(report.text.startsWith(TextByNumber(1530) + " TAVRIN" + TextByNumber(1531))) << report.text.toStdString();
+        EXPECT_TRUE(report.text.contains(TextByNumber(1532)));
+        EXPECT_EQ(report.title, TextByNumber(1534));
+        shutDown();
+        EXPECT_EQ(tablesOf(tavrin(), keptTables), before);
+        db::Connection c2 = openFile(tavrin());
+        EXPECT_EQ(ReadDatabaseVersion(c2), "0.9");
+        c2.Close();
+        EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath("TAVRINnew.mdb")));
+    }
+}
+
+TEST_F(UpgradeTest, AbstractRowsAreMigratedUnlessThisRunConvertedThem)
+{
+    // NAACCR version 9 in the control database and the master, StopUpgrade off:
+    // the abstract tables would be left out of the migration, although no
+    // conversion filled the master's, and their rows would be lost.
+    execOnFile(QDir(mdbs).filePath("MASTER.MDB"), "UPDATE NAACCRParameters SET iNAACCRVersion = 9");
+    prepareOlderAbstracts();
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(OldNAACCRVersionNo, 9);
+    EXPECT_TRUE(SkipAbstractMigration);
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM Abstracts").toInt(), 3);
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM Abstracts_3").toInt(), 3);
+}
+
+TEST(VersionNumbers, AsTheUpgradeComparesThem)
+{
+    const QList<QPair<QString, double>> cases = {
+        {"2.10", 2.1}, {"2.9", 2.9}, {"-1", -1}, {"1.0", 1}, {" 3.5 beta", 3.5}, {"beta", 0}, {"", 0}, {"12", 12}};
+    for (const auto &[text, number] : cases)
+        EXPECT_DOUBLE_EQ(LeadingNumber(text), number) << text.toStdString();
+    EXPECT_LT(LeadingNumber("2.10"), LeadingNumber("2.9"));
+    EXPECT_EQ(VersionNumber("11"), 11);
+    EXPECT_EQ(VersionNumber("10.6"), 11);
+    EXPECT_THROW(VersionNumber("B"), std::exception);
+}
