@@ -170,7 +170,7 @@ TEST_F(StartUpTest, AFailureInPhaseTwoShowsItsMessageAndEndsTheProgram)
 TEST_F(StartUpTest, ALayoutThatCannotBeReadIsAPhaseTwoFailure)
 {
     firstStart();
-    execOnFile("CONTROL.MDB", "UPDATE NAACCRParameters SET \"Current\" = 0");
+    execOnFile("CONTROL.MDB", "UPDATE NAACCRParameters SET ControlTableName = 'NoSuchLayout'");
     EXPECT_FALSE(load());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Error occurred in MDIFormLoad event.\r\n"))
