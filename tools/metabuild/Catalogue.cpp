@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -95,7 +96,10 @@ Bytes buildMetafile(const Catalogue& catalogue) {
             buffers.addRow({layout.name, std::to_string(f.localNumber)});
         }
         uint32_t block = layout.fields.empty() ? 0 : component.addMemo(Bytes(records.begin(), records.end()));
-        std::string name = digits(layout.number, 4) + " " + fitLeft(layout.name, 30);
+        // Layout names are kept in upper case; the engine compares them so.
+        std::string upper = layout.name;
+        for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        std::string name = digits(layout.number, 4) + " " + fitLeft(upper, 30);
         std::string sizes = digits(kFieldRecordLength, 4) + digits(long(layout.fields.size()), 4);
         component.addRow({"RL", name, sizes, "", std::to_string(block), ""});
     }
