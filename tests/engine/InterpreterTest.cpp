@@ -123,6 +123,7 @@ TEST_F(Interpreting, StatementsAndExpressions) {
         {"char a[2]; a[5] = 1;", kFails, 454},
         {"char a[2]; return a[-1];", kFails, 454},
         {"int x 5;", kFails, 2002},
+        {"char a[70000];", kFails, 2001},
         {"return strlen(\"abc\");", kFails, 489},
         {"return lookup(\"D500\", \"CODES.DBF.CODE\") + lookup(\"D501\", \"CODES.DBF.CODE\");", 1, 0},
         {"use(\"PLAIN.DBF\"); read(); read(); return NUM[1];", '2', 0},
@@ -150,12 +151,22 @@ TEST_F(Interpreting, EncodedLogicThatBreaksTheRules) {
         {"@F9999(U011)DR;", 1, 0},                    // a skip past the end is never taken here
         {"@F9999(U010)DR;", kFails, 2017},            // but refused when it is
         {"@\nDU017;", 7, 0},
+        {"A00018DmA(U011);nA(N01x){}", kFails, 2006},   // a parameter without its type
+        {"A00018DmA(U011);nA(IN01x;{}", kFails, 2007},  // a parameter list without ")"
+        {"@HN01a[U012;", kFails, 2092},                 // an index without "]"
     };
     for (const Snippet& s : snippets) {
         Outcome outcome = runEncoded(s.source);
         EXPECT_EQ(s.result, outcome.result) << s.source;
         if (s.result == kFails) EXPECT_EQ(s.code, outcome.code) << s.source;
     }
+}
+
+TEST_F(Interpreting, TwentySixUserFunctions) {
+    std::string source = "return f25() * 100 + f0();";
+    for (int k = 0; k < 26; ++k)
+        source += " function f" + std::to_string(k) + "() { return " + std::to_string(k) + "; }";
+    EXPECT_EQ(2500, run(source).result);
 }
 
 TEST_F(Interpreting, NestingIsBoundedInsteadOfExhaustingTheStack) {
