@@ -99,6 +99,10 @@ TEST_F(EditSetLoading, LoadsEditsWithTheirFieldsAndLogic) {
     char name[10];
     ASSERT_TRUE(mf->container.readAt(record->edits[0].recordPosition, name, sizeof name));
     EXPECT_EQ("Name check", std::string(name, 10));
+    // Runs by name find the same record through the upper-cased index of edit names.
+    EXPECT_EQ(record->edits[0].recordPosition,
+              mf->lookups.VRi_RecordPosByKey("NAME CHECK", "_RE_CEDI.DBF.EDIT_NAME"));
+    EXPECT_EQ(-1, mf->lookups.VRi_RecordPosByKey("Name check", "_RE_CEDI.DBF.EDIT_NAME"));
 }
 
 TEST_F(EditSetLoading, ReusesALoadedSetAndResetsItsCounts) {
