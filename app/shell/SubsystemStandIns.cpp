@@ -6,6 +6,7 @@
 #include "Subsystems.h"
 
 #include "LibraryVersions.h"
+#include "NaaccrConverter.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramPrinter.h"
@@ -28,7 +29,10 @@ void InstallLibraryStandIns()
     if (!StagingVersionReader)
         StagingVersionReader = [] { return QByteArray(10, '\0'); };
     if (!ConversionVersionReader)
-        ConversionVersionReader = [] { return QByteArray(16, '\0'); };
+        ConversionVersionReader = [] {
+            const nconv::DllInfo info = nconv::hlGet_nconv_dll_info();
+            return QByteArray(info.version, sizeof info.version);
+        };
 }
 
 namespace {
