@@ -162,27 +162,27 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(d->name, false);
 }
 
+namespace {
+QSqlQuery runBound(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(db);
+    bool ok = q.prepare(sql);
+    for (int i = 0; ok && i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i]));
+    if (!ok || !q.exec())
+        throw failure("Connection.Execute", q.lastError(), sql);
+    return q;
+}
+} // namespace
+
 int Connection::Execute(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(database());
-    if (!q.prepare(sql))
-        throw failure("Connection.Execute", q.lastError(), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, bindable(params[i]));
-    if (!q.exec())
-        throw failure("Connection.Execute", q.lastError(), sql);
-    return q.numRowsAffected();
+    return runBound(database(), sql, params).numRowsAffected();
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(database());
-    if (!q.prepare(sql))
-        throw failure("Connection.Execute", q.lastError(), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, bindable(params[i]));
-    if (!q.exec())
-        throw failure("Connection.Execute", q.lastError(), sql);
+    QSqlQuery q = runBound(database(), sql, params);
     return q.next() ? q.value(0) : QVariant();
 }
 
