@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -26,6 +29,41 @@ QSqlQuery run(const Connection &c, const QString &op, const QString &sql, const 
     if (!ok || !q.exec())
         throw fail(op, q.lastError().text() + " in \"" + sql + "\"");
     return q;
+}
+
+// Table names and columns read once per schema version of a database file:
+// every record set that is opened asks for them, and the schema changes
+// only through statements that raise the version.
+struct SchemaCache {
+    qint64 version = -1;
+    QHash<QString, QString> tables;             // upper-cased name -> stored spelling ("" none)
+    QHash<QString, QList<ColumnInfo>> columns;  // stored spelling -> columns
+};
+
+QMutex schemaLock;
+
+QHash<QString, SchemaCache> &schemaCaches()
+{
+    static QHash<QString, SchemaCache> caches;
+    return caches;
+}
+
+// The cache of the database the connection has open now (one per open
+// handle and file), emptied when the schema version moved on.
+SchemaCache &schemaOf(const Connection &c)
+{
+    const QSqlDatabase db = c.database();
+    const QVariant handle = db.driver()->handle();
+    const void *sqlite = handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
+    const QString key = QString::number(reinterpret_cast<quintptr>(sqlite)) + QLatin1Char('|') + db.databaseName();
+    QSqlQuery q(db);
+    const qint64 version = q.exec(QStringLiteral("PRAGMA schema_version")) && q.next() ? q.value(0).toLongLong() : -2;
+    SchemaCache &cache = schemaCaches()[key];
+    if (cache.version != version || version < 0) {
+        cache = SchemaCache();
+        cache.version = version;
+    }
+    return cache;
 }
 
 QString requireTable(const Connection &c, const QString &op, const QString &name)
@@ -59,10 +97,18 @@ QString findTable(const Connection &c, const QString &name)
 {
     if (name.isEmpty())
         return QString();
+    QMutexLocker lock(&schemaLock);
+    SchemaCache &cache = schemaOf(c);
+    const QString upper = name.toUpper();
+    const auto known = cache.tables.constFind(upper);
+    if (known != cache.tables.cend())
+        return *known;
     QSqlQuery q = run(c, "findTable",
                       "SELECT name FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?) ORDER BY rowid LIMIT 1",
                       {name});
-    return q.next() ? q.value(0).toString() : QString();
+    const QString found = q.next() ? q.value(0).toString() : QString();
+    cache.tables.insert(upper, found);
+    return found;
 }
 
 bool tableExists(const Connection &c, const QString &name)
@@ -73,6 +119,11 @@ bool tableExists(const Connection &c, const QString &name)
 QList<ColumnInfo> columns(const Connection &c, const QString &table)
 {
     const QString t = requireTable(c, "columns", table);
+    QMutexLocker lock(&schemaLock);
+    SchemaCache &cache = schemaOf(c);
+    const auto known = cache.columns.constFind(t);
+    if (known != cache.columns.cend())
+        return *known;
     QSqlQuery q = run(c, "columns", "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)", {t});
     static const QRegularExpression sized(R"(\(\s*(\d+)\s*\))");
     QList<ColumnInfo> out;
@@ -87,6 +138,7 @@ QList<ColumnInfo> columns(const Connection &c, const QString &table)
         col.primaryKey = q.value(4).toInt() != 0;
         out << col;
     }
+    cache.columns.insert(t, out);
     return out;
 }
 

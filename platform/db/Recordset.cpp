@@ -4,6 +4,7 @@
 #include "RecordsetCriteria.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,7 +76,7 @@ struct RecordsetData {
 
 namespace {
 
-DataType typeFromDeclaration(const QString &declared, int *size)
+DataType readDeclaration(const QString &declared, int *size)
 {
     const QString t = declared.toUpper();
     static const QRegularExpression sized(R"(\(\s*(\d+)\s*\))");
@@ -104,6 +105,23 @@ DataType typeFromDeclaration(const QString &declared, int *size)
     if ((t.contains("CHAR") || t.contains("TEXT")) && *size > 0)
         return adVarWChar;
     return adLongVarWChar;
+}
+
+// The kind of a declared type; the same few declarations recur in every
+// table, so each is read once.
+DataType typeFromDeclaration(const QString &declared, int *size)
+{
+    static QMutex lock;
+    static QHash<QString, QPair<DataType, int>> known;
+    QMutexLocker locker(&lock);
+    const auto it = known.constFind(declared);
+    if (it != known.cend()) {
+        *size = it->second;
+        return it->first;
+    }
+    const DataType type = readDeclaration(declared, size);
+    known.insert(declared, {type, *size});
+    return type;
 }
 
 DataType typeFromValue(const QVariant &v)

@@ -114,3 +114,20 @@ TEST_F(CatalogTest, FilesAreFoundWithoutRegardToCase)
     EXPECT_EQ(findFileNoCase(dir.path(), "test.mdb"), path);
     EXPECT_EQ(findFileNoCase(dir.path(), "Absent.mdb"), dir.filePath("Absent.mdb"));
 }
+
+// Table names and columns are remembered per schema version: a change made
+// through another connection to the same file is seen at once.
+TEST_F(CatalogTest, SchemaChangesOfAnotherConnectionAreSeen)
+{
+    EXPECT_FALSE(tableExists(conn, "Later"));
+    EXPECT_FALSE(columnExists(conn, "Patients", "Added"));
+    Connection other = Connection::create();
+    other.Open(path);
+    other.Execute("CREATE TABLE Later (A INTEGER)");
+    other.Execute("ALTER TABLE Patients ADD COLUMN Added VARCHAR(7)");
+    EXPECT_TRUE(tableExists(conn, "later"));
+    EXPECT_TRUE(columnExists(conn, "Patients", "ADDED"));
+    Recordset rs;
+    rs.Open("SELECT * FROM Patients", conn, adOpenStatic, adLockOptimistic);
+    EXPECT_EQ(rs.Fields("Added").DefinedSize(), 7);
+}
