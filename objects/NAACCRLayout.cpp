@@ -134,19 +134,28 @@ void NAACCRLayout::GetControlArrays(ControlArrays &a) const
 
 qint16 NAACCRLayout::IndexByNAACCRItemNo(int iNAACCRItemNo) const
 {
-    for (int i = 1; i <= m_fieldsCount && i < m_fields.size(); ++i)
-        if (m_fields[i].number == iNAACCRItemNo)
-            return qint16(i);
-    return -1;
+    if (iNAACCRItemNo < -32768 || iNAACCRItemNo > 32767)
+        return -1;
+    const qint16 i = m_indexByItemNo.value(qint16(iNAACCRItemNo), -1);
+    return i <= m_fieldsCount ? i : qint16(-1);
 }
 
 qint16 NAACCRLayout::IndexByFieldName(const QString &strFieldName) const
 {
-    const QString wanted = strFieldName.toUpper();
-    for (int i = 1; i <= m_fieldsCount && i < m_fields.size(); ++i)
-        if (m_fields[i].name.toUpper() == wanted)
-            return qint16(i);
-    return -1;
+    const qint16 i = m_indexByName.value(strFieldName.toUpper(), -1);
+    return i <= m_fieldsCount ? i : qint16(-1);
+}
+
+void NAACCRLayout::noteLookup(int index)
+{
+    const Field &f = m_fields[index];
+    const QString upper = f.name.toUpper();
+    const auto byName = m_indexByName.constFind(upper);
+    if (byName == m_indexByName.cend() || *byName > index)
+        m_indexByName.insert(upper, qint16(index));
+    const auto byNumber = m_indexByItemNo.constFind(f.number);
+    if (byNumber == m_indexByItemNo.cend() || *byNumber > index)
+        m_indexByItemNo.insert(f.number, qint16(index));
 }
 
 qint16 NAACCRLayout::FieldIndex(const QString &strFieldName) const

@@ -10,6 +10,7 @@
 // Made by HLDataSets::GetNAACCRLayout, which fills the version-level
 // properties and runs the loader (NAACCRLayoutLoader.cpp).
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -174,6 +175,8 @@ private:
     void setControlTable(const QString &t) { m_controlTable = t; }
     void AttachConnectionManager(std::shared_ptr<HLConnection> manager);
     void LoadNCCRFields(const QString &strOrderBy);
+    // Enters a loaded field into the lookups.
+    void noteLookup(int index);
 
     // The field at an index, or the member's own error (code, member name).
     const Field &fieldOr(int index, int code, const char *member) const;
@@ -200,6 +203,10 @@ private:
     QVector<Field> m_fields;            // dimensioned 0..rows by the loader
     QVector<qint16> m_textNumbers;      // item numbers by text index, 0..TextFieldsCount
     QVector<qint16> m_textFieldOrder;   // field indexes by rank, 0..TextFieldsCount
+    // Lowest field index by upper-cased column name and by item number;
+    // built by the loader (the names and numbers never change afterwards).
+    QHash<QString, qint16> m_indexByName;
+    QHash<qint16, qint16> m_indexByItemNo;
     std::shared_ptr<HLConnection> m_manager;
 };
 

@@ -209,6 +209,8 @@ void LayoutLoader::run(const QString &orderBy)
 
     L.m_fieldsCount = 0;
     L.m_fields = QVector<NAACCRLayout::Field>(rows + 1);
+    L.m_indexByName.clear();
+    L.m_indexByItemNo.clear();
     L.m_textNumbers = QVector<qint16>(textCount + 1, 0);
     L.m_textFieldOrder = QVector<qint16>(textCount + 1, 0);
     QStringList &lists = settings().AbsTableColumnLists;
@@ -238,6 +240,7 @@ void LayoutLoader::run(const QString &orderBy)
         NAACCRLayout::Field &f = L.m_fields[index];
         f.name = name;
         f.number = itemNo;
+        L.noteLookup(index);
         fillField(rs, f, spanish);
     }
     rs.Close();
