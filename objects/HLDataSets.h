@@ -5,13 +5,19 @@
 // patients and tumours, NAACCR record buffers, new rows and counter ids and
 // display definitions.
 
+#include "Recordset.h"
+
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 namespace hl {
 
+class Abstract;
 class HLConnection;
 class NAACCRLayout;
+class Patient;
+class Tumor;
 
 class HLDataSets
 {
@@ -35,12 +41,45 @@ public:
 
     void SetConnectionManager(std::shared_ptr<HLConnection> con);
 
+    // Selections (HLDataSetsSelections.cpp). An id of 0 or more selects by
+    // that id (the last id given wins); otherwise strWhere is the condition,
+    // a text of the program whose ? marks take whereValues. GetAbstract with
+    // no arguments gives empty tables ready for AddNew, with the id 0 every
+    // abstract, with the id -2 the whole tables for index seeks. Errors 1100,
+    // 1101 and 1103 wrap any failure.
+    std::shared_ptr<Abstract> GetAbstract(qint32 lAbsRefID = -1, qint32 lPatientID = -1, qint32 lMedRefID = -1,
+                                          const QString &strWhere = QString(), const QVariantList &whereValues = {});
+    std::shared_ptr<Patient> GetPatient(qint32 lPatientID = -1, const QString &strWhere = QString(),
+                                        const QVariantList &whereValues = {});
+    std::shared_ptr<Tumor> GetTumor(qint32 lMedRefID = -1, qint32 lPatientID = -1, const QString &strWhere = QString(),
+                                    const QVariantList &whereValues = {});
+    // The record sets of every table of each kind, shared by the thread.
+    void OpenGlobalRecordsets();
+    void CloseGlobalRecordsets();
+    // An open record set of any query on the abstracts database.
+    db::Recordset GetRecordset(const QString &strSQL, const QVariant &iCursorType = 0, const QVariant &iLockType = 1,
+                               const QVariantList &values = {});
+    // Copies the values of the first abstract of a GetXML text into the
+    // gateway's layout and returns the layout.
+    std::shared_ptr<NAACCRLayout> GetAbstractXML(const QString &strXML);
+
+    // NAACCR record buffers (HLDataSetsBuffers.cpp).
+    QString CreateFacilityNAACCRBuffer(Abstract &hlAbstract);
+    QString CreateConsolidatedNAACCRBuffer(Patient &hlPatient, Tumor &hlTumor);
+    // Stores the fields of a record into an abstract's rows, in one
+    // transaction: a failure leaves the abstract as it was.
+    void UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer);
+
     // The gateway's layout; a new, empty one when none was set or built.
     std::shared_ptr<NAACCRLayout> layout();
     // The connection manager, or the object-not-set error.
     HLConnection &manager() const;
 
 private:
+    // Hands the layout and the table record sets to a new selection.
+    template <typename S>
+    static std::shared_ptr<S> handOver(std::shared_ptr<NAACCRLayout> layout, const QVector<db::Recordset> &tables);
+
     std::shared_ptr<HLConnection> m_manager;
     std::shared_ptr<NAACCRLayout> m_layout;
     qint16 m_cursorLocation = 3;

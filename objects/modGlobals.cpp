@@ -3,6 +3,7 @@
 #include "Recordset.h"
 
 #include <QDate>
+#include <cmath>
 
 namespace hl {
 
@@ -204,6 +205,23 @@ QString ConvertNAACCRDate(const QString &date, const QString &mode)
 {
     QString copy = date;
     return ConvertNAACCRDate(copy, mode);
+}
+
+QString RecordDateForDisplay(const QString &digits)
+{
+    bool ok = false;
+    const double number = digits.trimmed().toDouble(&ok);
+    if (!ok || digits.trimmed().isEmpty())
+        return {};
+    const qint64 n = qint64(std::llround(number));
+    if (n == 0)
+        return QStringLiteral("00/00/0000");
+    // The pattern 00/00/0000: the last four digits, two before them, the rest.
+    const QString s = QString::number(n).rightJustified(8, QLatin1Char('0'));
+    const QString month = s.left(s.size() - 6), day = s.mid(s.size() - 6, 2), year = s.right(4);
+    if (settings().Locale == iSpanishGeneral)
+        return day + QLatin1Char('/') + month + QLatin1Char('/') + year;
+    return month + QLatin1Char('/') + day + QLatin1Char('/') + year;
 }
 
 bool RecordsetHasField(const db::Recordset &rs, const QString &part)

@@ -46,6 +46,12 @@ QString StripNonPrintable(const QString &text);
 QString ConvertNAACCRDate(QString &date, const QString &mode);
 QString ConvertNAACCRDate(const QString &date, const QString &mode);
 
+// The MMDDYYYY digits of a date in a NAACCR record in the display form of
+// the library's Locale (MM/DD/YYYY, DD/MM/YYYY when it is 1), ready for
+// ConvertNAACCRDate's mode "M": digits that are all 0 give "00/00/0000";
+// a text that is not a number gives the empty text.
+QString RecordDateForDisplay(const QString &digits);
+
 // True when a column name of the record set contains `part` (any case).
 bool RecordsetHasField(const db::Recordset &rs, const QString &part);
 

@@ -1,0 +1,120 @@
+// NAACCR record buffers: the fixed-width record of an abstract (or of a
+// patient and a tumour) built from the gateway's layout, and a record
+// stored back into an abstract's rows.
+
+#include "HLDataSets.h"
+
+#include "Abstract.h"
+#include "HLConnection.h"
+#include "HLError.h"
+#include "NAACCRLayout.h"
+#include "Patient.h"
+#include "modGlobals.h"
+
+namespace hl {
+
+namespace {
+
+// Writes at most `length` characters of value from column `start` (1-based),
+// never past the end of the buffer; the rest of the field stays blank.
+void place(QString &buffer, int start, int length, const QString &value)
+{
+    if (start < 1)
+        throw HLError::platform(PlatformError::InvalidArgument,
+                                QStringLiteral("Invalid procedure call or argument: start column %1").arg(start));
+    const int from = start - 1;
+    const int count = std::min({length, int(value.size()), int(buffer.size()) - from});
+    for (int k = 0; k < count; ++k)
+        buffer[from + k] = value[k];
+}
+
+bool isDate(const NAACCRLayout &L, int i)
+{
+    return L.FieldJustification(i) == QLatin1String("D") || L.FieldType(i) == QLatin1String("D");
+}
+
+} // namespace
+
+QString HLDataSets::CreateFacilityNAACCRBuffer(Abstract &hlAbstract)
+{
+    const bool remembered = hlAbstract.AutoFormatValues();
+    try {
+        auto L = layout();
+        QString buffer(L->RecordLength(hlRecordTypeA), QLatin1Char(' '));
+        hlAbstract.setAutoFormatValues(true);
+        for (int i = 1; i <= L->FieldsCount(); ++i) {
+            if (L->FieldAbsTable(i) < 1 || L->FieldStart(i) <= 0)
+                continue;
+            QString value;
+            const QVariant v = hlAbstract.Fields(L->FieldName(i).trimmed());
+            if (!v.isNull()) {
+                value = v.toString();
+                if (isDate(*L, i))
+                    value = ConvertNAACCRDate(value, QStringLiteral("F"));
+            }
+            place(buffer, L->FieldStart(i), L->FieldLength(i), value);
+        }
+        hlAbstract.setAutoFormatValues(remembered);
+        return buffer;
+    } catch (...) {
+        hlAbstract.setAutoFormatValues(remembered);
+        throw HLError::component(1107, QStringLiteral("HLObjects.HLDatasets.CreateFacilityNAACCRBuffer"),
+                                 describeFailure(std::current_exception()).description);
+    }
+}
+
+QString HLDataSets::CreateConsolidatedNAACCRBuffer(Patient &hlPatient, Tumor &hlTumor)
+{
+    return trapAs(1108, QStringLiteral("HLObjects.HLDatasets.CreateConsolidatedNAACCRBuffer"), [&] {
+        auto L = layout();
+        QString buffer(L->RecordLength(hlRecordTypeA), QLatin1Char(' '));
+        const bool patientFormat = hlPatient.AutoFormatValues(), tumorFormat = hlTumor.AutoFormatValues();
+        hlPatient.setAutoFormatValues(true);
+        hlTumor.setAutoFormatValues(true);
+        for (int i = 1; i <= L->FieldsCount(); ++i) {
+            QString value;
+            const QString name = L->FieldName(i).trimmed();
+            QVariant v;
+            if (L->IsPatientField(i) != 0)
+                v = hlPatient.Fields(name);
+            else if (L->IsMedicalSummaryField(i) != 0)
+                v = hlTumor.Fields(name);
+            if (!v.isNull())
+                value = v.toString();
+            if (!value.isEmpty() && L->FieldType(i) == QLatin1String("D"))
+                value = ConvertNAACCRDate(value, QStringLiteral("F"));
+            if (L->FieldLength(i) > 0)
+                place(buffer, L->FieldStart(i), L->FieldLength(i), value);
+        }
+        hlPatient.setAutoFormatValues(patientFormat);
+        hlTumor.setAutoFormatValues(tumorFormat);
+        return buffer;
+    });
+}
+
+void HLDataSets::UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer)
+{
+    db::Transaction transaction(manager().Registry());
+    auto L = layout();
+    auto selection = GetAbstract(lAbsRefID, -1, -1, QString());
+    for (int i = 1; i <= L->FieldsCount(); ++i) {
+        const int start = L->FieldStart(i);
+        if (start < 1)
+            throw HLError::platform(PlatformError::InvalidArgument,
+                                    QStringLiteral("Invalid procedure call or argument: field %1 has no start column")
+                                        .arg(L->FieldName(i)));
+        QString v = strBuffer.mid(start - 1, L->FieldLength(i)).trimmed();
+        if (isDate(*L, i))
+            v = ConvertNAACCRDate(RecordDateForDisplay(v), QStringLiteral("M"));
+        if (!v.isEmpty()) {
+            QVariant value = v;
+            selection->setFieldsByIndex(i, value);
+        }
+    }
+    // One save at the end: the transaction stores all the fields or none,
+    // so saving part of them on the way would change nothing.
+    selection->Update();
+    transaction.commit();
+}
+
+} // namespace hl

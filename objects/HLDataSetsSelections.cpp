@@ -1,0 +1,302 @@
+// The selections of HLDataSets: abstracts, patients and tumours over their
+// split tables, the thread's global record sets, any query, and the values
+// of an abstract read back from its tagged text.
+
+#include "HLDataSets.h"
+
+#include "Abstract.h"
+#include "HLConnection.h"
+#include "HLError.h"
+#include "NAACCRLayout.h"
+#include "Patient.h"
+#include "modGlobals.h"
+
+#include <QDomDocument>
+#include <cmath>
+#include <optional>
+
+namespace hl {
+
+namespace {
+
+// The record sets of every table of each kind, shared by the thread; a
+// selection that received one keeps it when the array is made again.
+struct GlobalRecordsets {
+    std::optional<QVector<db::Recordset>> abstracts, patients, tumours;
+};
+GlobalRecordsets &globals()
+{
+    thread_local GlobalRecordsets g;
+    return g;
+}
+
+QString tableName(const QString &base, int t)
+{
+    return t == 1 ? base : base + QLatin1Char('_') + QString::number(t);
+}
+
+void reopenIfClosed(db::Connection registry)
+{
+    if (registry.State() == db::adStateClosed)
+        registry.Open();
+}
+
+void preserveIfAsked(db::Recordset &rs)
+{
+    if (settings().PreserveRecordsets) {
+        rs.setProperty(QStringLiteral("Preserve on Commit"), true);
+        rs.setProperty(QStringLiteral("Preserve on Abort"), true);
+    }
+}
+
+// Whole tables opened for index seeks.
+QVector<db::Recordset> openWholeTables(const QString &base, int n, const db::Connection &registry,
+                                       std::optional<int> cursorLocation)
+{
+    QVector<db::Recordset> tables(n + 1);
+    for (int t = 1; t <= n; ++t) {
+        db::Recordset &rs = tables[t];
+        rs.setActiveConnection(registry);
+        rs.setSource(tableName(base, t));
+        if (cursorLocation)
+            rs.setCursorLocation(*cursorLocation);
+        rs.Open(QString(), db::Connection(), db::adOpenDynamic, db::adLockPessimistic, db::adCmdTableDirect);
+    }
+    return tables;
+}
+
+} // namespace
+
+template <typename S>
+std::shared_ptr<S> HLDataSets::handOver(std::shared_ptr<NAACCRLayout> layout, const QVector<db::Recordset> &tables)
+{
+    auto selection = std::make_shared<S>();
+    SplitSelection &base = *selection;
+    base.SetLayout(std::move(layout));
+    base.SetRecordsets(tables);
+    return selection;
+}
+
+std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPatientID, qint32 lMedRefID,
+                                                  const QString &strWhere, const QVariantList &whereValues)
+{
+    return trapAs(1100, QStringLiteral("HLObjects.HLDatasets.GetAbstract"), [&] {
+        auto L = layout();
+        const int n = L->AbsTableCnt();
+        db::Connection registry = manager().Registry();
+
+        if (strWhere.isEmpty() && lAbsRefID == -1 && lPatientID == -1 && lMedRefID == -1) {
+            // Blank form: every table open and empty, ready for AddNew.
+            globals().abstracts = QVector<db::Recordset>(n + 1);
+            QVector<db::Recordset> &tables = *globals().abstracts;
+            for (int t = 1; t <= n; ++t) {
+                tables[t].setActiveConnection(registry);
+                tables[t].setSource(QStringLiteral("SELECT * FROM %1 WHERE 1 = 2").arg(tableName("Abstracts", t)));
+                tables[t].setCursorLocation(m_cursorLocation);
+                tables[t].Open(QString(), db::Connection(), db::adOpenDynamic, db::adLockPessimistic);
+            }
+            return handOver<Abstract>(L, tables);
+        }
+        if (lAbsRefID == -2) {
+            globals().abstracts = openWholeTables(QStringLiteral("ABSTRACTS"), n, registry, std::nullopt);
+            return handOver<Abstract>(L, *globals().abstracts);
+        }
+        if (strWhere.isEmpty() && lAbsRefID == 0) {
+            reopenIfClosed(registry);
+            QVector<db::Recordset> tables(n + 1);
+            for (int t = 1; t <= n; ++t)
+                tables[t].Open(QStringLiteral("SELECT * FROM %1").arg(tableName("ABSTRACTS", t)), registry,
+                               db::adOpenStatic, db::adLockPessimistic);
+            auto selection = handOver<Abstract>(L, tables);
+            // The split tables stand on their own first rows: fetch the
+            // current abstract's rows on first use instead.
+            selection->markSplitTables();
+            return selection;
+        }
+
+        QString condition = strWhere;
+        QVariantList values = whereValues;
+        if (lAbsRefID >= 0)
+            condition = QStringLiteral(" AbsRefID = %1").arg(lAbsRefID), values.clear();
+        if (lPatientID >= 0)
+            condition = QStringLiteral(" PatientID = %1").arg(lPatientID), values.clear();
+        if (lMedRefID >= 0)
+            condition = QStringLiteral(" MedRefID = %1").arg(lMedRefID), values.clear();
+
+        QVector<db::Recordset> tables(n + 1);
+        for (int t = 1; t <= n; ++t) {
+            reopenIfClosed(registry);
+            db::Recordset &rs = tables[t];
+            rs.setActiveConnection(registry);
+            rs.setCursorType(db::adOpenDynamic);
+            rs.setLockType(db::adLockOptimistic);
+            rs.setCursorLocation(m_cursorLocation);
+            preserveIfAsked(rs);
+            if (t == 1) {
+                rs.OpenWith(QStringLiteral("SELECT * FROM Abstracts WHERE ") + condition, values);
+                if (rs.EOF_()) {
+                    tables.resize(2);
+                    break;
+                }
+            } else {
+                rs.setSource(QStringLiteral("SELECT * FROM %1 WHERE AbsRefID = %2")
+                                 .arg(tableName("Abstracts", t))
+                                 .arg(tables[1].Fields(QStringLiteral("AbsrefID")).Value().toLongLong()));
+                rs.setMaxRecords(1);
+            }
+        }
+        return handOver<Abstract>(L, tables);
+    });
+}
+
+std::shared_ptr<Patient> HLDataSets::GetPatient(qint32 lPatientID, const QString &strWhere,
+                                                const QVariantList &whereValues)
+{
+    return trapAs(1101, QStringLiteral("HLObjects.HLDatasets.GetPatient"), [&] {
+        auto L = layout();
+        const int n = L->PatTableCnt();
+        db::Connection registry = manager().Registry();
+        if (strWhere.isEmpty() && lPatientID == -1) {
+            globals().patients = openWholeTables(QStringLiteral("Patients"), n, registry, m_cursorLocation);
+            return handOver<Patient>(L, *globals().patients);
+        }
+        QString condition = strWhere;
+        QVariantList values = whereValues;
+        if (lPatientID >= 0)
+            condition = QStringLiteral(" PatientID = %1").arg(lPatientID), values.clear();
+        QVector<db::Recordset> tables(n + 1);
+        for (int t = 1; t <= n; ++t) {
+            db::Recordset &rs = tables[t];
+            rs.setActiveConnection(registry);
+            rs.setCursorType(db::adOpenDynamic);
+            rs.setLockType(db::adLockOptimistic);
+            preserveIfAsked(rs);
+            if (t == 1) {
+                rs.OpenWith(QStringLiteral("SELECT * FROM Patients WHERE ") + condition, values);
+                if (rs.EOF_()) {
+                    tables.resize(2);
+                    break;
+                }
+            } else {
+                rs.setSource(QStringLiteral("SELECT * FROM Patients_%1 WHERE ").arg(t) + condition);
+            }
+        }
+        return handOver<Patient>(L, tables);
+    });
+}
+
+std::shared_ptr<Tumor> HLDataSets::GetTumor(qint32 lMedRefID, qint32 lPatientID, const QString &strWhere,
+                                            const QVariantList &whereValues)
+{
+    return trapAs(1103, QStringLiteral("HLObjects.HLDatasets.GetTumor"), [&] {
+        auto L = layout();
+        const int n = L->MedTableCnt();
+        db::Connection registry = manager().Registry();
+        if (strWhere.isEmpty() && lMedRefID == -1 && lPatientID == -1) {
+            globals().tumours = openWholeTables(QStringLiteral("MedicalSum"), n, registry, std::nullopt);
+            return handOver<Tumor>(L, *globals().tumours);
+        }
+        QString condition = strWhere, order;
+        QVariantList values = whereValues;
+        if (lMedRefID >= 0)
+            condition = QStringLiteral(" MedRefID = %1").arg(lMedRefID), values.clear();
+        if (lPatientID >= 0) {
+            condition = QStringLiteral(" PatientID = %1").arg(lPatientID), values.clear();
+            order = QStringLiteral("SeqNumCentr");
+        }
+        const int location = registry.ConnectionString().contains(QLatin1String("Jet")) ? db::adUseServer : db::adUseClient;
+        QVector<db::Recordset> tables(n + 1);
+        for (int t = 1; t <= n; ++t) {
+            db::Recordset &rs = tables[t];
+            rs.setActiveConnection(registry);
+            rs.setCursorType(db::adOpenDynamic);
+            rs.setLockType(db::adLockOptimistic);
+            rs.setCursorLocation(location);
+            preserveIfAsked(rs);
+            if (t == 1) {
+                QString sql = QStringLiteral("SELECT * FROM MedicalSum WHERE ") + condition;
+                if (!order.isEmpty())
+                    sql += QStringLiteral(" ORDER BY ") + order;
+                rs.OpenWith(sql, values);
+                if (rs.EOF_()) {
+                    tables.resize(2);
+                    break;
+                }
+            } else {
+                rs.setSource(QStringLiteral("SELECT * FROM MedicalSum_%1 WHERE MedRefID = %2")
+                                 .arg(t)
+                                 .arg(tables[1].Fields(QStringLiteral("MedRefID")).Value().toLongLong()));
+            }
+        }
+        return handOver<Tumor>(L, tables);
+    });
+}
+
+void HLDataSets::OpenGlobalRecordsets()
+{
+    auto L = layout();
+    db::Connection registry = manager().Registry();
+    globals().abstracts = openWholeTables(QStringLiteral("ABSTRACTS"), L->AbsTableCnt(), registry, int(db::adUseClient));
+    globals().patients = openWholeTables(QStringLiteral("Patients"), L->PatTableCnt(), registry, std::nullopt);
+    globals().tumours = openWholeTables(QStringLiteral("MedicalSum"), L->MedTableCnt(), registry, std::nullopt);
+}
+
+void HLDataSets::CloseGlobalRecordsets()
+{
+    auto L = layout();
+    auto close = [](std::optional<QVector<db::Recordset>> &tables, int n) {
+        if (!tables)
+            return;
+        for (int t = 1; t <= n && t < tables->size(); ++t) {
+            db::Recordset &rs = (*tables)[t];
+            if (rs.State() == db::adStateOpen) {
+                rs.CancelUpdate();
+                rs.Close();
+            }
+        }
+    };
+    close(globals().abstracts, L->AbsTableCnt());
+    close(globals().patients, L->PatTableCnt());
+    close(globals().tumours, L->MedTableCnt());
+}
+
+db::Recordset HLDataSets::GetRecordset(const QString &strSQL, const QVariant &iCursorType, const QVariant &iLockType,
+                                       const QVariantList &values)
+{
+    bool okCursor = false, okLock = false;
+    const int cursorType = iCursorType.toInt(&okCursor);
+    const int lockType = iLockType.toInt(&okLock);
+    if (!okCursor || !okLock)
+        throw HLError::platform(PlatformError::TypeMismatch,
+                                QStringLiteral("Type mismatch: the cursor or lock type is not a whole number"));
+    db::Recordset rs;
+    rs.OpenWith(strSQL, values, manager().Registry(), cursorType, lockType);
+    return rs;
+}
+
+std::shared_ptr<NAACCRLayout> HLDataSets::GetAbstractXML(const QString &strXML)
+{
+    auto L = layout();
+    QDomDocument doc;
+    doc.setContent(strXML);
+    const QDomNode fields = doc.documentElement().firstChild().firstChild();
+    if (fields.isNull())
+        throw HLError::platform(PlatformError::ObjectNotSet,
+                                QStringLiteral("Object variable not set: the text holds no record of fields"));
+    for (QDomNode node = fields.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QDomElement field = node.toElement();
+        if (field.isNull() || !field.hasAttribute(QStringLiteral("Index")) || !field.hasAttribute(QStringLiteral("Value")))
+            throw HLError::platform(PlatformError::ObjectNotSet,
+                                    QStringLiteral("Object variable not set: a field without Index or Value"));
+        // The numeric value of the index text, 0 when it holds none.
+        bool ok = false;
+        double index = field.attribute(QStringLiteral("Index")).trimmed().toDouble(&ok);
+        index = ok ? std::nearbyint(index) : 0;
+        if (index < -32768 || index > 32767)
+            throw HLError::platform(PlatformError::Overflow, QStringLiteral("Overflow: field index %1").arg(index));
+        L->setFieldvalue(int(index), field.attribute(QStringLiteral("Value")));
+    }
+    return L;
+}
+
+} // namespace hl

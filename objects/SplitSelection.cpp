@@ -1,0 +1,503 @@
+#include "SplitSelection.h"
+
+#include "HLError.h"
+#include "SplitTableSave.h"
+#include "modGlobals.h"
+
+#include <cmath>
+
+namespace hl {
+
+SplitSelection::SplitSelection(Kind kind) : m_kind(std::move(kind)) {}
+SplitSelection::~SplitSelection() = default;
+
+// ------------------------------------------------------------ hand-over
+
+void SplitSelection::SetLayout(std::shared_ptr<NAACCRLayout> layout)
+{
+    m_layout = std::move(layout);
+    m_fieldCount = m_layout->FieldsCount();
+    m_layout->GetControlArrays(m_meta);
+}
+
+void SplitSelection::SetRecordsets(const QVector<db::Recordset> &tables)
+{
+    const int n = tableCount();
+    m_slots = QVector<db::Recordset>(n + 1);
+    m_reload = QVector<bool>(n + 1, false);
+    for (int t = 1; t < tables.size(); ++t) {
+        if (t >= m_slots.size())
+            m_slots.resize(t + 1), m_reload.resize(t + 1);
+        m_slots[t] = tables[t];
+    }
+}
+
+void SplitSelection::markSplitTables()
+{
+    setMarks(true, 2);
+}
+
+void SplitSelection::seekEveryTable(const QVariant &vValue)
+{
+    const QVariantList key = vValue.typeId() == QMetaType::QVariantList ? vValue.toList() : QVariantList{vValue};
+    for (int t = 1; t < m_slots.size(); ++t)
+        m_slots[t].Seek(key, db::adSeekFirstEQ);
+}
+
+// ------------------------------------------------------------ slots and marks
+
+db::Recordset &SplitSelection::slot(int t)
+{
+    if (t < 0 || t >= m_slots.size())
+        throw HLError::platform(PlatformError::SubscriptOutOfRange,
+                                QStringLiteral("Subscript out of range: table %1 of the %2 selection").arg(t).arg(m_kind.className));
+    return m_slots[t];
+}
+
+void SplitSelection::setMarks(bool on, int from)
+{
+    for (int t = from; t < m_reload.size(); ++t)
+        m_reload[t] = on;
+}
+
+QString SplitSelection::splitSource(int t)
+{
+    const QVariant key = slot(1).Fields(m_kind.keyColumn).Value();
+    if (key.isNull())
+        throw HLError::platform(PlatformError::InvalidUseOfNull,
+                                QStringLiteral("Invalid use of Null: the %1 of the current row").arg(m_kind.keyColumn));
+    return QStringLiteral("SELECT * FROM %1%2 WHERE %3 = %4")
+        .arg(m_kind.splitPrefix)
+        .arg(t)
+        .arg(m_kind.fetchKeyColumn)
+        .arg(key.toLongLong());
+}
+
+db::Recordset &SplitSelection::positioned(int t)
+{
+    db::Recordset &rs = slot(t);
+    if (t < 2)
+        return rs;
+    if (rs.State() != db::adStateClosed && !m_reload[t])
+        return rs;
+    const QString source = splitSource(t);
+    if (rs.State() != db::adStateClosed)
+        rs.Close();
+    rs.setSource(source);
+    rs.Open();
+    m_reload[t] = false;
+    return rs;
+}
+
+qint16 SplitSelection::tableOf(int i) const
+{
+    const QVector<qint16> &tables = m_kind.className == QLatin1String("Patient") ? meta(i).iPatTableNo
+                                    : m_kind.className == QLatin1String("Tumor") ? meta(i).iMedTableNo
+                                                                                  : meta(i).iAbsTableNo;
+    return tables[i];
+}
+
+qint16 SplitSelection::memberMarkOf(int i) const
+{
+    const QVector<qint16> &marks = m_kind.className == QLatin1String("Patient") ? meta(i).iPatTable
+                                   : m_kind.className == QLatin1String("Tumor") ? meta(i).iMedTable
+                                                                                 : meta(i).iAbstable;
+    return marks[i];
+}
+
+const ControlArrays &SplitSelection::meta(int index) const
+{
+    if (index < 0 || index >= m_meta.sField_Name.size())
+        throw HLError::platform(PlatformError::SubscriptOutOfRange,
+                                QStringLiteral("Subscript out of range: field index %1").arg(index));
+    return m_meta;
+}
+
+int SplitSelection::getTable(const QString &name) const
+{
+    const QString upper = name.toUpper();
+    if (upper.left(7) == QLatin1String("PROJECT") || m_kind.table1Columns.contains(upper))
+        return 1;
+    if (upper == m_kind.otherColumn)
+        return m_kind.otherTable;
+    for (int i = 1; i <= m_layout->FieldsCount(); ++i)
+        if (m_layout->FieldName(i).toUpper() == upper)
+            return tableOf(i);
+    return 0;
+}
+
+// ------------------------------------------------------------ formatting
+
+QVariant SplitSelection::formatForReading(int i, const QVariant &v) const
+{
+    const QString j = m_meta.sField_Just[i];
+    const int n = m_meta.iField_Len[i];
+    if (m_kind.datesByJustification)
+        return j == QLatin1String("D") ? ConvertNAACCRDate(v.toString(), QStringLiteral("D")) : PadField(v.toString(), j, n);
+    QString text = v.toString();
+    if (m_meta.sField_Type[i] == QLatin1String("D"))
+        text = ConvertNAACCRDate(text, QStringLiteral("D"));
+    return text.isEmpty() ? text : PadField(text, j, n);
+}
+
+QVariant SplitSelection::formatForWriting(int i, const QVariant &v) const
+{
+    const QString j = m_meta.sField_Just[i];
+    const int n = m_meta.iField_Len[i];
+    if (m_kind.datesByJustification) {
+        if (v.isNull())
+            throw HLError::platform(PlatformError::InvalidUseOfNull,
+                                    QStringLiteral("Invalid use of Null: field %1").arg(m_meta.sField_Name[i]));
+        return j == QLatin1String("D") ? ConvertNAACCRDate(v.toString(), QStringLiteral("M")) : PadField(v.toString(), j, n);
+    }
+    QVariant value = v;
+    if (m_meta.sField_Type[i] == QLatin1String("D")) {
+        if (v.isNull())
+            throw HLError::platform(PlatformError::InvalidUseOfNull,
+                                    QStringLiteral("Invalid use of Null: date field %1").arg(m_meta.sField_Name[i]));
+        value = ConvertNAACCRDate(v.toString(), QStringLiteral("M"));
+    }
+    if (!value.isNull() && !value.toString().isEmpty())
+        value = PadField(value.toString(), j, n);
+    return value;
+}
+
+// ------------------------------------------------------------ field values
+
+namespace {
+
+// A number, or a text that reads as one, selects a field by index.
+std::optional<int> asFieldIndex(const QVariant &v)
+{
+    bool ok = false;
+    double d = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
+        d = v.toDouble(&ok);
+        break;
+    case QMetaType::QString: {
+        const QString text = v.toString().trimmed();
+        // Column names begin with a letter: only a text that could be a
+        // number is read as one.
+        const QChar first = text.isEmpty() ? QChar() : text.front();
+        if (!first.isDigit() && first != QLatin1Char('-') && first != QLatin1Char('+') && first != QLatin1Char('.'))
+            return std::nullopt;
+        d = text.toDouble(&ok);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (!ok)
+        return std::nullopt;
+    const double r = std::nearbyint(d); // halves to even
+    if (r < -32768 || r > 32767)
+        throw HLError::platform(PlatformError::Overflow, QStringLiteral("Overflow: field index %1").arg(v.toString()));
+    return int(r);
+}
+
+} // namespace
+
+QVariant SplitSelection::Fields(const QVariant &vFieldIndex)
+{
+    if (const auto i = asFieldIndex(vFieldIndex))
+        return FieldsByIndex(*i);
+    return FieldsByName(vFieldIndex.toString());
+}
+
+void SplitSelection::setFields(const QVariant &vFieldIndex, const QVariant &value)
+{
+    QVariant copy = value;
+    if (const auto i = asFieldIndex(vFieldIndex))
+        setFieldsByIndex(*i, copy);
+    else
+        setFieldsByName(vFieldIndex.toString(), copy);
+}
+
+QVariant SplitSelection::FieldsByIndex(int i)
+{
+    return trapAs(1230, QStringLiteral("HLObjects.%1.FieldsByIndex").arg(m_kind.className), [&]() -> QVariant {
+        meta(i);
+        if (holdsTextItem(i))
+            return readTextItem(i);
+        const QVariant v = positioned(tableOf(i)).Fields(m_meta.sField_Name[i]).Value();
+        if (m_autoFormat && !v.isNull() && i > 0)
+            return formatForReading(i, v);
+        return v;
+    });
+}
+
+void SplitSelection::setFieldsByIndex(int i, QVariant &value)
+{
+    trapAs(1201, QStringLiteral("HLObjects.%1.Fields").arg(m_kind.className), [&] {
+        meta(i);
+        if (holdsTextItem(i)) {
+            writeTextItem(i, value);
+            return;
+        }
+        db::Recordset &rs = positioned(tableOf(i));
+        if (m_autoFormat)
+            value = formatForWriting(i, value);
+        rs.Fields(m_meta.sField_Name[i]).setValue(value);
+    });
+}
+
+QVariant SplitSelection::FieldsByName(const QString &name)
+{
+    return trapAs(1231, QStringLiteral("HLObjects.%1.FieldsByName").arg(m_kind.className), [&]() -> QVariant {
+        const int i = m_layout->IndexByFieldName(name);
+        if (i < 1)
+            return positioned(getTable(name)).Fields(name).Value();
+        db::Recordset &rs = positioned(tableOf(i));
+        if (holdsTextItem(i))
+            return readTextItem(i);
+        const QVariant v = rs.Fields(name).Value();
+        if (m_autoFormat && !v.isNull())
+            return formatForReading(i, v);
+        return v;
+    });
+}
+
+void SplitSelection::setFieldsByName(const QString &name, QVariant &value)
+{
+    trapAs(1232, QStringLiteral("HLObjects.%1.FieldsByName").arg(m_kind.className), [&] {
+        onNameWrite(name, value);
+        const int i = m_layout->IndexByFieldName(name);
+        if (i < 1) {
+            positioned(getTable(name)).Fields(name).setValue(value);
+            return;
+        }
+        db::Recordset &rs = positioned(tableOf(i));
+        if (holdsTextItem(i)) {
+            writeTextItem(i, value);
+            return;
+        }
+        // By name an empty text (and a Null) is stored as it is.
+        if (m_autoFormat && !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            value = formatForWriting(i, value);
+        rs.Fields(name).setValue(value);
+    });
+}
+
+// ------------------------------------------------------------ saving
+
+void SplitSelection::Update()
+{
+    trapAs(m_kind.updateCode, m_kind.updateSource, [&] {
+        beforeSave();
+        QVector<db::Recordset> open;
+        for (int t = 1; t < m_slots.size(); ++t)
+            if (m_slots[t].State() == db::adStateOpen)
+                open << m_slots[t];
+        saveAcrossTables(open);
+    });
+}
+
+void SplitSelection::CancelUpdate()
+{
+    trapAs(m_kind.cancelCode, m_kind.cancelSource, [&] {
+        for (int t = 1; t < m_slots.size(); ++t)
+            if (m_slots[t].State() == db::adStateOpen)
+                m_slots[t].CancelUpdate();
+    });
+}
+
+// ------------------------------------------------------------ navigation
+
+bool SplitSelection::EOF_() const { return m_slots.value(1).EOF_(); }
+bool SplitSelection::BOF() const { return m_slots.value(1).BOF(); }
+qint32 SplitSelection::RecordCount() const { return m_slots.value(1).RecordCount(); }
+qint16 SplitSelection::State() const { return qint16(m_slots.value(1).State()); }
+
+bool SplitSelection::SupportsIndex() const
+{
+    const db::Recordset rs = m_slots.value(1);
+    rs.EOF_(); // a closed table fails here, as the layer does
+    return !rs.BaseTable().isEmpty();
+}
+
+void SplitSelection::MoveNext()
+{
+    setMarks(true, 2);
+    slot(1).MoveNext();
+    afterReposition();
+}
+
+void SplitSelection::MoveLast()
+{
+    setMarks(true, 2);
+    slot(1).MoveLast();
+    afterReposition();
+}
+
+void SplitSelection::MoveFirst()
+{
+    setMarks(true, 2);
+    slot(1).MoveFirst();
+    afterReposition();
+}
+
+void SplitSelection::MovePrevious()
+{
+    setMarks(true, 2);
+    slot(1).MovePrevious();
+    afterReposition();
+}
+
+void SplitSelection::Find(const QString &strCriteria, std::optional<qint32>, std::optional<qint16>,
+                          std::optional<qint32>)
+{
+    setMarks(true, 2);
+    slot(1).Find(strCriteria, 0, db::adSearchForward);
+    afterReposition();
+}
+
+void SplitSelection::setIndex(const QString &name)
+{
+    for (int t = 1; t < m_slots.size(); ++t)
+        m_slots[t].setIndex(name);
+}
+
+void SplitSelection::CloseRecordset()
+{
+    for (int t = 1; t < m_slots.size(); ++t) {
+        if (m_slots[t].State() == db::adStateOpen)
+            m_slots[t].Close();
+        m_slots[t] = db::Recordset();
+    }
+}
+
+QVector<db::Recordset> SplitSelection::Recordsets()
+{
+    if (m_slots.value(1).State() == db::adStateClosed)
+        throw HLError::component(m_kind.recordsetsCode, m_kind.recordsetsSource, m_kind.recordsetsText);
+    for (int t = 2; t < m_slots.size(); ++t) {
+        db::Recordset &rs = m_slots[t];
+        if (rs.State() == db::adStateClosed) {
+            rs.setSource(splitSource(t));
+            rs.Open();
+        }
+    }
+    QVector<db::Recordset> out = m_slots;
+    out[0] = db::Recordset();
+    return out;
+}
+
+db::Recordset SplitSelection::Recordset(int Index)
+{
+    if (Index >= m_slots.size())
+        throw HLError::component(1206, m_kind.recordsetSource, QStringLiteral(" Array out-of-bounds."));
+    return slot(Index);
+}
+
+QVariant SplitSelection::BookMark() const
+{
+    QVariantList marks;
+    for (int t = 0; t < m_slots.size(); ++t)
+        marks << (t > 0 && m_slots[t].State() == db::adStateOpen ? m_slots[t].Bookmark() : QVariant());
+    return marks;
+}
+
+void SplitSelection::setBookMark(const QVariant &varBookMark)
+{
+    for (int t = 1; t < m_slots.size(); ++t) {
+        if (m_slots[t].State() != db::adStateOpen)
+            continue;
+        if (varBookMark.typeId() != QMetaType::QVariantList)
+            throw HLError::platform(PlatformError::TypeMismatch, QStringLiteral("Type mismatch: the bookmark is not a list"));
+        m_slots[t].setBookmark(varBookMark.toList().value(t));
+    }
+    if (!m_slots.value(1).EOF_())
+        afterReposition();
+    setMarks(false, 1);
+}
+
+void SplitSelection::AddNew(qint32 key)
+{
+    for (int t = 1; t < m_slots.size(); ++t) {
+        m_slots[t].AddNew();
+        m_slots[t].Fields(m_kind.keyColumn).setValue(key);
+    }
+}
+
+// ------------------------------------------------------------ walking the rows
+
+namespace {
+QString xmlEscaped(const QString &text)
+{
+    QString out = text.toHtmlEscaped(); // & < > "
+    out.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    return out;
+}
+} // namespace
+
+QVariant SplitSelection::GetXML()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString xml = QStringLiteral("<Recordset>") + crlf;
+    qint32 row = 0;
+    while (!EOF_()) {
+        ++row;
+        xml += QStringLiteral("<Record Row=\"%1\">").arg(row) + crlf + QStringLiteral("<Fields>") + crlf;
+        for (int i = 1; i <= m_layout->FieldsCount(); ++i) {
+            if (!isLayoutMember(i))
+                continue;
+            const QVariant v = FieldsByIndex(i);
+            xml += QStringLiteral(" <Field Name = \"") + xmlEscaped(m_layout->FieldName(i)) + QStringLiteral("\" Index = \"")
+                   + QString::number(i) + QStringLiteral("\" Value= \"") + (v.isNull() ? QString() : xmlEscaped(v.toString()))
+                   + QStringLiteral("\"/> ");
+        }
+        xml += crlf + QStringLiteral("</Fields>") + crlf + QStringLiteral("</Record>");
+        MoveNext();
+    }
+    xml += crlf + QStringLiteral("</Recordset>");
+    return xml;
+}
+
+QString SplitSelection::walk(const QString &strFieldName, bool greatest, int code, const char *member)
+{
+    return trapAs(code, QStringLiteral("HLObjects.%1.%2").arg(m_kind.className, QLatin1String(member)), [&] {
+        auto text = [&] {
+            const QVariant v = Fields(strFieldName);
+            if (v.isNull())
+                throw HLError::platform(PlatformError::InvalidUseOfNull,
+                                        QStringLiteral("Invalid use of Null: %1 is empty in a row").arg(strFieldName));
+            return v.toString();
+        };
+        QString best = text();
+        while (!EOF_()) {
+            const QString current = text();
+            if (greatest ? current > best : current < best)
+                best = current;
+            MoveNext();
+        }
+        return best;
+    });
+}
+
+QString SplitSelection::Max(const QString &strFieldName)
+{
+    return walk(strFieldName, true, 1234, "Max");
+}
+
+QString SplitSelection::Min(const QString &strFieldName)
+{
+    return walk(strFieldName, false, 1236, "Min");
+}
+
+// ------------------------------------------------------------ field information
+
+QString SplitSelection::FieldName(int i) const { return meta(i).sField_Name[i]; }
+QString SplitSelection::FieldLength(int i) const { return QString::number(meta(i).iField_Len[i]); }
+QString SplitSelection::FieldJustification(int i) const { return meta(i).sField_Just[i]; }
+qint16 SplitSelection::FieldStartCol(int i) const { return meta(i).iField_Start[i]; }
+bool SplitSelection::FieldExists(int i) const { return memberMarkOf(i) != 0; }
+qint16 SplitSelection::FieldTableNo(int i) const { return tableOf(i); }
+QString SplitSelection::FieldDataType(int i) const { return meta(i).sField_Type[i]; }
+QString SplitSelection::FieldDefaultVal(int i) const { return meta(i).sField_DefaultVal[i]; }
+QString SplitSelection::FieldDescription(int i) const { return meta(i).sField_Desc[i]; }
+bool SplitSelection::FieldInvisible(int i) const { return meta(i).iField_Invisible[i] != 0; }
+qint16 SplitSelection::FieldNAACCRNumber(int i) const { return meta(i).iField_Num[i]; }
+
+} // namespace hl

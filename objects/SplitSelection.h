@@ -1,0 +1,165 @@
+#pragma once
+// SplitSelection: what the abstract, patient and tumour selections share.
+// A selection holds one record set per split table (slot t for table t,
+// slot 0 never filled); table 1 carries the selected rows and is the only
+// one that moves. A move only marks the split tables; the matching row of
+// split table t is fetched by key when one of its columns is next read or
+// written, one query per table, and only for the tables whose columns are
+// used. Values are read and written by layout field index or by column
+// name, and converted between their stored and their working forms while
+// AutoFormatValues is on.
+//
+// Selections are made only by HLDataSets, which hands over the layout and
+// the record sets (SetLayout, SetRecordsets).
+
+#include "NAACCRLayout.h"
+#include "Recordset.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+namespace hl {
+
+class HLDataSets;
+
+// What distinguishes the three kinds of selection.
+struct SelectionKind {
+    QString className;       // "Abstract", "Patient", "Tumor"
+    QString splitPrefix;     // "Abstracts_": table t is the prefix and t
+    QString keyColumn;       // the key of every table of one row
+    QString fetchKeyColumn;  // the key as the split-row query spells it
+    QStringList table1Columns; // administrative columns outside the layout in table 1
+    QString otherColumn;     // one more administrative column ...
+    int otherTable = 0;      // ... in this table
+    bool datesByJustification = false; // else by type code "D"
+    int updateCode = 0, cancelCode = 0, recordsetsCode = 0;
+    QString updateSource, cancelSource, recordsetsSource, recordsetsText, recordsetSource;
+};
+
+class SplitSelection
+{
+public:
+    virtual ~SplitSelection();
+
+    // Field values: a number (or a text that reads as one) selects a field
+    // by index, anything else a column by name. The write works on a copy of
+    // the value, so the caller's variable never changes.
+    QVariant Fields(const QVariant &vFieldIndex);
+    void setFields(const QVariant &vFieldIndex, const QVariant &value);
+    // The writing members put the formatted value back into `value`.
+    QVariant FieldsByIndex(int iFieldIndex);
+    void setFieldsByIndex(int iFieldIndex, QVariant &value);
+    QVariant FieldsByName(const QString &strFieldName);
+    void setFieldsByName(const QString &strFieldName, QVariant &value);
+
+    bool AutoFormatValues() const { return m_autoFormat; }
+    void setAutoFormatValues(bool on) { m_autoFormat = on; }
+
+    // Saves (Update) or drops (CancelUpdate) the pending row of every open
+    // table. Update writes all tables in one transaction: when a table
+    // fails, nothing is stored and every table keeps its pending changes.
+    void Update();
+    void CancelUpdate();
+
+    bool EOF_() const;
+    bool BOF() const;
+    void MoveNext();
+    void MoveLast();
+    void MoveFirst();
+    void MovePrevious();
+    // Searches table 1 forward from its current row; the optional arguments
+    // are accepted and change nothing.
+    void Find(const QString &strCriteria, std::optional<qint32> lSkip = std::nullopt,
+              std::optional<qint16> iDirection = std::nullopt, std::optional<qint32> lStart = std::nullopt);
+    virtual void SeekRecord(const QVariant &vValue) = 0;
+    // Sets the index name of every table slot.
+    void setIndex(const QString &name);
+
+    void CloseRecordset();
+    // Opens the closed split tables on the current key and hands out the
+    // slots (entry 0 empty); the record sets are shared, not copied.
+    QVector<db::Recordset> Recordsets();
+    db::Recordset Recordset(int Index);
+
+    qint32 RecordCount() const;
+    qint16 State() const;
+    bool SupportsIndex() const;
+    QVariant BookMark() const;
+    void setBookMark(const QVariant &varBookMark);
+    virtual void AddNew(qint32 key);
+
+    // The rows from the current one to the end as tagged text; names and
+    // values are escaped, so the text always reads back.
+    QVariant GetXML();
+    // The greatest and least value of a column from the current row to the end.
+    QString Max(const QString &strFieldName);
+    QString Min(const QString &strFieldName);
+
+    // Field information from the copies taken when the selection was made.
+    QString FieldName(int Index) const;
+    QString FieldLength(int Index) const;
+    QString FieldJustification(int Index) const;
+    qint16 FieldStartCol(int Index) const;
+    bool FieldExists(int Index) const;
+    qint16 FieldTableNo(int Index) const;
+    QString FieldDataType(int Index) const;
+    QString FieldDefaultVal(int Index) const;
+    QString FieldDescription(int Index) const;
+    bool FieldInvisible(int Index) const;
+    qint16 FieldNAACCRNumber(int Index) const;
+
+protected:
+    using Kind = SelectionKind;
+    explicit SplitSelection(Kind kind);
+
+    // Library-internal hand-over (HLDataSets).
+    friend class HLDataSets;
+    virtual void SetLayout(std::shared_ptr<NAACCRLayout> layout);
+    virtual void SetRecordsets(const QVector<db::Recordset> &tables);
+    // Marks every split table, so the first access fetches the current row's.
+    void markSplitTables();
+    // Moves every table to the first row whose key under its index equals vValue.
+    void seekEveryTable(const QVariant &vValue);
+
+    // The table count of this kind in the layout, and a field's table and mark.
+    virtual int tableCount() const = 0;
+    qint16 tableOf(int i) const;
+    qint16 memberMarkOf(int i) const;
+    virtual bool isLayoutMember(int i) const = 0;
+
+    // Hooks of the abstract selection (text items).
+    virtual bool holdsTextItem(int) const { return false; }
+    virtual QVariant readTextItem(int) const { return QVariant(); }
+    virtual void writeTextItem(int, const QVariant &) {}
+    virtual void afterReposition() {}
+    virtual void beforeSave() {}
+    virtual void onNameWrite(const QString &, const QVariant &) {}
+
+    // The record set of slot t, positioned on the current row's key.
+    db::Recordset &positioned(int t);
+    db::Recordset &slot(int t);
+    void setMarks(bool on, int from);
+    QString splitSource(int t);
+    // The table of a column outside the layout; 0 when none.
+    int getTable(const QString &name) const;
+
+    QVariant formatForReading(int i, const QVariant &v) const;
+    QVariant formatForWriting(int i, const QVariant &v) const;
+    QString walk(const QString &strFieldName, bool greatest, int code, const char *member);
+
+    const Kind m_kind;
+    std::shared_ptr<NAACCRLayout> m_layout;
+    qint16 m_fieldCount = 0;
+    ControlArrays m_meta;
+    QVector<db::Recordset> m_slots;
+    QVector<bool> m_reload; // 0..n, entry 0 unused
+    bool m_autoFormat = false;
+
+private:
+    const ControlArrays &meta(int index) const;
+};
+
+} // namespace hl

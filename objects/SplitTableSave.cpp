@@ -1,0 +1,70 @@
+#include "SplitTableSave.h"
+
+#include "Connection.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace hl {
+
+namespace {
+
+// What a record set holds pending before it is saved.
+struct Pending {
+    db::Recordset rs;
+    int mode = db::adEditNone;
+    QHash<int, QVariant> values; // changed columns (added rows: every non-Null column)
+};
+
+Pending capture(const db::Recordset &rs)
+{
+    Pending p{rs, rs.EditMode(), {}};
+    if (p.mode == db::adEditNone)
+        return p;
+    for (int c = 0; c < rs.FieldCount(); ++c) {
+        const db::Field f = rs.Fields(c);
+        const QVariant now = f.Value();
+        if (p.mode == db::adEditAdd ? !now.isNull() : (now != f.OriginalValue() || now.isNull() != f.OriginalValue().isNull()))
+            p.values.insert(c, now);
+    }
+    return p;
+}
+
+// After a rollback: the row is back to what the database holds, and the
+// changes are pending again.
+void restore(Pending &p)
+{
+    if (p.mode == db::adEditAdd) {
+        p.rs.Requery(); // drops the added row, which the rollback removed
+        p.rs.AddNew();
+    }
+    for (auto it = p.values.cbegin(); it != p.values.cend(); ++it)
+        p.rs.Fields(it.key()).setValue(it.value());
+}
+
+} // namespace
+
+void saveAcrossTables(const QVector<db::Recordset> &tables)
+{
+    if (tables.isEmpty())
+        return;
+    std::vector<Pending> pending;
+    for (const db::Recordset &rs : tables)
+        pending.push_back(capture(rs));
+    std::optional<db::Transaction> transaction;
+    transaction.emplace(tables.first().ActiveConnection());
+    size_t saved = 0;
+    try {
+        for (; saved < pending.size(); ++saved)
+            pending[saved].rs.Update();
+        transaction->commit();
+    } catch (...) {
+        transaction.reset(); // rolls back, before the rows are read again
+        for (size_t k = 0; k < saved; ++k)
+            restore(pending[k]);
+        throw;
+    }
+}
+
+} // namespace hl

@@ -1,0 +1,16 @@
+#pragma once
+// Saves the pending rows of several record sets (the split tables of one
+// abstract, patient or tumour) in one transaction. When one of them fails,
+// the transaction is rolled back, so nothing of the row is stored, and the
+// record sets that had already written are given their pending changes
+// back, so that a second Update writes the whole row again.
+
+#include "Recordset.h"
+
+#include <QVector>
+
+namespace hl {
+
+void saveAcrossTables(const QVector<db::Recordset> &tables);
+
+} // namespace hl

@@ -1,0 +1,108 @@
+// NAACCR record buffers: an abstract turned into its fixed-width record and
+// a record stored back into an abstract.
+
+#include "AbstractFixture.h"
+#include "HLError.h"
+
+using hl::HLError;
+
+class RecordBuffer : public AbstractFixture
+{
+protected:
+    int indexOf(int item) { return L->IndexByNAACCRItemNo(item); }
+    QString at(const QString &buffer, int i) { return buffer.mid(L->FieldStart(i) - 1, L->FieldLength(i)); }
+};
+
+TEST_F(RecordBuffer, EveryFieldStandsAtItsStartAndLength)
+{
+    const auto values = fullValues(3);
+    storeAbstract(1, values);
+    auto a = gateway.GetAbstract(1);
+    const QString buffer = gateway.CreateFacilityNAACCRBuffer(*a);
+    ASSERT_EQ(buffer.size(), 6694);
+    QVector<bool> used(6695, false);
+    for (int i = 1; i <= L->FieldsCount(); ++i) {
+        const QString stored = values[L->FieldName(i)].toString();
+        const QString expected = L->FieldJustification(i) == "D" ? stored.mid(4, 2) + stored.mid(6, 2) + stored.left(4) : stored;
+        EXPECT_EQ(at(buffer, i), expected) << L->FieldName(i).toStdString();
+        for (int c = L->FieldStart(i); c < L->FieldStart(i) + L->FieldLength(i); ++c)
+            used[c] = true;
+    }
+    for (int c = 1; c <= 6694; ++c)
+        if (!used[c])
+            EXPECT_EQ(buffer[c - 1], QChar(' ')) << c;
+    EXPECT_FALSE(a->AutoFormatValues());
+}
+
+TEST_F(RecordBuffer, UpdateAbstractReadsTheRecordBackIntoAnEqualAbstract)
+{
+    storeAbstract(1, fullValues(5));
+    storeAbstract(2, {});
+    auto first = gateway.GetAbstract(1);
+    const QString buffer = gateway.CreateFacilityNAACCRBuffer(*first);
+    gateway.UpdateAbstract(2, buffer);
+    first = gateway.GetAbstract(1);
+    auto second = gateway.GetAbstract(2);
+    for (int i = 1; i <= L->FieldsCount(); ++i)
+        EXPECT_EQ(second->FieldsByIndex(i), first->FieldsByIndex(i)) << L->FieldName(i).toStdString();
+}
+
+TEST_F(RecordBuffer, ValuesAreCutNotPaddedAndNullsStayBlank)
+{
+    const int city = indexOf(70), county = indexOf(90), dob = indexOf(240); // L 50, Y 3, date
+    storeAbstract(1, {{L->FieldName(city), QString(60, 'C')}, {L->FieldName(county), "7"}});
+    auto a = gateway.GetAbstract(1);
+    a->setAutoFormatValues(true);
+    const QString buffer = gateway.CreateFacilityNAACCRBuffer(*a);
+    EXPECT_EQ(at(buffer, city), QString(50, 'C'));
+    EXPECT_EQ(buffer[L->FieldStart(city) + 49 ], QChar(' ')); // the next field, blank
+    EXPECT_EQ(at(buffer, county), "007"); // the selection pads, the buffer does not
+    EXPECT_EQ(at(buffer, dob), "        ");
+    EXPECT_TRUE(a->AutoFormatValues());
+
+    auto atEnd = gateway.GetAbstract(999);
+    try {
+        gateway.CreateFacilityNAACCRBuffer(*atEnd);
+        FAIL();
+    } catch (const HLError &e) {
+        EXPECT_EQ(e.number(), componentNumber(1107));
+        EXPECT_EQ(e.source(), "HLObjects.HLDatasets.CreateFacilityNAACCRBuffer");
+    }
+    EXPECT_FALSE(atEnd->AutoFormatValues());
+}
+
+TEST_F(RecordBuffer, RecordDatesAreStoredInTheStoredForm)
+{
+    struct {
+        const char *digits;
+        int locale;
+        const char *stored;
+    } cases[] = {{"01152004", 0, "20040115"}, {"01152004", 1, "20040115"}, {"00000000", 0, "00000000"},
+                 {"99992004", 0, "20049999"}, {"        ", 0, "20000101"}, {"13452004", 0, "20000101"}};
+    storeAbstract(1, {{"DxDate", "20000101"}});
+    const int dx = indexOf(390);
+    for (const auto &c : cases) {
+        hl::settings().Locale = qint16(c.locale);
+        registry.Execute("UPDATE Abstracts SET DxDate = '20000101'");
+        QString buffer(6694, ' ');
+        buffer.replace(L->FieldStart(dx) - 1, 8, c.digits);
+        gateway.UpdateAbstract(1, buffer);
+        EXPECT_EQ(column("Abstracts", "DxDate", 1), c.stored) << c.digits << " locale " << c.locale;
+    }
+}
+
+TEST_F(RecordBuffer, UpdateAbstractStoresAllOrNothing)
+{
+    storeAbstract(1, {{"AccNumHosp", "OLD"}});
+    QString buffer(6694, ' ');
+    const int acc = indexOf(550), last = indexOf(2090);
+    buffer.replace(L->FieldStart(acc) - 1, 3, "NEW");
+    buffer.replace(L->FieldStart(last) - 1, 8, "01152004");
+    registry.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON Abstracts_3 BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    EXPECT_THROW(gateway.UpdateAbstract(1, buffer), HLError);
+    EXPECT_EQ(column("Abstracts", "AccNumHosp", 1), "OLD");
+    registry.Execute("DROP TRIGGER refuse");
+    gateway.UpdateAbstract(1, buffer.left(L->FieldStart(acc) + 10)); // a short buffer
+    EXPECT_EQ(column("Abstracts", "AccNumHosp", 1), "NEW");
+    EXPECT_EQ(column("Abstracts_3", "DtCaseComp", 1), "");
+}
