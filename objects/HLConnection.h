@@ -2,12 +2,14 @@
 // HLConnection: the connection manager of the data-object library. It holds
 // the connections the library works on (Registry: the abstracts database,
 // Control: the control database, Catval: the code values), runs
-// transactions on Registry and carries the library-wide settings.
+// transactions on Registry, carries the library-wide settings and offers the
+// case, abstract and table locks (HLConnectionLocks.cpp).
 
 #include "Connection.h"
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace hl {
 
@@ -45,6 +47,22 @@ public:
 
     QString User() const;
     void setUser(const QString &user);
+
+    // Advisory locks kept in the abstracts database (PATIENTS, ABSTRACTS,
+    // LOCKMANAGER), taken for the library-wide User. Taking a lock is one
+    // conditional update, so of two programs asking at once exactly one gets
+    // it. What happened is told through the notifier, with the texts below.
+    bool CaseLockStatus(const QString &CaseID);
+    bool LockAbstract(qint32 AbsID);
+    bool LockCase(const QString &CasID);
+    // Only the presence of msg counts: a successful release is confirmed.
+    bool UnLockAbstract(qint32 AbsID, const std::optional<QVariant> &msg = std::nullopt);
+    bool UnlockCase(const QString &CasID, const std::optional<QVariant> &msg = std::nullopt,
+                    const std::optional<QVariant> &Locktable = std::nullopt);
+    // A list of three-character table codes (trimmed in place); all of them
+    // are locked, or none.
+    bool TablesLocked(QString &TablesToLock, const std::optional<QVariant> &CustomMsg = std::nullopt);
+    bool TablesUnlocked(QString &TablesToUnlock);
 
     void setPreserveRecordsets(bool preserve);
     void DataAccessType(const QString &strType);

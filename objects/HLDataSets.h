@@ -14,6 +14,7 @@
 namespace hl {
 
 class Abstract;
+class Display;
 class HLConnection;
 class NAACCRLayout;
 class Patient;
@@ -69,6 +70,26 @@ public:
     // Stores the fields of a record into an abstract's rows, in one
     // transaction: a failure leaves the abstract as it was.
     void UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer);
+
+    // New rows and counter ids (HLDataSetsRows.cpp).
+    // Inserts an abstract taken from a NAACCR record as one row in each
+    // abstract table, in one transaction; the id -1 when none is given. The
+    // project arguments are accepted and not used; the result is always empty.
+    std::shared_ptr<Abstract> AddAbstract(const QString &strNAACCRRec, bool blnUseDefaultProject,
+                                          const QVector<qint16> &importprojects, qint32 AbsRefID = -1);
+    // Kept in the interface; they do nothing.
+    std::shared_ptr<Patient> AddPatient(Abstract &) { return nullptr; }
+    std::shared_ptr<Tumor> AddTumor(Abstract &) { return nullptr; }
+    // The next value of the counter `base` in BaseIDs, 0 when there is no
+    // such counter. One atomic increment: two programs never get one value.
+    qint32 NewBaseId(const QString &base);
+    qint32 BaseID(const QString &strTable) { return NewBaseId(strTable); }
+
+    // Display definitions (HLDataSetsDisplay.cpp): a display and its fields
+    // from the tables Display and displayfields; empty when there is none.
+    std::shared_ptr<Display> LoadDisplay(qint16 iDisplayID);
+    // Reserved: writes nothing and returns 0.
+    qint16 SaveDisplay(const std::shared_ptr<Display> &) { return 0; }
 
     // The gateway's layout; a new, empty one when none was set or built.
     std::shared_ptr<NAACCRLayout> layout();

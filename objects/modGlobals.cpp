@@ -7,6 +7,16 @@
 
 namespace hl {
 
+namespace {
+// Results are texts, never Null: an empty result is stored as an empty
+// text, not as a Null (which reads differently, for example as a missing
+// critical field).
+QString text(QString s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+} // namespace
+
 LibrarySettings &settings()
 {
     thread_local LibrarySettings s;
@@ -15,7 +25,7 @@ LibrarySettings &settings()
 
 QString PadField(const QString &value, const QString &justification, int width)
 {
-    QString v = value.trimmed();
+    QString v = text(value.trimmed());
     if (v.size() >= width)
         return v;
     if (justification == QLatin1String("Z"))
@@ -163,7 +173,14 @@ QString displayToEngineByPosition(const QString &date)
 
 } // namespace
 
+static QString convertDate(QString &date, const QString &mode);
+
 QString ConvertNAACCRDate(QString &date, const QString &mode)
+{
+    return text(convertDate(date, mode));
+}
+
+static QString convertDate(QString &date, const QString &mode)
 {
     date = date.trimmed();
     if (date.isEmpty())
@@ -207,7 +224,14 @@ QString ConvertNAACCRDate(const QString &date, const QString &mode)
     return ConvertNAACCRDate(copy, mode);
 }
 
+static QString recordDateForDisplay(const QString &digits);
+
 QString RecordDateForDisplay(const QString &digits)
+{
+    return text(recordDateForDisplay(digits));
+}
+
+static QString recordDateForDisplay(const QString &digits)
 {
     bool ok = false;
     const double number = digits.trimmed().toDouble(&ok);
