@@ -109,6 +109,25 @@ VETRA_API int32_t VRx_LoadEditSet(int32_t mfID, int32_t* set, const char* name, 
 VETRA_API int32_t VR_FreeEditSet(int32_t set);
 VETRA_API int32_t VRx_FreeEditSet(int32_t mfID, int32_t set);
 
+/* Messages of the last run (kind: a letter E, W or M and a NUL; index from 1) */
+VETRA_API int32_t VR_GetMessageCount(int32_t* count);
+VETRA_API int32_t VRx_GetMessageCount(int32_t mfID, int32_t* count);
+VETRA_API int32_t VR_GetMessageText(char* kind /* 2 */, int32_t index, char* text, int32_t length);
+VETRA_API int32_t VRx_GetMessageText(int32_t mfID, char* kind, int32_t index, char* text,
+                                     int32_t length);
+
+/* Flags 1 to 1000 (1001 can be set but not read) */
+VETRA_API int32_t VR_ClearAllFlags(void);
+VETRA_API int32_t VRx_ClearAllFlags(int32_t mfID);
+VETRA_API int32_t VR_CheckFlag(int32_t* value, int32_t flag);
+VETRA_API int32_t VRx_CheckFlag(int32_t mfID, int32_t* value, int32_t flag);
+VETRA_API int32_t VR_SetFlag(int32_t flag, int32_t value);
+VETRA_API int32_t VRx_SetFlag(int32_t mfID, int32_t flag, int32_t value);
+VETRA_API int32_t VR_CountFlags(int32_t* count);
+VETRA_API int32_t VRx_CountFlags(int32_t mfID, int32_t* count);
+VETRA_API int32_t VR_SumFlags(int32_t* sum);
+VETRA_API int32_t VRx_SumFlags(int32_t mfID, int32_t* sum);
+
 /* Application variables (values up to 87 characters; buffers of 88 bytes) */
 VETRA_API int32_t VR_GetVar(const char* name, char* value);
 VETRA_API int32_t VRx_GetVar(int32_t mfID, const char* name, char* value);

@@ -41,6 +41,9 @@ void TMetaFile::MetaInit() {
                                                     int32_t(MemoryTable::reference(handle, 0))});
         });
         registerLookupCalls(interpreter.builtins(), lookupBuiltins);
+        messages.setNotify([this](const char* text) {
+            if (callback_ != nullptr) callback_(userValue_, text);
+        });
         // An index search lives at level 5: freeing that level ends it.
         memory.addFreeLevelListener([this](uint32_t level) {
             if (level >= 1 && level <= 5) index.VRi_indexcleanup();

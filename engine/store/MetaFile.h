@@ -11,6 +11,7 @@
 #include "CompactIndex.h"
 #include "EditSets.h"
 #include "EngineErrors.h"
+#include "EngineFlags.h"
 #include "FieldHandles.h"
 #include "FieldText.h"
 #include "FieldWriter.h"
@@ -22,6 +23,10 @@
 #include "RecordSlots.h"
 #include "TableLookups.h"
 #include "logic/Interpreter.h"
+#include "logic/EditReports.h"
+#include "logic/MessageBuilder.h"
+#include "logic/MessageList.h"
+#include "logic/RunState.h"
 #include "logic/LookupBuiltins.h"
 
 namespace vetra {
@@ -90,6 +95,13 @@ public:
                                 [this](int32_t local) { return fieldText.VRi_FieldValueByNumber(local); },
                                 [this] { return today_; },
                                 [this] { lookupBuiltins.endInterpretation(); }}};
+    // Flags, the message list of the last run and the run state: what edit
+    // runs leave behind and what the flag and message built-ins work on.
+    EngineFlags flags{errors};
+    RunState run;
+    MessageList messages{errors, memory, run, editSets};
+    MessageBuilder messageBuilder{errors, layouts, fieldText, lookups, run, interpreter.messageOverride};
+    EditReports reports{flags, messages, messageBuilder, run, interpreter.messageOverride};
 
 private:
     void MetaInit();

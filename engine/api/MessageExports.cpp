@@ -1,0 +1,20 @@
+// Exports of the messages of the last run.
+#include "MetafileTable.h"
+#include "vetra32.h"
+
+using vetra::callMetafile;
+using vetra::TMetaFile;
+
+int32_t VRx_GetMessageCount(int32_t mfID, int32_t* count) {
+    return callMetafile(mfID, [&](TMetaFile& mf) { return mf.messages.VRi_GetMessageCount(count); });
+}
+int32_t VR_GetMessageCount(int32_t* count) { return VRx_GetMessageCount(0, count); }
+
+int32_t VRx_GetMessageText(int32_t mfID, char* kind, int32_t index, char* text, int32_t length) {
+    return callMetafile(mfID, [&](TMetaFile& mf) {
+        return mf.messages.VRi_GetMessageText(kind, index, text, length);
+    });
+}
+int32_t VR_GetMessageText(char* kind, int32_t index, char* text, int32_t length) {
+    return VRx_GetMessageText(0, kind, index, text, length);
+}

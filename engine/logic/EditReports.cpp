@@ -1,0 +1,47 @@
+#include "EditReports.h"
+
+namespace vetra {
+
+int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
+    const int32_t number = override_ > 0 ? override_ : record.messageNumber;
+    flags_.VRi_IncrementFlag(number);
+    const std::string text = builder_.VRi_GetMessage(record, MessageBuilder::kModeTable, kMessageLimit);
+    messages_.VRi_AddMessage(text, outcome, number);
+    return 0;
+}
+
+MessageRecord EditReports::currentRecordCopy() const {
+    return run_.currentRecord != nullptr ? *run_.currentRecord : MessageRecord{};
+}
+
+void EditReports::VRi_RaiseError(int32_t n) {
+    const int32_t saved = override_;
+    override_ = 0;
+    try {
+        flags_.VRi_SetFlag(n, 1);
+        MessageRecord copy = currentRecordCopy();
+        copy.messageNumber = n;
+        const std::string text = builder_.VRi_GetMessage(copy, MessageBuilder::kModeTable, kMessageLimit);
+        messages_.VRi_AddMessage(text, messagekind::kError, n);
+    } catch (...) {
+        override_ = saved;
+        throw;
+    }
+    override_ = saved;
+}
+
+int32_t EditReports::VRi_DefaultRaiseErrors(const int32_t numbers[5]) {
+    for (int i = 0; i < 5 && numbers[i] != 0; ++i) VRi_RaiseError(numbers[i]);
+    return 0;
+}
+
+int32_t EditReports::VRi_DefaultAnyFlagSet(const int32_t numbers[5]) {
+    for (int i = 0; i < 5 && numbers[i] != 0; ++i) {
+        int32_t value = 0;
+        flags_.VRi_CheckFlag(&value, numbers[i]);
+        if (value != 0) return 1;
+    }
+    return 0;
+}
+
+}  // namespace vetra

@@ -1,0 +1,153 @@
+#include "MessageBuilder.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "store/TextFields.h"
+
+namespace vetra {
+
+namespace {
+
+constexpr const char* kUnderscores = "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _";  // 37 characters
+constexpr const char* kBlank = "<BLANK>";
+
+// Characters of a date field's value shown by %V, by its date form.
+int32_t dateValueWidth(char form) {
+    switch (form) {
+    case '1': case '5': case '8': return 8;
+    case '3': case '7': case '9': return 6;
+    case '6': return 10;
+    case 'A': return 4;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+const char* dateErrorText(int32_t kind) {
+    switch (kind) {
+    case 0: return "no error / other";
+    case 1: return "missing";
+    case 2: return "invalid";
+    case 4: return "invalid as today";
+    case 8: return "invalid as to month";
+    case 16: return "invalid as to year";
+    case 32: return "missing the day";
+    case 64: return "missing the month";
+    case 128: return "missing the year";
+    case 256: return "unknown as to day";
+    case 512: return "unknown as to month";
+    case 1024: return "unknown as to year";
+    case 2147483647: return "unknown";
+    default: return "";
+    }
+}
+
+int32_t MessageBuilder::fieldOf(int32_t local) const {
+    if (local == 0) return -1;
+    int32_t field = fieldText_.VRi_FieldByLocalNum(local);
+    if (field == -2) field = fieldText_.VRi_AnyFieldByLocalNum(local);
+    return field;
+}
+
+std::string MessageBuilder::valueOf(int32_t field) {
+    if (field < 0) return kBlank;
+    const LayoutField& row = layouts_.rows()[std::size_t(field)];
+    std::string value;
+    if (std::toupper(static_cast<unsigned char>(row.typeCode[0])) == 'D') {
+        // A date as the record holds it, in its own date form.
+        const unsigned char* bytes = layouts_.fieldAddress(field);
+        int32_t width = dateValueWidth(row.typeCode[1]);
+        if (width == 0) return std::string();
+        if (bytes != nullptr) value.assign(reinterpret_cast<const char*>(bytes), std::size_t(std::min(width, row.length)));
+        value.resize(std::size_t(width), ' ');
+    } else {
+        const char* text = fieldText_.VRi_FldAccess(field);
+        if (text != nullptr) value = text;
+    }
+    VRi_TrimRight(value);
+    return value.empty() ? kBlank : value;
+}
+
+std::string MessageBuilder::substitute(char letter, int32_t reference, const MessageRecord& record) {
+    switch (letter) {
+    case 'E': return run_.currentEditName;
+    case 'K': return std::to_string(run_.outsideErrorCount);
+    default: break;
+    }
+    if (reference < 1 || reference > MessageRecord::kFieldCount) return "xxx";
+    if (letter == 'D') return dateErrorText(record.dateErrorKind);
+    const int32_t field = fieldOf(record.fields[std::size_t(reference - 1)]);
+    const LayoutField* row = field >= 0 ? &layouts_.rows()[std::size_t(field)] : nullptr;
+    switch (letter) {
+    case 'C': return row != nullptr ? "(" + std::to_string(row->startColumn) + ")" : std::string();
+    case 'F': return row != nullptr ? row->tName : std::string();
+    case 'L': return row != nullptr ? row->lName : std::string();
+    case 'S': return row != nullptr ? row->sName : std::string();
+    case 'N': return row != nullptr ? row->sName + "/" + row->lName : std::string();
+    case 'V': return valueOf(field);
+    case 'W': {
+        if (row == nullptr) return std::string();
+        std::string rule = kUnderscores;
+        return row->length > 18 ? rule : rule.substr(0, std::size_t(2 * std::max(row->length, 0)));
+    }
+    default: return std::string();
+    }
+}
+
+int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit) {
+    return guarded(errors_, 473, "VRi_GetMessage", [&]() -> int32_t {
+        record.dateErrorKind = run_.dateErrorKind;
+        if (override_ != 0) record.messageNumber = override_;
+        if (mode == kModeShort && limit > 72) limit = 72;
+
+        std::string built;
+        if (record.messageNumber == -1) {
+            built = errors_.message();
+        } else if (mode == kModeCallerText) {
+            built = text;
+        } else {
+            char key[24];
+            std::snprintf(key, sizeof key, "%4ld", long(record.messageNumber));
+            std::string row;
+            if (lookups_.VRi_StrLookUp(key, "_RE_ERMS.DBF.NUM", 1, 0, &row, CompactIndex::kExact) != 1) {
+                char missing[96];
+                std::snprintf(missing, sizeof missing, "<Vetra Message: Error message number %ld not found>",
+                              long(record.messageNumber));
+                text = missing;
+                return 0;
+            }
+            built = row.size() > 4 ? row.substr(4) : std::string();
+        }
+        VRi_TrimRight(built);
+
+        std::size_t from = 0;
+        for (;;) {
+            std::size_t at = built.find('%', from);
+            if (at == std::string::npos || at + 1 >= built.size()) break;
+            const char letter = char(std::toupper(static_cast<unsigned char>(built[at + 1])));
+            std::size_t end = at + 2;
+            int32_t reference = 0;
+            if (letter == 'D' && end < built.size() && std::toupper(static_cast<unsigned char>(built[end])) == 'C') {
+                ++end;
+                reference = 1;  // %DC names no field
+            } else if (letter != 'E' && letter != 'K') {
+                int64_t number = 0;
+                for (std::size_t digits = 0; end < built.size() && std::isdigit(static_cast<unsigned char>(built[end]));
+                     ++end, ++digits)
+                    if (digits < 19 && number <= 1000) number = number * 10 + (built[end] - '0');
+                reference = int32_t(number > 1000 ? 1000 : number);
+            }
+            const std::string inserted = substitute(letter, reference, record);
+            built.replace(at, end - at, inserted);
+            from = at + inserted.size();
+            if (built.size() > kMaxBuilt) built.resize(kMaxBuilt);
+        }
+        if (limit >= 0 && built.size() > std::size_t(limit)) built.resize(std::size_t(limit));
+        text = built;
+        return 0;
+    });
+}
+
+}  // namespace vetra

@@ -1,0 +1,143 @@
+#include "MessageList.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "api/ErrorTable.h"
+#include "store/TextFields.h"
+
+namespace vetra {
+
+namespace {
+
+// Copies at most length - 1 characters and a NUL; nothing for a buffer of no size.
+void copyCut(char* out, int32_t length, const std::string& text) {
+    if (out == nullptr || length <= 0) return;
+    copyToBuffer(out, std::size_t(length), text);
+}
+
+void setLetter(char* out, char letter) {
+    if (out == nullptr) return;
+    out[0] = letter;
+    if (letter != '\0') out[1] = '\0';
+}
+
+}  // namespace
+
+char MessageList::kindLetter(int32_t kind) {
+    return kind == messagekind::kError ? 'E' : kind == messagekind::kWarning ? 'W' : 'M';
+}
+
+EditEntry* MessageList::currentEdit() {
+    EditSetRecord* set = sets_.find(run_.currentSet);
+    if (set == nullptr || run_.currentEditIndex < 0 ||
+        std::size_t(run_.currentEditIndex) >= set->edits.size())
+        return nullptr;
+    return &set->edits[std::size_t(run_.currentEditIndex)];
+}
+
+int32_t MessageList::VRi_AddMessage(const std::string& callerText, int32_t kind, int32_t value) {
+    std::string text = callerText;
+    if (count_ < kPlaces) {
+        EngineMessage message;
+        if (count_ < kPlaces - 1) {
+            message.editIndex = run_.currentEditIndex;
+            message.kind = kind;
+            message.value = value;
+            EditEntry* edit = currentEdit();
+            if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
+            if (kind == messagekind::kWarning)
+                ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
+        } else {
+            char notice[96];
+            std::snprintf(notice, sizeof notice, "Edit Engine Message: MAXIMUM OF %d ERRORS PER RECORD EXCEEDED.",
+                          kPlaces - 1);
+            text = notice;
+        }
+        message.textHandle = memory_.VRi_AllocMem(1, kTextKind, 0, uint32_t(text.size() + 1));
+        std::memcpy(memory_.VRi_LockMem(message.textHandle), text.c_str(), text.size() + 1);
+        kept_.push_back(message);
+    }
+    ++count_;
+    if (notify_) notify_(text.c_str());
+    return count_;
+}
+
+void MessageList::VRi_ClearMessages() {
+    for (const EngineMessage& message : kept_) memory_.VRi_FreeMem(message.textHandle);
+    kept_.clear();
+    count_ = 0;
+}
+
+const EngineMessage* MessageList::message(int32_t i) const {
+    if (i < 1 || std::size_t(i) > kept_.size()) return nullptr;
+    return &kept_[std::size_t(i - 1)];
+}
+
+std::string MessageList::text(int32_t i) const {
+    const EngineMessage* m = message(i);
+    if (m == nullptr) return std::string();
+    const unsigned char* block = memory_.block(m->textHandle);
+    if (block == nullptr) return std::string();
+    const char* chars = reinterpret_cast<const char*>(block);
+    return std::string(chars, strnlen(chars, memory_.blockSize(m->textHandle)));
+}
+
+int32_t MessageList::VRi_MessageTextHandle(int32_t i) const {
+    const EngineMessage* m = message(i);
+    return m != nullptr ? int32_t(m->textHandle) : -1;
+}
+
+int32_t MessageList::VRi_MessageKind(int32_t i, char* letter) const {
+    const EngineMessage* m = message(i);
+    setLetter(letter, m != nullptr ? kindLetter(m->kind) : ' ');
+    return m != nullptr ? 0 : -1;
+}
+
+int32_t MessageList::VRi_MessageEdit(int32_t i, int32_t* value) const {
+    const EngineMessage* m = message(i);
+    if (m == nullptr) return -1;
+    if (value != nullptr) *value = m->value;
+    return m->editIndex;
+}
+
+int32_t MessageList::VRi_GetMessageCount(int32_t* count) {
+    return guarded(errors_, 427, "VRi_GetMessageCount", [&]() -> int32_t {
+        if (count != nullptr) *count = count_;
+        return 0;
+    });
+}
+
+int32_t MessageList::VRi_GetMessageText(char* kind, int32_t index, char* textOut, int32_t length) {
+    try {
+        copyCut(textOut, length, std::string());
+        setLetter(kind, '\0');
+        if (index == -1) {
+            if (!errors_.message().empty()) {
+                copyCut(textOut, length, errors_.message());
+                setLetter(kind, 'W');
+            }
+            return 0;
+        }
+        if (count_ == 0) {
+            const int32_t code = errors_.last();
+            const EngineErrorRow* row = findEngineError(code);
+            copyCut(textOut, length, row != nullptr ? row->message : "");
+            return code;
+        }
+        if (index < 1) return 314;
+        if (index > count_) return 313;
+        if (index > kPlaces) return 321;
+        const EngineMessage* m = message(index);
+        if (m == nullptr || memory_.block(m->textHandle) == nullptr) return 313;
+        setLetter(kind, kindLetter(m->kind));
+        copyCut(textOut, length, text(index));
+        return 0;
+    } catch (const std::exception& failure) {
+        copyCut(textOut, length, failure.what());
+        errors_.recordIfNone(428);
+        return 428;
+    }
+}
+
+}  // namespace vetra

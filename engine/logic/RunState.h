@@ -1,0 +1,44 @@
+// What the engine keeps about edit runs: the message record of the edit now
+// running (the message built-ins read and copy it), the edit run last (its
+// error and warning counts take the messages), the set of the last run, the
+// suppress-warnings switch, the current edit name, and the counts and date
+// check that messages show.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vetra {
+
+// The number and fields a message text is built from.
+struct MessageRecord {
+    static constexpr int kFieldCount = 99;
+    int32_t messageNumber = 0;
+    std::array<int32_t, kFieldCount> fields{};  // local numbers; 0 for none
+    int32_t dateErrorKind = 0;
+};
+
+struct RunState {
+    // The record of the edit now running; nullptr outside an edit (and for
+    // an edit run by name).
+    MessageRecord* currentRecord = nullptr;
+    // The edit run last (set handle and index in it); it stays current after
+    // the run. Set 0: no edit has run since the metafile was opened.
+    int32_t currentSet = 0;
+    int32_t currentEditIndex = 0;
+    // The set of the last batch or single-field run.
+    int32_t lastRunSet = 0;
+    // 1 while the running edit's warnings are suppressed (run flag or option 0x80).
+    int32_t suppressWarnings = 0;
+    // Name of the edit now running or read last (%E of messages).
+    std::string currentEditName;
+    // Errors and warnings added while no edit had run yet (%K shows the first).
+    int32_t outsideErrorCount = 0;
+    int32_t outsideWarningCount = 0;
+    // Reason code of the last date validity test (%D of messages): 0, 1, 2,
+    // 4, 8, 16, 32, 64, 128, 256, 512, 1024 or 2147483647.
+    int32_t dateErrorKind = 0;
+};
+
+}  // namespace vetra
