@@ -49,7 +49,9 @@ void FieldWriter::VRi_writefield(int32_t field, const std::string& value, int32_
             put(value);
             break;
         case 'Z':
-            std::memset(out, 0, length + 1);
+            // Zero bytes fill the field only: the byte after it is the next
+            // field's first column (or the record's end) and stays as it is.
+            std::memset(out, 0, length);
             put(value);
             break;
         case 'R':
@@ -59,8 +61,8 @@ void FieldWriter::VRi_writefield(int32_t field, const std::string& value, int32_
             text = trimLeft(text).substr(0, 81);
             std::string aligned = text.size() >= length ? text.substr(0, length)
                                                         : std::string(length - text.size(), ' ') + text;
+            // No terminator after a T field: that byte belongs to the next field.
             put(aligned);
-            if (row.typeCode[0] == 'T') out[length] = 0;
             break;
         }
         case 'D': {

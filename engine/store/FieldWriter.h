@@ -1,7 +1,8 @@
 // The field writer: turns a value text into a field's stored bytes by the
 // field's type code and date form, and the normalisation of a date held in
-// any stored date form into YYYYMMDD text. Writes never leave the field
-// (plus the one terminating byte that Z and T fields carry).
+// any stored date form into YYYYMMDD text. Writes never leave the field:
+// Z and T fields get no terminating byte after them, since that byte is the
+// next field's first column.
 #pragma once
 
 #include <cstdint>

@@ -175,12 +175,17 @@ TEST_F(FieldAccess, TheWriterStoresEachKindAndDateForm) {
         {D9, "20031231", "122003"},
         {DA, "20031231", "1203"},
     };
+    // The bytes right after the T and the Z field: the next field's first column.
+    unsigned char* afterT = mf->layouts.fieldAddress(field(60)) + 4;
+    unsigned char* afterZ = mf->layouts.fieldAddress(field(70)) + 5;
+    *afterT = '#';
+    *afterZ = '#';
     for (const Case& c : cases) {
         mf->fieldWriter.VRi_writefield(field(c.local), c.value, FieldWriter::kPlain);
         EXPECT_EQ(c.bytes, stored(c.local)) << c.local << " " << c.value;
     }
-    // T fields end with a zero byte right after them, inside the record.
-    EXPECT_EQ('\0', char(mf->layouts.fieldAddress(field(60))[4]));
+    EXPECT_EQ('#', *afterT);
+    EXPECT_EQ('#', *afterZ);
 }
 
 TEST_F(FieldAccess, NormalisingDatesFromEveryForm) {
