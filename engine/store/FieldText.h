@@ -36,6 +36,10 @@ public:
     const char* VRi_SetFieldStatus(const char* text, int32_t length);
     static int32_t VRi_DateFieldBlank(const char* text, int32_t width, char form);
 
+    // The field text itself: strcpy, strcat and fmtstr write here when their
+    // destination is a field reference (the record does not change).
+    char* textBuffer() { return text_; }
+
     char lastDateForm() const { return lastDateForm_; }
     int32_t dateBlank() const { return dateBlank_; }
     int32_t datePartFlag() const { return datePartFlag_; }

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "logic/LookupCalls.h"
 
 namespace vetra {
 
@@ -40,7 +39,7 @@ void TMetaFile::MetaInit() {
                                                     vartype::kCharArray,
                                                     int32_t(MemoryTable::reference(handle, 0))});
         });
-        registerLookupCalls(interpreter.builtins(), lookupBuiltins);
+        registerBuiltins();
         messages.setNotify([this](const char* text) {
             if (callback_ != nullptr) callback_(userValue_, text);
         });
@@ -71,6 +70,7 @@ void TMetaFile::locate(const char* name, int32_t missingCode, MetaDirectoryEntry
 void TMetaFile::VRi_Init(const char* path, char* versionOut) {
     try {
         VRi_SetToday();
+        installEngineHooks();
         memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, MemoryTable::kInitialBytes);
         tableOpenMode = 0;
         records.VRi_ResetRecordSlots();

@@ -28,6 +28,7 @@
 #include "logic/MessageList.h"
 #include "logic/RunState.h"
 #include "logic/LookupBuiltins.h"
+#include "logic/UserHooks.h"
 
 namespace vetra {
 
@@ -102,9 +103,15 @@ public:
     MessageList messages{errors, memory, run, editSets};
     MessageBuilder messageBuilder{errors, layouts, fieldText, lookups, run, interpreter.messageOverride};
     EditReports reports{flags, messages, messageBuilder, run, interpreter.messageOverride};
+    // The hook slots of usr1 to usr10.
+    UserHooks hooks;
 
 private:
     void MetaInit();
+    // Fills the interpreter's table of built-ins with their routines (MetaBuiltins.cpp).
+    void registerBuiltins();
+    // Puts the engine's own hooks into the empty slots of usr2 and usr4.
+    void installEngineHooks();
     void VRi_Init(const char* path, char* versionOut);
     void locate(const char* name, int32_t missingCode, MetaDirectoryEntry& out);
 

@@ -124,7 +124,7 @@ TEST_F(Interpreting, StatementsAndExpressions) {
         {"char a[2]; return a[-1];", kFails, 454},
         {"int x 5;", kFails, 2002},
         {"char a[70000];", kFails, 2001},
-        {"return strlen(\"abc\");", kFails, 489},
+        {"return strlen(\"abc\");", 3, 0},
         {"return lookup(\"D500\", \"CODES.DBF.CODE\") + lookup(\"D501\", \"CODES.DBF.CODE\");", 1, 0},
         {"use(\"PLAIN.DBF\"); read(); read(); return NUM[1];", '2', 0},
         {"return lookup(\"D500\", CODES.DBF);", kFails, 2020},

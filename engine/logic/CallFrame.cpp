@@ -1,0 +1,63 @@
+#include "CallFrame.h"
+
+#include "TextNumber.h"
+
+namespace vetra::frame {
+
+void openOwn(Interpreter& in, int32_t code, const char* routine) {
+    in.reader().VRi_GetToken();
+    if (!in.reader().is('(')) in.errors().fail(code, routine);
+}
+
+bool moreArguments(Interpreter& in, int32_t code, const char* routine) {
+    TokenReader& reader = in.reader();
+    reader.VRi_GetToken();
+    if (reader.is(',')) return true;
+    if (reader.is(')')) return false;
+    in.errors().fail(code, routine);
+}
+
+Text textArgument(Interpreter& in) {
+    TokenReader& reader = in.reader();
+    reader.VRi_GetToken();
+    if (reader.type() == kFieldRef) return {reader.text(), true, reader.fieldNumber()};
+    if (reader.type() == kString) return {reader.text(), false, 0};
+    reader.putBack();
+    // A value that refers to no text reads as the empty text: nothing outside
+    // the engine's own storage is ever read.
+    return {in.textOf(in.eval_exp()).value_or(std::string()), false, 0};
+}
+
+std::string textArgument(Interpreter& in, std::size_t limit) {
+    std::string text = textArgument(in).text;
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
+int32_t numberOrTextArgument(Interpreter& in) {
+    TokenReader& reader = in.reader();
+    reader.VRi_GetToken();
+    if (reader.type() == kString || reader.type() == kFieldRef) return leadingInteger(reader.text());
+    reader.putBack();
+    return in.eval_exp();
+}
+
+void discardArgument(Interpreter& in) {
+    TokenReader& reader = in.reader();
+    reader.VRi_GetToken();
+    if (reader.type() == kString || reader.type() == kFieldRef) return;
+    reader.putBack();
+    in.eval_exp();
+}
+
+bool namesCharacters(Interpreter& in, const std::string& name) {
+    const VariableEntry* entry = in.VRi_FindVar(name, false);
+    return entry != nullptr && (entry->type == vartype::kCharArray || entry->type == vartype::kCharPointer);
+}
+
+int32_t resultText(Interpreter& in, const std::optional<std::string>& text, int32_t kind) {
+    if (!text) in.errors().fail(3001, "VRi_AllocMem");
+    return in.newText(*text, kind);
+}
+
+}  // namespace vetra::frame
