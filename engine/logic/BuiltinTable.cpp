@@ -24,8 +24,9 @@ const char* const kNames[BuiltinTable::kCount] = {
     "yeardiff",     "yearinterval",  "set_warning", "save_warning_text", "copyrecord",
 };
 
-// A built-in not wired yet fails with its own code: the table's row for its
-// routine, else the code of a failed call.
+// Until the engine object registers its routines (TMetaFile::registerBuiltins),
+// a call fails with the general code of the built-in's routine, else with the
+// code of a failed call.
 int32_t unavailableCode(int index) {
     std::string routine = std::string("call_") + kNames[index];
     for (std::size_t i = 0; i < engineErrorRowCount(); ++i)

@@ -4,16 +4,20 @@
 
 namespace vetra::frame {
 
+bool isToken(const TokenReader& reader, char c) {
+    return reader.type() == (c == ',' ? kOperator : kDelimiter) && reader.is(c);
+}
+
 void openOwn(Interpreter& in, int32_t code, const char* routine) {
     in.reader().VRi_GetToken();
-    if (!in.reader().is('(')) in.errors().fail(code, routine);
+    if (!isToken(in.reader(), '(')) in.errors().fail(code, routine);
 }
 
 bool moreArguments(Interpreter& in, int32_t code, const char* routine) {
     TokenReader& reader = in.reader();
     reader.VRi_GetToken();
-    if (reader.is(',')) return true;
-    if (reader.is(')')) return false;
+    if (isToken(reader, ',')) return true;
+    if (isToken(reader, ')')) return false;
     in.errors().fail(code, routine);
 }
 

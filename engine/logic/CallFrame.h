@@ -18,14 +18,19 @@ constexpr std::size_t kTextLimit = 79;
 
 // Memory kinds of the built-ins' result blocks.
 namespace kind {
-constexpr int32_t kFieldText = 28;  // getfield, getvar, hook arguments
+constexpr int32_t kText = 28;  // getfield; also getvar, hook arguments and copies of the field text
 constexpr int32_t kLeft = 29, kRight = 30, kTrim = 31, kCase = 32, kSubstr = 33;
 }  // namespace kind
 
-// Reads a token and fails with the built-in's own code unless it begins with "(".
+// Whether the token just read is the delimiter "(", ")" or ";" or the
+// operator ",". The kind counts as well as the text: a call token's text is
+// the built-in's index, which for set_flag reads as ")" and for strcat as ",".
+bool isToken(const TokenReader& reader, char c);
+
+// Reads a token and fails with the built-in's own code unless it is "(".
 void openOwn(Interpreter& in, int32_t code, const char* routine);
 
-// After an optional argument: true for ",", false for ")", else the
+// After an argument: true for ",", false for ")", else the
 // built-in's own code for a missing closing parenthesis.
 bool moreArguments(Interpreter& in, int32_t code, const char* routine);
 

@@ -37,7 +37,7 @@ int32_t callGetfield(Interpreter& in, FieldCallParts& p) {
             field = p.fieldText.VRi_FieldByLocalNum(local);
         }
         const char* text = field >= 0 ? p.fieldText.VRi_FldAccess(field) : nullptr;
-        return in.newText(text != nullptr ? text : "", frame::kind::kFieldText);
+        return in.newText(text != nullptr ? text : "", frame::kind::kText);
     });
 }
 

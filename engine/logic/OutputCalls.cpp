@@ -24,9 +24,9 @@ int32_t callPutch(Interpreter& in) {
 void closeStatement(Interpreter& in, int32_t noClose, int32_t noSemicolon, const char* routine) {
     TokenReader& reader = in.reader();
     reader.VRi_GetToken();
-    if (!reader.is(')')) in.errors().fail(noClose, routine);
+    if (!frame::isToken(reader, ')')) in.errors().fail(noClose, routine);
     reader.VRi_GetToken();
-    if (!reader.is(';')) in.errors().fail(noSemicolon, routine);
+    if (!frame::isToken(reader, ';')) in.errors().fail(noSemicolon, routine);
     reader.putBack();
 }
 
@@ -52,7 +52,7 @@ int32_t callShow(Interpreter& in) {
         TokenReader& reader = in.reader();
         reader.VRi_GetHardToken('(', 12);
         reader.VRi_GetToken();
-        if (reader.is(')')) return 0;
+        if (frame::isToken(reader, ')')) return 0;
         reader.putBack();
         frame::discardArgument(in);
         reader.VRi_GetHardToken(')', 12);

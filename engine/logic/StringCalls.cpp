@@ -58,7 +58,7 @@ int32_t writeInto(Interpreter& in, FieldText& fieldText, const Destination& d, i
     if (target.bytes == nullptr) in.errors().fail(notVariable, routine);
     if (!d.field) return d.reference;
     const char* text = fieldText.textBuffer();
-    return in.newText(std::string(text, strnlen(text, FieldText::kTextSize)), frame::kind::kFieldText);
+    return in.newText(std::string(text, strnlen(text, FieldText::kTextSize)), frame::kind::kText);
 }
 
 // strcpy and strcat: (D, S [, N]).
@@ -179,7 +179,7 @@ int32_t callInlist(Interpreter& in) {
                 if (frame::moreArguments(in, 2047, "call_inlist")) {
                     options.length = in.eval_exp();
                     reader.VRi_GetToken();
-                    if (!reader.is(')')) in.errors().fail(2047, "call_inlist");
+                    if (!frame::isToken(reader, ')')) in.errors().fail(2047, "call_inlist");
                 }
             }
         }

@@ -47,7 +47,7 @@ int32_t callGetvar(Interpreter& in, AppVariables& variables) {
             const int32_t code = variables.VRi_GetVar(name.c_str(), value);
             if (code != 0 && code != 1001) in.errors().fail(206, "call_getvar");
         }
-        return in.newText(value, frame::kind::kFieldText);
+        return in.newText(value, frame::kind::kText);
     });
 }
 
@@ -67,22 +67,22 @@ int32_t callUsr(Interpreter& in, const UserHooks& hooks, int slot) {
         UserHooks::Arguments arguments{};
         reader.VRi_GetHardToken('(', 12);
         reader.VRi_GetToken();
-        for (int position = 0; position < UserHooks::kArguments && !reader.is(')'); ++position) {
+        for (int position = 0; position < UserHooks::kArguments && !frame::isToken(reader, ')'); ++position) {
             // A comma where an argument should start leaves this and every
             // further position 0 and the rest of the list unread.
-            if (reader.is(',')) continue;
+            if (frame::isToken(reader, ',')) continue;
             if (reader.type() == kString || reader.type() == kFieldRef) {
                 std::string text = reader.text().substr(0, kTextLimit);
-                arguments[std::size_t(position)] = in.newText(text, frame::kind::kFieldText);
+                arguments[std::size_t(position)] = in.newText(text, frame::kind::kText);
             } else {
                 reader.putBack();
                 arguments[std::size_t(position)] = in.eval_exp();
             }
             reader.VRi_GetToken();
-            if (reader.is(',')) {
+            if (frame::isToken(reader, ',')) {
                 if (position == UserHooks::kArguments - 1) in.errors().fail(2052, "call_usr");
                 reader.VRi_GetToken();
-            } else if (!reader.is(')')) {
+            } else if (!frame::isToken(reader, ')')) {
                 in.errors().fail(2053, "call_usr");
             }
         }

@@ -3,6 +3,7 @@
 #include "logic/DateCalls.h"
 #include "logic/FieldCalls.h"
 #include "logic/LookupCalls.h"
+#include "logic/MessageCalls.h"
 #include "logic/OutputCalls.h"
 #include "logic/StringCalls.h"
 #include "logic/VariableCalls.h"
@@ -17,6 +18,7 @@ void TMetaFile::registerBuiltins() {
     registerFieldCalls(table, {fieldText, fieldWriter, layouts, variables});
     registerVariableCalls(table, variables, hooks);
     registerOutputCalls(table);
+    registerMessageCalls(table, {flags, messages, messageBuilder, reports, run});
 }
 
 void TMetaFile::installEngineHooks() {
