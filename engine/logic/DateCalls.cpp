@@ -17,14 +17,20 @@ enum Operation {
     kDateCompare, kValidDate, kDateValue
 };
 
-// A value whose expression starts with a char array or char pointer is the
-// address of a date text: its leading integer is the date. Any other value
-// is the date itself, so a number is never read as text.
+// An argument that is just a char array or char pointer is the address of a
+// date text: its leading integer is the date. Any other value (an int
+// variable, an element, an expression) is the date itself, so a number is
+// never read as text.
 int32_t evaluated(Interpreter& in) {
     TokenReader& reader = in.reader();
     reader.VRi_GetToken();
-    const bool text = reader.type() == kVariable && frame::namesCharacters(in, reader.text());
-    reader.putBack();
+    const std::size_t start = reader.tokenStart();
+    bool text = false;
+    if (reader.type() == kVariable && frame::namesCharacters(in, reader.text())) {
+        reader.VRi_GetToken();
+        text = frame::isToken(reader, ',') || frame::isToken(reader, ')');
+    }
+    reader.setPosition(start);
     const int32_t value = in.eval_exp();
     return text ? leadingInteger(in.textOf(value).value_or(std::string())) : value;
 }

@@ -46,6 +46,7 @@ TEST_F(BuiltinCalls, DateResults) {
             {R"(char a[9]; strcpy(a, "20031231"); return date_year(a);)", 2003},
             {R"(char a[9]; strcpy(a, "20031231"); return daydiff(20031230, a, 1);)", 1},
             {R"(int d; d = 20031231; return daydiff(20031230, d, 1);)", 1},
+            {R"(char a[2]; a[0] = 40; return date_day(a[0] + 1);)", 41},  // an element is a number
             {R"(return daydiff(1 2, 3);)", kFails, 2091},
             {R"(return daydiff 1;)", kFails, 2085},
             {R"(return datecmp(1);)", kFails, 2091},
