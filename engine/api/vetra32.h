@@ -109,12 +109,78 @@ VETRA_API int32_t VRx_LoadEditSet(int32_t mfID, int32_t* set, const char* name, 
 VETRA_API int32_t VR_FreeEditSet(int32_t set);
 VETRA_API int32_t VRx_FreeEditSet(int32_t mfID, int32_t set);
 
+/* Edit sets and edits (set: a handle from VR_LoadEditSet; edit: its index from 0) */
+VETRA_API int32_t VR_GetEditSetInfo(int32_t set, char* name /* 51 */, int32_t* editCount,
+                                    int32_t* runFlags, int32_t* runField);
+VETRA_API int32_t VRx_GetEditSetInfo(int32_t mfID, int32_t set, char* name, int32_t* editCount,
+                                     int32_t* runFlags, int32_t* runField);
+VETRA_API int32_t VR_GetEditSetSize(int32_t set, int32_t* size);
+VETRA_API int32_t VRx_GetEditSetSize(int32_t mfID, int32_t set, int32_t* size);
+/* options: -1 on entry reads the edit's option word; any other value sets it */
+VETRA_API int32_t VR_EditOptions(int32_t set, int32_t edit, int32_t* options);
+VETRA_API int32_t VRx_EditOptions(int32_t mfID, int32_t set, int32_t edit, int32_t* options);
+VETRA_API int32_t VR_GetEditHandle(int32_t set, int32_t* edit, const char* name);
+VETRA_API int32_t VRx_GetEditHandle(int32_t mfID, int32_t set, int32_t* edit, const char* name);
+VETRA_API int32_t VR_GetEditName(int32_t set, int32_t edit, char* name /* 51 */);
+VETRA_API int32_t VRx_GetEditName(int32_t mfID, int32_t set, int32_t edit, char* name);
+/* key: "%C<k>" column, "%F<k>" field name, "%V<k>" value of the edit's k-th field */
+VETRA_API int32_t VR_GetEditInfo(int32_t set, int32_t edit, const char* key, char* text,
+                                 int32_t textLength);
+VETRA_API int32_t VRx_GetEditInfo(int32_t mfID, int32_t set, int32_t edit, const char* key, char* text,
+                                  int32_t textLength);
+VETRA_API int32_t VR_GetEditInfoEx(int32_t set, int32_t edit, char* name /* 51 */, int32_t* fieldCount,
+                                   int32_t* runState, int32_t* options, int32_t* errorCount,
+                                   int32_t* warningCount, int32_t* skipCount);
+VETRA_API int32_t VRx_GetEditInfoEx(int32_t mfID, int32_t set, int32_t edit, char* name,
+                                    int32_t* fieldCount, int32_t* runState, int32_t* options,
+                                    int32_t* errorCount, int32_t* warningCount, int32_t* skipCount);
+VETRA_API int32_t VR_GetEditCounts(int32_t set, int32_t edit, int32_t* fieldCount, int32_t* errorCount,
+                                   int32_t* warningCount, int32_t* skipCount);
+VETRA_API int32_t VRx_GetEditCounts(int32_t mfID, int32_t set, int32_t edit, int32_t* fieldCount,
+                                    int32_t* errorCount, int32_t* warningCount, int32_t* skipCount);
+/* flag 1: laid out in lines of lineWidth, ended by CR LF; other non-zero flags: as stored */
+VETRA_API int32_t VR_GetEditDescript(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength,
+                                     int32_t* length, char* text, int32_t flag);
+VETRA_API int32_t VRx_GetEditDescript(int32_t mfID, int32_t set, int32_t edit, int32_t lineWidth,
+                                      int32_t bufferLength, int32_t* length, char* text, int32_t flag);
+VETRA_API int32_t VR_GetEditHelp(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength,
+                                 int32_t* length, char* text, int32_t flag);
+VETRA_API int32_t VRx_GetEditHelp(int32_t mfID, int32_t set, int32_t edit, int32_t lineWidth,
+                                  int32_t bufferLength, int32_t* length, char* text, int32_t flag);
+VETRA_API int32_t VR_GetEditLogic(int32_t set, int32_t edit, int32_t bufferLength, const char* separator,
+                                  int32_t* length, char* text);
+VETRA_API int32_t VRx_GetEditLogic(int32_t mfID, int32_t set, int32_t edit, int32_t bufferLength,
+                                   const char* separator, int32_t* length, char* text);
+VETRA_API int32_t VRx_GetEncodedEdit(int32_t mfID, int32_t set, int32_t edit, char* code,
+                                     int32_t codeLength, char* name, int32_t nameLength);
+
+/* Runs. Run flags: 1 skip on an empty field, 2 skip on a field that failed,
+ * 4 (single) every edit that uses the field, 0x80 suppress warnings. */
+VETRA_API int32_t VR_RunBatch(int32_t set, int32_t runFlags, int32_t* count);
+VETRA_API int32_t VRx_RunBatch(int32_t mfID, int32_t set, int32_t runFlags, int32_t* count,
+                               int32_t userValue, VR_MessagesCallback callback);
+VETRA_API int32_t VR_RunSingle(int32_t set, int32_t localNumber, int32_t runFlags, int32_t* count);
+VETRA_API int32_t VRx_RunSingle(int32_t mfID, int32_t set, int32_t localNumber, int32_t runFlags,
+                                int32_t* count, int32_t userValue, VR_MessagesCallback callback);
+VETRA_API int32_t VR_RunEditByName(const char* name);
+VETRA_API int32_t VRx_RunEditByName(int32_t mfID, const char* name, int32_t userValue,
+                                    VR_MessagesCallback callback);
+
 /* Messages of the last run (kind: a letter E, W or M and a NUL; index from 1) */
 VETRA_API int32_t VR_GetMessageCount(int32_t* count);
 VETRA_API int32_t VRx_GetMessageCount(int32_t mfID, int32_t* count);
 VETRA_API int32_t VR_GetMessageText(char* kind /* 2 */, int32_t index, char* text, int32_t length);
 VETRA_API int32_t VRx_GetMessageText(int32_t mfID, char* kind, int32_t index, char* text,
                                      int32_t length);
+
+VETRA_API int32_t VR_GetMessageTextEx(char* kind, int32_t index, char* text, int32_t length,
+                                      int32_t* value, int32_t* set, int32_t* edit,
+                                      char* editName /* 51 */, int32_t* fieldCount);
+VETRA_API int32_t VRx_GetMessageTextEx(int32_t mfID, char* kind, int32_t index, char* text,
+                                       int32_t length, int32_t* value, int32_t* set, int32_t* edit,
+                                       char* editName, int32_t* fieldCount);
+VETRA_API int32_t VR_GetEditSetHandle(int32_t index, int32_t* set, int32_t* edit);
+VETRA_API int32_t VRx_GetEditSetHandle(int32_t mfID, int32_t index, int32_t* set, int32_t* edit);
 
 /* Flags 1 to 1000 (1001 can be set but not read) */
 VETRA_API int32_t VR_ClearAllFlags(void);
@@ -139,6 +205,23 @@ VETRA_API int32_t VR_SetVarIndex(const char* name, const char* value, int32_t in
 VETRA_API int32_t VRx_SetVarIndex(int32_t mfID, const char* name, const char* value, int32_t index);
 VETRA_API int32_t VR_GetVarSize(const char* name, int32_t* size);
 VETRA_API int32_t VRx_GetVarSize(int32_t mfID, const char* name, int32_t* size);
+
+/* Choice lists: specification "TABLE.DBF[.TAG][(columns)]"; widths receives the
+ * number of columns and then each column's width, one byte each (20 bytes). */
+VETRA_API int32_t VR_InitChoices(const char* specification, const char* startKey, char* widths,
+                                 int32_t* total, int32_t* count);
+VETRA_API int32_t VRx_InitChoices(int32_t mfID, const char* specification, const char* startKey,
+                                  char* widths, int32_t* total, int32_t* count);
+VETRA_API int32_t VR_InitFieldChoices(int32_t localNumber, const char* startKey, char* widths,
+                                      int32_t* total, int32_t* count);
+VETRA_API int32_t VRx_InitFieldChoices(int32_t mfID, int32_t localNumber, const char* startKey,
+                                       char* widths, int32_t* total, int32_t* count);
+/* text: at least maximum x total width + 1 bytes */
+VETRA_API int32_t VR_GetChoices(char* text, int32_t direction, int32_t maximum, int32_t* returned);
+VETRA_API int32_t VRx_GetChoices(int32_t mfID, char* text, int32_t direction, int32_t maximum,
+                                 int32_t* returned);
+VETRA_API int32_t VR_FreeChoices(void);
+VETRA_API int32_t VRx_FreeChoices(int32_t mfID);
 
 /* Error table */
 VETRA_API int32_t VRi_GetEngineErrorMessage(int32_t code, char* message, int32_t messageLength,

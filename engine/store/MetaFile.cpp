@@ -98,6 +98,7 @@ void TMetaFile::VRi_Init(const char* path, char* versionOut) {
         int32_t capacity = buffTable.recordCount < kMinFieldRows ? kMinFieldRows : buffTable.recordCount;
         layouts.start(compTable, ddicTable, capacity);
         editSets.start(compTable, edseTable, cediTable);
+        editTexts.start(cediTable);
     } catch (...) {
         if (container.file() > 0) files.VRi_fclose(container.file());
         container.forget();
@@ -112,6 +113,35 @@ int32_t TMetaFile::VRi_SetEditsMessagesCallback(int32_t userValue, MessagesCallb
         userValue_ = userValue;
         return 0;
     });
+}
+
+TMetaFile::RunCallback::RunCallback(TMetaFile& mf, int32_t userValue, MessagesCallback callback)
+    : mf_(mf), callback_(mf.callback_), userValue_(mf.userValue_) {
+    mf_.VRi_SetToday();
+    if (userValue != 0) mf_.userValue_ = userValue;
+    if (callback != nullptr) mf_.callback_ = callback;
+}
+
+TMetaFile::RunCallback::~RunCallback() {
+    mf_.callback_ = callback_;
+    mf_.userValue_ = userValue_;
+}
+
+int32_t TMetaFile::VRi_RunBatch(int32_t set, int32_t runFlags, int32_t* count, int32_t userValue,
+                                MessagesCallback callback) {
+    RunCallback scope(*this, userValue, callback);
+    return runner.VRi_RunBatch(set, runFlags, count, showEditName_);
+}
+
+int32_t TMetaFile::VRi_RunSingle(int32_t set, int32_t local, int32_t runFlags, int32_t* count,
+                                 int32_t userValue, MessagesCallback callback) {
+    RunCallback scope(*this, userValue, callback);
+    return runner.VRi_RunSingle(set, local, runFlags, count);
+}
+
+int32_t TMetaFile::VRi_RunEditByName(const char* name, int32_t userValue, MessagesCallback callback) {
+    RunCallback scope(*this, userValue, callback);
+    return runner.VRi_RunEditByName(name);
 }
 
 int32_t TMetaFile::close() {

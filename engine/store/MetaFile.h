@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppVariables.h"
+#include "ChoiceLists.h"
 #include "CompactIndex.h"
 #include "EditSets.h"
 #include "EngineErrors.h"
@@ -23,7 +24,10 @@
 #include "RecordSlots.h"
 #include "TableLookups.h"
 #include "logic/Interpreter.h"
+#include "logic/EditQueries.h"
 #include "logic/EditReports.h"
+#include "logic/EditRunner.h"
+#include "logic/EditTexts.h"
 #include "logic/MessageBuilder.h"
 #include "logic/MessageList.h"
 #include "logic/RunState.h"
@@ -105,8 +109,32 @@ public:
     EditReports reports{flags, messages, messageBuilder, run, interpreter.messageOverride};
     // The hook slots of usr1 to usr10.
     UserHooks hooks;
+    EditTexts editTexts{errors, container, editSets, fieldText, layouts, run};
+    EditRunner runner{errors, editSets, layouts, fieldText, lookups, interpreter, messages, reports, editTexts, run};
+    EditQueries queries{errors, editSets, layouts, messages, messageBuilder, run, interpreter.messageOverride};
+    ChoiceLists choices{errors, tables, index, lookups};
+
+    // Runs: today is taken anew, and a user value or callback other than 0
+    // replaces the stored one until the run ends.
+    int32_t VRi_RunBatch(int32_t set, int32_t runFlags, int32_t* count, int32_t userValue,
+                         MessagesCallback callback);
+    int32_t VRi_RunSingle(int32_t set, int32_t local, int32_t runFlags, int32_t* count, int32_t userValue,
+                          MessagesCallback callback);
+    int32_t VRi_RunEditByName(const char* name, int32_t userValue, MessagesCallback callback);
 
 private:
+    // The stored callback and user value for the length of one run.
+    class RunCallback {
+    public:
+        RunCallback(TMetaFile& mf, int32_t userValue, MessagesCallback callback);
+        ~RunCallback();
+
+    private:
+        TMetaFile& mf_;
+        MessagesCallback callback_;
+        int32_t userValue_;
+    };
+
     void MetaInit();
     // Fills the interpreter's table of built-ins with their routines (MetaBuiltins.cpp).
     void registerBuiltins();

@@ -85,7 +85,7 @@ Bytes buildMetafile(const Catalogue& catalogue) {
             dictionaryRows[f.localNumber] = int32_t(dictionary.rowCount()) + 1;
             dictionary.addRow({f.sName, std::to_string(f.itemNumber), std::to_string(f.localNumber),
                                orDefault(f.lName, f.sName), std::to_string(f.length), f.type,
-                               std::to_string(f.start), "", orDefault(f.tName, f.sName),
+                               std::to_string(f.start), f.choices, orDefault(f.tName, f.sName),
                                std::string(1, f.flag), "", "", ""});
         }
     }

@@ -23,7 +23,8 @@ std::vector<std::string> words(const std::string& line, int number) {
             bool closed = false;
             while (i < line.size()) {
                 if (line[i] == '\\' && i + 1 < line.size()) {
-                    word.push_back(line[i + 1]);
+                    const char escaped = line[i + 1];
+                    word.push_back(escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped);
                     i += 2;
                 } else if (line[i] == '"') {
                     closed = true;
@@ -124,6 +125,11 @@ Catalogue parseDescription(const std::string& text) {
             if (w.size() > 8) f.flag = w[8].empty() ? ' ' : w[8][0];
             if (w.size() > 9) f.itemNumber = int32_t(number(w[9], lineNumber));
             catalogue.layouts.back().fields.push_back(f);
+        } else if (verb == "choices") {
+            need(w, 2, 2);
+            if (block != Block::Layout || catalogue.layouts.back().fields.empty())
+                throw DescriptionError(lineNumber, "choices follow the field they belong to");
+            catalogue.layouts.back().fields.back().choices = w[1];
         } else if (verb == "editset") {
             need(w, 2, 1000);
             catalogue.editSets.push_back({w[1], std::vector<std::string>(w.begin() + 2, w.end())});

@@ -4,6 +4,7 @@
 //   block-size 64                      omit _RE_COMP.DBF
 //   layout <number> <name>
 //     field <local> <type> <start> <length> <S name> [<L name> [<T name> [<flag> [<item>]]]]
+//     choices <TABLE.DBF[.TAG][(columns)]>   (the choice list of the field above)
 //   edit <name> <message number>
 //     description <text>               help <text>
 //     logic
@@ -21,7 +22,7 @@
 //     width <1|8|-8|16|-16|32|-32>     per-row <n>     values <n> ...
 //
 // Words are separated by blanks; a text with blanks is written in double
-// quotes (\" and \\ inside them); "#" starts a comment.
+// quotes (\" \\ \n and \t inside them); "#" starts a comment.
 #pragma once
 
 #include <stdexcept>

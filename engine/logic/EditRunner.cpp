@@ -1,0 +1,206 @@
+#include "EditRunner.h"
+
+#include <cctype>
+
+#include "store/TextFields.h"
+
+namespace vetra {
+
+namespace {
+
+// Fields of a multi-field edit that a blank does not make it skip.
+bool exemptFromEmptyTest(int32_t local) {
+    return (local >= 482 && local <= 490) || (local >= 99990001 && local <= 99990004);
+}
+
+// Clears the current message record on every way out of one edit.
+struct CurrentRecord {
+    RunState& run;
+    CurrentRecord(RunState& r, MessageRecord* record) : run(r) { run.currentRecord = record; }
+    ~CurrentRecord() { run.currentRecord = nullptr; }
+};
+
+}  // namespace
+
+int32_t EditRunner::fieldRow(const EditSetRecord& set, const EditEntry& edit, int32_t k) const {
+    const std::size_t at = std::size_t(edit.firstField + k);
+    return at < set.fieldList.size() ? set.fieldList[at] : -1;
+}
+
+bool EditRunner::skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit) {
+    fieldText_.clearFieldStatus();
+    for (int32_t k = 0; k < edit.fieldCount; ++k) {
+        const int32_t row = fieldRow(set, edit, k);
+        if (row < 0) continue;
+        const LayoutField& field = layouts_.rows()[std::size_t(row)];
+        if (edit.fieldCount > 1 && (exemptFromEmptyTest(field.localNumber) || (field.flags & 0x04) != 0))
+            continue;
+        fieldText_.VRi_SetFieldStatus(fieldText_.VRi_FldAccess(row), field.length);
+        if (fieldText_.fieldStatus() != 0) return true;
+    }
+    return false;
+}
+
+bool EditRunner::skippedForFailedField(const EditSetRecord& set, const EditEntry& edit) {
+    if (edit.fieldCount <= 1) return false;
+    for (int32_t k = 0; k < edit.fieldCount; ++k) {
+        const int32_t row = fieldRow(set, edit, k);
+        if (row >= 0 && (layouts_.rows()[std::size_t(row)].runMarks & 2) != 0) return true;
+    }
+    return false;
+}
+
+int32_t EditRunner::interpret(const std::string& logic) {
+    // A stored edit without logic has nothing to fail.
+    if (logic.empty() || logic[0] == '\0') return 1;
+    return interpreter_.VRi_interpret(logic);
+}
+
+int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
+                                   int32_t failed) {
+    EditEntry& edit = set.edits[std::size_t(index)];
+    if (edit.skipCount < 0) return failed;
+    if (edit.options == runflag::kNotRun) {
+        edit.runState &= runstate::kInvisible;
+        return failed;
+    }
+    if ((edit.runState & runstate::kInvisible) != 0) return failed;
+    MessageRecord record;
+    try {
+        CurrentRecord current(run_, &record);
+        run_.currentSet = setHandle;
+        run_.currentEditIndex = index;
+        const int32_t rules = runFlags | edit.options;
+        if (edit.options != 0) {
+            bool skipped = false;
+            if ((rules & runflag::kSkipEmpty) != 0 && skippedForEmptyField(set, edit)) {
+                edit.runState |= runstate::kSkippedEmpty;
+                skipped = true;
+            } else if ((rules & runflag::kSkipFailed) != 0 && skippedForFailedField(set, edit)) {
+                edit.runState |= runstate::kSkippedFailed;
+                skipped = true;
+            }
+            if (skipped) {
+                ++edit.skipCount;
+                return failed;
+            }
+        }
+        const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
+        run_.suppressWarnings = suppress ? 1 : 0;
+
+        int32_t outcome = 1;
+        if (!edit.logic) {
+            texts_.VRi_ReadEdit(edit.recordPosition, &record.messageNumber);
+            texts_.VRi_ReadEditMemo(record);
+            outcome = interpret(texts_.logicBuffer());
+        } else {
+            record.messageNumber = edit.messageNumber;
+            for (int32_t k = 0; k < edit.fieldCount && k < MessageRecord::kFieldCount; ++k) {
+                const int32_t row = fieldRow(set, edit, k);
+                if (row < 0) errors_.fail(58, "VRi_IntRunEdit");
+                record.fields[std::size_t(k)] = layouts_.rows()[std::size_t(row)].localNumber;
+            }
+            run_.currentEditName = edit.name;
+            outcome = interpret(*edit.logic);
+        }
+
+        if (outcome == 0) edit.runState |= runstate::kFailed;
+        if (outcome == 1) edit.runState |= runstate::kPassed;
+        if (outcome == 2) edit.runState |= runstate::kWarning | (suppress ? runstate::kWarningSuppressed : 0);
+        unsigned char* mark = nullptr;
+        if (edit.fieldCount == 1) {
+            const int32_t row = fieldRow(set, edit, 0);
+            if (row >= 0) mark = &layouts_.rows()[std::size_t(row)].runMarks;
+        }
+        if (outcome == 0 || (outcome == 2 && !suppress)) {
+            if (mark != nullptr) *mark |= 2;
+            ++failed;
+            reports_.VRi_ReportEditMessage(outcome, record);
+        } else if (mark != nullptr) {
+            *mark &= 1;
+        }
+        return failed;
+    } catch (...) {
+        errors_.recordIfNone(53);
+        throw EngineFailure("VRi_IntRunEdit");
+    }
+}
+
+int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
+    return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
+        if (count != nullptr) *count = 0;
+        messages_.VRi_ClearMessages();
+        run_.lastRunSet = setHandle;
+        EditSetRecord* set = sets_.find(setHandle);
+        if (set == nullptr) return 307;
+        set->runFlags = runFlags;
+        set->runField = 0;
+        int32_t failed = 0;
+        for (std::size_t i = 0; i < set->edits.size() && failed >= 0; ++i) {
+            run_.currentEditIndex = int32_t(i);
+            if (showEditName != '\0')
+                messages_.VRi_AddMessage(showEditName + set->edits[i].name.substr(0, kMaxShownName),
+                                         messagekind::kText, 0);
+            failed = VRi_IntRunEdit(setHandle, *set, int32_t(i), runFlags, failed);
+        }
+        if (count != nullptr) *count = messages_.VRi_MessageCount();
+        return 0;
+    });
+}
+
+int32_t EditRunner::VRi_RunSingle(int32_t setHandle, int32_t local, int32_t runFlags, int32_t* count) {
+    return guarded(errors_, 445, "VRi_RunSingle", [&]() -> int32_t {
+        if (count != nullptr) *count = 0;
+        messages_.VRi_ClearMessages();
+        run_.lastRunSet = setHandle;
+        EditSetRecord* set = sets_.find(setHandle);
+        if (set == nullptr) return 311;
+        set->runFlags = runFlags;
+        set->runField = local;
+        int32_t row = fieldText_.VRi_FieldByLocalNum(local);
+        if (row == -2) row = fieldText_.VRi_AnyFieldByLocalNum(local);
+        if (row < 0) return 312;
+        const int32_t number = layouts_.rows()[std::size_t(row)].localNumber;
+        for (EditEntry& edit : set->edits) edit.runState &= runstate::kInvisible;
+        layouts_.rows()[std::size_t(row)].runMarks = 1;
+        auto usesField = [&](const EditEntry& edit, int32_t k) {
+            const int32_t r = fieldRow(*set, edit, k);
+            return r >= 0 && layouts_.rows()[std::size_t(r)].localNumber == number;
+        };
+        int32_t failed = 0;
+        for (std::size_t i = 0; i < set->edits.size() && failed >= 0; ++i) {
+            const EditEntry& edit = set->edits[i];
+            if ((edit.options & runflag::kNotRun) != 0) continue;
+            bool chosen = false;
+            if ((runFlags & runflag::kAllEditsOfField) == 0) {
+                chosen = edit.fieldCount == 1 && usesField(edit, 0);
+            } else {
+                for (int32_t k = 0; k < edit.fieldCount && !chosen; ++k) chosen = usesField(edit, k);
+            }
+            if (!chosen) continue;
+            run_.currentEditIndex = int32_t(i);
+            failed = VRi_IntRunEdit(setHandle, *set, int32_t(i), runFlags, failed);
+        }
+        if (count != nullptr) *count = messages_.VRi_MessageCount();
+        return 0;
+    });
+}
+
+int32_t EditRunner::VRi_RunEditByName(const char* name) {
+    return guarded(errors_, 444, "VRi_RunEditByName", [&]() -> int32_t {
+        std::string key = name != nullptr ? std::string(name).substr(0, 87) : std::string();
+        for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const int64_t position = lookups_.VRi_RecordPosByKey(key, "_RE_CEDI.DBF.EDIT_NAME");
+        if (position <= 0) return 1;
+        MessageRecord record;
+        texts_.VRi_ReadEdit(position, &record.messageNumber);
+        texts_.VRi_ReadEditMemo(record);
+        messages_.VRi_ClearMessages();
+        run_.suppressWarnings = 0;
+        const int32_t outcome = interpret(texts_.logicBuffer());
+        if (outcome == 0 || outcome == 2) reports_.VRi_ReportEditMessage(outcome, record);
+        return 0;
+    });
+}
+
+}  // namespace vetra

@@ -1,0 +1,81 @@
+// Running edits on the bound records: every edit of a set (batch), the
+// edits of a set that use one field (single), or one edit of the metafile
+// by name. Each edit may be skipped by the run flags and its options (an
+// empty field, a field that failed a one-field edit, a field marked
+// invisible); otherwise its logic runs and an error, or a warning that is
+// not suppressed, adds its message and counts as failed.
+#pragma once
+
+#include <cstdint>
+
+#include "EditReports.h"
+#include "EditTexts.h"
+#include "Interpreter.h"
+#include "MessageList.h"
+#include "RunState.h"
+#include "store/EditSets.h"
+#include "store/EngineErrors.h"
+#include "store/FieldText.h"
+#include "store/RecordLayouts.h"
+#include "store/TableLookups.h"
+
+namespace vetra {
+
+// Run flags, also the bits of an edit's option word.
+namespace runflag {
+constexpr int32_t kSkipEmpty = 0x01;
+constexpr int32_t kSkipFailed = 0x02;
+constexpr int32_t kAllEditsOfField = 0x04;  // single-field runs only
+constexpr int32_t kNotRun = 0x08;           // as the whole option word
+constexpr int32_t kSuppressWarnings = 0x80;
+}  // namespace runflag
+
+// Bits of an edit's run state.
+namespace runstate {
+constexpr uint8_t kPassed = 0x01;
+constexpr uint8_t kFailed = 0x02;
+constexpr uint8_t kWarning = 0x04;
+constexpr uint8_t kInvisible = 0x08;  // uses a field marked invisible: not run
+constexpr uint8_t kSkippedEmpty = 0x10;
+constexpr uint8_t kSkippedFailed = 0x20;
+constexpr uint8_t kWarningSuppressed = 0x40;
+}  // namespace runstate
+
+class EditRunner {
+public:
+    static constexpr std::size_t kMaxShownName = 100;
+
+    EditRunner(EngineErrors& errors, EditSets& sets, RecordLayouts& layouts, FieldText& fieldText,
+               TableLookups& lookups, Interpreter& interpreter, MessageList& messages,
+               EditReports& reports, EditTexts& texts, RunState& run)
+        : errors_(errors), sets_(sets), layouts_(layouts), fieldText_(fieldText), lookups_(lookups),
+          interpreter_(interpreter), messages_(messages), reports_(reports), texts_(texts), run_(run) {}
+
+    // showEditName: when not NUL, a message of it and the edit's name goes
+    // before each edit.
+    int32_t VRi_RunBatch(int32_t set, int32_t runFlags, int32_t* count, char showEditName);
+    int32_t VRi_RunSingle(int32_t set, int32_t local, int32_t runFlags, int32_t* count);
+    int32_t VRi_RunEditByName(const char* name);
+    // Runs edit `index` of the set; answers the failed count after it.
+    int32_t VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
+                           int32_t failed);
+
+private:
+    bool skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit);
+    bool skippedForFailedField(const EditSetRecord& set, const EditEntry& edit);
+    int32_t fieldRow(const EditSetRecord& set, const EditEntry& edit, int32_t k) const;
+    int32_t interpret(const std::string& logic);
+
+    EngineErrors& errors_;
+    EditSets& sets_;
+    RecordLayouts& layouts_;
+    FieldText& fieldText_;
+    TableLookups& lookups_;
+    Interpreter& interpreter_;
+    MessageList& messages_;
+    EditReports& reports_;
+    EditTexts& texts_;
+    RunState& run_;
+};
+
+}  // namespace vetra

@@ -1,0 +1,311 @@
+// Running edits: batch, single-field and by-name runs, the skip and
+// suppress rules, run states, counts, messages and flags, with the logic
+// preloaded and read from the metafile alike.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Description.h"
+#include "EngineTestSupport.h"
+#include "store/MetaFile.h"
+
+using namespace vetra;
+using enginetest::TempDir;
+
+namespace {
+
+const char* const kRunCatalogue = R"DESC(
+layout 1 MAIN
+  field 10 C 1 1 Code
+  field 20 C 2 1 Other
+  field 485 C 3 1 Exempt
+  field 30 C 4 2 Spare
+table CODES.DBF
+  column CODE C 1
+  column LABEL C 10
+  row A Alpha
+  row B Beta
+  index CODE CODE
+message 1 "Code %V1 is not valid (%S1 at %C1)"
+message 2 "Code %V1 is unusual"
+message 3 "Code %V1 and other %V2 do not agree"
+message 4 "Always"
+edit "Code valid" 1
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
+edit "Code warning" 2
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    return 2;
+  end
+edit "Code and other" 3
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE") && lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
+edit "Code with exempt" 3
+  logic
+    if (0) { lookup(#S"Exempt", "CODES.DBF.CODE"); }
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
+edit "Other valid" 1
+  logic
+    if (lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
+edit "Always fails" 4
+  logic
+    return fail;
+  end
+editset "RUN" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Always fails"
+)DESC";
+
+enum { kValid, kWarning, kPair, kExempt, kOther, kAlways };
+
+std::vector<std::string>* received = nullptr;
+void collect(int32_t userValue, const char* text) {
+    if (received != nullptr) received->push_back(std::to_string(userValue) + ":" + text);
+}
+
+// preload 1 holds the logic in memory; 0 reads it from the metafile at each run.
+class EditRuns : public ::testing::TestWithParam<int32_t> {
+protected:
+    void SetUp() override {
+        metabuild::Catalogue c = metabuild::parseDescription(kRunCatalogue);
+        // 450 edits that always fail, to pass the message cap.
+        metabuild::EditSetSpec many{"MANY", {}};
+        for (int i = 1; i <= 450; ++i) {
+            c.edits.push_back({"F" + std::to_string(i), 4, "return fail;", "", ""});
+            many.edits.push_back("F" + std::to_string(i));
+        }
+        c.editSets.push_back(many);
+        path = enginetest::writeMetafile(dir, c);
+        mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+        ASSERT_EQ(0, mf->records.VRi_AllocRecord(10, &record));
+        ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(record, "MAIN", 0));
+        int32_t status = -1;
+        ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&set, "RUN", &status, GetParam()));
+        ASSERT_GT(set, 0);
+        received = &texts;
+    }
+    void TearDown() override { received = nullptr; }
+
+    void fill(const char* text) { ASSERT_EQ(0, mf->records.VRi_UpdateRecord(record, text)); }
+    int32_t batch(int32_t flags) {
+        int32_t count = -1;
+        EXPECT_EQ(0, mf->VRi_RunBatch(set, flags, &count, 0, nullptr));
+        return count;
+    }
+    int32_t single(int32_t local, int32_t flags) {
+        int32_t count = -1;
+        EXPECT_EQ(0, mf->VRi_RunSingle(set, local, flags, &count, 0, nullptr));
+        return count;
+    }
+    EditEntry& edit(int index) { return mf->editSets.find(set)->edits[std::size_t(index)]; }
+    std::string message(int32_t index, char* kind = nullptr) {
+        char letter[2], text[256];
+        EXPECT_EQ(0, mf->messages.VRi_GetMessageText(kind != nullptr ? kind : letter, index, text, 256));
+        return text;
+    }
+    int32_t flag(int32_t n) {
+        int32_t value = 0;
+        mf->flags.VRi_CheckFlag(&value, n);
+        return value;
+    }
+
+    TempDir dir;
+    std::string path;
+    std::unique_ptr<TMetaFile> mf;
+    int32_t record = -1, set = 0;
+    std::vector<std::string> texts;
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Preload, EditRuns, ::testing::Values(1, 0));
+
+TEST_P(EditRuns, ABatchRunsEveryEditAndReportsFailuresAndWarnings) {
+    fill("XA");
+    EXPECT_EQ(5, batch(0));
+    char kind[2];
+    EXPECT_EQ("Code X is not valid (Code at (1))", message(1, kind));
+    EXPECT_STREQ("E", kind);
+    EXPECT_EQ("Code X is unusual", message(2, kind));
+    EXPECT_STREQ("W", kind);
+    EXPECT_EQ("Code X and other A do not agree", message(3));
+    // The exempt edit names field 485 first.
+    EXPECT_EQ("Code <BLANK> and other X do not agree", message(4));
+    EXPECT_EQ("Always", message(5));
+    EXPECT_EQ(0, mf->messages.VRi_MessageEdit(1, nullptr));
+    EXPECT_EQ(3, mf->messages.VRi_MessageEdit(4, nullptr));
+    // Every report counts the flag of its message number.
+    EXPECT_EQ(1, flag(1));
+    EXPECT_EQ(1, flag(2));
+    EXPECT_EQ(2, flag(3));
+    EXPECT_EQ(1, flag(4));
+    const uint8_t expected[] = {2, 4, 2, 2, 1, 2};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(expected[i], edit(i).runState) << "edit " << i;
+    EXPECT_EQ(1, edit(kValid).errorCount);
+    EXPECT_EQ(1, edit(kWarning).warningCount);
+    int32_t flags = 0, field = 0;
+    char name[51];
+    int32_t count = 0;
+    ASSERT_EQ(0, mf->queries.VRi_GetEditSetInfo(set, name, &count, &flags, &field));
+    EXPECT_EQ(0, flags);
+    EXPECT_EQ(0, field);
+    // Run states add up over batch runs until the set is reloaded.
+    fill("AX");
+    EXPECT_EQ(3, batch(0));
+    EXPECT_EQ(3, edit(kValid).runState);
+    int32_t status = -1, again = 0;
+    ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&again, "RUN", &status, GetParam()));
+    EXPECT_EQ(set, again);
+    EXPECT_EQ(0, edit(kValid).runState);
+    EXPECT_EQ(0, edit(kValid).errorCount);
+}
+
+TEST_P(EditRuns, TheShowEditNameCharacterAddsAMessageBeforeEachEdit) {
+    fill("AA");
+    mf->VRi_SetShowEditName('*');
+    EXPECT_EQ(7, batch(0));
+    char kind[2];
+    EXPECT_EQ("*Code valid", message(1, kind));
+    EXPECT_STREQ("M", kind);
+    EXPECT_EQ("*Always fails", message(6));
+    EXPECT_EQ("Always", message(7));
+}
+
+TEST_P(EditRuns, EmptyFieldsSkipEditsUnlessExemptInAMultiFieldEdit) {
+    fill("   ");
+    EXPECT_EQ(1, batch(1));  // only "Always fails", which has no field
+    EXPECT_EQ(0x10, edit(kValid).runState);
+    EXPECT_EQ(1, edit(kValid).skipCount);
+    EXPECT_EQ(0x10, edit(kPair).runState);
+    EXPECT_EQ(0x10, edit(kExempt).runState);  // its Code is blank
+    fill("A  ");
+    EXPECT_EQ(1, batch(1));
+    EXPECT_EQ(0x10 | 0x01, edit(kExempt).runState);  // its blank field 485 does not skip it
+    EXPECT_EQ(0x10, edit(kPair).runState);            // its Other is blank
+    EXPECT_EQ(2, edit(kPair).skipCount);
+}
+
+TEST_P(EditRuns, ASingleFieldRunTakesTheEditsOfThatFieldOnly) {
+    fill("XA");
+    EXPECT_EQ(2, single(10, 0));  // "Code valid" and "Code warning"
+    EXPECT_EQ(0, edit(kPair).runState);
+    EXPECT_EQ(4, single(10, 4));  // also the two-field edits
+    EXPECT_EQ(2, edit(kPair).runState);
+    int32_t flags = 0, field = 0, count = 0;
+    char name[51];
+    mf->queries.VRi_GetEditSetInfo(set, name, &count, &flags, &field);
+    EXPECT_EQ(4, flags);
+    EXPECT_EQ(10, field);
+    int32_t out = -1;
+    EXPECT_EQ(312, mf->VRi_RunSingle(set, 999, 0, &out, 0, nullptr));
+    EXPECT_EQ(0, out);
+    EXPECT_EQ(311, mf->VRi_RunSingle(set + 1000, 10, 0, &out, 0, nullptr));
+}
+
+TEST_P(EditRuns, AFieldThatFailedAOneFieldEditSkipsMultiFieldEdits) {
+    fill("XA");
+    single(10, 0);
+    EXPECT_NE(0, mf->layouts.rows()[std::size_t(mf->fieldText.VRi_FieldByLocalNum(10))].runMarks & 2);
+    batch(2);
+    EXPECT_EQ(0x20, edit(kPair).runState);
+    EXPECT_EQ(1, edit(kPair).skipCount);
+    EXPECT_EQ(2, edit(kValid).runState);  // one-field edits are never skipped for it
+    // A pass clears the mark again.
+    fill("AA");
+    single(10, 0);
+    batch(2);
+    EXPECT_EQ(1, edit(kPair).runState);
+}
+
+TEST_P(EditRuns, OptionWordsChangeWhatRuns) {
+    fill("X ");
+    edit(kValid).options = 8;  // not run
+    edit(kWarning).options = 0x80;
+    edit(kPair).options = 0;   // never skipped, whatever the run flags
+    edit(kOther).options = 1;  // skipped when blank, whatever the run flags
+    EXPECT_EQ(3, batch(0));    // the pair, the exempt edit and "Always fails"
+    EXPECT_EQ(0, edit(kValid).runState);
+    EXPECT_EQ(4 | 0x40, edit(kWarning).runState);  // suppressed: no message, not failed
+    EXPECT_EQ(0, edit(kWarning).warningCount);
+    EXPECT_EQ(2, edit(kPair).runState);
+    EXPECT_EQ(0x10, edit(kOther).runState);
+    EXPECT_EQ(3, batch(1));
+    EXPECT_EQ(2, edit(kPair).runState);
+}
+
+TEST_P(EditRuns, SuppressedWarningsAddNoMessage) {
+    fill("XA");
+    EXPECT_EQ(4, batch(0x80));
+    EXPECT_EQ(4 | 0x40, edit(kWarning).runState);
+    EXPECT_EQ(0, flag(2));
+}
+
+TEST_P(EditRuns, AFieldMarkedInvisibleKeepsItsEditsFromRunning) {
+    fill("XA");
+    int32_t invisible = 8;
+    mf->fieldHandles.VRi_FieldOptions(mf->fieldHandles.VRi_FieldHandle("Other", "S", ""), &invisible);
+    EXPECT_EQ(4, batch(0));
+    EXPECT_EQ(8, edit(kPair).runState);
+    EXPECT_EQ(8, edit(kOther).runState);
+    single(10, 4);
+    EXPECT_EQ(8, edit(kPair).runState);
+}
+
+TEST_P(EditRuns, TheMessageCapDoesNotStopTheRun) {
+    int32_t many = 0, status = -1;
+    ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&many, "MANY", &status, GetParam()));
+    int32_t count = 0;
+    ASSERT_EQ(0, mf->VRi_RunBatch(many, 0, &count, 0, nullptr));
+    EXPECT_EQ(450, count);
+    const EditSetRecord* record = mf->editSets.find(many);
+    EXPECT_EQ(2, record->edits[449].runState);
+    EXPECT_EQ(1, record->edits[398].errorCount);
+    EXPECT_EQ(0, record->edits[449].errorCount);  // counted in the run, not for the edit
+    EXPECT_EQ(450, flag(4));
+}
+
+TEST_P(EditRuns, TheCallbackOfARunReplacesTheStoredOneForThatRunOnly) {
+    fill("AA");
+    int32_t count = 0;
+    ASSERT_EQ(0, mf->VRi_RunBatch(set, 0, &count, 5, &collect));
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ("5:Always", texts[0]);
+    EXPECT_EQ(nullptr, mf->callback());
+    EXPECT_EQ(0, mf->callbackUserValue());
+    ASSERT_EQ(0, mf->VRi_RunBatch(set, 0, &count, 0, nullptr));
+    EXPECT_EQ(1u, texts.size());
+}
+
+TEST_P(EditRuns, ByNameAnEditRunsOutsideItsSet) {
+    fill("AA");
+    batch(0);
+    ASSERT_EQ(1, mf->messages.VRi_MessageCount());
+    EXPECT_EQ(1, mf->VRi_RunEditByName("no such edit", 0, nullptr));
+    EXPECT_EQ(1, mf->messages.VRi_MessageCount());
+    fill("XA");
+    EXPECT_EQ(0, mf->VRi_RunEditByName("code valid", 0, nullptr));
+    ASSERT_EQ(1, mf->messages.VRi_MessageCount());
+    EXPECT_EQ("Code X is not valid (Code at (1))", message(1));
+    // Its error counts for the edit run last; run states stay as they were.
+    EXPECT_EQ(2, edit(kAlways).errorCount);
+    EXPECT_EQ(1, edit(kValid).runState);
+}
+
+TEST_P(EditRuns, ABatchOnAHandleThatIsNoSetAnswers307) {
+    fill("XA");
+    batch(0);
+    int32_t count = -1;
+    EXPECT_EQ(307, mf->VRi_RunBatch(set + 1000, 0, &count, 0, nullptr));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(0, mf->messages.VRi_MessageCount());
+    EXPECT_EQ(0, mf->errors.last());
+}
