@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,8 +16,17 @@ struct ConnectionData {
     QString connectionString;
     QString path;
     int level = 0;         // transaction nesting
+    // Prepared statements by text: preparing a statement over a wide table
+    // costs more than running it, and the same texts come back all the time.
+    // They are kept for one schema version only: the SQL driver reads a
+    // statement's columns once, so a changed table needs a new statement.
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+    std::unique_ptr<QSqlQuery> schemaVersionQuery;
+    qint64 schemaVersion = -1;
     ~ConnectionData()
     {
+        statements.clear();
+        schemaVersionQuery.reset();
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             if (db.isValid())
@@ -30,8 +40,12 @@ namespace {
 
 QString nextConnectionName()
 {
+    // The layer is linked into more than one binary of the program, each
+    // with its own counter: the counter's address keeps their names apart.
     static QAtomicInt counter;
-    return QStringLiteral("tv-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    return QStringLiteral("tv-db-%1-%2")
+        .arg(reinterpret_cast<quintptr>(&counter), 0, 16)
+        .arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
 // "Provider=...;Data Source=C:\x.mdb;..." or a plain path.
@@ -123,6 +137,8 @@ void Connection::Close()
     if (!d)
         return;
     QSqlDatabase db = QSqlDatabase::database(d->name, false);
+    d->statements.clear();
+    d->schemaVersionQuery.reset();
     if (db.isValid() && db.isOpen()) {
         if (d->level > 0)
             QSqlQuery(db).exec("ROLLBACK");
@@ -162,28 +178,64 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(d->name, false);
 }
 
-namespace {
-QSqlQuery runBound(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+std::shared_ptr<QSqlQuery> Connection::prepared(const QString &sql, const QVariantList &params) const
 {
-    QSqlQuery q(db);
-    bool ok = q.prepare(sql);
-    for (int i = 0; ok && i < params.size(); ++i)
-        q.bindValue(i, bindable(params[i]));
-    if (!ok || !q.exec())
-        throw failure("Connection.Execute", q.lastError(), sql);
+    const QSqlDatabase db = database();
+    if (!d->schemaVersionQuery) {
+        d->schemaVersionQuery = std::make_unique<QSqlQuery>(db);
+        d->schemaVersionQuery->setForwardOnly(true);
+        d->schemaVersionQuery->prepare("PRAGMA schema_version");
+    }
+    QSqlQuery &v = *d->schemaVersionQuery;
+    const qint64 version = v.exec() && v.next() ? v.value(0).toLongLong() : -2;
+    v.finish();
+    if (version != d->schemaVersion || version < 0) {
+        d->statements.clear();
+        d->schemaVersion = version;
+    }
+    auto it = d->statements.constFind(sql);
+    if (it == d->statements.cend()) {
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw failure("Connection.Execute", q->lastError(), sql);
+        if (d->statements.size() >= 256) // keep the cache bounded
+            d->statements.clear();
+        it = d->statements.insert(sql, q);
+    }
+    const std::shared_ptr<QSqlQuery> q = *it;
+    for (int i = 0; i < params.size(); ++i)
+        q->bindValue(i, bindable(params[i]));
     return q;
 }
+
+namespace {
+// Runs a prepared statement and resets it when the caller is done, so it
+// holds no read snapshot or lock between uses.
+struct Run {
+    std::shared_ptr<QSqlQuery> q;
+    Run(std::shared_ptr<QSqlQuery> query, const QString &sql) : q(std::move(query))
+    {
+        if (!q->exec()) {
+            const QSqlError e = q->lastError();
+            q->finish();
+            throw failure("Connection.Execute", e, sql);
+        }
+    }
+    ~Run() { q->finish(); }
+};
 } // namespace
 
 int Connection::Execute(const QString &sql, const QVariantList &params)
 {
-    return runBound(database(), sql, params).numRowsAffected();
+    Run run(prepared(sql, params), sql);
+    return run.q->numRowsAffected();
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = runBound(database(), sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    Run run(prepared(sql, params), sql);
+    return run.q->next() ? run.q->value(0) : QVariant();
 }
 
 int Connection::BeginTrans()

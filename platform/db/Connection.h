@@ -8,6 +8,7 @@
 #include "DbError.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -47,6 +48,9 @@ public:
     int transactionLevel() const;
 
     QSqlDatabase database() const; // for the record-set layer and the catalogue
+    // The statement of this text, prepared once and kept, with these values
+    // bound. The caller runs it and calls finish() when done with it.
+    std::shared_ptr<QSqlQuery> prepared(const QString &sql, const QVariantList &params = {}) const;
     bool sameAs(const Connection &o) const { return d == o.d; }
 
 private:

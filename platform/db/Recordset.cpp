@@ -168,6 +168,22 @@ QString withRowId(const QString &sql, const QString &table)
     return out;
 }
 
+// A query that ends in "WHERE Key = 123" is run as "WHERE Key = ?" with 123
+// bound, so that the selections of one row after another share one prepared
+// statement. The comparison is the same: a literal and a bound value both
+// take the column's affinity.
+void bindTrailingKey(QString &sql, QVariantList &params)
+{
+    static const QRegularExpression trailingKey(R"(^(.*\bWHERE\s+[A-Za-z_]\w*\s*=\s*)(-?\d{1,18})(\s*;?\s*)$)",
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = trailingKey.match(sql);
+    if (!m.hasMatch() || m.captured(1).contains('?') || m.captured(1).contains(':'))
+        return;
+    params = {m.captured(2).toLongLong()};
+    sql = m.captured(1) + '?' + m.captured(3);
+}
+
 bool isBareName(const QString &s)
 {
     static const QRegularExpression name(R"(^\s*(\[[^\]]+\]|[A-Za-z_][\w$ ]*)\s*$)");
@@ -307,16 +323,21 @@ void Recordset::Requery()
 {
     if (d->sql.isEmpty())
         throw DbError(DbError::ObjectClosed, "Recordset.Requery", "The record set was never opened.");
-    QSqlQuery q(d->connection.database());
-    q.setForwardOnly(true);
-    const QString run = d->baseTable.isEmpty() ? d->sql : withRowId(d->sql, d->baseTable);
-    bool ok = q.prepare(run);
-    if (ok) {
-        for (int i = 0; i < d->params.size(); ++i)
-            q.bindValue(i, bindable(d->params[i]));
-        ok = q.exec();
+    QString run = d->baseTable.isEmpty() ? d->sql : withRowId(d->sql, d->baseTable);
+    QVariantList params = d->params;
+    if (params.isEmpty())
+        bindTrailingKey(run, params);
+    std::shared_ptr<QSqlQuery> prepared;
+    try {
+        prepared = d->connection.prepared(run, params);
+    } catch (const DbError &e) {
+        d->open = false;
+        throw DbError(DbError::ProviderError, "Recordset.Open", e.description());
     }
-    if (!ok) {
+    QSqlQuery &q = *prepared;
+    // Reset the statement however this ends, so it holds no read snapshot.
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(&q, [](QSqlQuery *s) { s->finish(); });
+    if (!q.exec()) {
         d->open = false;
         throw DbError(DbError::ProviderError, "Recordset.Open", q.lastError().text() + " in \"" + d->sql + "\"");
     }

@@ -230,3 +230,48 @@ TEST_F(RecordsetTest, OpenWithBindsItsValuesAtTheFirstRun)
     rs.Open("SELECT * FROM Patients", conn); // a later plain open carries no old values
     EXPECT_EQ(rs.RecordCount(), 5);
 }
+
+TEST_F(RecordsetTest, AKeptStatementSeesSchemaChangesAndHoldsNoSnapshot)
+{
+    const QString sql = "SELECT * FROM Patients WHERE Age > ?";
+    Recordset before;
+    before.OpenWith(sql, {30}, conn, adOpenStatic, adLockReadOnly);
+    EXPECT_EQ(before.FieldCount(), 5);
+    conn.Execute("ALTER TABLE Patients ADD COLUMN Ward VARCHAR(5)");
+    Recordset after;
+    after.OpenWith(sql, {30}, conn, adOpenStatic, adLockReadOnly);
+    EXPECT_EQ(after.FieldCount(), 6) << "the kept statement is prepared again for the new column";
+    EXPECT_TRUE(after.HasField("Ward"));
+
+    // Another connection's write is seen by the next run of the same text.
+    Connection other = Connection::create();
+    other.Open(path);
+    other.Execute("INSERT INTO Patients (Name, Age) VALUES ('Late', 90)");
+    Recordset again;
+    again.OpenWith(sql, {30}, conn, adOpenStatic, adLockReadOnly);
+    EXPECT_EQ(again.RecordCount(), after.RecordCount() + 1);
+    conn.Execute("DROP TABLE Patients");
+    EXPECT_THROW(again.Requery(), DbError);
+}
+
+TEST_F(RecordsetTest, AKeyAtTheEndOfTheQueryComparesAsWritten)
+{
+    exec("CREATE TABLE Codes (Code VARCHAR(5), N INTEGER)");
+    exec("INSERT INTO Codes VALUES ('7', 1), ('007', 2), ('8', 7)");
+    struct Case {
+        const char *sql;
+        int rows;
+    } cases[] = {
+        {"SELECT * FROM Codes WHERE Code = 7", 1},    // text column: 7 reads as '7'
+        {"SELECT * FROM Codes WHERE N = 7;", 1},
+        {"SELECT * FROM Codes WHERE N = -1", 0},
+        {"SELECT * FROM Codes WHERE Code = '7' OR N = 2", 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(open(c.sql).RecordCount(), c.rows) << c.sql;
+    Recordset rs = open("SELECT * FROM Codes WHERE N = 2");
+    EXPECT_EQ(rs.Source(), "SELECT * FROM Codes WHERE N = 2");
+    rs.setValue("Code", "x");
+    rs.Update();
+    EXPECT_EQ(conn.scalar("SELECT Code FROM Codes WHERE N = 2").toString(), "x");
+}

@@ -1,9 +1,9 @@
 // objects_lock_racer: a second program for the lock tests. It opens the
-// abstracts database at <path>, waits until <start> (milliseconds since the
-// epoch) so that two racers begin together, then takes <count> locks or
+// abstracts database at <path>, says "R" when it is ready and waits for a
+// line on its input, so that two racers begin together, then takes <count> locks or
 // counter values and prints one line per success ("W <what>"). The user
 // BBB walks the locks from the last one down.
-//   objects_lock_racer <path> cases|abstracts|tables|counter <user> <count> <start>
+//   objects_lock_racer <path> cases|abstracts|tables|counter <user> <count>
 
 #include "Connection.h"
 #include "HLConnection.h"
@@ -27,8 +27,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fprintf(stderr, "usage: objects_lock_racer <path> cases|abstracts|tables|counter <user> <count> <start>\n");
+    if (args.size() != 5) {
+        std::fprintf(stderr, "usage: objects_lock_racer <path> cases|abstracts|tables|counter <user> <count>\n");
         return 2;
     }
     Silent silent;
@@ -43,8 +43,11 @@ int main(int argc, char **argv)
         manager->setUser(args[3]);
         hl::HLDataSets gateway;
         gateway.SetConnectionManager(manager);
-        while (QDateTime::currentMSecsSinceEpoch() < args[5].toLongLong())
-            QThread::usleep(200);
+        std::printf("R\n");
+        std::fflush(stdout);
+        char go[8];
+        if (!std::fgets(go, sizeof go, stdin))
+            return 3;
         // The second racer walks down, so the two meet and fight in the middle.
         const bool down = args[3] == "BBB";
         for (int step = 1; step <= count; ++step) {

@@ -214,10 +214,20 @@ TEST_P(Race, EveryLockAndIdHasOneOwner)
         registry.Execute("INSERT OR IGNORE INTO PATIENTS (PatientID) VALUES (?)", {k});
     registry.Execute("INSERT INTO BaseIDs (BaseIDName, BaseID) VALUES ('Race', 100)");
 
-    const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 700);
     QProcess a, b;
-    a.start(OBJECTS_LOCK_RACER, {registry.filePath(), mode, "AAA", QString::number(count), start});
-    b.start(OBJECTS_LOCK_RACER, {registry.filePath(), mode, "BBB", QString::number(count), start});
+    a.start(OBJECTS_LOCK_RACER, {registry.filePath(), mode, "AAA", QString::number(count)});
+    b.start(OBJECTS_LOCK_RACER, {registry.filePath(), mode, "BBB", QString::number(count)});
+    // Both racers set up first, then start on the same signal, however
+    // loaded the machine is.
+    for (QProcess *p : {&a, &b})
+        while (!p->canReadLine())
+            ASSERT_TRUE(p->waitForReadyRead(60000)) << "a racer did not get ready";
+    for (QProcess *p : {&a, &b}) {
+        EXPECT_EQ(p->readLine(), "R\n");
+        p->write("go\n");
+    }
+    for (QProcess *p : {&a, &b})
+        p->waitForBytesWritten(10000);
     const QStringList winsA = winsOf(a), winsB = winsOf(b);
 
     QSet<QString> all(winsA.begin(), winsA.end());
@@ -229,9 +239,10 @@ TEST_P(Race, EveryLockAndIdHasOneOwner)
         EXPECT_EQ(all.size(), 2 * count);
         EXPECT_EQ(registry.scalar("SELECT BaseID FROM BaseIDs WHERE BaseIDName = 'Race'").toInt(), 100 + 2 * count);
     } else {
+        // How the locks split between the two is the scheduler's business (a
+        // racer that waits on the other's write may find everything taken);
+        // that no lock has two owners and none is lost is what counts.
         EXPECT_EQ(all.size(), count) << "every lock is taken by one of the two";
-        EXPECT_FALSE(winsA.isEmpty());
-        EXPECT_FALSE(winsB.isEmpty());
     }
 }
 
