@@ -1,5 +1,7 @@
 #include "modGlobals.h"
 
+#include "GregorianCalendar.h"
+
 #include "Recordset.h"
 
 #include <QDate>
@@ -63,23 +65,6 @@ bool toNumber(const QString &text, int &number)
     return number <= 32767;
 }
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int lastDayOfMonth(int month, int year)
-{
-    switch (month) {
-    case 4: case 6: case 9: case 11:
-        return 30;
-    case 2:
-        return isLeapYear(year) ? 29 : 28;
-    default:
-        return 31;
-    }
-}
-
 QString twoDigits(int n)
 {
     return n < 10 ? QLatin1Char('0') + QString::number(n) : QString::number(n);
@@ -124,7 +109,7 @@ QString displayToStored(const QString &date)
         if (month == 99) {
             if (day < 1 || day > 31)
                 return {};
-        } else if (day > lastDayOfMonth(month, fullYear)) {
+        } else if (day > calendar::daysInMonth(fullYear, month)) {
             return {};
         }
     }
@@ -153,7 +138,7 @@ QString storedToDisplay(const QString &date, bool display)
         century = 99;
     if (month == 99)
         day = 99;
-    else if (day > lastDayOfMonth(month, fullYear))
+    else if (day > calendar::daysInMonth(fullYear, month))
         day = 99;
     const QString dd = twoDigits(day), mm = twoDigits(month);
     const QString yyyy = QString::number(century) + twoDigits(yearOfCentury);

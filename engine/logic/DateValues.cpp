@@ -1,7 +1,7 @@
 #include "DateValues.h"
 
 // Header-only, standard C++: the one leap-year rule of the whole system.
-#include "../../platform/calendar/GregorianCalendar.h"
+#include "GregorianCalendar.h"
 
 #include <ctime>
 #include <initializer_list>
