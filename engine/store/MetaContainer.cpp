@@ -1,5 +1,7 @@
 #include "MetaContainer.h"
 
+#include <cstring>
+
 #include "TextFields.h"
 #include "logic/TextNumber.h"
 
@@ -24,13 +26,33 @@ bool MetaContainer::open(const char* path) {
     file_ = files_.VRi_fopen(path, 0);
     if (file_ == -1) return false;
     size_ = files_.fileSize(file_);
-    return size_ >= 0;
+    if (size_ < 0) return false;
+    // Runs read the tables, indexes and memos of the metafile many times a
+    // record: a metafile of ordinary size is read once and served from memory.
+    image_.clear();
+    if (size_ <= kMaxImageBytes) {
+        std::vector<unsigned char> image(std::size_t(size_), 0);
+        if (files_.VRi_fseek(file_, 0, 0) == 0 && (size_ == 0 || files_.VRi_fread(image.data(), 1, image.size(), file_) == image.size()))
+            image_.swap(image);
+    }
+    return true;
+}
+
+void MetaContainer::forget() {
+    file_ = 0;
+    image_.clear();
+    image_.shrink_to_fit();
 }
 
 bool MetaContainer::readAt(int64_t offset, void* buffer, std::size_t n) {
     if (offset < 0 || int64_t(n) < 0 || offset + int64_t(n) > size_) return false;
+    if (n == 0) return true;
+    if (!image_.empty()) {
+        std::memcpy(buffer, image_.data() + offset, n);
+        return true;
+    }
     if (files_.VRi_fseek(file_, offset, 0) != 0) return false;
-    return files_.VRi_fread(buffer, 1, n, file_) == n || n == 0;
+    return files_.VRi_fread(buffer, 1, n, file_) == n;
 }
 
 std::string MetaContainer::readVersion() {

@@ -45,8 +45,10 @@ public:
 
     explicit MetaContainer(FileLayer& files) : files_(files) {}
 
+    static constexpr int64_t kMaxImageBytes = 64ll * 1024 * 1024;
+
     bool open(const char* path);
-    void forget() { file_ = 0; }
+    void forget();
     int32_t file() const { return file_; }
     int64_t size() const { return size_; }
 
@@ -90,6 +92,7 @@ private:
     int64_t memoStart_ = 0;
     int32_t memoBlockSize_ = 0;
     std::vector<MetaDirectoryEntry> entries_;
+    std::vector<unsigned char> image_;  // the whole file when it is not too big
 };
 
 }  // namespace vetra

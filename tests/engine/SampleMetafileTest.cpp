@@ -50,11 +50,13 @@ TEST_F(SampleMetafile, ItsEditsCheckCodesAgainstItsTables) {
     EXPECT_EQ(0, status);
     const EditSetRecord* record = mf->editSets.find(set);
     ASSERT_NE(nullptr, record);
-    ASSERT_EQ(3u, record->edits.size());
+    ASSERT_EQ(45u, record->edits.size());
+    const EditEntry& sexCode = record->edits[1];
+    ASSERT_EQ("Sex (NAACCR)", sexCode.name);
     int32_t sex = mf->fieldHandles.VRi_FieldHandle("Sex", "S", "");
     ASSERT_EQ(0, mf->fieldWriter.VRi_UpdateField(sex, "2", ""));
-    EXPECT_EQ(1, runEdit(record->edits[1]));
+    EXPECT_EQ(1, runEdit(sexCode));
     ASSERT_EQ(0, mf->fieldWriter.VRi_UpdateField(sex, "7", ""));
-    EXPECT_EQ(0, runEdit(record->edits[1]));
-    EXPECT_EQ(0, runEdit(record->edits[0]));  // a blank record type
+    EXPECT_EQ(0, runEdit(sexCode));
+    EXPECT_EQ(1, runEdit(record->edits[0]));  // a blank record type is left to the required edits
 }
