@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -42,23 +41,17 @@ struct SchemaCache {
 
 QMutex schemaLock;
 
-QHash<QString, SchemaCache> &schemaCaches()
-{
-    static QHash<QString, SchemaCache> caches;
-    return caches;
-}
-
-// The cache of the database the connection has open now (one per open
-// handle and file), emptied when the schema version moved on.
+// The cache of what the connection has open now: it lives with the open
+// connection, so a file closed and another opened never share one.
 SchemaCache &schemaOf(const Connection &c)
 {
     const QSqlDatabase db = c.database();
-    const QVariant handle = db.driver()->handle();
-    const void *sqlite = handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
-    const QString key = QString::number(reinterpret_cast<quintptr>(sqlite)) + QLatin1Char('|') + db.databaseName();
+    std::shared_ptr<void> &slot = c.catalogCache();
+    if (!slot)
+        slot = std::make_shared<SchemaCache>();
+    SchemaCache &cache = *std::static_pointer_cast<SchemaCache>(slot);
     QSqlQuery q(db);
     const qint64 version = q.exec(QStringLiteral("PRAGMA schema_version")) && q.next() ? q.value(0).toLongLong() : -2;
-    SchemaCache &cache = schemaCaches()[key];
     if (cache.version != version || version < 0) {
         cache = SchemaCache();
         cache.version = version;

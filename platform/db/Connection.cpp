@@ -23,6 +23,7 @@ struct ConnectionData {
     QHash<QString, std::shared_ptr<QSqlQuery>> statements;
     std::unique_ptr<QSqlQuery> schemaVersionQuery;
     qint64 schemaVersion = -1;
+    std::shared_ptr<void> catalogCache;
     ~ConnectionData()
     {
         statements.clear();
@@ -130,6 +131,9 @@ void Connection::Open(const QString &connectionString)
     d->connectionString = cs;
     d->path = path;
     d->level = 0;
+    d->statements.clear();
+    d->schemaVersionQuery.reset();
+    d->catalogCache.reset();
 }
 
 void Connection::Close()
@@ -139,12 +143,18 @@ void Connection::Close()
     QSqlDatabase db = QSqlDatabase::database(d->name, false);
     d->statements.clear();
     d->schemaVersionQuery.reset();
+    d->catalogCache.reset();
     if (db.isValid() && db.isOpen()) {
         if (d->level > 0)
             QSqlQuery(db).exec("ROLLBACK");
         db.close();
     }
     d->level = 0;
+}
+
+std::shared_ptr<void> &Connection::catalogCache() const
+{
+    return d->catalogCache;
 }
 
 int Connection::State() const

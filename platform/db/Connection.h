@@ -48,6 +48,9 @@ public:
     int transactionLevel() const;
 
     QSqlDatabase database() const; // for the record-set layer and the catalogue
+    // Scratch space of the catalogue routines, emptied whenever the
+    // connection is opened or closed.
+    std::shared_ptr<void> &catalogCache() const;
     // The statement of this text, prepared once and kept, with these values
     // bound. The caller runs it and calls finish() when done with it.
     std::shared_ptr<QSqlQuery> prepared(const QString &sql, const QVariantList &params = {}) const;

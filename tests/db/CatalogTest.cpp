@@ -131,3 +131,30 @@ TEST_F(CatalogTest, SchemaChangesOfAnotherConnectionAreSeen)
     rs.Open("SELECT * FROM Patients", conn, adOpenStatic, adLockOptimistic);
     EXPECT_EQ(rs.Fields("Added").DefinedSize(), 7);
 }
+
+TEST_F(CatalogTest, AnotherFileBehindTheSameNameIsReadAfresh)
+{
+    // Two files whose schemas differ but carry the same schema version.
+    const QString a = dir.filePath("A.MDB"), b = dir.filePath("B.MDB");
+    for (const auto &[file, column] : {std::pair{a, QString("Old")}, std::pair{b, QString("New")}}) {
+        createDatabase(file);
+        Connection c = Connection::create();
+        c.Open(file);
+        c.Execute("CREATE TABLE Settings (" + quoteIdent(column) + " BIT)");
+    }
+    Connection c = Connection::create();
+    c.Open(a);
+    EXPECT_TRUE(columnExists(c, "Settings", "Old"));
+    Recordset rs;
+    rs.Open("SELECT * FROM Settings WHERE 1 = 2", c, adOpenStatic, adLockReadOnly);
+    EXPECT_TRUE(rs.HasField("Old"));
+    c.Close();
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QFile::copy(b, a));
+    c.Open(a);
+    EXPECT_FALSE(columnExists(c, "Settings", "Old"));
+    EXPECT_TRUE(columnExists(c, "Settings", "New"));
+    Recordset again;
+    again.Open("SELECT * FROM Settings WHERE 1 = 2", c, adOpenStatic, adLockReadOnly);
+    EXPECT_TRUE(again.HasField("New"));
+}
