@@ -1,5 +1,7 @@
 #include "TokenTable.h"
 
+#include <array>
+
 namespace vetra {
 
 namespace {
@@ -29,9 +31,16 @@ const TokenRow kRows[kTokenRows] = {
 const TokenRow* tokenTable() { return kRows; }
 
 const TokenRow* tokenRowForByte(unsigned char byte) {
-    for (const TokenRow& row : kRows)
-        if (static_cast<unsigned char>(row.encoding) == byte) return &row;
-    return nullptr;
+    // Every token is looked up here: one table of the 256 byte values.
+    static const auto byByte = [] {
+        std::array<const TokenRow*, 256> table{};
+        for (const TokenRow& row : kRows) {
+            auto& slot = table[static_cast<unsigned char>(row.encoding)];
+            if (slot == nullptr) slot = &row;
+        }
+        return table;
+    }();
+    return byByte[byte];
 }
 
 }  // namespace vetra

@@ -28,6 +28,23 @@ CompactIndex::Load CompactIndex::readNode(uint32_t offset, unsigned char* node) 
 // Decodes a leaf: record numbers and the duplicate and trailing counts from
 // each entry's bit-packed information, the key bytes packed from the end.
 CompactIndex::Load CompactIndex::loadLeaf(uint32_t offset, Leaf& leaf, bool checkRecords) {
+    // The metafile does not change while it is open: a leaf decoded once
+    // serves every later search (keyed by what the decoding depends on).
+    const LeafKey cacheKey{base_ + offset, keyLength_, checkRecords ? recordLimit_ : -1};
+    auto cached = decoded_.find(cacheKey);
+    if (cached != decoded_.end()) {
+        leaf = cached->second;
+        return Load::Ok;
+    }
+    Load load = decodeLeaf(offset, leaf, checkRecords);
+    if (load == Load::Ok) {
+        if (decoded_.size() >= kMaxDecodedLeaves) decoded_.clear();
+        decoded_.emplace(cacheKey, leaf);
+    }
+    return load;
+}
+
+CompactIndex::Load CompactIndex::decodeLeaf(uint32_t offset, Leaf& leaf, bool checkRecords) {
     unsigned char node[kNodeSize + 8] = {};
     Load load = readNode(offset, node);
     if (load != Load::Ok) return load;

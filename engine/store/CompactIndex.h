@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,7 @@ private:
 
     Load readNode(uint32_t offset, unsigned char* node);
     Load loadLeaf(uint32_t offset, Leaf& leaf, bool checkRecords);
+    Load decodeLeaf(uint32_t offset, Leaf& leaf, bool checkRecords);
     int32_t searchTree(uint32_t headerOffset, const char* routine);
     int32_t searchDirectory(const std::string& tag, bool countOnly);
     int compare(const std::string& key) const;
@@ -75,6 +78,10 @@ private:
     bool loaded_ = false;
     Leaf leaf_;
     std::size_t cursor_ = 0;  // 0 before the first entry; k after the k-th
+    // Leaves decoded so far: file offset, key length, record limit (-1 unchecked).
+    using LeafKey = std::tuple<int64_t, uint32_t, int32_t>;
+    static constexpr std::size_t kMaxDecodedLeaves = 4096;
+    std::map<LeafKey, Leaf> decoded_;
 };
 
 }  // namespace vetra

@@ -70,26 +70,37 @@ void FieldText::reset() {
     fieldStatus_ = 0;
 }
 
-int32_t FieldText::VRi_FieldByLocalNum(int32_t local) const {
-    int32_t n = magnitude(local);
-    if (n == 0) return -1;
+const FieldText::Found& FieldText::find(int32_t n) const {
+    if (foundGeneration_ != layouts_.generation()) {
+        found_.clear();
+        foundGeneration_ = layouts_.generation();
+    }
+    auto it = found_.find(n);
+    if (it != found_.end()) return it->second;
+    Found f{-1, -1};
     bool alternateOnly = false;
     const auto& rows = layouts_.rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].localNumber != n) continue;
-        if (!isAlternate(rows[i].flags)) return int32_t(i);
+        if (f.any < 0) f.any = int32_t(i);
+        if (!isAlternate(rows[i].flags)) {
+            f.notAlternate = int32_t(i);
+            break;
+        }
         alternateOnly = true;
     }
-    return alternateOnly ? -2 : -1;
+    if (f.notAlternate < 0 && alternateOnly) f.notAlternate = -2;
+    return found_.emplace(n, f).first->second;
+}
+
+int32_t FieldText::VRi_FieldByLocalNum(int32_t local) const {
+    int32_t n = magnitude(local);
+    return n == 0 ? -1 : find(n).notAlternate;
 }
 
 int32_t FieldText::VRi_AnyFieldByLocalNum(int32_t local) const {
     int32_t n = magnitude(local);
-    if (n == 0) return -1;
-    const auto& rows = layouts_.rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].localNumber == n) return int32_t(i);
-    return -1;
+    return n == 0 ? -1 : find(n).any;
 }
 
 int32_t FieldText::VRi_FieldByLocalNumInLayout(int32_t local, int32_t layoutNumber) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "EngineErrors.h"
 #include "RecordLayouts.h"
@@ -51,6 +52,15 @@ public:
 
 private:
     void readDate(const unsigned char* bytes, int32_t length, char form);
+    // Rows by local number, found once per generation of the field table:
+    // edits name the same fields record after record.
+    struct Found {
+        int32_t notAlternate;  // VRi_FieldByLocalNum's answer
+        int32_t any;           // VRi_AnyFieldByLocalNum's answer
+    };
+    const Found& find(int32_t n) const;
+    mutable std::unordered_map<int32_t, Found> found_;
+    mutable uint64_t foundGeneration_ = ~uint64_t(0);
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;

@@ -28,6 +28,7 @@ void RecordLayouts::start(const MetaDirectoryEntry& comp, const MetaDirectoryEnt
     ddic_ = ddic;
     layouts_.clear();
     rows_.assign(std::size_t(capacity), LayoutField{});
+    ++generation_;
     cursorRow_ = -1;
     cursorLayout_ = -1;
 }
@@ -76,7 +77,10 @@ int32_t RecordLayouts::freeRowCount() const {
     return n;
 }
 
-void RecordLayouts::growRows(int32_t extra) { rows_.resize(rows_.size() + std::size_t(extra)); }
+void RecordLayouts::growRows(int32_t extra) {
+    rows_.resize(rows_.size() + std::size_t(extra));
+    ++generation_;
+}
 
 void RecordLayouts::loadFields(LayoutEntry& entry, const CompRow& row, int32_t recordLength,
                                bool alternate, std::vector<int32_t>& added) {
@@ -143,6 +147,7 @@ void RecordLayouts::readNames(int32_t layoutNumber) {
 }
 
 int32_t RecordLayouts::bind(int32_t record, const std::string& name, bool alternate) {
+    ++generation_;
     if (name.empty() || name.size() > kMaxNameLength) errors_.fail(602, "VRi_InitRecordLayout");
     int32_t recordLength = records_.length(record);
     int32_t existing = findEntry(name);
@@ -197,6 +202,7 @@ int32_t RecordLayouts::VRi_FreeRecordLayout(const char* name) {
     return guarded(errors_, 607, "VRi_FreeRecordLayout", [&]() -> int32_t {
         int32_t index = findEntry(name != nullptr ? name : "");
         if (index < 0) return 605;
+        ++generation_;
         int32_t number = layouts_[index].number;
         bool cleared = false;
         for (LayoutField& field : rows_) {

@@ -69,6 +69,9 @@ public:
     const std::vector<LayoutField>& rows() const { return rows_; }
     const std::vector<LayoutEntry>& layouts() const { return layouts_; }
     int32_t rowCount() const { return int32_t(rows_.size()); }
+    // Changes whenever rows are bound, freed or added: what was found by
+    // local number before may have moved.
+    uint64_t generation() const { return generation_; }
     bool validHandle(int32_t field) const { return field >= 0 && field < rowCount(); }
     // The first byte of a field in its bound record; nullptr when the field
     // is unbound or does not lie wholly inside the record.
@@ -100,6 +103,7 @@ private:
     std::vector<LayoutField> rows_;
     int32_t cursorRow_ = -1;
     int32_t cursorLayout_ = -1;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace vetra
