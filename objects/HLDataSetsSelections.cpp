@@ -49,6 +49,29 @@ void preserveIfAsked(db::Recordset &rs)
     }
 }
 
+// A table of a criteria selection: dynamic, optimistic, kept across commits
+// when the library-wide setting asks; the cursor location only when given.
+void prepareCriteriaTable(db::Recordset &rs, const db::Connection &registry, std::optional<int> cursorLocation)
+{
+    rs.setActiveConnection(registry);
+    rs.setCursorType(db::adOpenDynamic);
+    rs.setLockType(db::adLockOptimistic);
+    if (cursorLocation)
+        rs.setCursorLocation(*cursorLocation);
+    preserveIfAsked(rs);
+}
+
+// Opens table 1 of a criteria selection; false when it has no row, and the
+// split tables then stay empty slots.
+bool openFirstTable(QVector<db::Recordset> &tables, const QString &sql, const QVariantList &values)
+{
+    tables[1].OpenWith(sql, values);
+    if (!tables[1].EOF_())
+        return true;
+    tables.resize(2);
+    return false;
+}
+
 // Whole tables opened for index seeks.
 QVector<db::Recordset> openWholeTables(const QString &base, int n, const db::Connection &registry,
                                        std::optional<int> cursorLocation)
@@ -127,17 +150,10 @@ std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPati
         for (int t = 1; t <= n; ++t) {
             reopenIfClosed(registry);
             db::Recordset &rs = tables[t];
-            rs.setActiveConnection(registry);
-            rs.setCursorType(db::adOpenDynamic);
-            rs.setLockType(db::adLockOptimistic);
-            rs.setCursorLocation(m_cursorLocation);
-            preserveIfAsked(rs);
+            prepareCriteriaTable(rs, registry, m_cursorLocation);
             if (t == 1) {
-                rs.OpenWith(QStringLiteral("SELECT * FROM Abstracts WHERE ") + condition, values);
-                if (rs.EOF_()) {
-                    tables.resize(2);
+                if (!openFirstTable(tables, QStringLiteral("SELECT * FROM Abstracts WHERE ") + condition, values))
                     break;
-                }
             } else {
                 rs.setSource(QStringLiteral("SELECT * FROM %1 WHERE AbsRefID = %2")
                                  .arg(tableName("Abstracts", t))
@@ -167,16 +183,10 @@ std::shared_ptr<Patient> HLDataSets::GetPatient(qint32 lPatientID, const QString
         QVector<db::Recordset> tables(n + 1);
         for (int t = 1; t <= n; ++t) {
             db::Recordset &rs = tables[t];
-            rs.setActiveConnection(registry);
-            rs.setCursorType(db::adOpenDynamic);
-            rs.setLockType(db::adLockOptimistic);
-            preserveIfAsked(rs);
+            prepareCriteriaTable(rs, registry, std::nullopt);
             if (t == 1) {
-                rs.OpenWith(QStringLiteral("SELECT * FROM Patients WHERE ") + condition, values);
-                if (rs.EOF_()) {
-                    tables.resize(2);
+                if (!openFirstTable(tables, QStringLiteral("SELECT * FROM Patients WHERE ") + condition, values))
                     break;
-                }
             } else {
                 rs.setSource(QStringLiteral("SELECT * FROM Patients_%1 WHERE ").arg(t) + condition);
             }
@@ -208,20 +218,13 @@ std::shared_ptr<Tumor> HLDataSets::GetTumor(qint32 lMedRefID, qint32 lPatientID,
         QVector<db::Recordset> tables(n + 1);
         for (int t = 1; t <= n; ++t) {
             db::Recordset &rs = tables[t];
-            rs.setActiveConnection(registry);
-            rs.setCursorType(db::adOpenDynamic);
-            rs.setLockType(db::adLockOptimistic);
-            rs.setCursorLocation(location);
-            preserveIfAsked(rs);
+            prepareCriteriaTable(rs, registry, location);
             if (t == 1) {
                 QString sql = QStringLiteral("SELECT * FROM MedicalSum WHERE ") + condition;
                 if (!order.isEmpty())
                     sql += QStringLiteral(" ORDER BY ") + order;
-                rs.OpenWith(sql, values);
-                if (rs.EOF_()) {
-                    tables.resize(2);
+                if (!openFirstTable(tables, sql, values))
                     break;
-                }
             } else {
                 rs.setSource(QStringLiteral("SELECT * FROM MedicalSum_%1 WHERE MedRefID = %2")
                                  .arg(t)
