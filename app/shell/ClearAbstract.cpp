@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "ShellErrors.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
@@ -82,6 +83,6 @@ void ClearAbstract()
     } catch (const std::exception &error) {
         MsgBox(QStringLiteral("Error displaying fields, check Display Type. Correct and close application. '")
                    + DescribeError(error).description + QLatin1Char('\''),
-               MsgStyle::OKOnly, QStringLiteral("Tavrin"));
+               MsgStyle::OKOnly, ProgramTitle());
     }
 }

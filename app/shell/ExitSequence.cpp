@@ -6,6 +6,7 @@
 #include "MlStringModule.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "Recordset.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
@@ -64,7 +65,7 @@ bool MainWindowQueryUnload()
 {
     if (UpgradeAccepted || ending)
         return true;
-    if (MsgBox(QStringLiteral("You are exiting Tavrin!"), MsgStyle::OKCancel, QStringLiteral("Tavrin"))
+    if (MsgBox(QStringLiteral("You are exiting Tavrin!"), MsgStyle::OKCancel, ProgramTitle())
         != MsgAnswer::OK)
         return false;
     if (subsystems::abstracts().prepFrmSave(1) == 3)

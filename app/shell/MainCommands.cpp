@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
 #include "frmCompany.h"
@@ -14,11 +15,6 @@
 #include <QAction>
 
 namespace {
-
-QString programName()
-{
-    return TextByNumber(2);
-}
 
 void adminCommand(void (AdminWindows::*window)())
 {
@@ -182,14 +178,14 @@ void BatchRecheckCommand()
         subsystems::abstracts().CloseButton();
     const QString question = TextByNumber(580) + QLatin1String("  ") + TextByNumber(581) + TextByNumber(582)
                              + QLatin1String("\n\n") + TextByNumber(583);
-    if (MsgBox(question, MsgStyle::OKCancel, programName()) == MsgAnswer::OK)
+    if (MsgBox(question, MsgStyle::OKCancel, ProgramTitle()) == MsgAnswer::OK)
         subsystems::abstracts().BatchCompletionCheck(0);
 }
 
 void RestoreCommand()
 {
     if (AbstractOpen) {
-        MsgBox(TextByNumber(577), MsgStyle::Information, programName());
+        MsgBox(TextByNumber(577), MsgStyle::Information, ProgramTitle());
         return;
     }
     subsystems::admin().ShowRestore();
@@ -199,4 +195,10 @@ void AboutCommand()
 {
     frmCompany about(MainWindow());
     about.exec();
+}
+
+void StartExport()
+{
+    subsystems::abstracts().BatchCompletionCheck(-1);
+    subsystems::exchange().ShowExport();
 }

@@ -31,3 +31,7 @@ void RestoreCommand();
 
 // The About box, modal.
 void AboutCommand();
+
+// The export: first the silent completion re-check of the unexported
+// abstracts, then the export window, modal.
+void StartExport();

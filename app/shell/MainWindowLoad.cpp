@@ -18,6 +18,7 @@
 #include "ProgramEnd.h"
 #include "ProgramSettings.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "Recordset.h"
 #include "ShellErrors.h"
 #include "Subsystems.h"
@@ -36,11 +37,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString programName()
-{
-    return TextByNumber(2);
-}
 
 QString upgradeFolder(const QString &programFolder)
 {
@@ -65,7 +61,7 @@ bool olderThanRecorded(const QString &library, const QVariant &recorded)
     MsgBox(QStringLiteral("Your dll version %1 of %2 is older than the version (%3) this application has been "
                           "configured to use. Please contact your System Administrator.")
                .arg(library, libraryName, recorded.toString().trimmed()),
-           MsgStyle::OKOnly, programName());
+           MsgStyle::OKOnly, ProgramTitle());
     EndProgram(1, libraryName + QStringLiteral(" library older than recorded"));
 }
 
@@ -79,9 +75,11 @@ void loadPhase1(frmTavrin &window)
     openingHooks().showRestoreWindow = [] { subsystems::admin().ShowRestore(); };
     SetupDatabases();
     OpenDatabases();
-    const QString title = ReadFolderSettings();
-    if (!title.isEmpty())
-        window.setWindowTitle(title);
+    // The title bar text of DBOption, where there is one, replaces the program's name.
+    const FolderSettings folder = ReadFolderSettings();
+    SelectFolderPref = folder.selectFolder;
+    if (!folder.titleBar.isEmpty())
+        window.setWindowTitle(folder.titleBar);
     if (AutoUpgradePref)
         OfferOnlineUpgrade();
     CheckLibraryVersions(stagingVersion, conversionVersion, AutoUpgradePref);
@@ -148,33 +146,6 @@ void FinishPendingUpgrade(const QString &programFolder)
                                      .arg(QDir::toNativeSeparators(log)).toStdString());
 }
 
-QString ReadFolderSettings()
-{
-    db::Recordset row;
-    QString title;
-    if (TableExists(QStringLiteral("DBOption"), RegistryConnection)) {
-        row.Open(QStringLiteral("SELECT * FROM DBOption"), RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
-        row.MoveFirst();
-        if (row.HasField(QStringLiteral("Titlebar")))
-            title = row.value(QStringLiteral("Titlebar")).toString();
-    } else {
-        row.Open(QStringLiteral("Select * from Preferences"), RegistryConnection, db::adOpenStatic,
-                 db::adLockOptimistic);
-        row.MoveFirst();
-        row.Find(QStringLiteral("TVDefault <> 0"));
-        if (row.EOF_())
-            row.MoveFirst();
-    }
-    const QVariant defaultDb = row.value(QStringLiteral("defaultdb"));
-    const QVariant defaultBk = row.value(QStringLiteral("defaultbk"));
-    const QVariant selectFolder = row.value(QStringLiteral("SelectFolder"));
-    row.Close();
-    DefaultDbFolder = defaultDb.isNull() ? DatabasePath : defaultDb.toString();
-    DefaultBackupFolder = defaultBk.isNull() ? DatabasePath : defaultBk.toString();
-    SelectFolderPref = !selectFolder.isNull() && selectFolder.toInt() != 0;
-    return title;
-}
-
 void OfferOnlineUpgrade()
 {
     const QVersionNumber programVersion(TAVRIN_VERSION_MAJOR, TAVRIN_VERSION_MINOR, TAVRIN_VERSION_PATCH);
@@ -182,7 +153,7 @@ void OfferOnlineUpgrade()
     try {
         client.SetUpgradeFolder(upgradeFolder(ProgramFolder()));
     } catch (const std::exception &error) {
-        MsgBox(DescribeError(error).description, MsgStyle::Critical, programName());
+        MsgBox(DescribeError(error).description, MsgStyle::Critical, ProgramTitle());
     }
     int status = 0;
     try {
@@ -234,7 +205,7 @@ void frmTavrin::Form_Load()
     } catch (const std::exception &error) {
         const ErrorInfo info = DescribeError(error);
         MsgBox(QStringLiteral("Error occurred in MDIFormLoad event.\r\n%1(%2)").arg(info.description).arg(info.number),
-               MsgStyle::Critical, programName());
+               MsgStyle::Critical, ProgramTitle());
         // Left open, the window would run without a layout or a login.
         EndProgram(1, QStringLiteral("the main window's load failed"));
     }

@@ -10,12 +10,6 @@
 // replaced raises std::runtime_error.
 void FinishPendingUpgrade(const QString &programFolder);
 
-// The folder settings of the abstracts database (DBOption, or the default
-// Preferences row without it) into DefaultDbFolder, DefaultBackupFolder and
-// SelectFolderPref; returns the DBOption title bar text, empty when there is
-// none (the window keeps the program's name).
-QString ReadFolderSettings();
-
 // When AutoUpgradePref is set: asks the upgrade client for a newer program
 // and offers it (frmUpgrade). Throws ProgramEnd when the user accepted and
 // the setup program was started.

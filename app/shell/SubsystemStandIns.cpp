@@ -2,6 +2,8 @@
 // program to start, run and end cleanly before its own code is installed.
 // A window that is not there yet says so (NotAvailableYet); a command that
 // needs an open abstract finds none, since no stand-in opens one.
+// They find the main window by its name, so that the rooms below the shell
+// can link them without the shell itself.
 
 #include "Subsystems.h"
 
@@ -12,16 +14,16 @@
 #include "ProgramPrinter.h"
 #include "ProgramSettings.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "Recordset.h"
 #include "VisualRoutines.h"
-#include "frmTavrin.h"
 
 #include <QLabel>
 #include <QPrintDialog>
 
 void NotAvailableYet()
 {
-    MsgBox(TextByNumber(1962), MsgStyle::Information, TextByNumber(2));
+    MsgBox(TextByNumber(1962), MsgStyle::Information, ProgramTitle());
 }
 
 void InstallLibraryStandIns()
@@ -39,7 +41,7 @@ namespace {
 
 void noCurrentAbstract()
 {
-    MsgBox(TextByNumber(521), MsgStyle::Information, TextByNumber(2));
+    MsgBox(TextByNumber(521), MsgStyle::Information, ProgramTitle());
 }
 
 void needsOpenAbstract()
@@ -151,8 +153,9 @@ void ReportCommands::StatusReport() { NotAvailableYet(); }
 void AdminWindows::ShowLogin()
 {
     CurrentUserID = ReadFactoryDefaultUserIDSetting();
-    if (frmTavrin *main = MainWindow())
-        main->pnlUserID->setText(CurrentUserID);
+    if (QWidget *main = FindLoadedForm(QStringLiteral("frmTavrin")))
+        if (auto *panel = main->findChild<QLabel *>(QStringLiteral("pnlUserID")))
+            panel->setText(CurrentUserID);
 }
 
 void AdminWindows::ShowUserWindow() {}
@@ -171,7 +174,7 @@ void DesktopServices::ShowHelp(int command) { NotAvailableYet(); }
 
 void DesktopServices::ShowPrinterSetup()
 {
-    QPrintDialog dialog(&ProgramPrinter(), MainWindow());
+    QPrintDialog dialog(&ProgramPrinter(), FindLoadedForm(QStringLiteral("frmTavrin")));
     dialog.setOptions({}); // the dialog's flags back to 0
     dialog.exec();
 }

@@ -9,6 +9,11 @@
 //
 // A window of another subsystem that is not there yet answers, through its
 // stand-in, with the message NotAvailableYet().
+//
+// This header, the registry (Subsystems.cpp) and the stand-ins
+// (SubsystemStandIns.cpp) make the library tv_subsystems, which uses only
+// the common room: a room below the shell links it to implement an interface
+// (derive, override what it does) and to reach the other subsystems.
 
 #include <QList>
 #include <QString>

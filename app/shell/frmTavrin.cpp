@@ -6,6 +6,7 @@
 #include "MainWindowDisplay.h"
 #include "MainMenu.h"
 #include "MlStringModule.h"
+#include "ProgramTitle.h"
 #include "ToolbarIcons.h"
 #include "WindowGeometry.h"
 
@@ -60,7 +61,7 @@ frmTavrin::frmTavrin(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmTavrin"));
-    setWindowTitle(TextByNumber(2));
+    setWindowTitle(ProgramTitle());
     resize(1024, 720);
     CentreOnScreen(this);
 

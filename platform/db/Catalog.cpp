@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
+
+#include <cstdio>
+#include <stdexcept>
 
 namespace db {
 
@@ -279,53 +281,55 @@ void copyTable(const Connection &target, const QString &sourcePath, const QStrin
     detachDatabase(target, "tv_copy_source");
 }
 
+void compactDatabaseInto(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        throw fail("compactDatabaseInto", QDir::toNativeSeparators(target) + " already exists");
+    Connection c = Connection::create();
+    c.Open(source);
+    try {
+        c.Execute("VACUUM INTO ?", {target});
+    } catch (...) {
+        c.Close();
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(target + suffix);
+        QFile::remove(target);
+        throw;
+    }
+    c.Close();
+}
+
+void replaceDatabaseFile(const QString &newFile, const QString &target)
+{
+    // A journal beside the old file means another program has it open (or
+    // would replay it into the new file): leave everything as it is.
+    for (const char *suffix : {"-wal", "-journal"}) {
+        if (QFileInfo::exists(target + suffix))
+            throw std::runtime_error(QString("%1 is in use (its journal %2 is present)")
+                                         .arg(QDir::toNativeSeparators(target), suffix)
+                                         .toStdString());
+    }
+    QFile::remove(target + "-shm"); // the shared-memory index of a closed file is stale
+    // rename() replaces the target in one step on POSIX file systems.
+    if (std::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(target).constData()) != 0)
+        throw std::runtime_error(QString("%1 cannot be renamed to %2")
+                                     .arg(QDir::toNativeSeparators(newFile), QDir::toNativeSeparators(target))
+                                     .toStdString());
+}
+
 void compactDatabase(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw fail("compactDatabase", "The database \"" + path + "\" does not exist.");
     const QString temp = path + ".compacting";
-    QFile::remove(temp);
-    QString error;
-    const QString name = "tv-compact-" + QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            // Fold the write-ahead log into the file, then write a compact copy.
-            if (!q.exec("PRAGMA wal_checkpoint(TRUNCATE)") || !q.prepare("VACUUM INTO ?")) {
-                error = q.lastError().text();
-            } else {
-                q.bindValue(0, temp);
-                if (!q.exec())
-                    error = q.lastError().text();
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!error.isEmpty()) {
+    QFile::remove(temp); // left over from an interrupted run
+    compactDatabaseInto(path, temp);
+    try {
+        replaceDatabaseFile(temp, path);
+    } catch (...) {
         QFile::remove(temp);
-        throw fail("compactDatabase", "The database \"" + path + "\" cannot be compacted: " + error);
+        throw;
     }
-    // Swap: keep the original until the compact copy is in place.
-    const QString old = path + ".old";
-    QFile::remove(old);
-    if (!QFile::rename(path, old)) {
-        QFile::remove(temp);
-        throw fail("compactDatabase", "The database \"" + path + "\" cannot be replaced.");
-    }
-    // The log files of the old file must not be paired with the new one.
-    QFile::remove(path + "-wal");
-    QFile::remove(path + "-shm");
-    if (!QFile::rename(temp, path)) {
-        QFile::rename(old, path);
-        QFile::remove(temp);
-        throw fail("compactDatabase", "The compacted copy of \"" + path + "\" cannot be put in place.");
-    }
-    QFile::remove(old);
 }
 
 QString findFileNoCase(const QString &folder, const QString &name)

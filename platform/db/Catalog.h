@@ -56,8 +56,18 @@ void detachDatabase(const Connection &c, const QString &alias);
 void copyAttachedTable(const Connection &target, const QString &schema, const QString &sourceTable,
                        const QString &targetTable, bool withRows);
 
-// Compacts a closed database file: VACUUM INTO a sibling file, then the
-// sibling replaces the original. The original is untouched when it fails.
+// Writes a compacted copy of the database file `source` to `target` (which
+// must not exist). The source is read through its own connection, its
+// journal included, and is not changed; a failure removes what was written
+// of `target` (and its side files) and throws DbError.
+void compactDatabaseInto(const QString &source, const QString &target);
+// Puts `newFile` in place of `target` in one rename, so that the folder holds
+// either the old or the new database at every moment. Refuses (throws
+// std::runtime_error, `target` as it was) when the target's journal shows
+// that it is open elsewhere, or when the rename fails.
+void replaceDatabaseFile(const QString &newFile, const QString &target);
+// Compacts a closed database file: compactDatabaseInto a sibling file, then
+// the sibling replaces the original. The original is untouched when it fails.
 void compactDatabase(const QString &path);
 
 // The file in `folder` whose name equals `name` in any case, or the path

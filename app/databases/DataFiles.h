@@ -2,11 +2,17 @@
 // Database files of the data folder: finding them in any case ("master.mdb"
 // finds MASTER.MDB), deleting, replacing and compacting them.
 
+#include "Connection.h"
+
 #include <QString>
 
 // The existing file that `path` names in any case, or `path` as given.
 // (FileExists, FileRoutines.h, answers whether there is one.)
 QString ResolveDataFile(const QString &path);
+
+// Opens `connection` on a database file named in any case; a file that is
+// missing or is not a database fails here (db::DbError).
+void OpenDatabaseFile(db::Connection &connection, const QString &file);
 
 // Deletes a database file and the side files SQLite keeps beside it
 // (-wal, -shm, -journal). Returns false when the file is still there.

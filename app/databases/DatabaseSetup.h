@@ -17,6 +17,3 @@ void SetupDatabases();
 // Sets RegistryDbFile, CatvalsDbFile and ControlDbFile from DatabasePath,
 // naming the files that exist there in any case.
 void ResolveDatabaseFiles();
-
-// The title of the program's own message boxes.
-QString ProgramTitle();

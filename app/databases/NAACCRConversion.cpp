@@ -6,8 +6,9 @@
 #include "NAACCRParameters.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "ShellErrors.h"
-#include "UpgradePhase.h"
+#include "VersionTexts.h"
 
 #include "Abstract.h"
 #include "HLConnection.h"
@@ -68,7 +69,7 @@ void convertOne(Side &reading, Side &writing, const nconv::Converter &converter,
     if (result <= nconv::BackwardConversion && result >= nconv::LowInputVersion) {
         MsgBox("Error converting to naaccr11. AbsrefID = " + QString::number(id) + "\r\n" + nconv::refusalText(result)
                    + "(" + QString::number(result) + ")",
-               MsgStyle::Critical, "Tavrin");
+               MsgStyle::Critical, ProgramTitle());
         EndProgram(1, "The conversion refused abstract " + QString::number(id));
     }
     std::shared_ptr<hl::Abstract> fresh = writing.gateway.GetAbstract();
@@ -106,7 +107,7 @@ bool ConvertAbstractsToNAACCR11()
         AbstractsConvertedToMaster = true;
         return true;
     } catch (const std::exception &e) {
-        MsgBox(DescribeError(e).description, MsgStyle::Critical, "Tavrin");
+        MsgBox(DescribeError(e).description, MsgStyle::Critical, ProgramTitle());
         return false;
     }
 }

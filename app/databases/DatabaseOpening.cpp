@@ -5,12 +5,14 @@
 #include "DatabaseCatalog.h"
 #include "DatabaseCreation.h"
 #include "DatabaseDisplay.h"
+#include "DatabaseFolder.h"
 #include "ProgramState.h"
 #include "DatabaseSetup.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramEnd.h"
 #include "ProgramSettings.h"
+#include "ProgramTitle.h"
 #include "ShellErrors.h"
 #include "UpgradePhase.h"
 
@@ -158,9 +160,16 @@ OpeningHooks &openingHooks()
     return hooks;
 }
 
-void OpenDatabaseFile(db::Connection &connection, const QString &file)
+void ApplyFolderOptions()
 {
-    connection.Open(ResolveDataFile(file));
+    SelectFolderAtStart = ReadFolderSettings().selectFolder;
+    if (SelectFolderAtStart) {
+        AskDatabaseFolder();
+        if (HomePath != ProgramFolder()) {
+            SetupDatabases();
+            OpenDatabases();
+        }
+    }
 }
 
 void OpenDatabases()

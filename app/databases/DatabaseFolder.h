@@ -28,7 +28,13 @@ void LocateDatabaseFolder();
 // and HomePath (the program folder when the choice is its MDBS, else the
 // chosen folder); Cancel ends the program (ProgramEnd).
 void AskDatabaseFolder();
-// After the databases are open: reads the folder settings of DBOption (or of
-// the default Preferences row) and, when SelectFolder is set, asks for the
-// folder and sets up and opens the databases of the chosen folder.
-void ApplyFolderOptions();
+
+// The folder settings of the open abstracts database: DBOption, or the
+// default Preferences row (the first row without one) where there is no
+// DBOption. Sets DefaultDbFolder and DefaultBackupFolder (the data folder
+// where Null) and returns the rest.
+struct FolderSettings {
+    bool selectFolder = false; // SelectFolder: ask for the data folder at every start
+    QString titleBar;          // DBOption.Titlebar, empty where there is none
+};
+FolderSettings ReadFolderSettings();

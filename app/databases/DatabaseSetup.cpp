@@ -6,9 +6,11 @@
 #include "DatabaseCreation.h"
 #include "DatabaseDisplay.h"
 #include "DatabaseFolder.h"
+#include "ProgramSettings.h"
 #include "ProgramState.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
+#include "ProgramTitle.h"
 #include "VisualRoutines.h"
 
 #include "Recordset.h"
@@ -35,11 +37,6 @@ bool masterInUse()
         return true;
     const QString master = masterFile();
     return QFile::exists(master + "-wal") || QFile::exists(master + "-journal");
-}
-
-bool flag(const QVariant &v)
-{
-    return !v.isNull() && v.toInt() != 0;
 }
 
 void copyMaster()
@@ -70,7 +67,7 @@ void readMasterPreferences()
     rs.Open("SELECT * FROM Preferences WHERE TVDefault <> 0", TempMasterConnection, db::adOpenStatic,
             db::adLockOptimistic);
     auto read = [&](const QString &column) {
-        return FieldExists(column, "Preferences", TempMasterConnection) && flag(rs.value(column));
+        return FieldExists(column, "Preferences", TempMasterConnection) && SettingIsOn(rs.value(column));
     };
     DBProtectPref = read("DBProtect");
     UsePID = read("PID");
@@ -97,9 +94,9 @@ int readMasterVersionRow()
         bool ok = false;
         const int stored = rs.value("LANGINDEX").toInt(&ok);
         language = ok ? qint16(stored) : English;
-        CompactFlag = flag(rs.value("COMPACT"));
+        CompactFlag = SettingIsOn(rs.value("COMPACT"));
         SuppressInitFlag = FieldExists("SuppressInit", "Database_Version", TempMasterConnection)
-                               ? flag(rs.value("SuppressInit"))
+                               ? SettingIsOn(rs.value("SuppressInit"))
                                : true;
     }
     rs.Close();
@@ -160,11 +157,6 @@ void setUpFromMaster()
 }
 
 } // namespace
-
-QString ProgramTitle()
-{
-    return QStringLiteral("Tavrin");
-}
 
 void ResolveDatabaseFiles()
 {

@@ -1,6 +1,7 @@
 #include "NAACCRParameters.h"
 
 #include "DatabaseCatalog.h"
+#include "ProgramSettings.h"
 #include "ProgramState.h"
 #include "DbError.h"
 #include "Recordset.h"
@@ -70,6 +71,5 @@ bool ReadStopUpgrade(const db::Connection &connection)
     if (rs.EOF_())
         throw db::DbError(db::DbError::NoCurrentRecord, "ReadStopUpgrade",
                           "No current record: NAACCRParameters has no row marked Current");
-    const QVariant mark = rs.value("StopUpgrade");
-    return !mark.isNull() && mark.toInt() != 0;
+    return SettingIsOn(rs.value("StopUpgrade"));
 }

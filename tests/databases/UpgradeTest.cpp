@@ -10,6 +10,7 @@
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "UpgradePhase.h"
+#include "VersionTexts.h"
 
 #include "Catalog.h"
 

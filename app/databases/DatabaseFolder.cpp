@@ -5,9 +5,8 @@
 #include "DatabaseCatalog.h"
 #include "DatabaseDisplay.h"
 #include "ProgramState.h"
-#include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "ProgramEnd.h"
+#include "ProgramSettings.h"
 
 #include "Recordset.h"
 
@@ -88,12 +87,15 @@ void AskDatabaseFolder()
         HomePath = folder;
 }
 
-void ApplyFolderOptions()
+FolderSettings ReadFolderSettings()
 {
+    FolderSettings settings;
     db::Recordset rs;
     if (TableExists("DBOption", RegistryConnection)) {
         rs.Open("SELECT * FROM DBOption", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
         rs.MoveFirst();
+        if (rs.HasField("Titlebar"))
+            settings.titleBar = rs.value("Titlebar").toString();
     } else {
         rs.Open("SELECT * FROM Preferences", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
         rs.MoveFirst();
@@ -103,17 +105,9 @@ void ApplyFolderOptions()
     }
     const QVariant db = rs.value("defaultdb");
     const QVariant bk = rs.value("defaultbk");
-    const QVariant select = rs.value("SelectFolder");
+    settings.selectFolder = SettingIsOn(rs.value("SelectFolder"));
     rs.Close();
     DefaultDbFolder = db.isNull() ? DatabasePath : db.toString();
     DefaultBackupFolder = bk.isNull() ? DatabasePath : bk.toString();
-    SelectFolderAtStart = !select.isNull() && select.toInt() != 0;
-
-    if (SelectFolderAtStart) {
-        AskDatabaseFolder();
-        if (HomePath != ProgramFolder()) {
-            SetupDatabases();
-            OpenDatabases();
-        }
-    }
+    return settings;
 }

@@ -2,6 +2,11 @@
 // Settings of the program kept outside the databases (QSettings of the
 // user's profile).
 #include <QString>
+#include <QVariant>
+
+// A yes/no setting read from a database row: Null reads as off, any value
+// other than 0 as on.
+bool SettingIsOn(const QVariant &value);
 
 // The password of protected abstracts databases; empty when none is set.
 QString ReadDatabasePasswordSetting();

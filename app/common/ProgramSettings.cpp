@@ -19,3 +19,8 @@ QString ReadUpgradeSourceSetting()
     QSettings settings("Tavrin", "Tavrin");
     return settings.value("Upgrade/SourceFolder").toString();
 }
+
+bool SettingIsOn(const QVariant &value)
+{
+    return !value.isNull() && value.toInt() != 0;
+}

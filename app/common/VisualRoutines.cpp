@@ -2,7 +2,6 @@
 
 #include "MlStringModule.h"
 #include "ProgramState.h"
-#include "Subsystems.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -125,12 +124,6 @@ int RunAndWait(const QString &commandLine)
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
-}
-
-void StartExport()
-{
-    subsystems::abstracts().BatchCompletionCheck(-1);
-    subsystems::exchange().ShowExport();
 }
 
 void RunNotepad()

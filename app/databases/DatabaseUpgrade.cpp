@@ -9,6 +9,7 @@
 #include "MlStringModule.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "ShellErrors.h"
 
 #include "Catalog.h"
@@ -139,7 +140,7 @@ void SaveDailyCopy(const QString &shortName)
         if (!FileExists(target))
             CompactDatabaseInto(ResolveDataFile(DatabasePath + shortName + ".mdb"), target);
     } catch (const std::exception &e) {
-        MsgBox(TextByNumber(1560) + DescribeError(e).description, MsgStyle::OKOnly, "Tavrin");
+        MsgBox(TextByNumber(1560) + DescribeError(e).description, MsgStyle::OKOnly, ProgramTitle());
     }
 }
 

@@ -41,10 +41,6 @@ void SetModified(const QVariant &modified);
 // does not end normally. The calling window does not respond meanwhile.
 int RunAndWait(const QString &commandLine);
 
-// The export: first the silent completion re-check of the unexported
-// abstracts, then the export window, modal.
-void StartExport();
-
 // Clears the clipboard and runs the system's plain text editor through
 // RunAndWait ("notepad" where there is one).
 void RunNotepad();

@@ -2,23 +2,22 @@
 
 #include "DatabaseCatalog.h"
 #include "DatabaseDisplay.h"
-#include "DatabaseOpening.h"
+#include "DataFiles.h"
 #include "DatabaseUpgrade.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "NAACCRConversion.h"
 #include "NAACCRParameters.h"
 #include "ProgramEnd.h"
+#include "ProgramSettings.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "ShellErrors.h"
+#include "VersionTexts.h"
 
 #include "Catalog.h"
 #include "DbError.h"
 #include "Recordset.h"
-
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace {
 
@@ -64,8 +63,7 @@ void addFolderOptions()
     if (DefaultConfigRecordset.isOpen()) {
         options.setValue("defaultdb", DefaultConfigRecordset.value("defaultdb"));
         options.setValue("defaultbk", DefaultConfigRecordset.value("defaultbk"));
-        const QVariant select = DefaultConfigRecordset.value("SelectFolder");
-        options.setValue("SelectFolder", !select.isNull() && select.toInt() != 0 ? -1 : 0);
+        options.setValue("SelectFolder", SettingIsOn(DefaultConfigRecordset.value("SelectFolder")) ? -1 : 0);
     } else {
         options.setValue("defaultdb", DatabasePath);
         options.setValue("defaultbk", DatabasePath);
@@ -104,7 +102,7 @@ void phase()
         OpenDatabaseFile(RegistryConnection, RegistryDbFile);
         if (!ConvertAbstractsToNAACCR11()) {
             MsgBox("Failed to complete NAACCR Version conversion. Please restore data from the backup folder.",
-                   MsgStyle::Critical, "Tavrin");
+                   MsgStyle::Critical, ProgramTitle());
             EndProgram(1, "The conversion of the abstracts failed");
         }
         SkipAbstractMigration = true;
@@ -129,22 +127,6 @@ void phase()
 
 } // namespace
 
-double LeadingNumber(const QString &text)
-{
-    static const QRegularExpression number(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-    const auto m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
-}
-
-qint16 VersionNumber(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || value < -32768.5 || value > 32767.5)
-        throw db::DbError(13, "VersionNumber", "Type mismatch: the NAACCR version \"" + text + "\" is not a number");
-    return qint16(std::nearbyint(value));
-}
-
 void RunUpgradePhase()
 {
     try {
@@ -153,7 +135,7 @@ void RunUpgradePhase()
         const ErrorInfo error = DescribeError(e);
         MsgBox(TextByNumber(1462) + QString::number(error.number) + "), " + error.description + "\n" + TextByNumber(1464)
                    + " " + UpgradeCurrentPath,
-               MsgStyle::Exclamation, "Tavrin");
+               MsgStyle::Exclamation, ProgramTitle());
         EndProgram(1, "The upgrade phase failed: " + error.description);
     }
 }

@@ -24,11 +24,12 @@ OpeningHooks &openingHooks();
 // copy. Ends with the upgrade phase (RunUpgradePhase).
 void OpenDatabases();
 
+// After the databases are open: reads the folder settings (ReadFolderSettings)
+// into SelectFolderAtStart and, when it is set, asks for the folder and sets
+// up and opens the databases of the chosen folder.
+void ApplyFolderOptions();
+
 // Closes each of the four connections on its own (a failure of one does not
 // keep the others open) and deletes the master copy. A master copy that
 // cannot be deleted raises std::runtime_error.
 void CloseDatabases();
-
-// Opens `connection` on a database file named in any case; a file that is
-// missing or is not a database fails here (db::DbError).
-void OpenDatabaseFile(db::Connection &connection, const QString &file);

@@ -5,6 +5,7 @@
 #include "FileRoutines.h"
 #include "HLError.h"
 #include "DatabaseCatalog.h"
+#include "DatabaseOpening.h"
 #include "DatabaseSetup.h"
 #include "MlStringModule.h"
 #include "ProgramEnd.h"

@@ -11,8 +11,9 @@
 #include "MlStringModule.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
 #include "ShellErrors.h"
-#include "UpgradePhase.h"
+#include "VersionTexts.h"
 #include "ZipHost.h"
 
 #include "Catalog.h"
@@ -38,7 +39,7 @@ void removeStaging()
 [[noreturn]] void failRestore(const QString &text, const QString &reason)
 {
     removeStaging();
-    MsgBox(text, MsgStyle::Critical, "Tavrin");
+    MsgBox(text, MsgStyle::Critical, ProgramTitle());
     EndProgram(1, "The restore failed: " + reason);
 }
 
@@ -113,7 +114,7 @@ void putInPlace(const QString &keptName)
     OpenDatabaseFile(RegistryConnection, RegistryDbFile);
     MsgBox("Database not restored! \nNAACCR version does not match current NAACCR version " + QString::number(masterNAACCR)
                + ".",
-           MsgStyle::Critical, "Tavrin");
+           MsgStyle::Critical, ProgramTitle());
 }
 
 } // namespace
