@@ -1,4 +1,5 @@
 #include "ProgramStart.h"
+#include "RoomInstallers.h"
 
 #include "CommandRunner.h"
 #include "DateForms.h"
@@ -69,6 +70,7 @@ std::optional<int> Main()
     AppVersion = BuildAppVersion();
     UseWorkFile = true;
     InstallLibraryStandIns();
+    InstallRooms();
     {
         frmBeta splash;
         splash.exec();

@@ -1,0 +1,7 @@
+#include "RoomInstallers.h"
+
+// One line per room: each room's install routine keeps its objects alive for
+// the whole run and hands them to subsystems::install.
+void InstallRooms()
+{
+}
