@@ -1,0 +1,369 @@
+#include "CsAlgorithm.h"
+
+#include <nlohmann/json.hpp>
+#include <zip.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace csstaging {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool isTemplate(std::string_view s)
+{
+    return s.size() > 4 && s.substr(0, 2) == "{{" && s.substr(s.size() - 2) == "}}";
+}
+
+std::string_view templateName(std::string_view s) { return trimmed(s.substr(2, s.size() - 4)); }
+
+std::string textOf(const json& j, const char* member)
+{
+    auto it = j.find(member);
+    if (it == j.end() || it->is_null()) return {};
+    if (!it->is_string()) throw std::runtime_error(std::string("member '") + member + "' is not a text");
+    return it->get<std::string>();
+}
+
+const json& arrayOf(const json& j, const char* member)
+{
+    static const json empty = json::array();
+    auto it = j.find(member);
+    if (it == j.end() || it->is_null()) return empty;
+    if (!it->is_array()) throw std::runtime_error(std::string("member '") + member + "' is not a list");
+    return *it;
+}
+
+}  // namespace
+
+const SchemaInput* Schema::input(KeyId key) const
+{
+    for (const SchemaInput& in : inputs)
+        if (in.key == key) return &in;
+    return nullptr;
+}
+
+KeyId Algorithm::key(std::string_view name) const
+{
+    auto it = keys_.find(name);
+    return it == keys_.end() ? NoKey : it->second;
+}
+
+int Algorithm::tableIndex(std::string_view id) const
+{
+    auto it = tableIds_.find(id);
+    return it == tableIds_.end() ? -1 : it->second;
+}
+
+int Algorithm::schemaByNumber(int number) const
+{
+    for (size_t i = 0; i < schemas_.size(); ++i)
+        if (schemas_[i].number == number) return int(i);
+    return -1;
+}
+
+// Turns parsed JSON into the indexed form; throws std::runtime_error naming
+// the file and what is wrong in it.
+class AlgorithmBuilder {
+public:
+    explicit AlgorithmBuilder(Algorithm& a) : a_(a) {}
+
+    std::string_view keep(std::string s)
+    {
+        a_.text_.push_back(std::move(s));
+        return a_.text_.back();
+    }
+
+    KeyId intern(std::string_view name)
+    {
+        auto it = a_.keys_.find(name);
+        if (it != a_.keys_.end()) return it->second;
+        std::string_view kept = keep(std::string(name));
+        KeyId id = KeyId(a_.keyNames_.size());
+        a_.keyNames_.push_back(kept);
+        a_.keys_.emplace(kept, id);
+        return id;
+    }
+
+    void addTable(const json& j)
+    {
+        Table t;
+        t.id = keep(textOf(j, "id"));
+        if (t.id.empty()) throw std::runtime_error("a table has no id");
+        t.title = keep(textOf(j, "title"));
+        t.subtitle = keep(textOf(j, "subtitle"));
+        t.notes = keep(textOf(j, "notes"));
+        t.footnotes = keep(textOf(j, "footnotes"));
+        for (const json& c : arrayOf(j, "definition")) {
+            Column col;
+            col.key = intern(textOf(c, "key"));
+            col.name = keep(textOf(c, "name"));
+            std::string type = textOf(c, "type");
+            if (type == "INPUT") col.type = Column::Input;
+            else if (type == "ENDPOINT") col.type = Column::Endpoint;
+            else if (type == "DESCRIPTION") col.type = Column::Description;
+            else throw std::runtime_error("column type '" + type + "' unknown");
+            if (col.type == Column::Input) t.inputColumns.push_back(int(t.columns.size()));
+            if (col.type == Column::Endpoint) t.endpointColumns.push_back(int(t.columns.size()));
+            t.columns.push_back(col);
+        }
+        for (const json& row : arrayOf(j, "rows")) {
+            if (!row.is_array() || row.size() != t.columns.size())
+                throw std::runtime_error("row " + std::to_string(t.rowCount + 1) + " does not have "
+                                         + std::to_string(t.columns.size()) + " cells");
+            for (size_t c = 0; c < t.columns.size(); ++c) {
+                if (!row[c].is_string()) throw std::runtime_error("a cell is not a text");
+                std::string_view cell = keep(row[c].get<std::string>());
+                t.cells.push_back(cell);
+                if (t.columns[c].type == Column::Input) t.patterns.push_back(pattern(t, cell));
+                else if (t.columns[c].type == Column::Endpoint) t.endpoints.push_back(endpoint(cell));
+            }
+            ++t.rowCount;
+        }
+        if (a_.tableIds_.count(t.id)) throw std::runtime_error("table id appears twice");
+        a_.tableIds_.emplace(t.id, int(a_.tables_.size()));
+        a_.tables_.push_back(std::move(t));
+    }
+
+    // JUMP targets are named by id; resolved once every table is known.
+    void resolveJumps()
+    {
+        for (Table& t : a_.tables_)
+            for (Endpoint& e : t.endpoints)
+                if (e.kind == Endpoint::Jump) {
+                    e.jumpTable = a_.tableIndex(e.text);
+                    if (e.jumpTable < 0)
+                        throw std::runtime_error("table '" + std::string(t.id) + "' jumps to unknown table '"
+                                                 + std::string(e.text) + "'");
+                }
+    }
+
+    void addSchema(const json& j)
+    {
+        Schema s;
+        s.id = keep(textOf(j, "id"));
+        s.name = keep(textOf(j, "name"));
+        s.title = keep(textOf(j, "title"));
+        s.notes = keep(textOf(j, "notes"));
+        auto num = j.find("schema_num");
+        if (num == j.end() || !num->is_number_integer()) throw std::runtime_error("schema_num missing");
+        s.number = num->get<int>();
+        s.selectionTable = tableRef(textOf(j, "schema_selection_table"));
+        s.discriminated = !arrayOf(j, "schema_discriminators").empty();
+        for (const json& in : arrayOf(j, "inputs")) {
+            SchemaInput i;
+            i.key = intern(textOf(in, "key"));
+            i.name = keep(textOf(in, "name"));
+            if (in.contains("default") && in["default"].is_string()) {
+                i.hasDefault = true;
+                i.defaultValue = keep(in["default"].get<std::string>());
+            }
+            std::string tab = textOf(in, "table");
+            if (!tab.empty()) i.table = tableRef(tab);
+            s.inputs.push_back(i);
+        }
+        for (const json& out : arrayOf(j, "outputs")) {
+            SchemaOutput o;
+            o.key = intern(textOf(out, "key"));
+            if (out.contains("default") && out["default"].is_string()) {
+                o.hasDefault = true;
+                o.defaultValue = keep(out["default"].get<std::string>());
+            }
+            s.outputs.push_back(o);
+        }
+        for (const json& m : arrayOf(j, "mappings")) {
+            Mapping map;
+            map.id = keep(textOf(m, "id"));
+            for (const json& c : arrayOf(m, "initial_context")) {
+                ContextValue v;
+                v.key = intern(textOf(c, "key"));
+                std::string_view value = keep(textOf(c, "value"));
+                if (isTemplate(value)) v.templateKey = intern(templateName(value));
+                else v.value = value;
+                map.initialContext.push_back(v);
+            }
+            for (const json& p : arrayOf(m, "inclusion_tables")) map.inclusionTables.push_back(path(p));
+            for (const json& p : arrayOf(m, "exclusion_tables")) map.exclusionTables.push_back(path(p));
+            for (const json& p : arrayOf(m, "tables")) map.tables.push_back(path(p));
+            s.mappings.push_back(std::move(map));
+        }
+        a_.schemas_.push_back(std::move(s));
+    }
+
+    void setVersion(std::string v) { if (a_.version_.empty()) a_.version_ = keep(std::move(v)); }
+
+private:
+    int tableRef(const std::string& id)
+    {
+        int t = a_.tableIndex(id);
+        if (t < 0) throw std::runtime_error("unknown table '" + id + "'");
+        return t;
+    }
+
+    TablePath path(const json& p)
+    {
+        TablePath tp;
+        tp.table = tableRef(textOf(p, "id"));
+        for (const json& m : arrayOf(p, "input_mapping"))
+            tp.inputMapping.push_back({intern(textOf(m, "from")), intern(textOf(m, "to"))});
+        for (const json& m : arrayOf(p, "output_mapping"))
+            tp.outputMapping.push_back({intern(textOf(m, "from")), intern(textOf(m, "to"))});
+        return tp;
+    }
+
+    Pattern pattern(Table& t, std::string_view cell)
+    {
+        Pattern p;
+        p.first = uint32_t(t.alternatives.size());
+        std::string_view all = trimmed(cell);
+        if (all == "*") {
+            p.any = true;
+            return p;
+        }
+        size_t start = 0;
+        while (true) {
+            size_t comma = all.find(',', start);
+            std::string_view part = trimmed(all.substr(start, comma == std::string_view::npos ? all.npos : comma - start));
+            t.alternatives.push_back(alternative(part));
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+        p.count = uint32_t(t.alternatives.size() - p.first);
+        return p;
+    }
+
+    // "lo-hi" is a range when both ends are templates or of equal length;
+    // otherwise the hyphen belongs to the value (as in "N0(i-)").
+    Alternative alternative(std::string_view part)
+    {
+        Alternative a;
+        size_t dash = part.find('-');
+        if (dash != std::string_view::npos && dash > 0 && dash + 1 < part.size()) {
+            std::string_view lo = trimmed(part.substr(0, dash)), hi = trimmed(part.substr(dash + 1));
+            bool templ = isTemplate(lo) || isTemplate(hi);
+            if (templ || (lo.size() == hi.size() && hi.find('-') == std::string_view::npos)) {
+                a.range = true;
+                a.lo = lo;
+                a.hi = hi;
+                if (isTemplate(lo)) a.loKey = intern(templateName(lo));
+                if (isTemplate(hi)) a.hiKey = intern(templateName(hi));
+                return a;
+            }
+        }
+        a.lo = part;
+        if (isTemplate(part)) a.loKey = intern(templateName(part));
+        return a;
+    }
+
+    Endpoint endpoint(std::string_view cell)
+    {
+        Endpoint e;
+        size_t colon = cell.find(':');
+        std::string_view kind = trimmed(cell.substr(0, colon));
+        std::string_view rest = colon == std::string_view::npos ? std::string_view() : cell.substr(colon + 1);
+        if (kind == "VALUE") {
+            e.kind = Endpoint::Value;
+            // Blanks around a code are dropped; an all-blank value is kept
+            // as published (a blank storage code of its field's width).
+            e.text = trimmed(rest).empty() ? rest : trimmed(rest);
+            if (isTemplate(trimmed(rest))) e.templateKey = intern(templateName(trimmed(rest)));
+        } else if (kind == "JUMP") {
+            e.kind = Endpoint::Jump;
+            e.text = trimmed(rest);
+        } else if (kind == "MATCH") {
+            e.kind = Endpoint::Match;
+        } else if (kind == "ERROR") {
+            e.kind = Endpoint::Error;
+            e.text = trimmed(rest);
+        } else if (kind == "STOP") {
+            e.kind = Endpoint::Stop;
+        } else {
+            throw std::runtime_error("endpoint '" + std::string(cell) + "' unknown");
+        }
+        return e;
+    }
+
+    Algorithm& a_;
+};
+
+std::shared_ptr<const Algorithm> Algorithm::fromFiles(
+    const std::vector<std::pair<std::string, std::string>>& files, std::string* error)
+{
+    auto a = std::make_shared<Algorithm>();
+    AlgorithmBuilder b(*a);
+    std::string current;
+    try {
+        // Tables first: schemas refer to them.
+        for (int pass = 0; pass < 2; ++pass) {
+            const char* folder = pass == 0 ? "tables/" : "schemas/";
+            for (const auto& [name, text] : files) {
+                if (name.rfind(folder, 0) != 0 || name.size() < 5 || name.substr(name.size() - 5) != ".json")
+                    continue;
+                current = name;
+                json j = json::parse(text);
+                if (!j.is_object()) throw std::runtime_error("not a JSON object");
+                if (pass == 0) b.addTable(j);
+                else {
+                    b.addSchema(j);
+                    b.setVersion(textOf(j, "version"));
+                }
+            }
+            if (pass == 0) {
+                current = "tables/";
+                b.resolveJumps();
+            }
+        }
+    } catch (const std::exception& e) {
+        if (error) *error = current + ": " + e.what();
+        return nullptr;
+    }
+    if (a->schemas_.empty()) {
+        if (error) *error = "the archive holds no schema";
+        return nullptr;
+    }
+    return a;
+}
+
+std::shared_ptr<const Algorithm> Algorithm::load(const std::string& zipPath, std::string* error)
+{
+    int zerr = 0;
+    zip_t* z = zip_open(zipPath.c_str(), ZIP_RDONLY, &zerr);
+    if (!z) {
+        if (error) *error = "cannot open " + zipPath;
+        return nullptr;
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    zip_int64_t n = zip_get_num_entries(z, 0);
+    bool ok = true;
+    for (zip_int64_t i = 0; i < n && ok; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) { ok = false; break; }
+        std::string name = st.name ? st.name : "";
+        if (name.empty() || name.back() == '/') continue;
+        if (st.size > 64u * 1024u * 1024u) { ok = false; break; }   // no table is that large
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f) { ok = false; break; }
+        std::string text(size_t(st.size), '\0');
+        zip_int64_t got = text.empty() ? 0 : zip_fread(f, text.data(), st.size);
+        zip_fclose(f);
+        if (got != zip_int64_t(st.size)) { ok = false; break; }
+        files.emplace_back(std::move(name), std::move(text));
+    }
+    zip_discard(z);
+    if (!ok) {
+        if (error) *error = "cannot read " + zipPath + ": damaged archive";
+        return nullptr;
+    }
+    return fromFiles(files, error);
+}
+
+}  // namespace csstaging

@@ -1,0 +1,29 @@
+#pragma once
+// Runs golden-case files through the staging engine and compares every
+// expected output: one case a line, 42 input cells then 38 output cells.
+#include "CsStager.h"
+
+#include <ostream>
+#include <string>
+
+namespace csstaging {
+
+struct GoldenTotals {
+    long cases = 0;
+    long mismatched = 0;      // cases with at least one differing output
+    bool readError = false;
+};
+
+class GoldenRun {
+public:
+    explicit GoldenRun(std::shared_ptr<const Algorithm> algorithm);
+    // Reads a plain or gzip file; reports mismatches (up to maxReported) on out.
+    GoldenTotals runFile(const std::string& path, std::ostream& out, int maxReported = 20);
+
+private:
+    Stager stager_;
+    std::vector<KeyId> inputKeys_, outputKeys_;
+    std::vector<std::string_view> outputNames_;
+};
+
+}  // namespace csstaging
