@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace csstaging {
@@ -62,6 +63,37 @@ int Algorithm::tableIndex(std::string_view id) const
 {
     auto it = tableIds_.find(id);
     return it == tableIds_.end() ? -1 : it->second;
+}
+
+namespace {
+int siteNumber(std::string_view site)
+{
+    if (site.size() != 4 || site[0] != 'C') return -1;
+    int n = 0;
+    for (size_t i = 1; i < 4; ++i) {
+        if (site[i] < '0' || site[i] > '9') return -1;
+        n = n * 10 + (site[i] - '0');
+    }
+    return n;
+}
+
+// Whether a cell may take a value; a cell that reads the context may.
+bool mayMatch(const Table& t, const Pattern& p, std::string_view v)
+{
+    if (p.any) return true;
+    for (uint32_t k = 0; k < p.count; ++k) {
+        const Alternative& a = t.alternatives[p.first + k];
+        if (!a.packed) return true;
+        if (a.length == v.size() && a.loBits <= packCode(v) && packCode(v) <= a.hiBits) return true;
+    }
+    return false;
+}
+}  // namespace
+
+const std::vector<int>* Algorithm::schemasForSite(std::string_view site) const
+{
+    int n = siteNumber(site);
+    return n < 0 || siteSchemas_.empty() ? nullptr : &siteSchemas_[size_t(n)];
 }
 
 int Algorithm::schemaByNumber(int number) const
@@ -199,6 +231,28 @@ public:
         a_.schemas_.push_back(std::move(s));
     }
 
+    // For each site Cnnn, the schemas whose selection table has a row that
+    // may take it: schema choice then tries a few tables, not all.
+    void indexSites()
+    {
+        KeyId site = a_.key("site");
+        a_.siteSchemas_.assign(1000, {});
+        for (size_t s = 0; s < a_.schemas_.size(); ++s) {
+            const Table& t = a_.tables_[size_t(a_.schemas_[s].selectionTable)];
+            int col = -1;
+            for (size_t i = 0; i < t.inputColumns.size(); ++i)
+                if (t.columns[size_t(t.inputColumns[i])].key == site) col = int(i);
+            for (int n = 0; n < 1000; ++n) {
+                char code[5];
+                std::snprintf(code, sizeof code, "C%03d", n);
+                bool any = col < 0;
+                for (int row = 0; row < t.rowCount && !any; ++row)
+                    any = mayMatch(t, t.patterns[size_t(row) * t.inputColumns.size() + size_t(col)], code);
+                if (any) a_.siteSchemas_[size_t(n)].push_back(int(s));
+            }
+        }
+    }
+
     void setVersion(std::string v) { if (a_.version_.empty()) a_.version_ = keep(std::move(v)); }
 
 private:
@@ -256,11 +310,21 @@ private:
                 a.hi = hi;
                 if (isTemplate(lo)) a.loKey = intern(templateName(lo));
                 if (isTemplate(hi)) a.hiKey = intern(templateName(hi));
-                return a;
+                return packed(a);
             }
         }
         a.lo = part;
         if (isTemplate(part)) a.loKey = intern(templateName(part));
+        return packed(a);
+    }
+
+    static Alternative packed(Alternative a)
+    {
+        if (a.loKey != NoKey || a.hiKey != NoKey || a.lo.size() > 8) return a;
+        a.packed = true;
+        a.length = uint8_t(a.lo.size());
+        a.loBits = packCode(a.lo);
+        a.hiBits = a.range ? packCode(a.hi) : a.loBits;
         return a;
     }
 
@@ -326,6 +390,7 @@ std::shared_ptr<const Algorithm> Algorithm::fromFiles(
         if (error) *error = current + ": " + e.what();
         return nullptr;
     }
+    b.indexSites();
     if (a->schemas_.empty()) {
         if (error) *error = "the archive holds no schema";
         return nullptr;

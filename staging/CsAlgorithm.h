@@ -21,7 +21,20 @@ struct Alternative {
     std::string_view lo, hi;      // hi empty: a single value
     KeyId loKey = NoKey, hiKey = NoKey;
     bool range = false;
+    // Codes of up to 8 bytes, packed big-endian: compared as integers.
+    bool packed = false;
+    uint8_t length = 0;
+    uint64_t loBits = 0, hiBits = 0;
 };
+
+// A code of up to 8 bytes as a big-endian integer: equal codes give equal
+// integers, and codes of one length keep their order.
+inline uint64_t packCode(std::string_view s)
+{
+    uint64_t v = 0;
+    for (char c : s) v = (v << 8) | uint8_t(c);
+    return v;
+}
 
 // An input cell: '*' matches everything, otherwise one of its alternatives
 // (an empty alternative matches the blank value).
@@ -110,6 +123,9 @@ public:
     const std::vector<Schema>& schemas() const { return schemas_; }
     int schemaByNumber(int number) const;
     std::string_view version() const { return version_; }
+    // The schemas whose selection may take a site of the form Cnnn; null for
+    // any other site (then every schema is a candidate).
+    const std::vector<int>* schemasForSite(std::string_view site) const;
 
 private:
     friend class AlgorithmBuilder;
@@ -120,6 +136,7 @@ private:
     std::unordered_map<std::string_view, int> tableIds_;
     std::vector<Schema> schemas_;
     std::string_view version_;
+    std::vector<std::vector<int>> siteSchemas_;   // by the site's number 0-999
 };
 
 }  // namespace csstaging

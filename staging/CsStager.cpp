@@ -100,17 +100,26 @@ int Stager::firstMatch(const Table& t, const TablePath* path) const
     const size_t nIn = t.inputColumns.size();
     if (nIn > MaxInputs) return -1;
     std::string_view values[MaxInputs];
-    for (size_t i = 0; i < nIn; ++i)
+    uint64_t bits[MaxInputs];
+    for (size_t i = 0; i < nIn; ++i) {
         values[i] = trimBlanks(context_[size_t(inputKey(path, t.columns[size_t(t.inputColumns[i])].key))]);
+        bits[i] = values[i].size() <= 8 ? packCode(values[i]) : 0;
+    }
     const Pattern* p = t.patterns.data();
+    const Alternative* alts = t.alternatives.data();
     for (int row = 0; row < t.rowCount; ++row, p += nIn) {
         bool all = true;
         for (size_t i = 0; i < nIn && all; ++i) {
             const Pattern& pat = p[i];
             if (pat.any) continue;
             bool one = false;
-            for (uint32_t k = 0; k < pat.count && !one; ++k)
-                one = alternativeMatches(t.alternatives[pat.first + k], values[i]);
+            const Alternative* a = alts + pat.first;
+            for (uint32_t k = 0; k < pat.count && !one; ++k, ++a) {
+                if (a->packed)
+                    one = a->length == values[i].size() && a->loBits <= bits[i] && bits[i] <= a->hiBits;
+                else
+                    one = alternativeMatches(*a, values[i]);
+            }
             all = one;
         }
         if (all) return row;
@@ -206,10 +215,18 @@ int Stager::selectSchema(std::string_view site, std::string_view hist, std::stri
     if (ssf25_ >= 0) self.context_[size_t(ssf25_)] = ssf25;
     int found = -1;
     const auto& schemas = alg_->schemas();
-    for (size_t i = 0; i < schemas.size(); ++i) {
-        if (firstMatch(alg_->table(schemas[i].selectionTable), nullptr) < 0) continue;
-        if (found >= 0) { found = -2; break; }
+    auto consider = [&](size_t i) {
+        if (firstMatch(alg_->table(schemas[i].selectionTable), nullptr) < 0) return true;
+        if (found >= 0) { found = -2; return false; }
         found = int(i);
+        return true;
+    };
+    if (const std::vector<int>* candidates = alg_->schemasForSite(site)) {
+        for (int i : *candidates)
+            if (!consider(size_t(i))) break;
+    } else {
+        for (size_t i = 0; i < schemas.size(); ++i)
+            if (!consider(i)) break;
     }
     self.context_[size_t(site_)] = saved[0];
     self.context_[size_t(hist_)] = saved[1];
