@@ -1,5 +1,6 @@
 #include "DatabaseUpgrade.h"
 
+#include "CsCodeWidths.h"
 #include "DataFiles.h"
 #include "DatabaseCatalog.h"
 #include "DatabaseDisplay.h"
@@ -112,6 +113,7 @@ void upgrade(const QString &shortName, bool skipAbstracts, const QString &file, 
         }
         display.showProgress((k + 1) * 100 / n);
     }
+    NarrowCsCodes(work, MasterSchema);
     display.hideProgress();
     display.setStatus(TextByNumber(1527));
     work.CommitTrans();

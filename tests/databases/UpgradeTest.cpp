@@ -63,7 +63,7 @@ TEST_F(UpgradeTest, OlderDatabasesAreUpgradedInOrderKeepingEveryValue)
     EXPECT_LT(control, abstracts);
     EXPECT_EQ(display.waitBoxes.count(TextByNumber(1941)), 3);
     for (db::Connection *c : {&CatvalsConnection, &ControlConnection, &RegistryConnection})
-        EXPECT_EQ(ReadDatabaseVersion(*c), "1.0");
+        EXPECT_EQ(ReadDatabaseVersion(*c), "1.1");
     EXPECT_EQ(ControlConnection.scalar("SELECT COUNT(*) FROM NAACCRLayout11").toInt(),
               TempMasterConnection.scalar("SELECT COUNT(*) FROM NAACCRLayout11").toInt())
         << "a Y table takes the master's rows";
@@ -185,4 +185,37 @@ TEST(VersionNumbers, AsTheUpgradeComparesThem)
     EXPECT_EQ(VersionNumber("11"), 11);
     EXPECT_EQ(VersionNumber("10.6"), 11);
     EXPECT_THROW(VersionNumber("B"), std::exception);
+}
+
+// A folder of the layout that gave CS Extension and CS Lymph Nodes three
+// characters: their version-2 codes go back to the two-character codes.
+TEST_F(UpgradeTest, CsExtensionAndLymphNodesTakeTheirTwoCharacterCodes)
+{
+    startUp();
+    shutDown();
+    execOnFile(tavrin(), "UPDATE Database_Version SET database_version = '1.0'");
+    struct Row { int id; QVariant stored; QString upgraded; };
+    const Row rows[] = {
+        {1, "100", "10"}, {2, "888", "88"}, {3, "999", "99"},
+        {4, "105", "105"},    // no two-character form: kept for the edits
+        {5, "10", "10"},      // already two characters
+        {6, QVariant(), "<null>"}, {7, "", ""}, {8, "0", "0"}};
+    for (const Row &r : rows) {
+        execOnFile(tavrin(), "INSERT INTO Abstracts_2 (AbsRefID, CSExtension, CSLymphNodes) VALUES (?, ?, ?)",
+                   {r.id, r.stored, r.stored});
+        execOnFile(tavrin(), "INSERT INTO MedicalSum (MedRefID, CSExtension, CSLymphNodes) VALUES (?, ?, ?)",
+                   {r.id, r.stored, r.stored});
+    }
+
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), "1.1");
+    for (const QString &table : {QString("Abstracts_2"), QString("MedicalSum")}) {
+        const auto stored = rowsOf(RegistryConnection, table);
+        for (const Row &r : rows)
+            for (const QString &column : {QString("CSExtension"), QString("CSLymphNodes")})
+                EXPECT_EQ(stored.value(QString::number(r.id)).value(column), r.upgraded)
+                    << (table + " " + column + " " + r.stored.toString()).toStdString();
+    }
+    EXPECT_EQ(ControlConnection.scalar("SELECT FieldLength FROM NAACCRLayout11 WHERE NAACCR_Item_No = 2810").toInt(), 2);
 }
