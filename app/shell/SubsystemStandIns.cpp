@@ -16,6 +16,7 @@
 #include "ProgramState.h"
 #include "ProgramTitle.h"
 #include "Recordset.h"
+#include "StagingCalls.h"
 #include "VisualRoutines.h"
 
 #include <QLabel>
@@ -28,8 +29,10 @@ void NotAvailableYet()
 
 void InstallLibraryStandIns()
 {
+    // The staging library, csdllvb in the program's folder, read at the
+    // first call; a missing library or function is reported by name.
     if (!StagingVersionReader)
-        StagingVersionReader = [] { return QByteArray(10, '\0'); };
+        StagingVersionReader = [] { return staging::ReadVersion(10); };
     if (!ConversionVersionReader)
         ConversionVersionReader = [] {
             const nconv::DllInfo info = nconv::hlGet_nconv_dll_info();

@@ -193,8 +193,8 @@ public:
 // The message the stand-in of a window that is not there yet shows.
 void NotAvailableYet();
 
-// Until the staging and conversion libraries' layers install their version
-// readers (LibraryVersions.h): readers that give an empty version.
+// The version readers of LibraryVersions.h not installed yet: the staging
+// library's (csdllvb beside the program) and the conversion library's.
 void InstallLibraryStandIns();
 
 // The implementations in use. Installing nullptr puts the stand-in back;

@@ -20,6 +20,9 @@ void MainWindowFixture::SetUp()
     ResetProgramEnding();
     InitTextTable();
     StagingVersionReader = ConversionVersionReader = nullptr;
+    // The main window's tests do not load the staging library: its version
+    // reads as empty, which no recorded version is checked against.
+    StagingVersionReader = [] { return QByteArray(10, '\0'); };
     InstallLibraryStandIns();
     programFolder = QDir(root.path()).filePath("program");
     mdbs = QDir(programFolder).filePath("MDBS");

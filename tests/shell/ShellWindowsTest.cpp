@@ -3,6 +3,8 @@
 #include "MlStringModule.h"
 #include "ProgramStart.h"
 #include "ProgramState.h"
+#include "StagingCalls.h"
+#include "Subsystems.h"
 #include "frmBeta.h"
 #include "frmCompany.h"
 #include "frmPause.h"
@@ -154,6 +156,33 @@ TEST(AppVersion, KeepsTheMonthFirstBeforeTheLanguageIsKnown)
     const QString built = BuildAppVersion();
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+ \\(").match(built).hasMatch()) << built.toStdString();
     EXPECT_TRUE(built.endsWith(" (" + fileDate.toString("MM/dd/yyyy") + ")")) << built.toStdString();
+}
+
+
+// Without a reader of its own the program reads the staging library's
+// version through the staging layer; a missing library stops the read.
+TEST_F(ShellWindows, TheStagingVersionComesFromTheStagingLibrary)
+{
+    staging::RecordingCalls fake;
+    fake.texts["CStage_VB_get_version"] = "020550";
+    staging::InstallStagingCalls(&fake);
+    StagingVersionReader = nullptr;
+    InstallLibraryStandIns();
+    const QByteArray version = ReadStagingVersion();
+    staging::InstallStagingCalls(nullptr);
+    EXPECT_EQ(version, QByteArray("020550\0\0\0\0", 10));
+    ASSERT_EQ(fake.calls.size(), 1);
+    EXPECT_EQ(fake.calls[0].name, "CStage_VB_get_version");
+
+    // The test program's folder holds no csdllvb.
+    StagingVersionReader = nullptr;
+    InstallLibraryStandIns();
+    try {
+        ReadStagingVersion();
+        ADD_FAILURE() << "no library, no version";
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(std::string(e.what()).find("csdllvb"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

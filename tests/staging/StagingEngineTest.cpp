@@ -175,4 +175,25 @@ TEST(DamagedData, AnArchiveThatIsNoZipIsRefused)
     EXPECT_EQ(Algorithm::load(::testing::TempDir() + "/missing.zip", &error), nullptr);
 }
 
+// The published algorithm: the discriminator (SSF25) picks among the
+// schemas of one site and histology; a code no schema takes picks none.
+TEST(SchemaSelection, TheDiscriminatorPicksAmongSchemas)
+{
+    std::string error;
+    auto alg = Algorithm::load(std::string(TAVRIN_APP_DIR) + "/cs-02.05.50.zip", &error);
+    ASSERT_TRUE(alg) << error;
+    Stager st(alg);
+    struct Row { const char* site; const char* hist; const char* ssf25; int number; };
+    const Row rows[] = {
+        {"C161", "8140", "020", 43}, {"C161", "8140", "030", 44}, {"C160", "8140", "988", 43},
+        {"C111", "8000", "020", 36}, {"C111", "8000", "010", 34}, {"C695", "8000", "025", 139},
+        {"C161", "8140", "988", -1}, {"C161", "8140", "", -1},   // no schema takes it
+        {"C504", "8500", "988", 106}, {"C504", "8500", "", 106},  // no discriminator asked
+    };
+    for (const Row& r : rows) {
+        int s = st.selectSchema(r.site, r.hist, r.ssf25);
+        EXPECT_EQ(s < 0 ? s : alg->schemas()[size_t(s)].number, r.number) << r.site << " " << r.ssf25;
+    }
+}
+
 }  // namespace
