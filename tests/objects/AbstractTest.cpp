@@ -83,7 +83,7 @@ TEST_F(AbstractSelection, SplitRowsAreFetchedOnlyWhenUsedAndOncePerMove)
 
 TEST_F(AbstractSelection, FormattingDiffersByIndexAndByName)
 {
-    const int ext = indexOf(2810); // justification Y, length 3
+    const int ext = indexOf(2800); // justification Y, length 3
     storeAbstract(1, {{L->FieldName(ext), "7"}, {"DxDate", "20050507"}});
     auto a = gateway.GetAbstract(1);
     a->setAutoFormatValues(true);

@@ -23,8 +23,8 @@ protected:
 
 TEST_F(NewRows, AnAbstractFromARecordGoesIntoItsThreeTables)
 {
-    const QString ext = L->FieldName(indexOf(2810)); // Y, length 3, table 2
-    const QString rec = record({{390, "01152004"}, {2230, "O'NEIL"}, {2810, " 7 "}, {2520, "text item"}, {2090, "00000000"}});
+    const QString ext = L->FieldName(indexOf(2800)); // Y, length 3, table 2
+    const QString rec = record({{390, "01152004"}, {2230, "O'NEIL"}, {2800, " 7 "}, {2520, "text item"}, {2090, "00000000"}});
     EXPECT_EQ(gateway.AddAbstract(rec, true, {1, 2}), nullptr);
     EXPECT_EQ(column("Abstracts", "DxDate", -1), "20040115");
     EXPECT_EQ(column("Abstracts", "LastName", -1), "O'NEIL");
