@@ -107,7 +107,11 @@ int Algorithm::schemaByNumber(int number) const
 // the file and what is wrong in it.
 class AlgorithmBuilder {
 public:
-    explicit AlgorithmBuilder(Algorithm& a) : a_(a) {}
+    explicit AlgorithmBuilder(Algorithm& a) : a_(a)
+    {
+        // The keys staging reads by name exist even in data that lacks them.
+        for (const char* k : {"site", "hist", "ssf25", "ctx_year_current"}) intern(k);
+    }
 
     std::string_view keep(std::string s)
     {
