@@ -1,7 +1,10 @@
 #include "RoomInstallers.h"
 
+#include "LookupsRoom.h"
+
 // One line per room: each room's install routine keeps its objects alive for
 // the whole run and hands them to subsystems::install.
 void InstallRooms()
 {
+    InstallLookups();
 }

@@ -90,6 +90,9 @@ bool EntryScreen::IsLoaded() { return false; }
 QString EntryScreen::SelectedDisplayType() { return QString(); }
 bool EntryScreen::SelectDisplayType(const QString &name) { return false; }
 void EntryScreen::DoctorQueryCheck() { NotAvailableYet(); }
+void EntryScreen::SetValueText(const QString &text) {}
+void EntryScreen::PressFieldOk() {}
+void EntryScreen::FocusValueBox() {}
 int EntryScreen::GridRows() { return 1; }
 QString EntryScreen::GridCell(int row, int column) { return QString(); }
 void EntryScreen::SetGridCell(int row, int column, const QString &text) {}
@@ -132,6 +135,24 @@ void CodeLookups::OpenHistology3Lookup(bool fill, bool show, const QString &tabl
 void CodeLookups::OpenPSitesLookup(bool fill, bool show, const QString &table) {}
 bool CodeLookups::HasGenericLookup(const QString &table) { return false; }
 void CodeLookups::OpenGridLookup(const QString &table, bool fill, bool show, const QString &key) {}
+bool CodeLookups::OpenFieldLookup() { return false; }
+void CodeLookups::HideLookupForms() {}
+QString CodeLookups::VisibleLookupHelpTopic() { return QString(); }
+int CodeLookups::LocatePromptTable(int itemNo) { return 0; }
+int CodeLookups::PromptFirst() { return -1; }
+int CodeLookups::PromptCount() { return -1; }
+QString CodeLookups::PromptCode(int entry) { return QString(); }
+QString CodeLookups::PromptLabel(int entry) { return QString(); }
+QString CodeLookups::GetPromptLabel(int itemNo, const QString &code) { return QString(); }
+QString CodeLookups::GetCodeLabel(const QString &table, const QString &code) { return QString(); }
+QString CodeLookups::GetPrimarySiteLabel(const QString &code) { return QString(); }
+QString CodeLookups::GetHistologyICDO2Label(const QString &code, const QString &behaviour) { return QString(); }
+QString CodeLookups::GetHistologyICDO3Label(const QString &code, const QString &behaviour) { return QString(); }
+QString CodeLookups::GetCountyLabel(const QString &county, const QString &state) { return QString(); }
+QString CodeLookups::GetPlaceOfBirthLabel(const QString &code) { return QString(); }
+QString CodeLookups::GetPlaceOfDeathLabel(const QString &code) { return QString(); }
+QString CodeLookups::SurgeryTableForSite(const QString &site, const QString &histology) { return QString(); }
+void CodeLookups::ShowSurgeryCodeTable(const QString &table) { NotAvailableYet(); }
 
 // ---- Export and import, search, reports --------------------------------
 void ExchangeWindows::ShowExport() { NotAvailableYet(); }

@@ -62,6 +62,13 @@ public:
     virtual bool SelectDisplayType(const QString &name);
     // The physician search, taking the chosen id into a selected physician field.
     virtual void DoctorQueryCheck();
+    // The value box msktxtItem and the OK button cmdFldOk: every lookup hands
+    // its choice back by writing the code into the box (which alone accepts
+    // nothing) and pressing OK, the one path that tests and stores a value
+    // and moves to the next field.
+    virtual void SetValueText(const QString &text);
+    virtual void PressFieldOk();
+    virtual void FocusValueBox();
 
     // grdAbstract
     virtual int GridRows(); // header row included
@@ -115,6 +122,41 @@ public:
     // The generic pick-list window of the key or the table, made and added to
     // LookupForms under the key when there is none.
     virtual void OpenGridLookup(const QString &table, bool fill, bool show, const QString &key);
+    // F4 in the entry screen's value box: opens the pick window that the
+    // current field's prompting specification names (sites, histologies,
+    // generic tables, the surgery table of the abstract's site). False when
+    // the specification names none of these.
+    virtual bool OpenFieldLookup();
+    // Hides every pick-list window (another field became current).
+    virtual void HideLookupForms();
+    // The help number of the selected row of the visible site or histology
+    // window; empty when none is visible.
+    virtual QString VisibleLookupHelpTopic();
+
+    // The prompting code tables held in memory (LoadPromptTables): the range
+    // of an item's table, set by LocatePromptTable (which returns its count;
+    // first and count -1 when the item has none), and its entries.
+    virtual int LocatePromptTable(int itemNo);
+    virtual int PromptFirst();
+    virtual int PromptCount();
+    virtual QString PromptCode(int entry);
+    virtual QString PromptLabel(int entry);
+    // " (label)" of a code in an item's table, or "".
+    virtual QString GetPromptLabel(int itemNo, const QString &code);
+
+    // Labels that printing appends to a stored code.
+    virtual QString GetCodeLabel(const QString &table, const QString &code);
+    virtual QString GetPrimarySiteLabel(const QString &code);
+    virtual QString GetHistologyICDO2Label(const QString &code, const QString &behaviour);
+    virtual QString GetHistologyICDO3Label(const QString &code, const QString &behaviour);
+    virtual QString GetCountyLabel(const QString &county, const QString &state);
+    virtual QString GetPlaceOfBirthLabel(const QString &code);
+    virtual QString GetPlaceOfDeathLabel(const QString &code);
+
+    // The site-specific surgery table of a primary site and ICD-O-3
+    // histology ("" when none applies), and showing it as a pick list.
+    virtual QString SurgeryTableForSite(const QString &site, const QString &histology);
+    virtual void ShowSurgeryCodeTable(const QString &table);
 };
 
 // ---- Export and import -------------------------------------------------

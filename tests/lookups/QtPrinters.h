@@ -1,0 +1,11 @@
+#pragma once
+// Readable texts in the failure messages of the tests.
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{' << list.join("|").toStdString() << '}';
+}

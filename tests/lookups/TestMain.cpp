@@ -1,0 +1,13 @@
+// One application object for every test of the code lookups: windows need it.
+#include "MlStringModule.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    InitTextTable();
+    return RUN_ALL_TESTS();
+}
