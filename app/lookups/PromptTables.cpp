@@ -6,6 +6,8 @@
 #include "Recordset.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <utility>
 
@@ -98,17 +100,24 @@ void PromptTables::readTable(Item &item, const Sources &sources, const QHash<QSt
     if (rows == 0)
         return;
     const QString orderBy = orderOf(upper, rows, sortByTable, hasSort) == Order::ByValue ? QStringLiteral("value") : label;
-    db::Recordset codes;
-    codes.Open(QStringLiteral("SELECT value, %1 FROM %2 ORDER BY %3").arg(label, table, orderBy), sources.catvals,
-               db::adOpenStatic, db::adLockReadOnly);
-    item.first = m_codes.size();
-    item.count = codes.RecordCount();
-    m_codes.reserve(m_codes.size() + item.count);
-    m_labels.reserve(m_labels.size() + item.count);
-    for (; !codes.EOF_(); codes.MoveNext()) {
-        m_codes.append(codes.Fields(0).toString().trimmed().left(CodeWidth));
-        m_labels.append(codes.Fields(1).toString().left(LabelWidth));
+    // One forward pass over the rows: the table is read once and nothing of
+    // the query is kept.
+    const QString sql = QStringLiteral("SELECT value, %1 FROM %2 ORDER BY %3").arg(label, table, orderBy);
+    const std::shared_ptr<QSqlQuery> codes = catvals.prepared(sql);
+    if (!codes->exec()) {
+        const QString error = codes->lastError().text();
+        codes->finish();
+        throw db::DbError(db::DbError::ProviderError, QStringLiteral("LoadPromptTables"), error + QStringLiteral(" in: ") + sql);
     }
+    item.first = m_codes.size();
+    m_codes.reserve(m_codes.size() + rows);
+    m_labels.reserve(m_labels.size() + rows);
+    while (codes->next()) {
+        m_codes.append(codes->value(0).toString().trimmed().left(CodeWidth));
+        m_labels.append(codes->value(1).toString().left(LabelWidth));
+    }
+    codes->finish();
+    item.count = m_codes.size() - item.first;
 }
 
 int PromptTables::LocatePromptTable(int itemNo)

@@ -5,6 +5,7 @@
 #include "DatabaseOpening.h"
 #include "DatabaseSetup.h"
 #include "LookupRows.h"
+#include "LookupWindow.h"
 #include "MlStringModule.h"
 #include "NAACCRParameters.h"
 #include "ProgramState.h"
@@ -75,6 +76,16 @@ void BM_TwoWordSearchFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TwoWordSearchFloor)->Unit(benchmark::kMillisecond);
+
+// What F4 costs on the ICD-O-3 field: the window's fill with every row.
+void BM_FillHistology3Window(benchmark::State &state)
+{
+    LookupWindow window(Histology3Kind(), nullptr);
+    for (auto _ : state)
+        window.fill(ReadLookupRows(HistologySource("Histology3")));
+    state.counters["rows"] = window.dataRows();
+}
+BENCHMARK(BM_FillHistology3Window)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
