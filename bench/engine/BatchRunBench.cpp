@@ -1,12 +1,18 @@
 // Throughput of whole-record validation as the program runs it: 100,000
 // generated 6694-character abstracts, each written into the engine's record
-// and run through the whole sample edit set, and the same with an empty
-// edit set as the floor (the cost of writing the record and of a run).
+// and run through the whole sample edit set, through a generated set of
+// about 1,000 edits over the layout's other fields (the cost of each edit),
+// and through an empty edit set as the floor (the cost of writing the
+// record and of a run). Each reports the allocations per record once the
+// run is warm and the peak memory of the process.
 // Run by hand: build/bench/engine_batch_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <map>
 #include <random>
 #include <string>
@@ -14,7 +20,20 @@
 
 #include "Catalogue.h"
 #include "Description.h"
+#include "GeneratedEditSet.h"
 #include "vetra32.h"
+
+// Every allocation of the process through operator new, counted.
+namespace {
+std::atomic<int64_t> allocations{0};
+}
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -26,9 +45,13 @@ struct Column {
     int32_t start = 0, length = 0;
 };
 
-// The sample metafile with one more, empty, edit set.
-std::string metafileWithEmptySet() {
+constexpr std::size_t kGeneratedEdits = 1000;
+benchset::GeneratedSet generated;
+
+// The sample metafile with two more edit sets: the generated one and an empty one.
+std::string metafileWithMoreSets() {
     metabuild::Catalogue c = metabuild::readDescriptionFile(TAVRIN_SOURCE_DIR "/data/vetra/TAVRIN11.desc");
+    generated = benchset::addGeneratedSet(c, kGeneratedEdits);
     c.editSets.push_back({"EMPTY", {}});
     const std::string path = "/tmp/tavrin_batch_bench.rmf";
     metabuild::Bytes bytes = metabuild::buildMetafile(c);
@@ -41,7 +64,7 @@ std::string metafileWithEmptySet() {
 class Session {
 public:
     Session() {
-        static const std::string path = metafileWithEmptySet();
+        static const std::string path = metafileWithMoreSets();
         VR_Init(path.c_str(), nullptr);
         VR_AllocRecord(6694, &record_);
         VR_InitRecordLayout(record_, kExchange);
@@ -114,6 +137,7 @@ private:
             std::snprintf(buffer, sizeof buffer, "2006%05d", i);
             put(text, "Accession Number--Hosp", buffer);
             put(text, "Name--Last", "DOE");
+            benchset::fillRecord(generated, text, random, 40);
             abstracts_.push_back(text);
         }
     }
@@ -127,18 +151,26 @@ void runBatch(benchmark::State& state, const char* setName) {
     Session session;
     const int32_t set = session.load(setName);
     int64_t messages = 0;
+    auto runRecord = [&](int i) {
+        VR_UpdateRecord(session.record(), session.abstracts()[std::size_t(i % kDistinct)].c_str());
+        VR_ClearAllFlags();
+        int32_t count = 0;
+        VR_RunBatch(set, 0, &count);
+        return count;
+    };
+    for (int i = 0; i < kDistinct; ++i) runRecord(i);  // warm: every record seen once
+    const int64_t allocationsBefore = allocations.load();
     for (auto _ : state) {
-        for (int i = 0; i < kRecords; ++i) {
-            VR_UpdateRecord(session.record(), session.abstracts()[std::size_t(i % kDistinct)].c_str());
-            VR_ClearAllFlags();
-            int32_t count = 0;
-            VR_RunBatch(set, 0, &count);
-            messages += count;
-        }
+        for (int i = 0; i < kRecords; ++i) messages += runRecord(i);
     }
+    const double records = double(state.iterations() * kRecords);
     state.SetItemsProcessed(state.iterations() * kRecords);
-    state.counters["messages_per_record"] =
-        double(messages) / double(state.iterations() * kRecords);
+    state.counters["messages_per_record"] = double(messages) / records;
+    state.counters["allocations_per_record"] = double(allocations.load() - allocationsBefore) / records;
+    char name[64];
+    int32_t edits = 0, flags = 0, field = 0;
+    VR_GetEditSetInfo(set, name, &edits, &flags, &field);
+    state.counters["edits"] = edits;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
@@ -146,8 +178,10 @@ void runBatch(benchmark::State& state, const char* setName) {
 
 void WholeSampleEditSet(benchmark::State& state) { runBatch(state, "NAACCR 11 Edits"); }
 void EmptyEditSet(benchmark::State& state) { runBatch(state, "EMPTY"); }
+void GeneratedEditSet(benchmark::State& state) { runBatch(state, generated.name.c_str()); }
 
 BENCHMARK(WholeSampleEditSet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(GeneratedEditSet)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(EmptyEditSet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -89,6 +89,10 @@ VETRA_API int32_t VR_FieldHandleByLocal(int32_t localNumber, const char* layoutN
 VETRA_API int32_t VRx_FieldHandleByLocal(int32_t mfID, int32_t localNumber, const char* layoutName);
 VETRA_API int32_t VR_FieldName(int32_t field, const char* kind, char* name /* 26 */);
 VETRA_API int32_t VRx_FieldName(int32_t mfID, int32_t field, const char* kind, char* name);
+/* Field options (8: edits that use the field are skipped; 4: the field is
+   not tested for blanks in edits of several fields) stay with the field
+   until changed: an edit set loaded, or loaded again, skips the edits of a
+   field with option 8 without the caller giving the options again. */
 VETRA_API int32_t VR_FieldOptions(int32_t field, int32_t* options);
 VETRA_API int32_t VRx_FieldOptions(int32_t mfID, int32_t field, int32_t* options);
 VETRA_API int32_t VR_LocalNumFromHnd(int32_t field);

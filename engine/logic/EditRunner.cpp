@@ -101,7 +101,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
                 record.fields[std::size_t(k)] = layouts_.rows()[std::size_t(row)].localNumber;
             }
             run_.currentEditName = edit.name;
-            outcome = interpret(*edit.logic);
+            outcome = edit.decoded ? interpreter_.VRi_interpret(*edit.decoded) : interpret(*edit.logic);
         }
 
         if (outcome == 0) edit.runState |= runstate::kFailed;

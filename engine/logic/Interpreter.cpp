@@ -46,26 +46,18 @@ void Interpreter::releaseRun() {
 
 int32_t Interpreter::VRi_interpret(const std::string& logic) {
     if (logic.empty() || logic[0] == '\0') return 1;
+    // Kept until the next run, as the reader still points into it.
+    readLogic_ = std::make_unique<DecodedLogic>(logic);
+    return VRi_interpret(*readLogic_);
+}
+
+int32_t Interpreter::VRi_interpret(const DecodedLogic& logic) {
+    if (logic.empty()) return 1;
     return guarded(errors_, 474, "VRi_interpret", [&]() -> int32_t {
-        logic_ = logic;
-        if (logic_.back() != '\0') logic_.push_back('\0');
-        logic_.resize(std::strlen(logic_.c_str()) + 1);
+        logic_ = &logic;
         messageOverride = 0;
-        const int count = static_cast<unsigned char>(logic_[0]) - 64;
-        if (count < 0 || count > kMaxFunctions || 1 + 5 * std::size_t(count) >= logic_.size())
-            errors_.fail(2017, "VRi_GetToken");
-        functionCount_ = count;
-        functionOffsets_.fill(0);
-        for (int k = 0; k < count; ++k) {
-            int32_t offset = 0;
-            for (int d = 0; d < 5; ++d) {
-                char c = logic_[1 + 5 * std::size_t(k) + std::size_t(d)];
-                if (!std::isdigit(static_cast<unsigned char>(c))) errors_.fail(2017, "VRi_GetToken");
-                offset = offset * 10 + (c - '0');
-            }
-            functionOffsets_[std::size_t(k)] = offset;
-        }
-        reader_.start(&logic_, 1 + 5 * std::size_t(count));
+        if (!logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
+        reader_.start(logic, logic.bodyStart());
         memory_.VRi_FreeLevel(kRunLevel);
         locals_.clear();
         callStackIndex_ = 0;
@@ -347,8 +339,9 @@ void Interpreter::get_params(int arguments) {
 void Interpreter::call() {
     guarded(errors_, 455, "call", [&] {
         const int k = static_cast<unsigned char>(reader_.text().empty() ? 0 : reader_.text()[0]);
-        if (k >= functionCount_ || functionOffsets_[std::size_t(k)] <= 0 ||
-            std::size_t(functionOffsets_[std::size_t(k)]) >= logic_.size())
+        const auto& offsets = logic_->functionOffsets();
+        if (k >= logic_->functionCount() || offsets[std::size_t(k)] <= 0 ||
+            std::size_t(offsets[std::size_t(k)]) >= logic_->bytes().size())
             errors_.fail(2005, "call");
         ++callDepth_;
         const std::size_t savedCount = locals_.count();
@@ -359,7 +352,7 @@ void Interpreter::call() {
             returnPosition = reader_.position();
             func_push(int32_t(savedCount));
             pushed = true;
-            reader_.setPosition(std::size_t(functionOffsets_[std::size_t(k)]));
+            reader_.setPosition(std::size_t(offsets[std::size_t(k)]));
             get_params(arguments);
             interp_block(false);
         } catch (...) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
 
     // Runs one edit's encoded logic; its result (1 when it ends without return).
     int32_t VRi_interpret(const std::string& logic);
+    // The same over logic decoded when its edit set loaded.
+    int32_t VRi_interpret(const DecodedLogic& logic);
 
     // For the built-ins, which read their own argument lists.
     EngineErrors& errors() { return errors_; }
@@ -97,9 +100,8 @@ private:
     TokenReader reader_;
     BuiltinTable builtins_;
     LocalTable locals_;
-    std::string logic_;
-    std::array<int32_t, kMaxFunctions> functionOffsets_{};
-    int functionCount_ = 0;
+    const DecodedLogic* logic_ = nullptr;
+    std::unique_ptr<DecodedLogic> readLogic_;  // logic given as bytes, decoded for its run
     std::array<int32_t, kMaxCalls> callStack_{};
     int callStackIndex_ = 0;
     int32_t returnValue_ = 1;

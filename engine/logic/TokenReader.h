@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "DecodedLogic.h"
 #include "TokenTable.h"
 #include "store/EngineErrors.h"
 
@@ -27,6 +28,8 @@ public:
 
     // Starts reading `logic` (which ends at its NUL) at `position`.
     void start(const std::string* logic, std::size_t position);
+    // Starts reading decoded logic: its tokens are taken as decoded.
+    void start(const DecodedLogic& logic, std::size_t position);
     const std::string& logic() const { return *logic_; }
 
     int8_t VRi_GetToken();
@@ -57,13 +60,14 @@ public:
     }
 
 private:
-    unsigned char at(std::size_t i) const { return i < logic_->size() ? (*logic_)[i] : 0; }
-    std::size_t literalLength(std::size_t at);
+    void take(const DecodedToken& token, const char* text);
     [[noreturn]] void syntaxError();
 
     EngineErrors& errors_;
     FieldValue fieldValue_;
     const std::string* logic_ = nullptr;
+    const DecodedLogic* decoded_ = nullptr;
+    std::string pool_;  // texts of tokens read from the bytes
     std::size_t position_ = 0, tokenStart_ = 0;
     std::string text_;
     int8_t type_ = kDelimiter;

@@ -27,7 +27,7 @@ CompactIndex::Load CompactIndex::readNode(uint32_t offset, unsigned char* node) 
 
 // Decodes a leaf: record numbers and the duplicate and trailing counts from
 // each entry's bit-packed information, the key bytes packed from the end.
-CompactIndex::Load CompactIndex::loadLeaf(uint32_t offset, Leaf& leaf, bool checkRecords) {
+CompactIndex::Load CompactIndex::loadLeaf(uint32_t offset, LeafPtr& leaf, bool checkRecords) {
     // The metafile does not change while it is open: a leaf decoded once
     // serves every later search (keyed by what the decoding depends on).
     const LeafKey cacheKey{base_ + offset, keyLength_, checkRecords ? recordLimit_ : -1};
@@ -36,10 +36,12 @@ CompactIndex::Load CompactIndex::loadLeaf(uint32_t offset, Leaf& leaf, bool chec
         leaf = cached->second;
         return Load::Ok;
     }
-    Load load = decodeLeaf(offset, leaf, checkRecords);
+    auto decoded = std::make_shared<Leaf>();
+    Load load = decodeLeaf(offset, *decoded, checkRecords);
     if (load == Load::Ok) {
         if (decoded_.size() >= kMaxDecodedLeaves) decoded_.clear();
-        decoded_.emplace(cacheKey, leaf);
+        decoded_.emplace(cacheKey, decoded);
+        leaf = std::move(decoded);
     }
     return load;
 }
@@ -90,9 +92,7 @@ CompactIndex::Load CompactIndex::decodeLeaf(uint32_t offset, Leaf& leaf, bool ch
 }
 
 int CompactIndex::compare(const std::string& key) const {
-    std::string search = searchKey_;
-    search.resize(keyLength_, '\0');
-    return std::memcmp(key.data(), search.data(), keyLength_);
+    return std::memcmp(key.data(), paddedKey_.data(), keyLength_);
 }
 
 bool CompactIndex::matches(const Entry& entry) const {
@@ -114,6 +114,8 @@ int32_t CompactIndex::searchTree(uint32_t headerOffset, const char* routine) {
     keyLength_ = VRi_ReadLE16(header + 12);
     if (keyLength_ == 0 || keyLength_ > kMaxKey) errors_.fail(472, routine);
     if (searchKey_.size() > keyLength_) searchKey_.resize(keyLength_);
+    paddedKey_.assign(searchKey_);
+    paddedKey_.resize(keyLength_, '\0');
     uint32_t offset = VRi_ReadLE32(header);
     for (int depth = 0; depth < kMaxDepth; ++depth) {
         unsigned char node[kNodeSize];
@@ -123,10 +125,10 @@ int32_t CompactIndex::searchTree(uint32_t headerOffset, const char* routine) {
             if (load == Load::Short) return -1;
             if (load == Load::Corrupt) errors_.fail(472, routine);
             loaded_ = true;
-            for (const Entry& e : leaf_.entries)
+            for (const Entry& e : leaf_->entries)
                 if (compare(e.key) >= 0) return int32_t(e.record);
-            if (mode_ == kAtOrBelow && !leaf_.entries.empty())
-                return int32_t(leaf_.entries.back().record);
+            if (mode_ == kAtOrBelow && !leaf_->entries.empty())
+                return int32_t(leaf_->entries.back().record);
             return -1;
         }
         const uint32_t count = VRi_ReadLE16(node + 2);
@@ -135,8 +137,7 @@ int32_t CompactIndex::searchTree(uint32_t headerOffset, const char* routine) {
         uint32_t next = kNone;
         for (uint32_t i = 0; i < count; ++i) {
             const unsigned char* entry = node + 12 + std::size_t(i) * entrySize;
-            std::string key(reinterpret_cast<const char*>(entry), keyLength_);
-            if (compare(key) >= 0 || (mode_ == kAtOrBelow && i + 1 == count)) {
+            if (std::memcmp(entry, paddedKey_.data(), keyLength_) >= 0 || (mode_ == kAtOrBelow && i + 1 == count)) {
                 next = readBE32(entry + keyLength_ + 4);
                 break;
             }
@@ -153,15 +154,16 @@ int32_t CompactIndex::searchDirectory(const std::string& tag, bool countOnly) {
     const uint32_t savedKeyLength = 10;
     keyLength_ = VRi_ReadLE16(header + 12);
     if (keyLength_ == 0 || keyLength_ > kMaxKey) keyLength_ = savedKeyLength;
-    Leaf directory;
+    LeafPtr directory;
     Load load = loadLeaf(VRi_ReadLE32(header), directory, false);
     if (load == Load::Short) return -1;
     if (load == Load::Corrupt) return -2;  // a directory that is not one leaf
-    if (countOnly) return int32_t(std::min(directory.entries.size(), kMaxTags));
-    for (const Entry& e : directory.entries) {
-        std::string name = e.key;
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-        if (name == tag) return searchTree(e.record, "VRi_indexseek");
+    if (countOnly) return int32_t(std::min(directory->entries.size(), kMaxTags));
+    for (const Entry& e : directory->entries) {
+        std::size_t length = e.key.size();
+        while (length > 0 && (e.key[length - 1] == ' ' || e.key[length - 1] == '\0')) --length;
+        if (e.key.compare(0, length, tag) == 0 && length == tag.size())
+            return searchTree(e.record, "VRi_indexseek");
     }
     return -2;
 }
@@ -174,7 +176,7 @@ int32_t CompactIndex::VRi_indexseek(int64_t base, int64_t size, const std::strin
         lastStatus_ = 0;
         cursor_ = 0;
         loaded_ = false;
-        leaf_ = Leaf{};
+        leaf_.reset();
         base_ = base;
         size_ = size;
         recordLimit_ = recordLimit;
@@ -195,8 +197,8 @@ int32_t CompactIndex::VRi_indexseek(int64_t base, int64_t size, const std::strin
         if (result < 0 && mode_ != kAtOrBelow) return result;
         if (!loaded_) return -2;
 
-        for (std::size_t i = 0; i < leaf_.entries.size(); ++i) {
-            const Entry& entry = leaf_.entries[i];
+        for (std::size_t i = 0; i < leaf_->entries.size(); ++i) {
+            const Entry& entry = leaf_->entries[i];
             if (!matches(entry)) continue;
             cursor_ = i + 1;
             if (mode_ == kAtOrBelow && compare(entry.key) != 0) {
@@ -206,19 +208,19 @@ int32_t CompactIndex::VRi_indexseek(int64_t base, int64_t size, const std::strin
             }
             return int32_t(entry.record);
         }
-        if (mode_ == kAtOrBelow && !leaf_.entries.empty()) return int32_t(leaf_.entries.back().record);
+        if (mode_ == kAtOrBelow && !leaf_->entries.empty()) return int32_t(leaf_->entries.back().record);
         return mode_ == kAtOrBelow ? -2 : -1;
     });
 }
 
 bool CompactIndex::stepForward(const char* routine) {
-    if (cursor_ < leaf_.entries.size()) {
+    if (cursor_ < leaf_->entries.size()) {
         ++cursor_;
         return true;
     }
-    if (leaf_.right == kNone) return false;
-    Leaf next;
-    if (loadLeaf(leaf_.right, next, true) != Load::Ok || next.entries.empty()) errors_.fail(478, routine);
+    if (leaf_->right == kNone) return false;
+    LeafPtr next;
+    if (loadLeaf(leaf_->right, next, true) != Load::Ok || next->entries.empty()) errors_.fail(478, routine);
     leaf_ = std::move(next);
     cursor_ = 1;
     return true;
@@ -226,12 +228,12 @@ bool CompactIndex::stepForward(const char* routine) {
 
 bool CompactIndex::stepBack(const char* routine) {
     if (cursor_ == 0) {
-        if (leaf_.left == kNone) return false;
-        Leaf previous;
-        if (loadLeaf(leaf_.left, previous, true) != Load::Ok || previous.entries.empty())
+        if (leaf_->left == kNone) return false;
+        LeafPtr previous;
+        if (loadLeaf(leaf_->left, previous, true) != Load::Ok || previous->entries.empty())
             errors_.fail(478, routine);
         leaf_ = std::move(previous);
-        cursor_ = leaf_.entries.size();
+        cursor_ = leaf_->entries.size();
     }
     --cursor_;
     return true;
@@ -258,7 +260,7 @@ int32_t CompactIndex::VRi_indexskip(int32_t direction, int32_t* records, int32_t
                     status = kEndForward;
                     break;
                 }
-                const Entry& entry = leaf_.entries[cursor_ - 1];
+                const Entry& entry = leaf_->entries[cursor_ - 1];
                 if (check && !matches(entry)) {
                     status = kEndForward;
                     stepBack(routine);
@@ -270,7 +272,7 @@ int32_t CompactIndex::VRi_indexskip(int32_t direction, int32_t* records, int32_t
                     status = kEndBackward;
                     break;
                 }
-                const Entry& entry = leaf_.entries[cursor_];
+                const Entry& entry = leaf_->entries[cursor_];
                 if (check && !matches(entry)) {
                     status = kEndBackward;
                     stepForward(routine);
@@ -289,7 +291,7 @@ int32_t CompactIndex::VRi_indexskip(int32_t direction, int32_t* records, int32_t
 
 void CompactIndex::VRi_indexcleanup() {
     loaded_ = false;
-    leaf_ = Leaf{};
+    leaf_.reset();
     cursor_ = 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -56,8 +57,9 @@ private:
     };
     enum class Load { Ok, Short, Corrupt };
 
+    using LeafPtr = std::shared_ptr<const Leaf>;
     Load readNode(uint32_t offset, unsigned char* node);
-    Load loadLeaf(uint32_t offset, Leaf& leaf, bool checkRecords);
+    Load loadLeaf(uint32_t offset, LeafPtr& leaf, bool checkRecords);
     Load decodeLeaf(uint32_t offset, Leaf& leaf, bool checkRecords);
     int32_t searchTree(uint32_t headerOffset, const char* routine);
     int32_t searchDirectory(const std::string& tag, bool countOnly);
@@ -74,14 +76,17 @@ private:
     int32_t lastDirection_ = 1;
     int32_t recordLimit_ = 0;
     std::string searchKey_;  // as given (at most the key length)
+    std::string paddedKey_;  // the search key padded with NULs to the key length
     uint32_t keyLength_ = 0;
     bool loaded_ = false;
-    Leaf leaf_;
+    LeafPtr leaf_;
     std::size_t cursor_ = 0;  // 0 before the first entry; k after the k-th
-    // Leaves decoded so far: file offset, key length, record limit (-1 unchecked).
+    // Leaves decoded so far: file offset, key length, record limit (-1
+    // unchecked). At most kMaxDecodedLeaves are kept (a leaf holds at most
+    // 512 bytes of keys); when full the cache starts again.
     using LeafKey = std::tuple<int64_t, uint32_t, int32_t>;
     static constexpr std::size_t kMaxDecodedLeaves = 4096;
-    std::map<LeafKey, Leaf> decoded_;
+    std::map<LeafKey, LeafPtr> decoded_;
 };
 
 }  // namespace vetra

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TextFields.h"
+#include "logic/DecodedLogic.h"
 
 namespace vetra {
 
@@ -135,7 +136,8 @@ bool EditSets::loadEdits(EditSetRecord& set, const char* component, int32_t prel
         if (!ok || namesUsed > nameSize || int64_t(set.fieldList.size()) > references)
             errors_.fail(438, "VRi_LoadEditSet");
         if (preload == 1 && logicUsed + logicLength + 1 <= logicSize) {
-            edit.logic = logic;
+            edit.decoded = std::make_shared<const DecodedLogic>(logic);
+            edit.logic = std::move(logic);
             logicUsed += logicLength + 1;
         }
     }
@@ -159,8 +161,10 @@ int32_t EditSets::VRi_LoadEditSet(int32_t* setOut, const char* nameIn, int32_t* 
                     for (EditEntry& edit : set->edits) {
                         edit.errorCount = edit.warningCount = 0;
                         if (edit.skipCount > 0) edit.skipCount = 0;
-                        edit.runState = 0;
                     }
+                    // The run states start afresh; the skip option a caller
+                    // gave a field stays in force.
+                    markSkippedEdits(*set);
                 }
                 report();
                 return 0;
@@ -192,6 +196,7 @@ int32_t EditSets::VRi_LoadEditSet(int32_t* setOut, const char* nameIn, int32_t* 
                     handle = 0;
                     throw;
                 }
+                markSkippedEdits(set);
                 sets_[handle] = std::move(set);
                 break;
             }
@@ -220,18 +225,20 @@ int32_t EditSets::VRi_ClearEditSetMap() {
 }
 
 void EditSets::VRi_RefreshSkipMarks() {
+    for (auto& [handle, set] : sets_) markSkippedEdits(set);
+}
+
+void EditSets::markSkippedEdits(EditSetRecord& set) {
     const auto& rows = layouts_.rows();
-    for (auto& [handle, set] : sets_) {
-        for (EditEntry& edit : set.edits) {
-            edit.runState = 0;
-            for (int32_t f = 0; f < edit.fieldCount; ++f) {
-                std::size_t at = std::size_t(edit.firstField + f);
-                if (at >= set.fieldList.size()) break;
-                int32_t row = set.fieldList[at];
-                if (row >= 0 && std::size_t(row) < rows.size() && (rows[std::size_t(row)].flags & 0x02)) {
-                    edit.runState = 8;
-                    break;
-                }
+    for (EditEntry& edit : set.edits) {
+        edit.runState = 0;
+        for (int32_t f = 0; f < edit.fieldCount; ++f) {
+            std::size_t at = std::size_t(edit.firstField + f);
+            if (at >= set.fieldList.size()) break;
+            int32_t row = set.fieldList[at];
+            if (row >= 0 && std::size_t(row) < rows.size() && (rows[std::size_t(row)].flags & 0x02)) {
+                edit.runState = 8;
+                break;
             }
         }
     }

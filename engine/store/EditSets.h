@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 
 namespace vetra {
 
+class DecodedLogic;
+
 struct EditEntry {
     std::string name;
     int32_t fieldCount = 0;
@@ -31,6 +34,7 @@ struct EditEntry {
     int32_t messageNumber = 0;
     int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
     std::optional<std::string> logic;  // preloaded logic
+    std::shared_ptr<const DecodedLogic> decoded;  // the preloaded logic's tokens
 };
 
 struct EditSetRecord {
@@ -60,12 +64,17 @@ public:
     int32_t VRi_ClearEditSetMap();
     // The set of a handle; nullptr unless the handle is a loaded edit set.
     EditSetRecord* find(int32_t handle);
+    // Every edit of every loaded set gets the skip mark (8) exactly when one
+    // of its fields has the skip option; other run marks are cleared. A set
+    // loaded or loaded again gets the same marks, so the options a caller
+    // gave fields hold across loads without being given again.
     void VRi_RefreshSkipMarks();
     // The first 25 characters of the field's dictionary row; empty when none.
     std::string VRi_FldNamebyLocalNum(int32_t local);
 
 private:
     bool loadEdits(EditSetRecord& set, const char* component, int32_t preload, int32_t& status);
+    void markSkippedEdits(EditSetRecord& set);
 
     EngineErrors& errors_;
     MemoryTable& memory_;

@@ -20,6 +20,20 @@ bool MetaTables::VRi_locMetaTbl(const std::string& name, MetaDirectoryEntry& out
 }
 
 std::shared_ptr<OpenTable> MetaTables::VRi_OpenTable(const std::string& name, int32_t tableOpenMode) {
+    // The metafile does not change while it is open: a table's header and
+    // fields are read once, and each opening starts from a copy.
+    auto known = opened_.find(name);
+    if (known == opened_.end()) {
+        std::shared_ptr<const OpenTable> read = readTable(name);
+        if (!read) return nullptr;  // names that give no table are not kept
+        known = opened_.emplace(name, std::move(read)).first;
+    }
+    auto table = std::make_shared<OpenTable>(*known->second);
+    makeValueBuffers(*table, tableOpenMode);
+    return table;
+}
+
+std::shared_ptr<const OpenTable> MetaTables::readTable(const std::string& name) {
     auto table = std::make_shared<OpenTable>();
     // A table missing from the directory is no failure for the lookups.
     if (!container_.find(name, table->entry)) return nullptr;
@@ -67,7 +81,6 @@ std::shared_ptr<OpenTable> MetaTables::VRi_OpenTable(const std::string& name, in
         table->dataEnd = e.imageOffset + e.imageSize;
     }
     table->position = table->dataStart;
-    makeValueBuffers(*table, tableOpenMode);
     return table;
 }
 

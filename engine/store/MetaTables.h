@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "EngineErrors.h"
@@ -68,6 +69,7 @@ public:
     static bool seekRecord(OpenTable& table, int64_t n);
 
 private:
+    std::shared_ptr<const OpenTable> readTable(const std::string& name);
     void makeValueBuffers(OpenTable& table, int32_t tableOpenMode);
     void fillValues(OpenTable& table, const std::string& record);
 
@@ -75,6 +77,9 @@ private:
     MemoryTable& memory_;
     MetaContainer& container_;
     DeclareLocal declare_;
+    // Tables read so far, by the name they were asked for: at most one for
+    // each name of the metafile's directory (in any spelling asked).
+    std::unordered_map<std::string, std::shared_ptr<const OpenTable>> opened_;
 };
 
 }  // namespace vetra

@@ -260,6 +260,24 @@ TEST_P(EditRuns, AFieldMarkedInvisibleKeepsItsEditsFromRunning) {
     EXPECT_EQ(8, edit(kPair).runState);
 }
 
+TEST_P(EditRuns, AFieldMarkedInvisibleStaysSoWhenItsSetIsLoadedAgain) {
+    fill("XA");
+    int32_t invisible = 8;
+    mf->fieldHandles.VRi_FieldOptions(mf->fieldHandles.VRi_FieldHandle("Other", "S", ""), &invisible);
+    EXPECT_EQ(4, batch(0));
+    int32_t again = 0, status = -1;
+    ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&again, "RUN", &status, GetParam()));
+    ASSERT_EQ(set, again);
+    EXPECT_EQ(8, edit(kPair).runState);
+    EXPECT_EQ(0, edit(kValid).runState);  // the last run's marks are gone
+    EXPECT_EQ(4, batch(0));               // the pair would fail on "X" if it ran
+    EXPECT_EQ(8, edit(kOther).runState);
+    int32_t none = 0;
+    mf->fieldHandles.VRi_FieldOptions(mf->fieldHandles.VRi_FieldHandle("Other", "S", ""), &none);
+    ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&again, "RUN", &status, GetParam()));
+    EXPECT_EQ(5, batch(0));
+}
+
 TEST_P(EditRuns, TheMessageCapDoesNotStopTheRun) {
     int32_t many = 0, status = -1;
     ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&many, "MANY", &status, GetParam()));

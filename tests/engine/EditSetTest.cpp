@@ -179,6 +179,14 @@ TEST_F(EditSetLoading, FieldOptionsMarkTheEditsThatUseTheField) {
     EXPECT_EQ(0, record->edits[0].runState);
 }
 
+TEST_F(EditSetLoading, ASetLoadedAfterAFieldOptionMarksTheEditsThatUseTheField) {
+    int32_t skip = 8, status = -1;
+    mf->fieldHandles.VRi_FieldOptions(mf->fieldHandles.VRi_FieldHandle("Name", "S", ""), &skip);
+    const EditSetRecord* record = mf->editSets.find(load("ALL EDITS", 1, &status));
+    EXPECT_EQ(8, record->edits[0].runState);
+    EXPECT_EQ(0, record->edits[1].runState);
+}
+
 TEST_F(EditSetLoading, TheExportsLoadSetsOnMetafileZero) {
     TempDir other;
     std::string copy = other.file("edits.rmf");

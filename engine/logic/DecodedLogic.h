@@ -1,0 +1,70 @@
+// One edit's encoded logic decoded once into tokens: each token with its
+// kind, code, text, field number, skip count and the position after it,
+// found by the byte position where reading starts. The interpreter's token
+// reader takes a token from here instead of reading its bytes again; a
+// position the decoding never reached, or where the bytes are malformed, is
+// read from the bytes when the edit runs, so a malformed logic fails its edit
+// with the reader's own code at the same point as before.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vetra {
+
+struct DecodedToken {
+    int8_t type = 0;
+    char code = 0;
+    uint8_t textLength = 0;
+    uint32_t textOffset = 0;  // in the decoded logic's text pool
+    uint32_t start = 0;       // the token's first byte (line feeds before it skipped)
+    uint32_t next = 0;        // where the token after it starts
+    int32_t fieldNumber = 0;  // field references
+    int32_t skip = 0;         // branching keywords
+};
+
+// Decodes the token at `position` of `logic` (which ends at its NUL): false
+// when the bytes there are not a token. A field reference's text is not
+// read here: it is the field's at run time.
+bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& token, std::string& pool);
+
+class DecodedLogic {
+public:
+    static constexpr int kMaxFunctions = 26;
+
+    // `logic` is cut at its first NUL, which then ends it.
+    explicit DecodedLogic(const std::string& logic);
+
+    const std::string& bytes() const { return bytes_; }
+    bool empty() const { return bytes_.size() <= 1; }
+    // The function table in front of the logic: false when it is malformed.
+    bool headerValid() const { return headerValid_; }
+    int functionCount() const { return functionCount_; }
+    const std::array<int32_t, kMaxFunctions>& functionOffsets() const { return functionOffsets_; }
+    std::size_t bodyStart() const { return bodyStart_; }
+
+    // The token read from `position`, or nullptr when it must be read from the bytes.
+    const DecodedToken* tokenAt(std::size_t position) const {
+        if (position >= slots_.size()) return nullptr;
+        const int32_t k = slots_[position];
+        return k < 0 ? nullptr : &tokens_[std::size_t(k)];
+    }
+    const char* text(const DecodedToken& token) const { return pool_.data() + token.textOffset; }
+    std::size_t tokenCount() const { return tokens_.size(); }
+
+private:
+    void walk(std::size_t from);
+
+    std::string bytes_;
+    bool headerValid_ = false;
+    int functionCount_ = 0;
+    std::array<int32_t, kMaxFunctions> functionOffsets_{};
+    std::size_t bodyStart_ = 0;
+    std::vector<int32_t> slots_;  // per byte: token index, -1 not decoded
+    std::vector<DecodedToken> tokens_;
+    std::string pool_;
+};
+
+}  // namespace vetra
