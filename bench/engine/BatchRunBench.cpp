@@ -37,7 +37,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr int kRecords = 100000;
+// TAVRIN_BENCH_RECORDS runs fewer (for a profile).
+const int kRecords = std::getenv("TAVRIN_BENCH_RECORDS") != nullptr ? std::atoi(std::getenv("TAVRIN_BENCH_RECORDS")) : 100000;
 constexpr int kDistinct = 1000;  // records generated, then cycled through
 const char* const kExchange = "NAACCR 11 Data Exchange";
 

@@ -73,10 +73,20 @@ void FieldText::reset() {
 const FieldText::Found& FieldText::find(int32_t n) const {
     if (foundGeneration_ != layouts_.generation()) {
         found_.clear();
+        direct_.assign(std::size_t(kDirect), Found{-3, -3});
         foundGeneration_ = layouts_.generation();
+    }
+    if (n >= 0 && n < kDirect) {
+        Found& slot = direct_[std::size_t(n)];
+        if (slot.any == -3) slot = search(n);
+        return slot;
     }
     auto it = found_.find(n);
     if (it != found_.end()) return it->second;
+    return found_.emplace(n, search(n)).first->second;
+}
+
+FieldText::Found FieldText::search(int32_t n) const {
     Found f{-1, -1};
     bool alternateOnly = false;
     const auto& rows = layouts_.rows();
@@ -90,7 +100,7 @@ const FieldText::Found& FieldText::find(int32_t n) const {
         alternateOnly = true;
     }
     if (f.notAlternate < 0 && alternateOnly) f.notAlternate = -2;
-    return found_.emplace(n, f).first->second;
+    return f;
 }
 
 int32_t FieldText::VRi_FieldByLocalNum(int32_t local) const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "EngineErrors.h"
 #include "RecordLayouts.h"
@@ -59,6 +60,10 @@ private:
         int32_t any;           // VRi_AnyFieldByLocalNum's answer
     };
     const Found& find(int32_t n) const;
+    Found search(int32_t n) const;
+    // Local numbers below kDirect are found in a table, others in a map.
+    static constexpr int32_t kDirect = 1 << 14;
+    mutable std::vector<Found> direct_;  // {-3, -3}: not searched yet
     mutable std::unordered_map<int32_t, Found> found_;
     mutable uint64_t foundGeneration_ = ~uint64_t(0);
 
