@@ -39,7 +39,7 @@ GeneratedSet addGeneratedSet(metabuild::Catalogue& c, std::size_t count) {
     const std::set<std::string> sampleFields = fieldsOfEdits(c);
     const auto tables = tablesByWidth(c);
     struct Field {
-        const metabuild::FieldSpec* spec;
+        const metabuild::FieldSpec* field;
         std::size_t fill;
         std::string table;  // Code fields: their table's lookup name
     };
@@ -88,7 +88,7 @@ GeneratedSet addGeneratedSet(metabuild::Catalogue& c, std::size_t count) {
     for (std::size_t round = 0; edits.edits.size() < count; ++round) {
         for (std::size_t i = 0; i < plain.size() && edits.edits.size() < count; ++i) {
             const Field& field = plain[i];
-            const metabuild::FieldSpec& f = *field.spec;
+            const metabuild::FieldSpec& f = *field.field;
             const std::string r = ref(f);
             const std::size_t kind = (i + round) % 4;
             if (!field.table.empty()) {
@@ -105,7 +105,7 @@ GeneratedSet addGeneratedSet(metabuild::Catalogue& c, std::size_t count) {
                         std::string(std::size_t(f.length), 'd') + "\") && inlist(" + r + ", \"0-" +
                         highest(f.length) + "\")) return pass;\nreturn fail;");
             } else {
-                const metabuild::FieldSpec& g = *plain[(i + 1) % plain.size()].spec;
+                const metabuild::FieldSpec& g = *plain[(i + 1) % plain.size()].field;
                 const std::string s = ref(g);
                 add(f.sName + ", " + g.sName, firstMessage + 4,
                     "if (empty(" + r + ") || empty(" + s + ")) return pass;\nif (inlist(" + r +
@@ -114,14 +114,14 @@ GeneratedSet addGeneratedSet(metabuild::Catalogue& c, std::size_t count) {
             }
         }
         for (std::size_t i = 0; i < dates.size() && edits.edits.size() < count; ++i) {
-            const metabuild::FieldSpec& f = *dates[i].spec;
+            const metabuild::FieldSpec& f = *dates[i].field;
             const std::string r = ref(f);
             if ((i + round) % 2 == 0) {
                 add(f.sName + " date", firstMessage + 2,
                     "int result;\nif (empty(" + r + ")) return pass;\nresult = valid_date(" + r +
                         ");\nif (result == 0 || result == dt_unknown) return pass;\nreturn fail;");
             } else {
-                const metabuild::FieldSpec& g = *dates[(i + 1) % dates.size()].spec;
+                const metabuild::FieldSpec& g = *dates[(i + 1) % dates.size()].field;
                 const std::string s = ref(g);
                 add(f.sName + ", " + g.sName, firstMessage + 3,
                     "if (empty(" + r + ") || empty(" + s + ")) return pass;\nif (valid_date(" + r +
