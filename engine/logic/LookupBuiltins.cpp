@@ -1,12 +1,16 @@
 #include "LookupBuiltins.h"
 
+#include <cctype>
+
 #include "store/TextFields.h"
 
 namespace vetra {
 
-std::string LookupBuiltins::tableName(const std::string& name) {
+const std::string& LookupBuiltins::tableName(const std::string& name) {
     if (name.size() > kMaxTableName) errors_.fail(2071, "internal_call_lookup");
-    return toUpper(name);
+    upperName_.assign(name);
+    for (char& c : upperName_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upperName_;
 }
 
 int32_t LookupBuiltins::lookup(const std::string& key, const std::string& table, int32_t n,

@@ -43,7 +43,8 @@ public:
     const std::shared_ptr<OpenTable>& usedTable() const { return used_; }
 
 private:
-    std::string tableName(const std::string& name);
+    // The name upper-cased, in a text kept for the next lookup's name.
+    const std::string& tableName(const std::string& name);
     int32_t readNext();
 
     EngineErrors& errors_;
@@ -52,6 +53,7 @@ private:
     const int32_t& tableOpenMode_;
     std::shared_ptr<OpenTable> used_;
     std::vector<std::shared_ptr<OpenTable>> kept_;
+    std::string upperName_;
 };
 
 }  // namespace vetra

@@ -17,7 +17,12 @@ void MemoryTable::createTable(uint32_t size) {
 unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size) {
     if (size > kMaxBlockBytes) return nullptr;
     try {
-        entry.block = std::make_unique<std::vector<unsigned char>>(size);
+        // A slot's kept storage serves again: runs allocate and free the
+        // same small blocks edit after edit.
+        if (entry.block)
+            entry.block->assign(size, 0);
+        else
+            entry.block = std::make_unique<std::vector<unsigned char>>(size);
     } catch (const std::bad_alloc&) {
         entry.block.reset();
         return nullptr;
@@ -113,7 +118,10 @@ void MemoryTable::VRi_UnlockMem(uint32_t) {}
 
 void MemoryTable::releaseSlot(uint32_t handle) {
     Entry& entry = entries_[handle];
-    entry.block.reset();
+    if (entry.block && entry.block->capacity() <= kKeptBlockBytes)
+        entry.block->clear();  // a free slot's block is never reached: every lookup checks the level
+    else
+        entry.block.reset();
     entry.level = 0;
 }
 

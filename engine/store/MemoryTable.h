@@ -26,6 +26,8 @@ public:
     static constexpr uint32_t kMaxCapacity = 0xFFF0;
     // Largest single block; a bigger request is an out-of-memory failure.
     static constexpr uint32_t kMaxBlockBytes = 256u * 1024u * 1024u;
+    // A freed block up to this size keeps its storage in its slot for reuse.
+    static constexpr std::size_t kKeptBlockBytes = 4096;
 
     explicit MemoryTable(EngineErrors& errors) : errors_(errors) {}
 

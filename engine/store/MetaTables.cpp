@@ -1,5 +1,6 @@
 #include "MetaTables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "TextFields.h"
@@ -26,11 +27,16 @@ std::shared_ptr<OpenTable> MetaTables::VRi_OpenTable(const std::string& name, in
     if (known == opened_.end()) {
         std::shared_ptr<const OpenTable> read = readTable(name);
         if (!read) return nullptr;  // names that give no table are not kept
-        known = opened_.emplace(name, std::move(read)).first;
+        known = opened_.emplace(name, Opened{std::move(read), nullptr}).first;
     }
-    auto table = std::make_shared<OpenTable>(*known->second);
-    makeValueBuffers(*table, tableOpenMode);
-    return table;
+    // The copy handed out last is taken again once its holders let it go.
+    std::shared_ptr<OpenTable>& spare = known->second.spare;
+    if (spare && spare.use_count() == 1)
+        *spare = *known->second.table;
+    else
+        spare = std::make_shared<OpenTable>(*known->second.table);
+    makeValueBuffers(*spare, tableOpenMode);
+    return spare;
 }
 
 std::shared_ptr<const OpenTable> MetaTables::readTable(const std::string& name) {
@@ -107,11 +113,13 @@ void MetaTables::fillValues(OpenTable& table, const std::string& record) {
     for (const TableField& f : table.fields) {
         unsigned char* value = memory_.block(f.valueHandle);
         if (value == nullptr) continue;
-        std::string text = VRi_SubStr(record.data(), record.size(), std::size_t(f.offset - 1),
-                                      std::size_t(f.length));
-        if (text.size() > kMaxValue) text.resize(kMaxValue);
-        std::size_t room = memory_.blockSize(f.valueHandle);
-        copyToBuffer(reinterpret_cast<char*>(value), room, text);
+        const std::string_view text = subStrView(record.data(), record.size(), std::size_t(f.offset - 1),
+                                                 std::size_t(f.length));
+        const std::size_t room = memory_.blockSize(f.valueHandle);
+        if (room == 0) continue;
+        const std::size_t n = std::min({text.size(), kMaxValue, room - 1});
+        std::memcpy(value, text.data(), n);
+        value[n] = '\0';
     }
 }
 
@@ -129,11 +137,14 @@ int32_t MetaTables::VRi_Tblreadrec(std::string& out, OpenTable& table, bool keep
         if (table.kind == OpenTable::Records) {
             if (table.position < table.dataStart || table.position + table.recordLength > table.dataEnd)
                 return 0;
-            std::string record(std::size_t(table.recordLength), '\0');
-            if (!container_.readAt(table.position, record.data(), record.size())) return 0;
+            // The record without its deletion flag (its first byte).
+            out.resize(std::size_t(table.recordLength) - 1);
+            if (!container_.readAt(table.position + 1, out.data(), out.size())) {
+                out.clear();
+                return 0;
+            }
             ++table.recordsRead;
             table.position += table.recordLength;
-            out = record.substr(1);
             fillValues(table, out);
             return 1;
         }

@@ -79,7 +79,11 @@ private:
     DeclareLocal declare_;
     // Tables read so far, by the name they were asked for: at most one for
     // each name of the metafile's directory (in any spelling asked).
-    std::unordered_map<std::string, std::shared_ptr<const OpenTable>> opened_;
+    struct Opened {
+        std::shared_ptr<const OpenTable> table;  // as read, without value buffers
+        std::shared_ptr<OpenTable> spare;        // the copy handed out last
+    };
+    std::unordered_map<std::string, Opened> opened_;
 };
 
 }  // namespace vetra

@@ -12,8 +12,14 @@ void splitTableName(const std::string& name, std::string& table, std::string& ta
     std::size_t first = name.find('.');
     std::size_t second = first == std::string::npos ? std::string::npos : name.find('.', first + 1);
     hasTag = second != std::string::npos;
-    table = hasTag ? name.substr(0, second) : name;
-    tag = hasTag ? name.substr(second + 1) : std::string();
+    // Assigned in place: the callers' strings keep their room between lookups.
+    if (hasTag) {
+        table.assign(name, 0, second);
+        tag.assign(name, second + 1, std::string::npos);
+    } else {
+        table.assign(name);
+        tag.clear();
+    }
 }
 
 std::string columnText(const std::string& text, int32_t n, int32_t m) {
@@ -25,11 +31,13 @@ int32_t TableLookups::VRi_StrLookUp(const std::string& keyText, const std::strin
                                     int32_t m, std::string* out, int32_t mode,
                                     int32_t tableOpenMode) {
     return guarded(errors_, 480, "VRi_StrLookUp", [&]() -> int32_t {
-        std::string tableName, tag;
+        std::string& tableName = tableName_;
+        std::string& tag = tag_;
+        std::string& key = key_;
         bool hasTag = false;
         splitTableName(name, tableName, tag, hasTag);
         const char delimiter = m < 0 ? char(-m) : '\0';
-        std::string key = keyText.substr(0, kMaxKey);
+        key.assign(keyText, 0, kMaxKey);
         VRi_TrimRight(key);
         auto table = tables_.VRi_OpenTable(tableName, tableOpenMode);
         if (!table) return 0;
@@ -40,7 +48,7 @@ int32_t TableLookups::VRi_StrLookUp(const std::string& keyText, const std::strin
             }
             return 1;
         };
-        std::string record;
+        std::string& record = record_;
         if (table->kind == OpenTable::Records && hasTag && table->entry.indexImageOffset != 0) {
             int32_t r = index_.VRi_indexseek(table->entry.indexImageOffset, table->entry.indexImageSize,
                                              tag, key, mode, table->recordCount);

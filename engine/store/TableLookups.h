@@ -34,6 +34,8 @@ private:
     EngineErrors& errors_;
     MetaTables& tables_;
     CompactIndex& index_;
+    // Working texts of a lookup, kept so that their room serves the next one.
+    std::string tableName_, tag_, key_, record_;
 };
 
 // Splits TABLE.EXT.TAG at its second point; tag empty when there is none.

@@ -34,6 +34,16 @@ std::string trimLeft(const std::string& text) {
     return text.substr(i);
 }
 
+std::string_view subStrView(const char* source, std::size_t sourceLength, std::size_t start,
+                            std::size_t length) {
+    if (sourceLength < start) return std::string_view();
+    if (length == 0 || length > 511) length = 511;
+    std::size_t end = start;
+    while (end < sourceLength && end - start < length && source[end] != '\0') ++end;
+    while (end > start && (source[end - 1] == ' ' || source[end - 1] == '\n' || source[end - 1] == '\r')) --end;
+    return std::string_view(source + start, end - start);
+}
+
 std::string VRi_SubStr(const char* source, std::size_t sourceLength, std::size_t start,
                        std::size_t length) {
     if (sourceLength < start) return std::string();

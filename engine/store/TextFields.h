@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vetra {
 
@@ -19,6 +20,9 @@ std::string& VRi_TrimRight(std::string& text);
 // Cuts leading blanks and tabs.
 std::string trimLeft(const std::string& text);
 
+// VRi_SubStr's text as a view of the source: nothing is copied.
+std::string_view subStrView(const char* source, std::size_t sourceLength, std::size_t start,
+                            std::size_t length);
 // From source[start], at most length characters (0 or above 511 counts as
 // 511), stopping at the source's end, then trimmed right. Empty when the
 // source is shorter than start.
