@@ -5,8 +5,8 @@ namespace vetra {
 int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
     const int32_t number = override_ > 0 ? override_ : record.messageNumber;
     flags_.VRi_IncrementFlag(number);
-    const std::string text = builder_.VRi_GetMessage(record, MessageBuilder::kModeTable, kMessageLimit);
-    messages_.VRi_AddMessage(text, outcome, number);
+    builder_.VRi_GetMessage(record, MessageBuilder::kModeTable, text_, kMessageLimit);
+    messages_.VRi_AddMessage(text_, outcome, number);
     return 0;
 }
 

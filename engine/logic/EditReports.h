@@ -46,6 +46,7 @@ private:
     MessageBuilder& builder_;
     RunState& run_;
     int32_t& override_;
+    std::string text_;  // the message being reported, kept for its room
 };
 
 }  // namespace vetra

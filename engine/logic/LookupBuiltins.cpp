@@ -6,21 +6,21 @@
 
 namespace vetra {
 
-const std::string& LookupBuiltins::tableName(const std::string& name) {
+const std::string& LookupBuiltins::tableName(std::string_view name) {
     if (name.size() > kMaxTableName) errors_.fail(2071, "internal_call_lookup");
     upperName_.assign(name);
     for (char& c : upperName_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upperName_;
 }
 
-int32_t LookupBuiltins::lookup(const std::string& key, const std::string& table, int32_t n,
+int32_t LookupBuiltins::lookup(const std::string& key, std::string_view table, int32_t n,
                                int32_t m, int32_t mode) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
         return lookups_.VRi_StrLookUp(key, tableName(table), n, m, nullptr, mode, tableOpenMode_);
     });
 }
 
-int32_t LookupBuiltins::ilookup(const std::string& key, const std::string& table) {
+int32_t LookupBuiltins::ilookup(const std::string& key, std::string_view table) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
         return lookups_.VRi_IdxLookUp(key, tableName(table), 0) > 0 ? 1 : 0;
     });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/EngineErrors.h"
@@ -23,9 +24,9 @@ public:
         : errors_(errors), tables_(tables), lookups_(lookups), tableOpenMode_(tableOpenMode) {}
 
     // lookup (mode 0) and rlookup (mode 3): 1 when the table has the key.
-    int32_t lookup(const std::string& key, const std::string& table, int32_t n, int32_t m, int32_t mode);
+    int32_t lookup(const std::string& key, std::string_view table, int32_t n, int32_t m, int32_t mode);
     // ilookup: 1 when the table's index gives a record for the key.
-    int32_t ilookup(const std::string& key, const std::string& table);
+    int32_t ilookup(const std::string& key, std::string_view table);
     // binlookup: element i (j = 0) or element j of row i of a binary table.
     // A table that cannot be opened is 2035; a position outside the table
     // is refused (490) rather than read.
@@ -44,7 +45,7 @@ public:
 
 private:
     // The name upper-cased, in a text kept for the next lookup's name.
-    const std::string& tableName(const std::string& name);
+    const std::string& tableName(std::string_view name);
     int32_t readNext();
 
     EngineErrors& errors_;

@@ -1,6 +1,7 @@
 #include "MessageBuilder.h"
 
 #include <cctype>
+#include <string_view>
 #include <cstdio>
 
 #include "store/TextFields.h"
@@ -70,30 +71,60 @@ std::string MessageBuilder::valueOf(int32_t field) {
     return value.empty() ? kBlank : value;
 }
 
-std::string MessageBuilder::substitute(char letter, int32_t reference, const MessageRecord& record) {
-    switch (letter) {
-    case 'E': return run_.currentEditName;
-    case 'K': return std::to_string(run_.outsideErrorCount);
-    default: break;
+void MessageBuilder::substitute(char letter, int32_t reference, const MessageRecord& record, std::string& out) {
+    out.clear();
+    if (letter == 'E') {
+        out.assign(run_.currentEditName);
+        return;
     }
-    if (reference < 1 || reference > MessageRecord::kFieldCount) return "xxx";
-    if (letter == 'D') return dateErrorText(record.dateErrorKind);
+    if (letter == 'K') {
+        out.assign(std::to_string(run_.outsideErrorCount));
+        return;
+    }
+    if (reference < 1 || reference > MessageRecord::kFieldCount) {
+        out.assign("xxx");
+        return;
+    }
+    if (letter == 'D') {
+        out.assign(dateErrorText(record.dateErrorKind));
+        return;
+    }
     const int32_t field = fieldOf(record.fields[std::size_t(reference - 1)]);
     const LayoutField* row = field >= 0 ? &layouts_.rows()[std::size_t(field)] : nullptr;
+    if (letter == 'V') {
+        out.assign(valueOf(field));
+        return;
+    }
+    if (row == nullptr) return;
     switch (letter) {
-    case 'C': return row != nullptr ? "(" + std::to_string(row->startColumn) + ")" : std::string();
-    case 'F': return row != nullptr ? row->tName : std::string();
-    case 'L': return row != nullptr ? row->lName : std::string();
-    case 'S': return row != nullptr ? row->sName : std::string();
-    case 'N': return row != nullptr ? row->sName + "/" + row->lName : std::string();
-    case 'V': return valueOf(field);
+    case 'C': out.assign("(" + std::to_string(row->startColumn) + ")"); break;
+    case 'F': out.assign(row->tName); break;
+    case 'L': out.assign(row->lName); break;
+    case 'S': out.assign(row->sName); break;
+    case 'N': out.assign(row->sName + "/" + row->lName); break;
     case 'W': {
-        if (row == nullptr) return std::string();
-        std::string rule = kUnderscores;
-        return row->length > 18 ? rule : rule.substr(0, std::size_t(2 * std::max(row->length, 0)));
+        const std::string_view rule(kUnderscores);
+        out.assign(rule.substr(0, row->length > 18 ? rule.size() : std::size_t(2 * std::max(row->length, 0))));
+        break;
     }
-    default: return std::string();
+    default: break;
     }
+}
+
+const std::string* MessageBuilder::messageTemplate(int32_t number) {
+    // The metafile's messages do not change while it is open: each number
+    // is looked up once, found or not.
+    auto known = templates_.find(number);
+    if (known != templates_.end()) return known->second ? &*known->second : nullptr;
+    char key[24];
+    std::snprintf(key, sizeof key, "%4ld", long(number));
+    std::string row;
+    std::optional<std::string> found;
+    if (lookups_.VRi_StrLookUp(key, "_RE_ERMS.DBF.NUM", 1, 0, &row, CompactIndex::kExact) == 1)
+        found = row.size() > 4 ? row.substr(4) : std::string();
+    if (templates_.size() >= kMaxTemplates) templates_.clear();
+    auto stored = templates_.emplace(number, std::move(found)).first;
+    return stored->second ? &*stored->second : nullptr;
 }
 
 int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit) {
@@ -102,23 +133,21 @@ int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std:
         if (override_ != 0) record.messageNumber = override_;
         if (mode == kModeShort && limit > 72) limit = 72;
 
-        std::string built;
+        std::string& built = built_;
         if (record.messageNumber == -1) {
             built = errors_.message();
         } else if (mode == kModeCallerText) {
             built = text;
         } else {
-            char key[24];
-            std::snprintf(key, sizeof key, "%4ld", long(record.messageNumber));
-            std::string row;
-            if (lookups_.VRi_StrLookUp(key, "_RE_ERMS.DBF.NUM", 1, 0, &row, CompactIndex::kExact) != 1) {
+            const std::string* found = messageTemplate(record.messageNumber);
+            if (found == nullptr) {
                 char missing[96];
                 std::snprintf(missing, sizeof missing, "<Vetra Message: Error message number %ld not found>",
                               long(record.messageNumber));
                 text = missing;
                 return 0;
             }
-            built = row.size() > 4 ? row.substr(4) : std::string();
+            built = *found;
         }
         VRi_TrimRight(built);
 
@@ -139,9 +168,9 @@ int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std:
                     if (digits < 19 && number <= 1000) number = number * 10 + (built[end] - '0');
                 reference = int32_t(number > 1000 ? 1000 : number);
             }
-            const std::string inserted = substitute(letter, reference, record);
-            built.replace(at, end - at, inserted);
-            from = at + inserted.size();
+            substitute(letter, reference, record, substituted_);
+            built.replace(at, end - at, substituted_);
+            from = at + substituted_.size();
             if (built.size() > kMaxBuilt) built.resize(kMaxBuilt);
         }
         if (limit >= 0 && built.size() > std::size_t(limit)) built.resize(std::size_t(limit));

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "RunState.h"
 #include "store/EngineErrors.h"
@@ -42,7 +44,11 @@ public:
 private:
     // The field-table row a reference names; -1 for none.
     int32_t fieldOf(int32_t local) const;
-    std::string substitute(char letter, int32_t reference, const MessageRecord& record);
+    // The text that replaces %<letter><reference>, into out.
+    void substitute(char letter, int32_t reference, const MessageRecord& record, std::string& out);
+    // The text of message `number` of the metafile (after its number);
+    // nullptr when it has none.
+    const std::string* messageTemplate(int32_t number);
     std::string valueOf(int32_t field);
 
     EngineErrors& errors_;
@@ -51,6 +57,12 @@ private:
     TableLookups& lookups_;
     RunState& run_;
     const int32_t& override_;
+    // Message texts by number, as looked up (nullopt: the metafile has
+    // none); at most kMaxTemplates, then looked up afresh.
+    static constexpr std::size_t kMaxTemplates = 4096;
+    std::unordered_map<int32_t, std::optional<std::string>> templates_;
+    // Working texts, kept so that their room serves the next message.
+    std::string built_, substituted_;
 };
 
 // The text of a date-check reason code; empty for a code that has none.

@@ -1,6 +1,7 @@
 #include "MessageList.h"
 
 #include <cstdio>
+#include <string_view>
 #include <cstring>
 
 #include "api/ErrorTable.h"
@@ -37,7 +38,8 @@ EditEntry* MessageList::currentEdit() {
 }
 
 int32_t MessageList::VRi_AddMessage(const std::string& callerText, int32_t kind, int32_t value) {
-    std::string text = callerText;
+    char notice[96];
+    std::string_view text = callerText;
     if (count_ < kPlaces) {
         EngineMessage message;
         if (count_ < kPlaces - 1) {
@@ -49,17 +51,19 @@ int32_t MessageList::VRi_AddMessage(const std::string& callerText, int32_t kind,
             if (kind == messagekind::kWarning)
                 ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
         } else {
-            char notice[96];
             std::snprintf(notice, sizeof notice, "Edit Engine Message: MAXIMUM OF %d ERRORS PER RECORD EXCEEDED.",
                           kPlaces - 1);
             text = notice;
         }
         message.textHandle = memory_.VRi_AllocMem(1, kTextKind, 0, uint32_t(text.size() + 1));
-        std::memcpy(memory_.VRi_LockMem(message.textHandle), text.c_str(), text.size() + 1);
+        unsigned char* block = memory_.VRi_LockMem(message.textHandle);
+        std::memcpy(block, text.data(), text.size());
+        block[text.size()] = 0;
         kept_.push_back(message);
     }
     ++count_;
-    if (notify_) notify_(text.c_str());
+    // The caller's function gets its own copy: it may call the engine again.
+    if (notify_) notify_(std::string(text).c_str());
     return count_;
 }
 
