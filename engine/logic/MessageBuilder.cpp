@@ -1,8 +1,8 @@
 #include "MessageBuilder.h"
 
 #include <cctype>
-#include <string_view>
 #include <cstdio>
+#include <string_view>
 
 #include "store/TextFields.h"
 

@@ -1,8 +1,8 @@
 #include "MessageList.h"
 
 #include <cstdio>
-#include <string_view>
 #include <cstring>
+#include <string_view>
 
 #include "api/ErrorTable.h"
 #include "store/TextFields.h"
@@ -62,8 +62,23 @@ int32_t MessageList::VRi_AddMessage(const std::string& callerText, int32_t kind,
         kept_.push_back(message);
     }
     ++count_;
-    // The caller's function gets its own copy: it may call the engine again.
-    if (notify_) notify_(std::string(text).c_str());
+    if (notify_) {
+        // The caller's function gets a copy of its own: it may call the
+        // engine again, and a message added then gets a copy of its own too.
+        if (notifying_) {
+            notify_(std::string(text).c_str());
+        } else {
+            notifying_ = true;
+            notified_.assign(text);
+            try {
+                notify_(notified_.c_str());
+            } catch (...) {
+                notifying_ = false;
+                throw;
+            }
+            notifying_ = false;
+        }
+    }
     return count_;
 }
 

@@ -74,6 +74,8 @@ private:
     Notify notify_;
     std::vector<EngineMessage> kept_;
     int32_t count_ = 0;
+    std::string notified_;   // the text the caller's function is given
+    bool notifying_ = false;
 };
 
 }  // namespace vetra

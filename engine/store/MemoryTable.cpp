@@ -19,10 +19,15 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size) {
     try {
         // A slot's kept storage serves again: runs allocate and free the
         // same small blocks edit after edit.
-        if (entry.block)
-            entry.block->assign(size, 0);
-        else
-            entry.block = std::make_unique<std::vector<unsigned char>>(size);
+        if (!entry.block) entry.block = std::make_unique<std::vector<unsigned char>>();
+        // Small blocks get room in steps, so that a slot's storage soon
+        // fits every size it is asked for again.
+        if (size <= kKeptBlockBytes && entry.block->capacity() < size) {
+            std::size_t room = 64;
+            while (room < size) room *= 2;
+            entry.block->reserve(room);
+        }
+        entry.block->assign(size, 0);
     } catch (const std::bad_alloc&) {
         entry.block.reset();
         return nullptr;
