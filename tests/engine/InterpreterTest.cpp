@@ -154,6 +154,9 @@ TEST_F(Interpreting, EncodedLogicThatBreaksTheRules) {
         {"A00018DmA(U011);nA(N01x){}", kFails, 2006},   // a parameter without its type
         {"A00018DmA(U011);nA(IN01x;{}", kFails, 2007},  // a parameter list without ")"
         {"@HN01a[U012;", kFails, 2092},                 // an index without "]"
+        {"@DU017;5", 7, 0},                             // bytes never reached never fail
+        {"@F0004(U010)D\"06DU017;;", 7, 0},             // a skip into a literal reads what it lands on
+        {"@F0004(U011)D\"06DU017;;", kFails, 2016},     // the literal itself when the skip is not taken
     };
     for (const Snippet& s : snippets) {
         Outcome outcome = runEncoded(s.source);
