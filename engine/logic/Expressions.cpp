@@ -100,8 +100,8 @@ void Interpreter::eval_logical(int32_t& value) {
 
 void Interpreter::eval_relational(int32_t& value) {
     eval_additive(value);
-    if (reader_.type() != kOperator || reader_.text().empty()) return;
-    const char op = reader_.text()[0];
+    if (reader_.type() != kOperator || reader_.first() == '\0') return;
+    const char op = reader_.first();
     if (op != '<' && op != '>' && op != code::kEqual && op != code::kGreaterEqual &&
         op != code::kNotEqual && op != code::kLessEqual)
         return;
@@ -132,7 +132,7 @@ void Interpreter::eval_additive(int32_t& value) {
 void Interpreter::eval_multiplicative(int32_t& value) {
     eval_unary(value);
     while (isOperator('*') || isOperator('/') || isOperator(code::kMod)) {
-        const char op = reader_.text()[0];
+        const char op = reader_.first();
         reader_.VRi_GetToken();
         int32_t right = 0;
         eval_unary(right);
@@ -153,7 +153,7 @@ void Interpreter::eval_multiplicative(int32_t& value) {
 void Interpreter::eval_unary(int32_t& value) {
     char op = 0;
     if (isOperator('+') || isOperator('-') || isOperator('!')) {
-        op = reader_.text()[0];
+        op = reader_.first();
         reader_.VRi_GetToken();
     }
     eval_exp5(value);
@@ -198,7 +198,7 @@ void Interpreter::VRi_atom(int32_t& value) {
         value = static_cast<signed char>(reader_.code());
         break;
     case kConstant:
-        switch (reader_.text()[0]) {
+        switch (reader_.first()) {
         case code::kToday: value = hooks_.today ? hooks_.today() : 0; break;
         case code::kUnknown: value = kUnknownDate; break;
         default: value = reader_.code() - '0'; break;  // fail, pass, dt_max, dt_exact
@@ -209,7 +209,7 @@ void Interpreter::VRi_atom(int32_t& value) {
             call();
             value = returnValue_;
         } else {
-            value = builtins_.call(static_cast<unsigned char>(reader_.text()[0]), *this);
+            value = builtins_.call(static_cast<unsigned char>(reader_.first()), *this);
         }
         break;
     case kDelimiter:

@@ -338,7 +338,7 @@ void Interpreter::get_params(int arguments) {
 
 void Interpreter::call() {
     guarded(errors_, 455, "call", [&] {
-        const int k = static_cast<unsigned char>(reader_.text().empty() ? 0 : reader_.text()[0]);
+        const int k = static_cast<unsigned char>(reader_.first());
         const auto& offsets = logic_->functionOffsets();
         if (k >= logic_->functionCount() || offsets[std::size_t(k)] <= 0 ||
             std::size_t(offsets[std::size_t(k)]) >= logic_->bytes().size())

@@ -13,7 +13,7 @@ void TokenReader::start(const std::string* logic, std::size_t position) {
     logic_ = logic != nullptr && !logic->empty() && logic->back() == '\0' ? logic : &kEmpty;
     decoded_ = nullptr;
     position_ = tokenStart_ = position;
-    text_.clear();
+    setText("", 0);
     type_ = kDelimiter;
     code_ = code::kEnd;
     fieldNumber_ = 0;
@@ -38,14 +38,15 @@ void TokenReader::take(const DecodedToken& token, const char* text) {
     position_ = token.next;
     if (token.type == kFieldRef) {
         fieldNumber_ = token.fieldNumber;
+        // The field's text is copied now: the next field read reuses its buffer.
         const char* value = fieldValue_ ? fieldValue_(fieldNumber_) : nullptr;
-        if (value != nullptr)
-            text_.assign(value, strnlen(value, kMaxText));
-        else
-            text_.clear();
+        const std::size_t length = value != nullptr ? strnlen(value, kMaxText) : 0;
+        std::memcpy(fieldText_, value != nullptr ? value : "", length);
+        fieldText_[length] = '\0';
+        setText(fieldText_, length);
         return;
     }
-    text_.assign(text, token.textLength);
+    setText(text, token.textLength);
     if (token.type == kBranch) skip_ = token.skip;
 }
 
@@ -60,7 +61,7 @@ int8_t TokenReader::VRi_GetToken() {
     DecodedToken token;
     pool_.clear();
     if (!decodeToken(*logic_, position_, token, pool_)) {
-        text_.clear();
+        setText("", 0);
         type_ = 0;
         code_ = 0;
         position_ = tokenStart_ = token.start;

@@ -40,12 +40,22 @@ public:
 
     int8_t type() const { return type_; }
     char code() const { return code_; }
-    const std::string& text() const { return text_; }
+    // The token's text; made on first asking, as most tokens are only tested
+    // by their first character.
+    const std::string& text() const {
+        if (!textReady_) {
+            text_.assign(textData_, textLength_);
+            textReady_ = true;
+        }
+        return text_;
+    }
+    // The first character of the text; NUL when it is empty.
+    char first() const { return textLength_ > 0 ? textData_[0] : '\0'; }
     int32_t fieldNumber() const { return fieldNumber_; }
     // The skip count of the branching keyword just read.
     int32_t skipCount() const { return skip_; }
     bool isEnd() const { return type_ == kDelimiter && code_ == code::kEnd; }
-    bool is(char c) const { return !text_.empty() && text_[0] == c; }
+    bool is(char c) const { return textLength_ > 0 && textData_[0] == c; }
 
     std::size_t position() const { return position_; }
     std::size_t tokenStart() const { return tokenStart_; }
@@ -56,11 +66,19 @@ public:
     void restore(std::size_t position, int8_t type, const std::string& text) {
         position_ = position;
         type_ = type;
-        text_ = text;
+        text_.assign(text);  // its own copy: the given text may go
+        textData_ = text_.data();
+        textLength_ = text_.size();
+        textReady_ = true;
     }
 
 private:
     void take(const DecodedToken& token, const char* text);
+    void setText(const char* text, std::size_t length) {
+        textData_ = text;
+        textLength_ = length;
+        textReady_ = false;
+    }
     [[noreturn]] void syntaxError();
 
     EngineErrors& errors_;
@@ -69,7 +87,13 @@ private:
     const DecodedLogic* decoded_ = nullptr;
     std::string pool_;  // texts of tokens read from the bytes
     std::size_t position_ = 0, tokenStart_ = 0;
-    std::string text_;
+    // The text: textLength_ characters at textData_ (the decoded logic's,
+    // the pool's or fieldText_), copied into text_ when asked for.
+    const char* textData_ = "";
+    std::size_t textLength_ = 0;
+    mutable std::string text_;
+    mutable bool textReady_ = true;
+    char fieldText_[kMaxText + 1] = {};
     int8_t type_ = kDelimiter;
     char code_ = code::kEnd;
     int32_t fieldNumber_ = 0;
