@@ -33,7 +33,7 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
     while (byteAt(logic, position) == '\n') ++position;
     token.start = token.next = uint32_t(position);
     auto setText = [&](const char* text, std::size_t length) {
-        token.textOffset = uint32_t(pool.size());
+        token.textOffset = uint16_t(pool.size());
         token.textLength = uint8_t(length);
         pool.append(text, length);
         pool.push_back('\0');
@@ -101,7 +101,7 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
         token.type = kBranch;
         token.code = row->code;
         setText(&row->code, 1);
-        token.skip = skip;
+        token.skip = int16_t(skip);
         token.next = uint32_t(position + 5);
     } else if (row != nullptr && row->type == kConstant) {
         token.type = kConstant;
@@ -138,6 +138,7 @@ DecodedLogic::DecodedLogic(const std::string& logic) : bytes_(logic.c_str()) {
     headerValid_ = true;
     functionCount_ = count;
     bodyStart_ = 1 + 5 * std::size_t(count);
+    if (bytes_.size() > kMaxDecoded) return;
     walk(bodyStart_);
     for (int k = 0; k < count; ++k) walk(std::size_t(functionOffsets_[std::size_t(k)]));
 }
@@ -147,9 +148,10 @@ DecodedLogic::DecodedLogic(const std::string& logic) : bytes_(logic.c_str()) {
 void DecodedLogic::walk(std::size_t from) {
     std::size_t position = from;
     while (position < bytes_.size() && slots_[position] < 0) {
+        if (tokens_.size() >= kMaxDecoded || pool_.size() + TokenReader::kMaxText + 2 > 0xFFFF) return;
         DecodedToken token;
         if (!decodeToken(bytes_, position, token, pool_)) return;
-        const int32_t index = int32_t(tokens_.size());
+        const int16_t index = int16_t(tokens_.size());
         tokens_.push_back(token);
         // Reading from any of the line feeds before the token gives it too.
         for (std::size_t p = position; p <= token.start && p < slots_.size(); ++p)

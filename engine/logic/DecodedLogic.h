@@ -18,11 +18,11 @@ struct DecodedToken {
     int8_t type = 0;
     char code = 0;
     uint8_t textLength = 0;
-    uint32_t textOffset = 0;  // in the decoded logic's text pool
+    uint16_t textOffset = 0;  // in the decoded logic's text pool
+    int16_t skip = 0;         // branching keywords (four digits)
     uint32_t start = 0;       // the token's first byte (line feeds before it skipped)
     uint32_t next = 0;        // where the token after it starts
     int32_t fieldNumber = 0;  // field references
-    int32_t skip = 0;         // branching keywords
 };
 
 // Decodes the token at `position` of `logic` (which ends at its NUL): false
@@ -33,6 +33,9 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
 class DecodedLogic {
 public:
     static constexpr int kMaxFunctions = 26;
+    // Token numbers and text offsets are kept in 16 bits: logic longer
+    // than this is read from its bytes as it runs.
+    static constexpr std::size_t kMaxDecoded = 0x7FFF;
 
     // `logic` is cut at its first NUL, which then ends it.
     explicit DecodedLogic(const std::string& logic);
@@ -48,7 +51,7 @@ public:
     // The token read from `position`, or nullptr when it must be read from the bytes.
     const DecodedToken* tokenAt(std::size_t position) const {
         if (position >= slots_.size()) return nullptr;
-        const int32_t k = slots_[position];
+        const int k = slots_[position];
         return k < 0 ? nullptr : &tokens_[std::size_t(k)];
     }
     const char* text(const DecodedToken& token) const { return pool_.data() + token.textOffset; }
@@ -62,7 +65,7 @@ private:
     int functionCount_ = 0;
     std::array<int32_t, kMaxFunctions> functionOffsets_{};
     std::size_t bodyStart_ = 0;
-    std::vector<int32_t> slots_;  // per byte: token index, -1 not decoded
+    std::vector<int16_t> slots_;  // per byte: token index, -1 not decoded
     std::vector<DecodedToken> tokens_;
     std::string pool_;
 };
