@@ -29,9 +29,21 @@ bool AbstractIsNew = false;
 bool AbstractSaved = false;
 bool AbstractLoading = false;
 int CurTextItemNo = 0;
+qint32 NewAbsRefID = 0;
+std::shared_ptr<hl::Abstract> AbstractRecords;
+QVector<MissingCritField> MissingCritFields(1);
+QVector<qint16> MissingCritItems(1);
+bool ProjectExists = false;
+QVector<quint32> CriticalProjectMasks;
 
 static void resetOpenAbstractState()
 {
+    NewAbsRefID = 0;
+    AbstractRecords.reset();
+    MissingCritFields = QVector<MissingCritField>(1);
+    MissingCritItems = QVector<qint16>(1);
+    ProjectExists = false;
+    CriticalProjectMasks.clear();
     AbstractOpen = false;
     AbstractChanged = false;
     CurrentAbsRefID = 0;
@@ -54,6 +66,7 @@ QString EngineVersion;
 bool EngineReady = false;
 EditConfig CurrentConfig;
 bool AutoFillVendorPref = false;
+bool ChangeDtCaseCompletedPref = false;
 
 static void resetEngineState()
 {
@@ -61,6 +74,7 @@ static void resetEngineState()
     EngineReady = false;
     CurrentConfig = EditConfig();
     AutoFillVendorPref = false;
+    ChangeDtCaseCompletedPref = false;
 }
 
 // ---- Main window and its commands --------------------------------------

@@ -14,6 +14,7 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 #include <array>
 #include <memory>
@@ -48,6 +49,27 @@ extern bool AbstractSaved;
 extern bool AbstractLoading;
 // The text item shown in the text panel, 0 when none.
 extern int CurTextItemNo;
+// The id reserved for the new abstract (the counter plus one), 0 once it is stored.
+extern qint32 NewAbsRefID;
+// The selection over the open abstract's rows, made by the load and the save.
+extern std::shared_ptr<hl::Abstract> AbstractRecords;
+
+// ---- Projects and critical fields ---------------------------------------
+// A critical field found empty: its item number and the project.
+struct MissingCritField {
+    qint16 ItemNo = 0;
+    qint16 ProjectID = 0;
+};
+// The last check of the open abstract (FindMissingCriticalFields): entries
+// from 1 in the order found, entry 0 left empty; MissingCritItems holds the
+// same item numbers at the same positions.
+extern QVector<MissingCritField> MissingCritFields;
+extern QVector<qint16> MissingCritItems;
+// The answer of the last project-existence test (FillProjectList mode 3).
+extern bool ProjectExists;
+// Per layout field index: bit p-1 set when the field is critical for
+// project p (1 to 20). The layout's own 16-bit mask holds projects 1 to 15.
+extern QVector<quint32> CriticalProjectMasks;
 
 // ---- Field-list editors ------------------------------------------------
 // The active list or pending action of the field-list editors ("Display",
@@ -63,6 +85,9 @@ extern bool EngineReady;
 extern EditConfig CurrentConfig;
 // The loaded configuration's AutoFillVendor: new abstracts get the vendor item.
 extern bool AutoFillVendorPref;
+// The loaded configuration's ChangeDtCaseCompleted: an abstract marked not
+// complete loses its Date Case Completed.
+extern bool ChangeDtCaseCompletedPref;
 
 // ---- Main window and its commands --------------------------------------
 // The logged-in user's three-character id.

@@ -1,10 +1,12 @@
 #include "RoomInstallers.h"
 
 #include "LookupsRoom.h"
+#include "AbstractLifecycle.h"
 
 // One line per room: each room's install routine keeps its objects alive for
 // the whole run and hands them to subsystems::install.
 void InstallRooms()
 {
     InstallLookups();
+    InstallAbstract();
 }

@@ -105,6 +105,17 @@ void EntryScreen::PrepTxtItem() {}
 void EntryScreen::ShowTextTab(int tab) {}
 void EntryScreen::SetCompletionOptions(bool complete, bool notComplete) {}
 QList<int> EntryScreen::ProjectNumbers() { return {}; }
+EntryScreen::CompletionChoice EntryScreen::CompletionControls() { return {}; }
+void EntryScreen::SetCompletionControls(const CompletionChoice &choice) {}
+// Without the window the open abstract keeps the projects it was loaded with.
+QList<int> EntryScreen::SelectedProjectNumbers()
+{
+    QList<int> selected;
+    for (int p = 1; p < int(ProjectFlags.size()); ++p)
+        if (ProjectFlags[p] == -1)
+            selected << p;
+    return selected;
+}
 void EntryScreen::UnselectProjects() {}
 void EntryScreen::EnableSectionAndConfigLists() {}
 void EntryScreen::MiniPrepAbstract() {}
@@ -124,6 +135,8 @@ void ValidationBridge::InitEdits(const QString &metafilePath)
         CurrentConfig.DisplayName = row.value(QStringLiteral("DisplayName")).toString();
     if (row.HasField(QStringLiteral("AutoFillVendor")))
         AutoFillVendorPref = row.value(QStringLiteral("AutoFillVendor")).toInt() != 0;
+    if (row.HasField(QStringLiteral("ChangeDtCaseCompleted")))
+        ChangeDtCaseCompletedPref = row.value(QStringLiteral("ChangeDtCaseCompleted")).toInt() != 0;
 }
 
 void ValidationBridge::ShowPreferences() { NotAvailableYet(); }

@@ -86,6 +86,21 @@ public:
     // lstProjects: the item data (project number) of every entry, and unselecting all.
     virtual QList<int> ProjectNumbers();
     virtual void UnselectProjects();
+    // The completion controls: optAbsNotComplete, optAbsComplete (option
+    // buttons, at most one chosen) and the check box chkAbsManHeld.
+    struct CompletionChoice {
+        bool notComplete = false;
+        bool complete = false;
+        bool held = false;
+    };
+    virtual CompletionChoice CompletionControls();
+    // Sets the three controls (not complete, complete, held, in that order),
+    // running their click handling as a click would. ShowCompletedCode
+    // (CompletionCode.h of the abstract room) turns a stored completion code
+    // into these controls through it.
+    virtual void SetCompletionControls(const CompletionChoice &choice);
+    // lstProjects: the item data (project number) of the selected entries, in list order.
+    virtual QList<int> SelectedProjectNumbers();
     virtual void EnableSectionAndConfigLists(); // cmbSections, cmbConfig
     // Empties the message list and makes the first field the current one.
     virtual void MiniPrepAbstract();

@@ -78,7 +78,7 @@ TEST_F(ConversionTest, AVersion10AbstractIsStoredWithItsItemsInTheirVersion11Col
     EXPECT_EQ(smith.value("Project3"), "-1");
     EXPECT_EQ(smith.value("LastName").trimmed(), "Smith");
     EXPECT_EQ(rowsOf(RegistryConnection, "Abstracts_2").value("4").value("NAACCRRecVer"), "B");
-    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), "1.1");
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
 }
 
 TEST_F(ConversionTest, AConversionThatCannotRunEndsTheProgramWithTheAbstractsKept)

@@ -150,7 +150,7 @@ TEST_F(RestoreTest, AnOlderBackupIsUpgradedOrRefusedByItsNAACCRVersion)
     RestoreZipFile = archiveOf(older);
     RestoreDatabase("Tavrin.001");
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
-    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), "1.1");
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
     EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM Abstracts").toInt(), 3);
     EXPECT_TRUE(QFile::exists(QDir(mdbs).filePath("Tavrin.001")));
 }

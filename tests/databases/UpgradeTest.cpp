@@ -63,7 +63,7 @@ TEST_F(UpgradeTest, OlderDatabasesAreUpgradedInOrderKeepingEveryValue)
     EXPECT_LT(control, abstracts);
     EXPECT_EQ(display.waitBoxes.count(TextByNumber(1941)), 3);
     for (db::Connection *c : {&CatvalsConnection, &ControlConnection, &RegistryConnection})
-        EXPECT_EQ(ReadDatabaseVersion(*c), "1.1");
+        EXPECT_EQ(ReadDatabaseVersion(*c), ReadDatabaseVersion(TempMasterConnection));
     EXPECT_EQ(ControlConnection.scalar("SELECT COUNT(*) FROM NAACCRLayout11").toInt(),
               TempMasterConnection.scalar("SELECT COUNT(*) FROM NAACCRLayout11").toInt())
         << "a Y table takes the master's rows";
@@ -209,7 +209,7 @@ TEST_F(UpgradeTest, CsExtensionAndLymphNodesTakeTheirTwoCharacterCodes)
 
     startUp();
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
-    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), "1.1");
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
     for (const QString &table : {QString("Abstracts_2"), QString("MedicalSum")}) {
         const auto stored = rowsOf(RegistryConnection, table);
         for (const Row &r : rows)
