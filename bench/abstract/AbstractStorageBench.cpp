@@ -175,4 +175,12 @@ BENCHMARK(ShellWritesOneAbstract)->UseManualTime()->Unit(benchmark::kMillisecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The program's hold on the generated database ends before the database does.
+    ResetProgramState();
+    return 0;
+}
