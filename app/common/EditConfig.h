@@ -9,4 +9,5 @@
 struct EditConfig {
     QString ConfigName;  // the row's name
     QString DisplayName; // the display type it names
+    QString EditSetName; // the edit set it runs
 };

@@ -35,6 +35,7 @@ QVector<MissingCritField> MissingCritFields(1);
 QVector<qint16> MissingCritItems(1);
 bool ProjectExists = false;
 QVector<quint32> CriticalProjectMasks;
+bool ConfigChanged = false;
 
 static void resetOpenAbstractState()
 {
@@ -51,14 +52,23 @@ static void resetOpenAbstractState()
     AbstractSaved = false;
     AbstractLoading = false;
     CurTextItemNo = 0;
+    ConfigChanged = false;
 }
 
 // ---- Field-list editors ------------------------------------------------
 QString ListContext;
+QString DisplayListChange;
+std::array<qint16, DispFieldSlots> DispProtected{};
+std::array<qint16, DispFieldSlots> DispInvisible{};
+std::array<QString, DispFieldSlots> DispDefault{};
 
 static void resetListEditorState()
 {
     ListContext.clear();
+    DisplayListChange.clear();
+    DispProtected.fill(0);
+    DispInvisible.fill(0);
+    DispDefault.fill(QString());
 }
 
 // ---- Validation engine -------------------------------------------------

@@ -49,6 +49,9 @@ extern bool AbstractSaved;
 extern bool AbstractLoading;
 // The text item shown in the text panel, 0 when none.
 extern int CurTextItemNo;
+// The configuration was changed while this abstract is open: each later
+// selection of the display-type indicator offers the display defaults again.
+extern bool ConfigChanged;
 // The id reserved for the new abstract (the counter plus one), 0 once it is stored.
 extern qint32 NewAbsRefID;
 // The selection over the open abstract's rows, made by the load and the save.
@@ -75,6 +78,16 @@ extern QVector<quint32> CriticalProjectMasks;
 // The active list or pending action of the field-list editors ("Display",
 // "From", "To", "Section", ...); read by MoveListItem.
 extern QString ListContext;
+// "Add" while the display-type editor refreshes the display-type lists of
+// other windows after adding a type; empty otherwise.
+extern QString DisplayListChange;
+// The display type being edited in the display-fields editor, per layout
+// field index 0 to 850: -1 protected / invisible, 0 not; the default value,
+// empty for none.
+constexpr int DispFieldSlots = 851;
+extern std::array<qint16, DispFieldSlots> DispProtected;
+extern std::array<qint16, DispFieldSlots> DispInvisible;
+extern std::array<QString, DispFieldSlots> DispDefault;
 
 // ---- Validation engine -------------------------------------------------
 // The engine's version text, kept by the engine start; shown by the About box.

@@ -63,11 +63,6 @@ void blankWindow(EntryScreen &entry)
 
 } // namespace
 
-QString VendorValue()
-{
-    return (QStringLiteral("TV ") + AppVersion).left(10);
-}
-
 void ClearAbstract()
 {
     try {

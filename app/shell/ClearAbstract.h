@@ -10,6 +10,3 @@
 // A failure stops it where it happened, with the message "Error displaying
 // fields, check Display Type. ..."; what was cleared stays cleared.
 void ClearAbstract();
-
-// The vendor name item's value: "TV " and the version text, cut to 10 characters.
-QString VendorValue();

@@ -1,5 +1,6 @@
 #include "RoomInstallers.h"
 
+#include "EntryWindow.h"
 #include "LookupsRoom.h"
 #include "AbstractLifecycle.h"
 
@@ -9,4 +10,5 @@ void InstallRooms()
 {
     InstallLookups();
     InstallAbstract();
+    InstallEntry();
 }

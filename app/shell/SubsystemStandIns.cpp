@@ -119,6 +119,11 @@ QList<int> EntryScreen::SelectedProjectNumbers()
 void EntryScreen::UnselectProjects() {}
 void EntryScreen::EnableSectionAndConfigLists() {}
 void EntryScreen::MiniPrepAbstract() {}
+void EntryScreen::ShowWindow() {}
+bool EntryScreen::ApplyDisplayType(int displayId) { return false; }
+void EntryScreen::SetAbstractGrid() {}
+void EntryScreen::UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex) {}
+void EntryScreen::HighLightProjects() {}
 
 // ---- Validation bridge -------------------------------------------------
 // Without the engine: only the default configuration is loaded, so that the
@@ -133,6 +138,8 @@ void ValidationBridge::InitEdits(const QString &metafilePath)
     CurrentConfig.ConfigName = row.value(QStringLiteral("ConfigName")).toString();
     if (row.HasField(QStringLiteral("DisplayName")))
         CurrentConfig.DisplayName = row.value(QStringLiteral("DisplayName")).toString();
+    if (row.HasField(QStringLiteral("EditSetName")))
+        CurrentConfig.EditSetName = row.value(QStringLiteral("EditSetName")).toString();
     if (row.HasField(QStringLiteral("AutoFillVendor")))
         AutoFillVendorPref = row.value(QStringLiteral("AutoFillVendor")).toInt() != 0;
     if (row.HasField(QStringLiteral("ChangeDtCaseCompleted")))
@@ -140,6 +147,10 @@ void ValidationBridge::InitEdits(const QString &metafilePath)
 }
 
 void ValidationBridge::ShowPreferences() { NotAvailableYet(); }
+// Without the engine there is nothing to load, no message list and no record.
+void ValidationBridge::FillConfig(const QString &configName, const QString &defaultColumn) {}
+void ValidationBridge::ClearEditMessages() {}
+void ValidationBridge::UpdateEngineField(int fieldIndex, const QString &value, int mode) {}
 
 // ---- Code lookups ------------------------------------------------------
 void CodeLookups::LoadPromptTables() {}

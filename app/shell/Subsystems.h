@@ -104,6 +104,17 @@ public:
     virtual void EnableSectionAndConfigLists(); // cmbSections, cmbConfig
     // Empties the message list and makes the first field the current one.
     virtual void MiniPrepAbstract();
+    // Shows the window (a maximised child of the main window).
+    virtual void ShowWindow();
+    // A stored display type on the grid (false, nothing changed, when it has
+    // no fields), or the all-fields grid; the value column is the caller's.
+    virtual bool ApplyDisplayType(int displayId);
+    virtual void SetAbstractGrid();
+    // A computed value into the layout, its grid cell and the engine record;
+    // the field by its index (fieldIndex > 0) or else its item number.
+    virtual void UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex);
+    // lstProjects shows ProjectFlags.
+    virtual void HighLightProjects();
 };
 
 // ---- Validation bridge and configurations ------------------------------
@@ -118,6 +129,14 @@ public:
     // The "System Preferences" window frmEdSetOptions, modal; it may load
     // another configuration into CurrentConfig.
     virtual void ShowPreferences();
+    // Loads the configuration of that name (its edit set, options,
+    // exceptions and date bounds) into the engine; column names the default
+    // mark to set, empty for none.
+    virtual void FillConfig(const QString &configName, const QString &defaultColumn);
+    // Empties the list of edit messages.
+    virtual void ClearEditMessages();
+    // One field's value into the engine's copy of the abstract.
+    virtual void UpdateEngineField(int fieldIndex, const QString &value, int mode);
 };
 
 // ---- Code lookups ------------------------------------------------------

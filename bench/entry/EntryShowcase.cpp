@@ -1,0 +1,33 @@
+// Shows the entry window with the sample abstract, maximised on the screen,
+// in the language given, for looking at it by hand (a screenshot):
+//   entry_showcase [1033|1034] [seconds]
+
+#include "EntryWindow.h"
+#include "MlStringModule.h"
+#include "ProgramState.h"
+#include "SampleDataFolder.h"
+#include "VisualRoutines.h"
+#include "frmAbsGrid.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int language = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1033;
+    const int seconds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 30;
+    InitTextTable();
+    QTemporaryDir root;
+    OpenSampleDataFolder(root.path(), language);
+    const qint32 id = StoreSampleAbstract();
+    CopyAbstractIntoLayout(id);
+    AbstractOpen = true;
+    EntryWindow entry;
+    entry.form().show();
+    ShowCaseCaption(id, 1);
+    entry.ShowWindow();
+    QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
+    return app.exec();
+}

@@ -1,0 +1,77 @@
+#include "EntryFixture.h"
+
+#include "DatabaseFolder.h"
+#include "DatabaseOpening.h"
+#include "DatabaseSetup.h"
+#include "MlStringModule.h"
+#include "NAACCRLayout.h"
+#include "ProgramState.h"
+
+#include <QDir>
+#include <QFile>
+
+void EntryFixture::SetUp()
+{
+    ASSERT_TRUE(root.isValid());
+    ResetProgramState();
+    TextLanguage = 1033;
+    const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
+    const QString mdbs = QDir(program).filePath(QStringLiteral("MDBS"));
+    ASSERT_TRUE(QDir().mkpath(mdbs));
+    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB")),
+                            QDir(mdbs).filePath(QStringLiteral("MASTER.MDB"))));
+    SetProgramFolder(program);
+    installDatabaseDisplay(&quietDisplay);
+    SetupDatabases();
+    OpenDatabases();
+    LanguageID = 1033;
+    TextLanguage = 1033;
+    ConnectionManager->setRegistry(RegistryConnection);
+    ConnectionManager->setControl(ControlConnection);
+    DataGateway->SetConnectionManager(ConnectionManager);
+    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
+    ASSERT_TRUE(CurrentLayout);
+    CurrentConfig.ConfigName = QStringLiteral("Default");
+    CurrentConfig.DisplayName = QStringLiteral("DEFAULT");
+    CurrentConfig.EditSetName = QStringLiteral("NAACCR 11 Edits");
+}
+
+void EntryFixture::TearDown()
+{
+    try {
+        CloseDatabases();
+    } catch (...) {
+    }
+    SetProgramFolder(QString());
+    installDatabaseDisplay(nullptr);
+    ResetProgramState();
+    TextLanguage = 1033;
+}
+
+int EntryFixture::fieldOf(int itemNumber) const
+{
+    const int index = CurrentLayout->IndexByNAACCRItemNo(itemNumber);
+    EXPECT_GT(index, 0) << "item " << itemNumber << " is not in the layout";
+    return index;
+}
+
+void EntryFixture::storeDisplayType(int id, const QString &name, const QList<Field> &fields)
+{
+    RegistryConnection.Execute(QStringLiteral("INSERT INTO DisplayTypes (DisplayID, DisplayName) VALUES (?, ?)"),
+                               {id, name});
+    int sequence = 0;
+    for (const Field &field : fields)
+        RegistryConnection.Execute(
+            QStringLiteral("INSERT INTO DISPLAYFIELDS (displayid, Sectionname, NAACCR_item_no, fieldsequence, "
+                           "Protected, Invisible, defaultval) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {id, field.section, field.item, ++sequence, field.isProtected ? -1 : 0, field.invisible ? -1 : 0,
+             field.defaultValue});
+}
+
+QStringList EntryFixture::shownTexts() const
+{
+    QStringList texts;
+    for (const auto &box : messages.shown())
+        texts << box.text;
+    return texts;
+}
