@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <memory>
@@ -94,10 +95,14 @@ void EntryWindow::MiniPrepAbstract() { form().MiniPrepAbstract(); }
 void EntryWindow::ShowWindow()
 {
     frmAbsGrid &window = form();
-    if (auto *child = qobject_cast<QMdiSubWindow *>(window.parentWidget()))
+    if (auto *child = qobject_cast<QMdiSubWindow *>(window.parentWidget())) {
         child->showMaximized();
-    else
-        window.showMaximized();
+        return;
+    }
+    // Without a window manager a window asked to be maximised keeps its size:
+    // it takes the screen's working area itself first.
+    window.setGeometry(window.screen()->availableGeometry());
+    window.showMaximized();
 }
 
 bool EntryWindow::ApplyDisplayType(int displayId) { return form().ApplyDisplayType(displayId); }

@@ -91,6 +91,7 @@ void HLFlexGrid::setColWidth(int col, int twips)
         setColumnWidth(col, pixels);
     if (col == AbstractGridModel::TitleColumn)
         fitTitleColumn();
+    fitValueColumn();
 }
 
 void HLFlexGrid::fitTitleColumn()
@@ -103,6 +104,7 @@ void HLFlexGrid::fitTitleColumn()
     widest += 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
     if (columnWidth(col) < widest)
         setColumnWidth(col, widest);
+    fitValueColumn();
 }
 
 int HLFlexGrid::TopRow() const
@@ -170,5 +172,15 @@ int HLFlexGrid::ControlHeight() const
 void HLFlexGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    fitValueColumn();
     emit resized();
+}
+
+void HLFlexGrid::fitValueColumn()
+{
+    const int col = AbstractGridModel::ValueColumn;
+    if (!m_twips.contains(col))
+        return;
+    const int rest = viewport()->width() - columnWidth(AbstractGridModel::TitleColumn);
+    setColumnWidth(col, qMax(pixelsOf(m_twips.value(col)), rest));
 }

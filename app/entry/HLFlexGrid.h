@@ -41,7 +41,8 @@ public:
     void setCellBackColor(const QColor &colour) { m_model->setCellBackground(m_row, m_col, colour); }
 
     // Width in twips; a column narrower than two pixels is hidden. The title
-    // column is never narrower than its longest text.
+    // column is never narrower than its longest text; the value column fills
+    // what is left of the control's width.
     void setColWidth(int col, int twips);
     int ColWidth(int col) const { return m_twips.value(col); }
 
@@ -78,6 +79,9 @@ protected:
 private:
     void syncCurrentIndex();
     void fitTitleColumn();
+    // The value column is never narrower than the width set, and takes the
+    // rest of the control's width.
+    void fitValueColumn();
     int pixelsOf(int twips) const;
 
     AbstractGridModel *m_model;

@@ -79,6 +79,7 @@ void frmAbsGrid::Form_Load()
 
         cmbConfig->setEditText(CurrentConfig.ConfigName);
         FillConfigList(cmbConfig);
+        cmbConfig->lineEdit()->setCursorPosition(0); // the name first, not the end of the description
         if (FillDisplayTypeList(cmbDisplay, true) >= 0)
             cmbDisplay_Click();
 

@@ -4,6 +4,7 @@
 // the all-fields grid. The floor, measured in the same run, is painting the
 // grid alone.
 
+#include "DatabaseOpening.h"
 #include "EntryWindow.h"
 #include "HLFlexGrid.h"
 #include "MlStringModule.h"
@@ -86,5 +87,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    CloseDatabases();
+    ResetProgramState(); // the connections go while Qt's database layer is still there
     return 0;
 }

@@ -2,6 +2,7 @@
 // in the language given, for looking at it by hand (a screenshot):
 //   entry_showcase [1033|1034] [seconds]
 
+#include "DatabaseOpening.h"
 #include "EntryWindow.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -29,5 +30,9 @@ int main(int argc, char **argv)
     ShowCaseCaption(id, 1);
     entry.ShowWindow();
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
-    return app.exec();
+    const int code = app.exec();
+    delete &entry.form();
+    CloseDatabases();
+    ResetProgramState(); // the connections go while Qt's database layer is still there
+    return code;
 }

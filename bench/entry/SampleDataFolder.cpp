@@ -17,8 +17,8 @@
 
 namespace {
 
-// NAACCR item numbers and the values of the sample case, as the layout
-// holds them (dates month first).
+// NAACCR item numbers and the values of the sample case, as the abstract
+// tables store them (dates YYYYMMDD).
 const struct {
     int item;
     const char *value;
@@ -26,11 +26,11 @@ const struct {
     {10, "A"},          {30, "1"},          {50, "B"},         {20, "00000123"},   {2230, "GARCIA"},
     {2240, "MARIA"},    {2250, "ELENA"},    {2330, "1427 ELM STREET"}, {70, "SPRINGFIELD"}, {80, "IL"},
     {100, "62704"},     {90, "167"},        {220, "2"},        {160, "01"},        {161, "88"},
-    {190, "1"},         {240, "03/14/1951"}, {230, "057"},     {390, "06/02/2008"}, {400, "C504"},
+    {190, "1"},         {240, "19510314"}, {230, "057"},     {390, "20080602"}, {400, "C504"},
     {410, "2"},         {420, "8500"},      {430, "3"},        {440, "2"},         {490, "1"},
     {500, "1"},         {522, "8500"},      {523, "3"},        {540, "0124"},      {560, "00"},
-    {570, "RBT"},       {580, "06/09/2008"}, {610, "2008"},     {630, "1"},         {820, "02"},
-    {830, "18"},        {1290, "51"},       {1200, "07/01/2008"}, {1750, "09/30/2009"}, {1760, "1"},
+    {570, "RBT"},       {580, "20080609"}, {610, "2008"},     {630, "1"},         {820, "02"},
+    {830, "18"},        {1290, "51"},       {1200, "20080701"}, {1750, "20090930"}, {1760, "1"},
     {2300, "00123456"}, {2320, "123456789"}, {2390, "SPRINGFIELD"}, {2170, "TV 2.3.0"},
 };
 
@@ -73,7 +73,7 @@ qint32 StoreSampleAbstract()
     const hl::NAACCRLayout &layout = *CurrentLayout;
     const qint32 id = RegistryConnection.scalar(QStringLiteral("SELECT IFNULL(MAX(AbsRefID), 0) + 1 FROM Abstracts")).toInt();
     auto abstract = DataGateway->GetAbstract();
-    abstract->setAutoFormatValues(true);
+    abstract->setAutoFormatValues(false);
     abstract->AddNew(id);
     for (const auto &field : SampleCase) {
         const int index = layout.IndexByNAACCRItemNo(field.item);
