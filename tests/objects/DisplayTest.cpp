@@ -62,6 +62,9 @@ protected:
     void SetUp() override
     {
         AbstractFixture::SetUp();
+        // The program's own display fields (DISPLAYFIELDS) share the table's
+        // name in any case; here the sibling programs' form takes its place.
+        registry.Execute("DROP TABLE IF EXISTS displayfields");
         registry.Execute("CREATE TABLE Display (DisplayID SMALLINT PRIMARY KEY, Name VARCHAR(30))");
         registry.Execute("CREATE TABLE displayfields (displayid SMALLINT, NAACCR_Item_no VARCHAR(5), FieldSequence SMALLINT, "
                          "Invisible BIT, Protected BIT, \"Default\" VARCHAR(20))");
