@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cstdio>
 #include <stdexcept>
@@ -38,6 +40,29 @@ bool RemoveDatabaseFile(const QString &path)
 void ReplaceDatabaseFile(const QString &newFile, const QString &target)
 {
     db::replaceDatabaseFile(newFile, ResolveDataFile(target));
+}
+
+bool DatabaseFileOpens(const QString &path)
+{
+    const QString file = ResolveDataFile(path);
+    if (QFileInfo(file).size() == 0)
+        return false; // SQLite would take it for a new, empty database
+    static int probes = 0;
+    const QString name = QString("tv_probe_%1").arg(++probes);
+    bool opens = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", name);
+        probe.setDatabaseName(file);
+        if (probe.open()) {
+            QSqlQuery q(probe);
+            opens = q.exec("PRAGMA quick_check") && q.next() && q.value(0).toString() == "ok" && q.exec("SELECT count(*) FROM sqlite_master")
+                    && q.next() && q.value(0).toInt() > 0;
+            q.finish();
+            probe.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opens;
 }
 
 void CompactDatabaseInto(const QString &source, const QString &target)

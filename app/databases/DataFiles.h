@@ -24,6 +24,11 @@ bool RemoveDatabaseFile(const QString &path);
 // that it is open elsewhere, or when the rename fails.
 void ReplaceDatabaseFile(const QString &newFile, const QString &target);
 
+// True when `path` is a database file that opens and reads whole: it holds
+// tables and SQLite's quick check finds nothing wrong. An empty or torn file
+// (a copy cut short) is not.
+bool DatabaseFileOpens(const QString &path);
+
 // Writes a compacted copy of the database file `source` to `target` (which
 // must not exist). The source is read through its own connection, its
 // journal included, and is not changed. Throws db::DbError.

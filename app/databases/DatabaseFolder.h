@@ -24,10 +24,27 @@ void installDatabaseFolderDialog(DatabaseFolderDialog *dialog);
 // MASTER.MDB, else the folder asked for. With SelectFolderAtStart set,
 // DatabasePath keeps the folder chosen before.
 void LocateDatabaseFolder();
-// Asks for the data folder (mode "DB"). OK sets DatabasePath, DefaultDbFolder
-// and HomePath (the program folder when the choice is its MDBS, else the
-// chosen folder); Cancel ends the program (ProgramEnd).
+// Asks for the data folder (mode "DB"). OK takes the folder as
+// UseDatabaseFolder does; Cancel ends the program (ProgramEnd).
 void AskDatabaseFolder();
+
+// What became of the program's master when a data folder was taken.
+enum class MasterCopy {
+    Copied,          // the folder holds a fresh copy of the program's master
+    NoProgramMaster, // the program folder's MDBS holds no master: nothing to copy
+    Failed,          // the copy failed (shown); the folder keeps its own master
+};
+// Takes `chosen` as the data folder (the OK of the folder question in mode
+// "DB"): a complete copy of the program's master (MDBS/MASTER.MDB of the
+// program folder) is written beside as "copymasterfromhome.mdb" and renamed
+// to the folder's "master.mdb", replacing the one there; then DatabasePath,
+// DefaultDbFolder and HomePath (the program folder when the choice is its
+// MDBS, else the chosen folder) are set, and while an abstracts database is
+// open its folder settings (DBOption, else the default configuration)
+// record the folder in defaultdb. A copy that fails leaves the folder's own
+// master as it was and says so (texts 1963, 1964); the folder is taken all
+// the same, and whoever needs a master there tests for it.
+MasterCopy UseDatabaseFolder(const QString &chosen);
 
 // The folder settings of the open abstracts database: DBOption, or the
 // default Preferences row (the first row without one) where there is no

@@ -13,6 +13,7 @@
 #include "ProgramTitle.h"
 #include "VisualRoutines.h"
 
+#include "Catalog.h"
 #include "Recordset.h"
 #include "modGlobals.h"
 
@@ -29,14 +30,12 @@ constexpr int Spanish = 1034;
 QString masterFile() { return ResolveDataFile(DatabasePath + "master.mdb"); }
 QString masterCopyFile() { return ResolveDataFile(DatabasePath + "tempmaster.mdb"); }
 
-// The master is in use while the classic lock file or an SQLite journal lies
-// beside it: a copy taken then could miss or tear its latest changes.
+// The master is in use while the classic lock file lies beside it or another
+// program holds it open (SQLite's lock): a copy taken then could miss or
+// tear its latest changes. A journal file merely lying beside it says nothing.
 bool masterInUse()
 {
-    if (FileExists(DatabasePath + "master.ldb"))
-        return true;
-    const QString master = masterFile();
-    return QFile::exists(master + "-wal") || QFile::exists(master + "-journal");
+    return FileExists(DatabasePath + "master.ldb") || db::fileInUse(masterFile());
 }
 
 void copyMaster()

@@ -138,9 +138,20 @@ void SaveDailyCopy(const QString &shortName)
         const QString folder = DailyCopyFolder();
         if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
             throw std::runtime_error(QString("%1 cannot be created").arg(QDir::toNativeSeparators(folder)).toStdString());
-        const QString target = QDir(folder).filePath(shortName + ".mdb");
-        if (!FileExists(target))
-            CompactDatabaseInto(ResolveDataFile(DatabasePath + shortName + ".mdb"), target);
+        const QString target = ResolveDataFile(QDir(folder).filePath(shortName + ".mdb"));
+        if (FileExists(target) && DatabaseFileOpens(target))
+            return; // the day's copy is there
+        // Written beside and renamed into place: a copy cut short by a crash
+        // never takes the copy's name.
+        const QString partial = QDir(folder).filePath(shortName + ".mdb.partial");
+        RemoveDatabaseFile(partial);
+        try {
+            CompactDatabaseInto(ResolveDataFile(DatabasePath + shortName + ".mdb"), partial);
+            ReplaceDatabaseFile(partial, target);
+        } catch (...) {
+            RemoveDatabaseFile(partial);
+            throw;
+        }
     } catch (const std::exception &e) {
         MsgBox(TextByNumber(1560) + DescribeError(e).description, MsgStyle::OKOnly, ProgramTitle());
     }

@@ -19,7 +19,9 @@
 void UpgradeDatabase(const QString &shortName, bool skipAbstracts);
 
 // Keeps a dated copy of "<shortName>.mdb" in SystemUse/<mmddyyyy>/ of the data
-// folder, once a day. A failure is shown (text 1560) and nothing else happens.
+// folder, once a day: the copy is written beside and renamed into place, and
+// a copy of the day that does not open (cut short by a crash) is replaced.
+// A failure is shown (text 1560) and nothing else happens.
 void SaveDailyCopy(const QString &shortName);
 
 // The folder of today's safety copies.

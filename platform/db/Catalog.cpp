@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace db {
 
 namespace {
@@ -299,17 +302,64 @@ void compactDatabaseInto(const QString &source, const QString &target)
     c.Close();
 }
 
+bool fileInUse(const QString &path)
+{
+    // SQLite's own locks (POSIX record locks): a connection of another
+    // process holds a shared lock on the database file's lock bytes while it
+    // has a WAL database open, and on those bytes or on its -shm file's
+    // reader bytes while it reads or writes. Locks of this process are not
+    // reported: its own connections are closed by the callers.
+    struct Range {
+        QString file;
+        off_t start;
+        off_t length;
+    };
+    const Range ranges[] = {
+        {path, 0x40000000, 2 + 510},   // the pending, reserved and shared bytes
+        {path + "-shm", 120, 9},       // the reader and recovery bytes of the WAL index
+    };
+    for (const Range &r : ranges) {
+        const int fd = ::open(QFile::encodeName(r.file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct flock probe = {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = r.start;
+        probe.l_len = r.length;
+        const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return false;
+}
+
+QStringList setAsideSideFiles(const QString &path)
+{
+    QStringList setAside;
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        const QString side = path + suffix;
+        if (!QFileInfo::exists(side))
+            continue;
+        QString aside = side + ".orphan";
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = side + ".orphan" + QString::number(n);
+        if (!QFile::rename(side, aside))
+            throw std::runtime_error(QString("%1 cannot be set aside").arg(QDir::toNativeSeparators(side)).toStdString());
+        setAside << aside;
+    }
+    return setAside;
+}
+
 void replaceDatabaseFile(const QString &newFile, const QString &target)
 {
-    // A journal beside the old file means another program has it open (or
-    // would replay it into the new file): leave everything as it is.
-    for (const char *suffix : {"-wal", "-journal"}) {
-        if (QFileInfo::exists(target + suffix))
-            throw std::runtime_error(QString("%1 is in use (its journal %2 is present)")
-                                         .arg(QDir::toNativeSeparators(target), suffix)
-                                         .toStdString());
-    }
-    QFile::remove(target + "-shm"); // the shared-memory index of a closed file is stale
+    if (fileInUse(target))
+        throw std::runtime_error(
+            QString("%1 is in use by another program").arg(QDir::toNativeSeparators(target)).toStdString());
+    // Journals left beside the target belong to the old file (or to no file
+    // at all): SQLite would replay them into the new one.
+    setAsideSideFiles(target);
     // rename() replaces the target in one step on POSIX file systems.
     if (std::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(target).constData()) != 0)
         throw std::runtime_error(QString("%1 cannot be renamed to %2")

@@ -61,10 +61,19 @@ void copyAttachedTable(const Connection &target, const QString &schema, const QS
 // journal included, and is not changed; a failure removes what was written
 // of `target` (and its side files) and throws DbError.
 void compactDatabaseInto(const QString &source, const QString &target);
+// True while another process has the database file open through SQLite
+// (its locks say so; a journal file lying beside it says nothing).
+bool fileInUse(const QString &path);
+// Renames the -wal, -shm and -journal files beside a database file to
+// "<side file>.orphan" (numbered when taken), so that SQLite never applies
+// them to another file of that name. Returns the new names; throws
+// std::runtime_error when one cannot be renamed.
+QStringList setAsideSideFiles(const QString &path);
 // Puts `newFile` in place of `target` in one rename, so that the folder holds
-// either the old or the new database at every moment. Refuses (throws
-// std::runtime_error, `target` as it was) when the target's journal shows
-// that it is open elsewhere, or when the rename fails.
+// either the old or the new database at every moment; the target's old
+// journals are set aside first. Refuses (throws std::runtime_error, `target`
+// as it was) when another process has the target open, or when the rename
+// fails.
 void replaceDatabaseFile(const QString &newFile, const QString &target);
 // Compacts a closed database file: compactDatabaseInto a sibling file, then
 // the sibling replaces the original. The original is untouched when it fails.

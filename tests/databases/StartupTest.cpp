@@ -5,15 +5,18 @@
 #include "FileRoutines.h"
 #include "HLError.h"
 #include "DatabaseCatalog.h"
+#include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
 #include "DatabaseSetup.h"
 #include "MlStringModule.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 
+#include "Catalog.h"
 #include "Recordset.h"
 
 #include <QFile>
+#include <QProcess>
 #include <functional>
 
 class StartupTest : public ShellDbFixture {};
@@ -107,15 +110,20 @@ TEST_F(StartupTest, AMasterInUseIsRefusedOnceAndAFailureAfterTheQuestionRestarts
     QFile ldb(QDir(mdbs).filePath("MASTER.LDB"));
     ASSERT_TRUE(ldb.open(QIODevice::WriteOnly));
     ldb.close();
-    const QString noMaster = makeFolder("nomaster", false);
+    // The path chosen after the in-use message is a file, no folder: the
+    // master cannot be put there (said), its copy fails, and the restart asks
+    // again from the master test.
+    const QString noMaster = QDir(root.path()).filePath("nomaster");
+    QFile notAFolder(noMaster);
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
     const QString data = makeFolder("data", true);
-    // The folder chosen after the in-use message lacks the master: copying it
-    // fails, and the restart asks again from the master test.
     folderDialog.answers << noMaster << data;
     SetupDatabases();
-    ASSERT_EQ(messages.shown().size(), 2);
+    ASSERT_EQ(messages.shown().size(), 3);
     EXPECT_EQ(messages.shown()[0].text, "Database in use; select another database or cancel");
-    EXPECT_EQ(messages.shown()[1].text, TextByNumber(1713));
+    EXPECT_TRUE(messages.shown()[1].text.startsWith(TextByNumber(1963)));
+    EXPECT_EQ(messages.shown()[2].text, TextByNumber(1713));
     EXPECT_EQ(DatabasePath, data + "/");
     EXPECT_TRUE(TempMasterConnection.isOpen());
 }
@@ -234,4 +242,131 @@ TEST_F(StartupTest, FolderOptionsOfTheAbstractsDatabase)
     EXPECT_EQ(DatabasePath, data + "/") << "the chosen folder is kept although the program's MDBS has a master";
     EXPECT_EQ(QFileInfo(RegistryConnection.filePath()).path(), data);
     EXPECT_TRUE(FileExists(data + "/TAVRIN.MDB"));
+}
+
+// The folder question takes an empty folder: the program's master is copied
+// into it and its databases are made there, instead of asking again.
+TEST_F(StartupTest, AFolderChosenAtTheQuestionGetsTheProgramsMasterAndIsRecorded)
+{
+    QFile ldb(QDir(mdbs).filePath("MASTER.LDB"));
+    ASSERT_TRUE(ldb.open(QIODevice::WriteOnly));
+    ldb.close();
+    const QString empty = makeFolder("empty", false);
+    // A master there already, and a copy cut short by an earlier attempt.
+    const QString stale = makeFolder("stale", false);
+    db::createDatabase(QDir(stale).filePath("master.mdb")); // an empty database
+    QFile cut(QDir(stale).filePath("copymasterfromhome.mdb"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("torn");
+    cut.close();
+
+    for (const QString &folder : {empty, stale}) {
+        SCOPED_TRACE(folder.toStdString());
+        ResetProgramState();
+        SetProgramFolder(programFolder);
+        messages.clear();
+        folderDialog.answers << folder;
+        startUp();
+        ASSERT_EQ(messages.shown().size(), 1) << messages.shown().last().text.toStdString();
+        EXPECT_EQ(messages.shown()[0].text, "Database in use; select another database or cancel");
+        EXPECT_EQ(DatabasePath, folder + "/");
+        EXPECT_EQ(HomePath, folder);
+        EXPECT_EQ(DefaultDbFolder, folder);
+        EXPECT_TRUE(FileExists(folder + "/TAVRIN.MDB"));
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath("copymasterfromhome.mdb")));
+        shutDown();
+        QFile built(builtMaster()), copied(ResolveDataFile(folder + "/master.mdb"));
+        ASSERT_TRUE(built.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copied.readAll(), built.readAll()) << "a complete copy of the program's master";
+    }
+
+    // With the abstracts database open, the folder is recorded in its settings.
+    QFile::remove(ldb.fileName());
+    ResetProgramState();
+    SetProgramFolder(programFolder);
+    startUp();
+    const QString other = makeFolder("other", false);
+    EXPECT_EQ(UseDatabaseFolder(other), MasterCopy::Copied);
+    EXPECT_EQ(RegistryConnection.scalar("SELECT defaultdb FROM DBOption").toString(), other);
+}
+
+TEST_F(StartupTest, AMasterThatCannotBeCopiedIsKeptAndTheFailureSaid)
+{
+    startUp();
+    shutDown();
+    const QString data = makeFolder("data", true);
+    QFile kept(QDir(data).filePath("master.mdb"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray before = kept.readAll();
+    kept.close();
+    // The program's master is no database: the copy is refused whole.
+    QFile master(QDir(mdbs).filePath("MASTER.MDB"));
+    ASSERT_TRUE(master.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    master.write(QByteArray(8192, 'x'));
+    master.close();
+
+    EXPECT_EQ(UseDatabaseFolder(data), MasterCopy::Failed);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith(TextByNumber(1963) + QDir::toNativeSeparators(data)));
+    EXPECT_TRUE(messages.shown()[0].text.endsWith(TextByNumber(1964)));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before) << "the folder's own master is kept";
+    EXPECT_FALSE(QFile::exists(QDir(data).filePath("copymasterfromhome.mdb")));
+    EXPECT_EQ(DatabasePath, data + "/") << "the folder is taken all the same";
+
+    // Without a master of its own the program has nothing to copy.
+    QFile::remove(master.fileName());
+    messages.clear();
+    EXPECT_EQ(UseDatabaseFolder(data), MasterCopy::NoProgramMaster);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// "In use" is what another program's lock says: journals that another tool
+// left beside the master, or beside a database removed by hand, stop no start.
+TEST_F(StartupTest, JournalsLeftBesideFilesAreNoLockAndAreNeverApplied)
+{
+    startUp();
+    RegistryConnection.Execute("INSERT INTO Abstracts (AbsRefID, NameX) VALUES (5, 'Kept,In,Log')");
+    // The abstracts database's write-ahead log while it is open: then the file is removed by hand.
+    const QString tavrin = RegistryDbFile;
+    QMap<QString, QByteArray> journals;
+    for (const char *suffix : {"-wal", "-shm"}) {
+        QFile f(tavrin + suffix);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << suffix;
+        journals.insert(suffix, f.readAll());
+    }
+    shutDown();
+    QFile::remove(tavrin);
+    for (auto it = journals.cbegin(); it != journals.cend(); ++it) {
+        for (const QString &file : {tavrin + it.key(), QDir(mdbs).filePath("MASTER.MDB") + it.key()}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(it.value());
+        }
+    }
+    messages.clear();
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(RegistryConnection.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM Abstracts").toInt(), 0) << "a new, empty database";
+    EXPECT_TRUE(QFile::exists(tavrin + "-wal.orphan")) << "set aside, not deleted";
+    EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath("Copy of Tavrin.mdb")));
+    shutDown();
+}
+
+TEST_F(StartupTest, AMasterAnotherProgramHoldsOpenIsInUse)
+{
+    QProcess holder;
+    holder.start(DATABASE_HOLDER, {QDir(mdbs).filePath("MASTER.MDB")});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readLine().trimmed(), "ready");
+    const QString data = makeFolder("data", true);
+    folderDialog.answers << data;
+    startUp();
+    holder.closeWriteChannel();
+    holder.waitForFinished(30000);
+    ASSERT_GE(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "Database in use; select another database or cancel");
+    EXPECT_EQ(DatabasePath, data + "/");
 }

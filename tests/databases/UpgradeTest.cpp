@@ -15,6 +15,7 @@
 #include "Catalog.h"
 
 #include <QFile>
+#include <functional>
 
 class UpgradeTest : public ShellDbFixture
 {
@@ -165,7 +166,7 @@ TEST_F(UpgradeTest, AbstractRowsAreMigratedUnlessThisRunConvertedThem)
     // NAACCR version 9 in the control database and the master, StopUpgrade off:
     // the abstract tables would be left out of the migration, although no
     // conversion filled the master's, and their rows would be lost.
-    execOnFile(QDir(mdbs).filePath("MASTER.MDB"), "UPDATE NAACCRParameters SET iNAACCRVersion = 9");
+    execOnFile(QDir(mdbs).filePath("MASTER.MDB"), "UPDATE NAACCRParameters SET iNAACCRVersion = 9 WHERE \"Current\" <> 0");
     prepareOlderAbstracts();
     startUp();
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
@@ -218,4 +219,57 @@ TEST_F(UpgradeTest, CsExtensionAndLymphNodesTakeTheirTwoCharacterCodes)
                     << (table + " " + column + " " + r.stored.toString()).toStdString();
     }
     EXPECT_EQ(ControlConnection.scalar("SELECT FieldLength FROM NAACCRLayout11 WHERE NAACCR_Item_No = 2810").toInt(), 2);
+}
+
+// The day's copy is the way back to the files as they were before the
+// upgrade: one that a crash cut short does not count as made.
+TEST_F(UpgradeTest, ADailyCopyThatDoesNotOpenIsReplacedAndAGoodOneIsKept)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &copy)> leave; // what lies under the copy's name
+        bool replaced;
+    };
+    const QList<Case> cases = {
+        {"an empty file", [](const QString &copy) { QFile f(copy); f.open(QIODevice::WriteOnly); }, true},
+        {"a torn copy", [this](const QString &copy) {
+             QFile whole(tavrin());
+             ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+             QFile f(copy);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(whole.read(whole.size() / 3));
+         }, true},
+        {"a good copy of the day", [this](const QString &copy) {
+             ASSERT_TRUE(QFile::copy(tavrin(), copy));
+             execOnFile(copy, "CREATE TABLE MadeEarlierToday (x INTEGER)");
+         }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        SetProgramFolder(programFolder);
+        messages.clear();
+        QDir(mdbs).removeRecursively();
+        QDir().mkpath(mdbs);
+        QFile::copy(builtMaster(), QDir(mdbs).filePath("MASTER.MDB"));
+        prepareOlderAbstracts();
+        DatabasePath = mdbs + "/";
+        QDir().mkpath(DailyCopyFolder());
+        const QString copy = QDir(DailyCopyFolder()).filePath("TAVRIN.mdb");
+        c.leave(copy);
+        const auto before = tablesOf(tavrin(), keptTables);
+
+        startUp();
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+        ASSERT_TRUE(DatabaseFileOpens(copy));
+        db::Connection saved = openFile(copy);
+        EXPECT_EQ(TableExists("MadeEarlierToday", saved), !c.replaced);
+        EXPECT_EQ(ReadDatabaseVersion(saved), "0.9");
+        saved.Close();
+        if (c.replaced)
+            EXPECT_EQ(tablesOf(copy, keptTables), before) << "the copy holds the file as it was";
+        EXPECT_EQ(QDir(DailyCopyFolder()).entryList(QDir::Files), QStringList({"TAVRIN.mdb"}))
+            << "nothing is left beside the copy";
+        shutDown();
+    }
 }

@@ -3,6 +3,10 @@
 #include "Recordset.h"
 
 #include <QFile>
+#include <QProcess>
+
+#include <stdexcept>
+#include <utility>
 
 using namespace db;
 
@@ -157,4 +161,81 @@ TEST_F(CatalogTest, AnotherFileBehindTheSameNameIsReadAfresh)
     Recordset again;
     again.Open("SELECT * FROM Settings WHERE 1 = 2", c, adOpenStatic, adLockReadOnly);
     EXPECT_TRUE(again.HasField("New"));
+}
+
+// Journals left beside a database name (the file removed or replaced by
+// hand) belong to no file: a new file put in its place is never read
+// through them, whether the name was free or held an old file.
+TEST_F(CatalogTest, JournalsLeftBesideANameAreSetAsideNotAppliedToTheNewFile)
+{
+    conn.Close();
+    // A write-ahead log of another database, its frames not yet written back.
+    const QString other = dir.filePath("OTHER.MDB");
+    createDatabase(other);
+    Connection writer = Connection::create();
+    writer.Open(other);
+    writer.Execute("CREATE TABLE Foreign_ (Value TEXT)");
+    for (int i = 0; i < 50; ++i)
+        writer.Execute("INSERT INTO Foreign_ VALUES (?)", {QString(300, 'f')});
+    QByteArray wal, shm;
+    for (auto [suffix, bytes] : {std::pair{"-wal", &wal}, std::pair{"-shm", &shm}}) {
+        QFile f(other + suffix);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << suffix;
+        *bytes = f.readAll();
+    }
+    writer.Close();
+    ASSERT_GT(wal.size(), 0);
+
+    for (const bool oldFileThere : {false, true}) {
+        SCOPED_TRACE(oldFileThere ? "an old file under the name" : "the name free");
+        const QString target = dir.filePath(oldFileThere ? "OLD.MDB" : "GONE.MDB");
+        if (oldFileThere)
+            compactDatabaseInto(other, target);
+        for (auto [suffix, bytes] : {std::pair{"-wal", &wal}, std::pair{"-shm", &shm}}) {
+            QFile f(target + suffix);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*bytes);
+        }
+        EXPECT_FALSE(fileInUse(target)) << "journals lying beside a name are no lock";
+        const QString fresh = dir.filePath("FRESH.MDB");
+        compactDatabaseInto(path, fresh);
+        replaceDatabaseFile(fresh, target);
+        EXPECT_FALSE(QFile::exists(fresh));
+        for (const char *suffix : {"-wal", "-shm"}) {
+            EXPECT_FALSE(QFile::exists(target + suffix)) << suffix;
+            EXPECT_TRUE(QFile::exists(target + suffix + ".orphan")) << suffix << ": set aside, not deleted";
+        }
+        Connection c = Connection::create();
+        c.Open(target);
+        EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_TRUE(tableNames(c).contains("Patients"));
+        EXPECT_FALSE(tableNames(c).contains("Foreign_")) << "the other database's log was not applied";
+        EXPECT_EQ(c.scalar("SELECT count(*) FROM Patients").toInt(), 5);
+        c.Close();
+    }
+}
+
+// Only another program's lock makes a file "in use": then it is not replaced.
+TEST_F(CatalogTest, AFileAnotherProgramHoldsOpenIsInUseAndKept)
+{
+    conn.Close();
+    EXPECT_FALSE(fileInUse(path));
+    QProcess holder;
+    holder.start(DATABASE_HOLDER, {path});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readLine().trimmed(), "ready");
+
+    EXPECT_TRUE(fileInUse(path));
+    const QString fresh = dir.filePath("FRESH.MDB");
+    createDatabase(fresh);
+    EXPECT_THROW(replaceDatabaseFile(fresh, path), std::runtime_error);
+    EXPECT_TRUE(QFile::exists(fresh)) << "the new file stays beside";
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(holder.exitCode(), 0);
+    EXPECT_FALSE(fileInUse(path));
+    conn.Open();
+    EXPECT_EQ(conn.scalar("SELECT count(*) FROM Patients").toInt(), 5) << "the file in use was kept";
 }
