@@ -4,6 +4,7 @@
 #include "ProgramSettings.h"
 #include "ProgramState.h"
 #include "DbError.h"
+#include "Catalog.h"
 #include "Recordset.h"
 
 namespace {
@@ -72,4 +73,63 @@ bool ReadStopUpgrade(const db::Connection &connection)
         throw db::DbError(db::DbError::NoCurrentRecord, "ReadStopUpgrade",
                           "No current record: NAACCRParameters has no row marked Current");
     return SettingIsOn(rs.value("StopUpgrade"));
+}
+
+namespace {
+
+// The version a record version code names, 0 when none is known.
+qint16 versionOfCode(const db::Connection &master, const QString &code)
+{
+    if (TableExists("NAACCRParameters", master)) {
+        db::Recordset rs;
+        rs.OpenWith("SELECT iNAACCRVersion FROM NAACCRParameters WHERE NAACCRVersion = ?", {code}, master,
+                    db::adOpenForwardOnly, db::adLockReadOnly);
+        if (!rs.EOF_() && !rs.value("iNAACCRVersion").isNull())
+            return qint16(rs.value("iNAACCRVersion").toInt());
+    }
+    if (code.compare("A", Qt::CaseInsensitive) == 0)
+        return 10;
+    bool digit = false;
+    const int number = code.toInt(&digit);
+    return digit ? qint16(number) : qint16(0);
+}
+
+} // namespace
+
+StoredNAACCRVersion ReadStoredAbstractsVersion(const db::Connection &registry, const db::Connection &master)
+{
+    StoredNAACCRVersion stored;
+    // Where the current layout keeps item 50.
+    db::Recordset current;
+    current.Open(currentRowSql, master, db::adOpenForwardOnly, db::adLockReadOnly);
+    if (current.EOF_())
+        return stored;
+    const QString layoutTable = db::findTable(master, current.value("ControlTableName").toString());
+    current.Close();
+    if (layoutTable.isEmpty())
+        return stored;
+    db::Recordset item;
+    item.Open("SELECT FieldName, wxmAbsTable FROM " + db::quoteIdent(layoutTable) + " WHERE NAACCR_Item_No = 50",
+              master, db::adOpenForwardOnly, db::adLockReadOnly);
+    if (item.EOF_())
+        return stored;
+    const QString column = item.value("FieldName").toString();
+    const int mask = item.value("wxmAbsTable").toInt();
+    item.Close();
+    const QString table = mask == 4 ? "Abstracts_3" : mask == 2 ? "Abstracts_2" : "Abstracts";
+    if (!FieldExists(column, table, registry))
+        return stored;
+
+    db::Recordset codes;
+    codes.Open("SELECT DISTINCT UPPER(TRIM(" + db::quoteIdent(column) + ")) AS Code FROM " + db::quoteIdent(table),
+               registry, db::adOpenForwardOnly, db::adLockReadOnly);
+    for (; !codes.EOF_(); codes.MoveNext()) {
+        const QString code = codes.value("Code").toString();
+        if (code.isEmpty())
+            continue;
+        const qint16 version = versionOfCode(master, code);
+        if (version > 0 && (stored.version == 0 || version < stored.version))
+            stored = {version, code};
+    }
+    return stored;
 }

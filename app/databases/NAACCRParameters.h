@@ -23,3 +23,15 @@ QString GetNAACCRVersion(const db::Connection &connection);
 // The StopUpgrade mark of the current row; false for a table of one row or
 // none, without the column, or with a Null mark.
 bool ReadStopUpgrade(const db::Connection &connection);
+
+// The NAACCR version of the abstracts stored in `registry`, read from their
+// own record version (item 50, found through the current layout of
+// `master`): the lowest version that a stored code names, with its code.
+// Codes are read through master's NAACCRParameters, "A" as version 10 and a
+// digit as itself; blank and unknown codes are passed over. Version 0 when
+// no abstract carries a known code (or the item has no column there).
+struct StoredNAACCRVersion {
+    qint16 version = 0;
+    QString code;
+};
+StoredNAACCRVersion ReadStoredAbstractsVersion(const db::Connection &registry, const db::Connection &master);

@@ -94,6 +94,17 @@ void phase()
         upgradeClosed(ControlConnection, ControlDbFile, "CONTROL", false);
     }
 
+    // The abstracts about to be upgraded say themselves which version they
+    // are in: after a start cut short between the control database's upgrade
+    // and theirs, the control database alone no longer tells.
+    if (older(master, RegistryConnection)) {
+        const StoredNAACCRVersion stored = ReadStoredAbstractsVersion(RegistryConnection, TempMasterConnection);
+        if (stored.version > 0 && stored.version < OldNAACCRVersionNo) {
+            OldNAACCRVersionNo = stored.version;
+            OldNAACCRVersion = stored.code;
+        }
+    }
+
     if (OldNAACCRVersionNo < masterNAACCR) {
         SkipAbstractMigration = true;
         RegistryConnection.Close();

@@ -15,20 +15,26 @@
 class ConversionTest : public ShellDbFixture
 {
 protected:
-    // The master knows a version 10 layout besides version 11: the two state
+    // A version 10 layout in the master unlike the shipped one: the two state
     // items trade their columns, and the casefinding source is new in 11.
     void addVersion10ToMaster()
     {
         const QString master = QDir(mdbs).filePath("MASTER.MDB");
         for (const QString &sql :
-             {QString("CREATE TABLE NAACCRLayout10 AS SELECT * FROM NAACCRLayout11"),
+             {QString("DROP TABLE NAACCRLayout10"),
+              QString("CREATE TABLE NAACCRLayout10 AS SELECT * FROM NAACCRLayout11"),
               QString("UPDATE NAACCRLayout10 SET ColumnStart = 1168 WHERE FieldName = 'AddrAtDXState'"),
               QString("UPDATE NAACCRLayout10 SET ColumnStart = 145 WHERE FieldName = 'AddrCurrentState'"),
-              QString("DELETE FROM NAACCRLayout10 WHERE FieldName = 'CasefindingSource'"),
-              QString("INSERT INTO NAACCRParameters VALUES (0, 10, 'A', 'NAACCRLayout10', 'NAACCR 10 Data Exchange', "
-                      "'NAACCR 10 Global Values', 'TAVRIN10.RMF', 0)"),
-              QString("INSERT INTO \"NAACCR Versions\" VALUES ('A', 6694, 1946, 2644, 19, 1, 5925)"),
-              QString("INSERT INTO tblControl VALUES ('Control', 'NAACCRLayout10', 'COPY', 'Y')")})
+              QString("DELETE FROM NAACCRLayout10 WHERE FieldName = 'CasefindingSource'")})
+            execOnFile(master, sql);
+    }
+    // The master as it was before it knew version 10.
+    void removeVersion10FromMaster()
+    {
+        const QString master = QDir(mdbs).filePath("MASTER.MDB");
+        for (const QString &sql :
+             {QString("DROP TABLE NAACCRLayout10"), QString("DELETE FROM NAACCRParameters WHERE iNAACCRVersion = 10"),
+              QString("DELETE FROM tblControl WHERE table_name = 'NAACCRLayout10'")})
             execOnFile(master, sql);
     }
     // Databases of the older version: control at NAACCR version 10, two abstracts.
@@ -81,24 +87,81 @@ TEST_F(ConversionTest, AVersion10AbstractIsStoredWithItsItemsInTheirVersion11Col
     EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
 }
 
-TEST_F(ConversionTest, AConversionThatCannotRunEndsTheProgramWithTheAbstractsKept)
+TEST_F(ConversionTest, AConversionThatCannotRunEndsEveryStartWithTheAbstractsKept)
 {
     // The master lacks the version 10 layout that the control database names.
+    removeVersion10FromMaster();
     prepareVersion10Databases();
     execOnFile(QDir(mdbs).filePath("Control.mdb"),
                "UPDATE NAACCRParameters SET iNAACCRVersion = 10, NAACCRVersion = 'A', \"Current\" = -1");
-    try {
-        SetupDatabases();
-        OpenDatabases();
-        FAIL() << "the start went on without converting";
-    } catch (const ProgramEnd &) {
+    // The second start finds the control database upgraded by the first:
+    // the abstracts are still of version 10 and are not upgraded unconverted.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        messages.clear();
+        try {
+            SetupDatabases();
+            OpenDatabases();
+            FAIL() << "the start went on without converting";
+        } catch (const ProgramEnd &) {
+        }
+        ASSERT_GE(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().last().text,
+                  "Failed to complete NAACCR Version conversion. Please restore data from the backup folder.");
+        shutDown();
+        db::Connection tavrin = openFile(QDir(mdbs).filePath("Tavrin.mdb"));
+        EXPECT_EQ(tavrin.scalar("SELECT COUNT(*) FROM Abstracts").toInt(), 2);
+        EXPECT_EQ(ReadDatabaseVersion(tavrin), "0.9");
+        EXPECT_EQ(tavrin.scalar("SELECT COUNT(*) FROM Abstracts_2 WHERE NAACCRRecVer = 'A'").toInt(), 2);
+        tavrin.Close();
     }
-    ASSERT_EQ(messages.shown().size(), 2) << messages.shown().value(0).text.toStdString();
-    EXPECT_EQ(messages.shown()[1].text,
-              "Failed to complete NAACCR Version conversion. Please restore data from the backup folder.");
+}
+
+// A version 10 data folder converts with the layout the master ships: every
+// value is kept in its column, the items new in version 11 are blank.
+TEST_F(ConversionTest, AVersion10FolderConvertsWithTheShippedLayout)
+{
+    prepareVersion10Databases();
+    execOnFile(QDir(mdbs).filePath("Tavrin.mdb"), "UPDATE Abstracts SET NPIRegistryID = '1234567890' WHERE AbsRefID = 4");
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_TRUE(AbstractsConvertedToMaster);
+    const auto abstracts = rowsOf(RegistryConnection, "Abstracts");
+    ASSERT_EQ(abstracts.keys(), QStringList({"4", "9"}));
+    EXPECT_EQ(abstracts.value("4").value("AddrAtDXState"), "NY");
+    EXPECT_EQ(abstracts.value("9").value("AddrCurrentState"), "OR");
+    EXPECT_EQ(abstracts.value("4").value("CasefindingSource").trimmed(), "10");
+    const QString npi = abstracts.value("4").value("NPIRegistryID");
+    EXPECT_TRUE(npi == "<null>" || npi.trimmed().isEmpty()) << "item 45 is new in version 11: " << npi.toStdString();
+    const auto second = rowsOf(RegistryConnection, "Abstracts_2");
+    for (const QString id : {"4", "9"})
+        EXPECT_EQ(second.value(id).value("NAACCRRecVer"), "B") << id.toStdString();
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
+}
+
+// A start cut short after the control database's upgrade and before the
+// abstracts' leaves the control database at version 11: the next start
+// still converts the abstracts, which carry version 10 themselves.
+TEST_F(ConversionTest, ARestartAfterTheControlUpgradeStillConvertsTheAbstracts)
+{
+    prepareVersion10Databases();
+    // The code-values and control databases as their upgrade left them.
+    for (const char *name : {"Catvals.mdb", "Control.mdb"})
+        RemoveDatabaseFile(QDir(mdbs).filePath(name));
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(OldNAACCRVersionNo, 10);
+    EXPECT_EQ(OldNAACCRVersion, "A");
+    EXPECT_TRUE(AbstractsConvertedToMaster);
+    const auto second = rowsOf(RegistryConnection, "Abstracts_2");
+    ASSERT_EQ(second.keys(), QStringList({"4", "9"}));
+    for (const QString id : {"4", "9"})
+        EXPECT_EQ(second.value(id).value("NAACCRRecVer"), "B") << id.toStdString();
+    EXPECT_EQ(rowsOf(RegistryConnection, "Abstracts").value("4").value("AddrAtDXState"), "NY");
+
+    // Once converted and upgraded, a later start converts nothing again.
     shutDown();
-    db::Connection tavrin = openFile(QDir(mdbs).filePath("Tavrin.mdb"));
-    EXPECT_EQ(tavrin.scalar("SELECT COUNT(*) FROM Abstracts").toInt(), 2);
-    EXPECT_EQ(ReadDatabaseVersion(tavrin), "0.9");
-    tavrin.Close();
+    AbstractsConvertedToMaster = false;
+    startUp();
+    EXPECT_FALSE(AbstractsConvertedToMaster);
 }

@@ -7,6 +7,8 @@ layout in data/naaccr/.
 
 Writes (and overwrites):
     data/master/rows/NAACCRLayout11.csv        the control table's rows
+    data/master/rows/NAACCRLayout10.csv        the version 10 control table's rows
+                                                (see VERSION_10 below)
     data/master/schema/tavrin-<Table>.sql       Abstracts, Abstracts_2, Abstracts_3,
                                                 Patients, Patients_2,
                                                 MedicalSum, MedicalSum_2
@@ -37,6 +39,7 @@ LAYOUT = os.path.join(ROOT, "data", "naaccr", "layout-v11-derived.csv")
 CODES_INDEX = os.path.join(ROOT, "data", "naaccr", "codes-index.csv")
 SPANISH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "names-es.csv")
 ROWS_OUT = os.path.join(ROOT, "data", "master", "rows", "NAACCRLayout11.csv")
+ROWS_OUT_10 = os.path.join(ROOT, "data", "master", "rows", "NAACCRLayout10.csv")
 SCHEMA_DIR = os.path.join(ROOT, "data", "master", "schema")
 
 # Column names that the rest of the program (searches, reports, exports,
@@ -114,6 +117,13 @@ ITEM_HOMES = {20: (1, 1, 0), 21: (1, 1, 0), 60: (1, 0, 1), 50: (2, 0, 0)}
 SHARED_CODE_TABLES = {161: "race1", 162: "race1", 163: "race1", 164: "race1"}
 
 MASK = {0: 0, 1: 1, 2: 2, 3: 4}
+
+# The version 10 layout that the conversion of older data folders reads:
+# the version 11 layout less the items introduced in version 11 (the NPI
+# items of 11.1, 368 of 11.2, 193 and 1755 of 11.3), every other item at
+# the same column; the columns of the dropped items are blank in a version
+# 10 record. An assumption, as the version 11 columns are (data/naaccr/README.md).
+INTRODUCED_IN_11 = {45, 545, 2415, 2425, 2445, 2465, 2475, 2485, 2495, 2505, 3105, 368, 193, 1755}
 
 
 def camel_name(name):
@@ -199,12 +209,19 @@ ROW_COLUMNS = ["FieldName", "NAACCR_Item_No", "Description", "Descripción", "Pr
                "CTL_Array_tv", "CTL_Array_wxm", "Section"]
 
 
-def write_rows(fields):
-    with open(ROWS_OUT, "w", newline="", encoding="utf-8") as f:
+def write_rows(fields, path=ROWS_OUT):
+    with open(path, "w", newline="", encoding="utf-8") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(ROW_COLUMNS)
         for fld in fields:
             w.writerow(["" if fld[c] == "" and c == "PromptingValue" else fld[c] for c in ROW_COLUMNS])
+
+
+def version_10(fields):
+    missing = INTRODUCED_IN_11 - {f["NAACCR_Item_No"] for f in fields}
+    if missing:
+        sys.exit("items introduced in version 11 missing from the layout: %s" % sorted(missing))
+    return [f for f in fields if f["NAACCR_Item_No"] not in INTRODUCED_IN_11]
 
 
 PROJECTS = ["  Project%d SMALLINT NOT NULL DEFAULT 0" % n for n in range(1, 21)]
@@ -274,6 +291,7 @@ def main():
     fields = build_fields()
     check(fields)
     write_rows(fields)
+    write_rows(version_10(fields), ROWS_OUT_10)
     write_schema(fields)
     print("%d fields; %d text items" % (len(fields), sum(1 for f in fields if f["Prompting"] == "X")))
 

@@ -27,7 +27,8 @@ INSERT INTO Abstracts VALUES (2, NULL, NULL, '2006-04-02', 0, -1, 'Jones', 'Bob'
 INSERT INTO Abstracts VALUES (7, 'Lee,Kim,', 0, '2007-01-15', 0, 0, 'Lee', 'Kim', '', NULL, NULL, 'third, with a comma', NULL);
 
 CREATE TABLE Abstracts_2 (AbsRefID INTEGER NOT NULL PRIMARY KEY, NAACCRRecVer VARCHAR(1), SeerSummaryStage2000 VARCHAR(1), EODTumorSize VARCHAR(3));
-INSERT INTO Abstracts_2 VALUES (1, 'A', '2', '015'), (2, 'A', NULL, '999'), (7, 'A', '1', '000');
+-- Version 11 abstracts (record version B) in tables of an older schema.
+INSERT INTO Abstracts_2 VALUES (1, 'B', '2', '015'), (2, 'B', NULL, '999'), (7, 'B', '1', '000');
 
 CREATE TABLE Abstracts_3 (AbsRefID INTEGER NOT NULL PRIMARY KEY, DateFacUpdated VARCHAR(19), OverRideSSNodesPos VARCHAR(1));
 INSERT INTO Abstracts_3 VALUES (1, '20060301', '1'), (2, NULL, NULL), (7, '20070115', '');
