@@ -67,7 +67,24 @@ frmCompany::frmCompany(QWidget *parent)
     // Text 123 ends in a blank: these two lines read "Version", two blanks, the version.
     Label6->setText(TextByNumber(123) + QLatin1Char(' ') + AppVersion);
     lblVetraver->setText(TextByNumber(123) + QLatin1Char(' ') + EngineVersion);
+    FitToTexts();
     CentreOnScreen(this);
+}
+
+void frmCompany::FitToTexts()
+{
+    const QList<QLabel *> labels = findChildren<QLabel *>();
+    int widest = Twips(LabelWidth);
+    for (const QLabel *label : labels)
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 2);
+    const int extra = widest - Twips(LabelWidth);
+    for (QLabel *label : labels)
+        label->resize(widest, qMax(label->height(), label->fontMetrics().height()));
+    if (extra <= 0)
+        return;
+    setFixedSize(width() + extra, height());
+    Line1->resize(Line1->width() + extra, Line1->height());
+    cmdOk->move(cmdOk->x() + extra, cmdOk->y());
 }
 
 void frmCompany::SetCaptions()

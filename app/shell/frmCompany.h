@@ -25,4 +25,7 @@ public:
 
 private:
     void SetCaptions();
+    // Widens the box (and its lines) where a text in the current language
+    // is wider than the design, so that no line is cut.
+    void FitToTexts();
 };

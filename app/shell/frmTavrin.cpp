@@ -1,5 +1,6 @@
 #include "frmTavrin.h"
 
+#include "CommandStates.h"
 #include "DateForms.h"
 #include "ExitSequence.h"
 #include "MainCommands.h"
@@ -81,6 +82,7 @@ frmTavrin::frmTavrin(QWidget *parent)
 
     BuildMainMenu(menuBar());
     ConnectMainCommands(this);
+    LinkCommandStates(this);
     m_display = std::make_unique<MainWindowDisplay>(this);
     installDatabaseDisplay(m_display.get());
 }

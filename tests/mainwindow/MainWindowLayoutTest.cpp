@@ -8,6 +8,7 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -136,4 +137,71 @@ TEST_F(MainWindowLayoutTest, ScreenshotsInBothLanguages)
         }
         delete window.data();
     }
+}
+
+// Alt and a letter reach one item of an open menu, and one menu of the bar.
+TEST_F(MainWindowLayoutTest, EveryMenuHasDistinctAccessKeysInBothLanguages)
+{
+    auto accessKey = [](const QString &caption) {
+        const int amp = caption.indexOf(QLatin1Char('&'));
+        return amp >= 0 && amp + 1 < caption.size() ? caption.at(amp + 1).toLower() : QChar();
+    };
+    for (const int language : {1033, 1034}) {
+        SCOPED_TRACE(language);
+        build(language);
+        QMap<QChar, QString> bar;
+        for (QAction *top : window->menuBar()->actions()) {
+            const QString title = top->menu()->title();
+            const QChar key = accessKey(title);
+            EXPECT_FALSE(key.isNull()) << title.toStdString();
+            EXPECT_FALSE(bar.contains(key)) << title.toStdString() << " and " << bar.value(key).toStdString();
+            bar.insert(key, title);
+            QMap<QChar, QString> items;
+            for (QAction *item : top->menu()->actions()) {
+                if (item->isSeparator() || !item->isVisible())
+                    continue;
+                const QChar itemKey = accessKey(item->text());
+                EXPECT_FALSE(itemKey.isNull()) << item->text().toStdString();
+                EXPECT_FALSE(items.contains(itemKey))
+                    << title.toStdString() << ": " << item->text().toStdString() << " and "
+                    << items.value(itemKey).toStdString();
+                items.insert(itemKey, item->text());
+            }
+        }
+        delete window.data();
+    }
+}
+
+// A command's toolbar button is enabled exactly while its menu item is, and
+// disabling the button disables the item: no button works while its item is off.
+TEST_F(MainWindowLayoutTest, ToolbarButtonsFollowTheirMenuItems)
+{
+    build(1033);
+    window->show();
+    const QList<std::pair<const char *, QAbstractButton *>> pairs = {
+        {"mnuClose", window->cmdClose},      {"mnuNewAbstract", window->cmdNewAbs}, {"mnuOpenAbstract", window->cmdOpenAbs},
+        {"mnuCopyAbstract", window->cmdAbsCopy}, {"mnuSaveAbstract", window->cmdSaveAbs}, {"mnuAbsPrint", window->cmdAbsPrint},
+        {"mnuExport", window->cmdExport},    {"mnuImport", window->cmdImport},      {"mnuDocQuery", window->cmdDocQuery},
+    };
+    EXPECT_FALSE(window->cmdClose->isEnabled()) << "no abstract is open: Close is off in the menu and on the toolbar";
+    for (const auto &[name, button] : pairs) {
+        SCOPED_TRACE(name);
+        QAction *item = window->MenuItem(name);
+        EXPECT_EQ(button->isEnabled(), item->isEnabled());
+        for (const bool on : {true, false, true}) {
+            item->setEnabled(on);
+            EXPECT_EQ(button->isEnabled(), on);
+        }
+        button->setEnabled(false);
+        EXPECT_FALSE(item->isEnabled());
+        button->setEnabled(true);
+        EXPECT_TRUE(item->isEnabled());
+    }
+    // A window disabled for a while changes no command's own state.
+    window->MenuItem("mnuClose")->setEnabled(true);
+    window->setEnabled(false);
+    window->setEnabled(true);
+    EXPECT_TRUE(window->MenuItem("mnuClose")->isEnabled());
+    EXPECT_TRUE(window->cmdClose->isEnabled());
+    EXPECT_TRUE(window->cmdEdits->isEnabled()) << "its menu item is hidden and off by design; the button reports itself";
 }

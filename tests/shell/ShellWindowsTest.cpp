@@ -186,3 +186,26 @@ TEST_F(ShellWindows, TheStagingVersionComesFromTheStagingLibrary)
 }
 
 } // namespace
+
+// Every line of the About box shows whole in both languages.
+TEST(AboutBox, FitsItsTextsInBothLanguages)
+{
+    StagingVersionReader = [] { return QByteArray("020550"); };
+    ConversionVersionReader = [] { return QByteArray("1.0"); };
+    for (const int language : {1033, 1034}) {
+        SCOPED_TRACE(language);
+        TextLanguage = language;
+        frmCompany about;
+        about.show();
+        QApplication::processEvents();
+        for (const QLabel *label : about.findChildren<QLabel *>()) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            const QFontMetrics metrics = label->fontMetrics();
+            EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text())) << label->text().toStdString();
+            EXPECT_GE(label->height(), metrics.height());
+            EXPECT_TRUE(about.rect().contains(label->geometry())) << "inside the box";
+        }
+        EXPECT_TRUE(about.rect().contains(about.cmdOk->geometry()));
+    }
+    TextLanguage = 1033;
+}
