@@ -2,6 +2,8 @@
 
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ProgramTitle.h"
+#include "MessageSeam.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,5 +141,8 @@ void RunNotepad()
             }
         }
     }
-    RunAndWait(editor);
+    // Neither Notepad nor a plain-text editor of this system: say so rather
+    // than do nothing.
+    if (QStandardPaths::findExecutable(editor).isEmpty() || RunAndWait(editor) == -1)
+        MsgBox(TextByNumber(1965), MsgStyle::Exclamation, ProgramTitle());
 }

@@ -42,5 +42,5 @@ void SetModified(const QVariant &modified);
 int RunAndWait(const QString &commandLine);
 
 // Clears the clipboard and runs the system's plain text editor through
-// RunAndWait ("notepad" where there is one).
+// RunAndWait ("notepad" where there is one); without one, says so (text 1965).
 void RunNotepad();

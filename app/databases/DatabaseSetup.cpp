@@ -11,6 +11,7 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramTitle.h"
+#include "QtTranslations.h"
 #include "VisualRoutines.h"
 
 #include "Catalog.h"
@@ -149,6 +150,7 @@ void setUpFromMaster()
     const int language = readMasterVersionRow();
     TextLanguage = language;
     LanguageID = language;
+    UseQtTranslations(language);
     ConnectionManager->SetLocale(language == Spanish ? hl::iSpanishGeneral : hl::iUSEnglish);
     HelpFile = QDir(AppPath).filePath("HLHELP/Hollin_tvug.chm");
     resetAbstractState();

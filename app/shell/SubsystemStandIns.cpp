@@ -11,6 +11,7 @@
 #include "NaaccrConverter.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
+#include "PrinterSetupDialog.h"
 #include "ProgramPrinter.h"
 #include "ProgramSettings.h"
 #include "ProgramState.h"
@@ -20,7 +21,6 @@
 #include "VisualRoutines.h"
 
 #include <QLabel>
-#include <QPrintDialog>
 
 void NotAvailableYet()
 {
@@ -222,8 +222,7 @@ void DesktopServices::ShowHelp(int command) { NotAvailableYet(); }
 
 void DesktopServices::ShowPrinterSetup()
 {
-    QPrintDialog dialog(&ProgramPrinter(), FindLoadedForm(QStringLiteral("frmTavrin")));
-    dialog.setOptions({}); // the dialog's flags back to 0
+    PrinterSetupDialog dialog(ProgramPrinter(), FindLoadedForm(QStringLiteral("frmTavrin")));
     dialog.exec();
 }
 

@@ -1,7 +1,10 @@
 #include "QtPrinters.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "QtTranslations.h"
 #include "VisualRoutines.h"
+#include "PrinterSetupDialog.h"
+#include "ScriptedMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +13,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,3 +160,63 @@ TEST(RunAndWait, WaitsForTheProgramToEnd)
 }
 
 } // namespace
+
+// Message boxes of a Spanish start show Qt's buttons in Spanish.
+TEST(QtTranslations, StandardButtonsFollowTheLanguage)
+{
+    auto yesText = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    UseQtTranslations(1034);
+    EXPECT_EQ(yesText(), QString::fromUtf8("&Sí"));
+    UseQtTranslations(1033);
+    EXPECT_EQ(yesText(), "&Yes");
+}
+
+TEST(RunNotepad, SaysSoWhenNoEditorIsFound)
+{
+    ScriptedMessages messages;
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    RunNotepad();
+    qputenv("PATH", path);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, TextByNumber(1965));
+    EXPECT_EQ(messages.shown()[0].icon(), MsgStyle::Exclamation);
+}
+
+// Printer Setup sets the printer up, in the program's language, and prints nothing.
+TEST(PrinterSetupDialog, SetsUpThePrinterWithoutPrinting)
+{
+    for (const int language : {1033, 1034}) {
+        SCOPED_TRACE(language);
+        TextLanguage = language;
+        QPrinter printer;
+        printer.setPageOrientation(QPageLayout::Portrait);
+        PrinterSetupDialog dialog(printer);
+        EXPECT_EQ(dialog.windowTitle(), TextByNumber(1966));
+        for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+            EXPECT_FALSE(button->text().remove('&').contains(language == 1033 ? "Print" : "Imprimir"))
+                << button->text().toStdString();
+        EXPECT_EQ(dialog.cmdOk->text(), TextByNumber(1779));
+
+        // Cancel changes nothing; OK stores the choice.
+        dialog.optLandscape->setChecked(true);
+        dialog.cmbPaper->setCurrentIndex(dialog.cmbPaper->findData(int(QPageSize::A4)));
+        dialog.cmdCancel->click();
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        dialog.optLandscape->setChecked(true);
+        dialog.cmbPaper->setCurrentIndex(dialog.cmbPaper->findData(int(QPageSize::A4)));
+        dialog.cmbPrinter->setCurrentIndex(dialog.cmbPrinter->count() - 1); // the PDF file, always listed
+        dialog.cmdOk->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        EXPECT_TRUE(printer.outputFileName().isEmpty()) << "nothing is written";
+    }
+    TextLanguage = 1033;
+}
