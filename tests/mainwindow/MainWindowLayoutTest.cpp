@@ -6,7 +6,10 @@
 #include "DateForms.h"
 #include "MainMenu.h"
 #include "MlStringModule.h"
+#include "PrinterSetupDialog.h"
+#include "ProgramPrinter.h"
 #include "ProgramState.h"
+#include "frmCompany.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -135,6 +138,15 @@ TEST_F(MainWindowLayoutTest, ScreenshotsInBothLanguages)
                 QDir(folder).filePath("menu-" + menu->objectName() + "-" + name + ".png")));
             menu->hide();
         }
+        // The About box and the printer setup of the File menu.
+        frmCompany about;
+        about.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(about.grab().save(QDir(folder).filePath("about-" + name + ".png")));
+        PrinterSetupDialog printerSetup(ProgramPrinter());
+        printerSetup.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(printerSetup.grab().save(QDir(folder).filePath("printersetup-" + name + ".png")));
         delete window.data();
     }
 }
