@@ -370,3 +370,14 @@ TEST_F(StartupTest, AMasterAnotherProgramHoldsOpenIsInUse)
     EXPECT_EQ(messages.shown()[0].text, "Database in use; select another database or cancel");
     EXPECT_EQ(DatabasePath, data + "/");
 }
+
+// The program copies the master file alone: it ships in rollback-journal mode.
+TEST_F(StartupTest, TheShippedMasterIsInRollbackJournalMode)
+{
+    QFile master(builtMaster());
+    ASSERT_TRUE(master.open(QIODevice::ReadOnly));
+    const QByteArray header = master.read(20);
+    ASSERT_EQ(header.size(), 20);
+    EXPECT_EQ(header.at(18), 1) << "file format write version: 1 rollback journal, 2 write-ahead log";
+    EXPECT_EQ(header.at(19), 1) << "file format read version";
+}

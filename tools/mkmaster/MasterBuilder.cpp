@@ -186,6 +186,9 @@ void build(const QString &masterDir, const QString &outputFile)
         if (!db.open())
             throw fail(temp, db.lastError().text());
         try {
+            // Rollback-journal mode: the program copies the file alone, and
+            // no write-ahead file ever belongs to it.
+            QSqlQuery(db).exec("PRAGMA journal_mode=DELETE");
             db.transaction();
             runSchema(db, QDir(masterDir).filePath("schema"));
             loadRows(db, QDir(masterDir).filePath("rows"));
