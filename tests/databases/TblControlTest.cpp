@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,8 +61,13 @@ TEST(TblControlTest, EveryTableOfTheThreeDatabasesHasItsCopyRowAndNoMore)
     const QSet<QString> fromSchema = tablesFromSchemaFiles();
     ASSERT_FALSE(fromSchema.isEmpty());
 
+    // A copy: opening a file through the record-set layer puts it in WAL
+    // mode, and the build's master must stay as it ships.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("MASTER.MDB");
+    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), copy));
     db::Connection master = db::Connection::create();
-    master.Open(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"));
+    master.Open(copy);
     db::Recordset rs;
     rs.Open("SELECT database_name, table_name, action, parameter FROM tblControl", master);
     QSet<QString> listed;
