@@ -8,7 +8,7 @@ build="${TAVRIN_BUILD_DIR:-$here/build}"
 packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libzip-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev zlib1g-dev sqlite3)
+          nlohmann-json3-dev zlib1g-dev sqlite3 libsodium-dev)
 
 install_missing() {
   local missing=()

@@ -89,6 +89,7 @@ static void resetEngineState()
 
 // ---- Main window and its commands --------------------------------------
 QString CurrentUserID;
+QString LoginUserID;
 bool AdminGranted = false;
 bool AdminGateOnly = false;
 bool PrintCurrentAbstract = false;
@@ -104,6 +105,7 @@ static void resetMainWindowState()
     DataGateway = std::make_shared<hl::HLDataSets>();
     CurrentLayout.reset();
     CurrentUserID.clear();
+    LoginUserID.clear();
     AdminGranted = false;
     AdminGateOnly = false;
     PrintCurrentAbstract = false;

@@ -105,6 +105,9 @@ extern bool ChangeDtCaseCompletedPref;
 // ---- Main window and its commands --------------------------------------
 // The logged-in user's three-character id.
 extern QString CurrentUserID;
+// The id last typed or picked in the login or the user window; new
+// abstracts take it as the abstractor.
+extern QString LoginUserID;
 // The administrator password was accepted during this run.
 extern bool AdminGranted;
 // The administrator window serves as the gate (true) or as the change of

@@ -3,6 +3,7 @@
 #include "EntryWindow.h"
 #include "LookupsRoom.h"
 #include "AbstractLifecycle.h"
+#include "AdminRoom.h"
 
 // One line per room: each room's install routine keeps its objects alive for
 // the whole run and hands them to subsystems::install.
@@ -11,4 +12,5 @@ void InstallRooms()
     InstallLookups();
     InstallAbstract();
     InstallEntry();
+    InstallAdmin();
 }

@@ -260,6 +260,8 @@ public:
     // The help file (HelpFile): command 0 its default topic, 1 the
     // contents, 3 the full-text search.
     virtual void ShowHelp(int command);
+    // The help file at one topic (a window's Help button).
+    virtual void ShowHelpTopic(int contextId);
     // The printer dialog of the common dialog.
     virtual void ShowPrinterSetup();
     // An empty plain-text editor window; returns when it is closed.

@@ -1,0 +1,53 @@
+#include "AdminRoom.h"
+
+#include "ProgramEnd.h"
+#include "VisualRoutines.h"
+#include "frmAdmin.h"
+#include "frmAuthorize.h"
+#include "frmUserID.h"
+
+namespace {
+
+QWidget *mainWindow()
+{
+    return FindLoadedForm(QStringLiteral("frmTavrin"));
+}
+
+} // namespace
+
+void AdminRoom::ShowLogin()
+{
+    QString endReason;
+    {
+        frmAuthorize window(mainWindow());
+        window.exec();
+        endReason = window.endReason();
+    }
+    // Ended here, once the window is gone, so that no event of it runs after.
+    if (!endReason.isEmpty())
+        EndProgram(0, endReason);
+}
+
+void AdminRoom::ShowUserWindow()
+{
+    QString endReason;
+    {
+        frmUserID window(mainWindow());
+        window.exec();
+        endReason = window.endReason();
+    }
+    if (!endReason.isEmpty())
+        EndProgram(0, endReason);
+}
+
+void AdminRoom::ShowAdminWindow()
+{
+    frmAdmin window(mainWindow());
+    window.exec();
+}
+
+void InstallAdmin()
+{
+    static AdminRoom room;
+    subsystems::install(&room);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// What the login and user windows do to every key typed into an entry box:
+// letters reach the box in upper case, and a box may refuse blanks.
+
+class QLineEdit;
+
+enum class Blanks { Allowed, Dropped };
+
+// Installs the filter on the box; it lives as long as the box.
+void TypeUpperCase(QLineEdit *box, Blanks blanks = Blanks::Allowed);
