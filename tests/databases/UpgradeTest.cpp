@@ -273,3 +273,23 @@ TEST_F(UpgradeTest, ADailyCopyThatDoesNotOpenIsReplacedAndAGoodOneIsKept)
         shutDown();
     }
 }
+
+TEST_F(UpgradeTest, AVersion10AbstractsDatabaseGainsAnEmptyAdministratorPasswordTableAndKeepsItsUsers)
+{
+    startUp();
+    shutDown();
+    execOnFile(tavrin(), "DROP TABLE ADMINPASS");
+    execOnFile(tavrin(), "INSERT INTO USERS (USERID, NAME, PASSWORD) VALUES ('ABC', 'ADAMS, BETH C', 'PLAIN')");
+    execOnFile(tavrin(), "UPDATE Database_Version SET database_version = '1.0'");
+
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
+    ASSERT_TRUE(TableExists("ADMINPASS", RegistryConnection));
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM ADMINPASS").toInt(), 0)
+        << "no administrator password ships with the program";
+    const auto users = rowsOf(RegistryConnection, "USERS");
+    ASSERT_EQ(users.size(), 1);
+    EXPECT_EQ(users["ABC"]["NAME"], "ADAMS, BETH C");
+    EXPECT_EQ(users["ABC"]["PASSWORD"], "PLAIN") << "a plain password waits for its owner's next login";
+}
