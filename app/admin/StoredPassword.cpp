@@ -6,9 +6,10 @@
 
 namespace {
 
-// About a quarter of a second for one verification on a current desktop:
+// libsodium's interactive limits (2 passes over 64 MiB), 0.1 to 0.5 s for
+// one verification (bench/admin):
 // slow enough to make guessing costly, quick enough for a login.
-PasswordHashLimits currentLimits{3, size_t(64) << 20};
+PasswordHashLimits currentLimits{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 
 const QString hashPrefix = QStringLiteral(crypto_pwhash_argon2id_STRPREFIX);
 
