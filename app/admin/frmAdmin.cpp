@@ -61,9 +61,9 @@ frmAdmin::frmAdmin(QWidget *parent)
 
     Label1 = new QLabel(TextByNumber(217), checkTab);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(240, 480, 1800, 315));
+    Label1->setGeometry(TwipsRect(240, 480, 2400, 315));
     txtPassword = passwordBox(checkTab, "txtPassword", false);
-    txtPassword->setGeometry(TwipsRect(2160, 440, 1800, 360));
+    txtPassword->setGeometry(TwipsRect(2760, 440, 1500, 360));
     pnlMsg = new QLabel(TextByNumber(216), changeTab);
     pnlMsg->setObjectName(QStringLiteral("pnlMsg"));
     pnlMsg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -95,6 +95,9 @@ frmAdmin::frmAdmin(QWidget *parent)
         tabOperation->setTabEnabled(0, false);
         pnlMsg->setText(TextByNumber(761));
         m_step = 2;
+        txtChangePassword->setFocus();
+    } else {
+        txtPassword->setFocus();
     }
     connect(tabOperation, &QTabWidget::currentChanged, this, [this](int) {
         const int before = m_shownTab;

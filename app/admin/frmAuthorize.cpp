@@ -49,20 +49,22 @@ frmAuthorize::frmAuthorize(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAuthorize"));
     setModal(true);
-    setFixedSize(Twips(4860), Twips(3390));
+    setFixedSize(Twips(5700), Twips(3420));
 
-    Label1 = named<QLabel>(this, "Label1", TwipsRect(120, 120, 2400, 255));
-    txtAbst = named<QLineEdit>(this, "txtAbst", TwipsRect(120, 400, 900, 315));
+    Label1 = named<QLabel>(this, "Label1", TwipsRect(120, 60, 2700, 480));
+    txtAbst = named<QLineEdit>(this, "txtAbst", TwipsRect(120, 600, 900, 315));
     txtAbst->setMaxLength(3);
-    Label2 = named<QLabel>(this, "Label2", TwipsRect(2640, 120, 2100, 255));
-    txtPassword = named<QLineEdit>(this, "txtPassword", TwipsRect(2640, 400, 1500, 315));
+    Label1->setWordWrap(true);
+    Label2 = named<QLabel>(this, "Label2", TwipsRect(3000, 60, 2580, 480));
+    txtPassword = named<QLineEdit>(this, "txtPassword", TwipsRect(3000, 600, 1500, 315));
+    Label2->setWordWrap(true);
     txtPassword->setMaxLength(7);
     txtPassword->setEchoMode(QLineEdit::Password);
-    lstAbst = named<QListWidget>(this, "lstAbst", TwipsRect(120, 840, 4620, 1560));
+    lstAbst = named<QListWidget>(this, "lstAbst", TwipsRect(120, 1020, 5460, 1560));
     lstAbst->setSortingEnabled(false);
-    cmdOk = named<QPushButton>(this, "cmdOk", TwipsRect(120, 2580, 1400, 435));
-    cmdCancel = named<QPushButton>(this, "cmdCancel", TwipsRect(1740, 2580, 1400, 435));
-    cmdHelp = named<QPushButton>(this, "cmdHelp", TwipsRect(3360, 2580, 1380, 435));
+    cmdOk = named<QPushButton>(this, "cmdOk", TwipsRect(120, 2760, 1700, 435));
+    cmdCancel = named<QPushButton>(this, "cmdCancel", TwipsRect(2000, 2760, 1700, 435));
+    cmdHelp = named<QPushButton>(this, "cmdHelp", TwipsRect(3880, 2760, 1700, 435));
     for (QPushButton *button : {cmdOk, cmdCancel, cmdHelp})
         button->setAutoDefault(false); // Enter belongs to the password box
     Timer1 = new QTimer(this);
@@ -174,8 +176,12 @@ bool frmAuthorize::CheckUserID()
 
 bool frmAuthorize::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtPassword && event->type() == QEvent::FocusIn && movedByUser(event))
-        txtPassword_GotFocus();
+    if (watched == txtPassword && event->type() == QEvent::FocusIn) {
+        if (movedByUser(event))
+            txtPassword_GotFocus();
+        else if (txtPassword->hasFocus() && CheckUserID())
+            SetFocusColors(txtPassword); // the window came back with the box holding the focus
+    }
     else if (watched == txtPassword && event->type() == QEvent::FocusOut)
         ResetFocusColors(txtPassword);
     return QDialog::eventFilter(watched, event);

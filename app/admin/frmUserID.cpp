@@ -47,6 +47,12 @@ bool movedByUser(const QEvent *event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// A menu caption used as a title: without its access-key mark.
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
 bool isFactoryUser(const QString &id)
 {
     return id.trimmed() == ReadFactoryDefaultUserIDSetting();
@@ -59,17 +65,17 @@ frmUserID::frmUserID(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmUserID"));
     setModal(true);
-    setFixedSize(Twips(8400), Twips(5160));
+    setFixedSize(Twips(9000), Twips(5160));
     setWindowTitle(TextByNumber(114));
 
-    label(this, QStringLiteral("Select user then select option for change or Add New:"), TwipsRect(120, 120, 8100, 255));
+    label(this, QStringLiteral("Select user then select option for change or Add New:"), TwipsRect(120, 120, 8760, 255));
     const QStringList options = {QStringLiteral("&Delete User "), QStringLiteral("Change &Password"),
                                  QStringLiteral("Change Current &User")};
     const QStringList tips = {QStringLiteral("Select user before 'Delete User'"),
                               QStringLiteral("Select user before 'Change Password'"),
                               QStringLiteral("Select user before 'Change Current User'")};
     for (int i = 0; i < 3; ++i) {
-        optUserID[i] = named<QRadioButton>(this, QStringLiteral("optUserID_%1").arg(i), TwipsRect(120 + i * 2700, 420, 2600, 315));
+        optUserID[i] = named<QRadioButton>(this, QStringLiteral("optUserID_%1").arg(i), TwipsRect(120 + i * 2960, 420, 2800, 315));
         optUserID[i]->setText(options[i]);
         optUserID[i]->setToolTip(tips[i]);
         optUserID[i]->setAutoExclusive(false);
@@ -80,35 +86,36 @@ frmUserID::frmUserID(QWidget *parent)
     lstName = named<QListWidget>(this, QStringLiteral("lstName"), TwipsRect(120, 1100, 3600, 3360));
     lstName->setSortingEnabled(true);
 
-    fraPass = named<QGroupBox>(this, QStringLiteral("fraPass"), TwipsRect(3900, 840, 4380, 3620));
-    lblTitle = named<QLabel>(fraPass, QStringLiteral("lblTitle"), TwipsRect(120, 240, 4140, 285));
+    fraPass = named<QGroupBox>(this, QStringLiteral("fraPass"), TwipsRect(3900, 840, 4980, 3620));
+    lblTitle = named<QLabel>(fraPass, QStringLiteral("lblTitle"), TwipsRect(120, 240, 4740, 285));
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
-    label(fraPass, TextByNumber(116), TwipsRect(120, 600, 1500, 255));
-    txtName = named<QLineEdit>(fraPass, QStringLiteral("txtName"), TwipsRect(1680, 560, 2580, 315));
+    label(fraPass, TextByNumber(116), TwipsRect(120, 600, 1860, 255));
+    txtName = named<QLineEdit>(fraPass, QStringLiteral("txtName"), TwipsRect(2040, 560, 2820, 315));
     txtName->setMaxLength(25);
-    auto *nameRule = label(fraPass, TextByNumber(115), TwipsRect(1680, 900, 2580, 480));
+    auto *nameRule = label(fraPass, TextByNumber(115), TwipsRect(2040, 900, 2820, 480));
     nameRule->setWordWrap(true);
-    label(fraPass, TextByNumber(111), TwipsRect(120, 1500, 1500, 255));
-    txtUser = named<QLineEdit>(fraPass, QStringLiteral("txtUser"), TwipsRect(1680, 1460, 700, 315));
+    label(fraPass, TextByNumber(111), TwipsRect(120, 1500, 1860, 255));
+    txtUser = named<QLineEdit>(fraPass, QStringLiteral("txtUser"), TwipsRect(2040, 1460, 700, 315));
     txtUser->setMaxLength(3);
-    label(fraPass, TextByNumber(118), TwipsRect(1680, 1800, 2580, 255));
-    lblPassword = named<QLabel>(fraPass, QStringLiteral("lblPassword"), TwipsRect(120, 2340, 1540, 255));
-    txtPass = named<QLineEdit>(fraPass, QStringLiteral("txtPass"), TwipsRect(1680, 2300, 1300, 315));
+    label(fraPass, TextByNumber(118), TwipsRect(2040, 1800, 2820, 255));
+    lblPassword = named<QLabel>(fraPass, QStringLiteral("lblPassword"), TwipsRect(120, 2160, 1860, 600));
+    lblPassword->setWordWrap(true);
+    txtPass = named<QLineEdit>(fraPass, QStringLiteral("txtPass"), TwipsRect(2040, 2300, 1300, 315));
     txtPass->setMaxLength(7);
     txtPass->setEchoMode(QLineEdit::Password);
-    label(fraPass, TextByNumber(117), TwipsRect(1680, 2640, 2580, 255));
+    label(fraPass, TextByNumber(117), TwipsRect(2040, 2640, 2820, 255));
 
-    label(this, TextByNumber(120), TwipsRect(120, 4620, 1600, 315));
-    pnlUser = named<QLabel>(this, QStringLiteral("pnlUser"), TwipsRect(1740, 4600, 900, 335));
+    label(this, TextByNumber(120), TwipsRect(120, 4620, 2100, 315));
+    pnlUser = named<QLabel>(this, QStringLiteral("pnlUser"), TwipsRect(2280, 4600, 900, 335));
     pnlUser->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    cmdAdd = named<QPushButton>(this, QStringLiteral("cmdAdd"), TwipsRect(3900, 4560, 1400, 435));
+    cmdAdd = named<QPushButton>(this, QStringLiteral("cmdAdd"), TwipsRect(3900, 4560, 1600, 435));
     cmdAdd->setText(TextByNumber(1810));
     cmdAdd->setToolTip(QStringLiteral("Select to add new user."));
-    cmdCancel = named<QPushButton>(this, QStringLiteral("cmdCancel"), TwipsRect(5400, 4560, 1400, 435));
+    cmdCancel = named<QPushButton>(this, QStringLiteral("cmdCancel"), TwipsRect(5600, 4560, 1600, 435));
     cmdCancel->setText(TextByNumber(226));
-    cmdHelp = named<QPushButton>(this, QStringLiteral("cmdHelp"), TwipsRect(6900, 4560, 1380, 435));
+    cmdHelp = named<QPushButton>(this, QStringLiteral("cmdHelp"), TwipsRect(7300, 4560, 1580, 435));
     cmdHelp->setText(TextByNumber(42));
     for (QPushButton *button : {cmdAdd, cmdCancel, cmdHelp})
         button->setAutoDefault(false); // Enter belongs to the password box
@@ -222,14 +229,14 @@ void frmUserID::startChange(Operation operation, int titleText)
     if (!entry || !entry->isSelected()) {
         m_operation = None;
         clearFraPass();
-        MsgBox(TextByNumber(1214), MsgStyle::Critical, TextByNumber(titleText));
+        MsgBox(TextByNumber(1214), MsgStyle::Critical, withoutAccessKey(TextByNumber(titleText)));
         for (QRadioButton *option : optUserID)
             option->setChecked(false);
         return;
     }
     m_operation = operation;
     clearFraPass();
-    lblTitle->setText(TextByNumber(titleText));
+    lblTitle->setText(withoutAccessKey(TextByNumber(titleText)));
     const QString text = entry->text();
     txtName->setText(text.section(QLatin1Char('\t'), 0, 0));
     txtUser->setText(UserEntryId(text));
