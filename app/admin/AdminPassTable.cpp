@@ -9,7 +9,7 @@ std::optional<QString> ReadAdminPassword(const db::Connection &connection)
     if (!query->exec())
         throw db::DbError(db::DbError::ProviderError, QStringLiteral("ADMINPASS"), query->lastError().text());
     std::optional<QString> stored;
-    if (query->next())
+    if (query->next() && !query->value(0).isNull())
         stored = query->value(0).toString();
     query->finish();
     return stored;

@@ -7,7 +7,8 @@
 #include <QString>
 #include <optional>
 
-// The first row's value; none when the table has no row.
+// The first row's value; none when the table has no row or the row holds
+// Null (no password set).
 std::optional<QString> ReadAdminPassword(const db::Connection &connection);
 // Writes the stored form into the first row, adding the row when there is none.
 void StoreAdminPassword(const db::Connection &connection, const QString &storedForm);

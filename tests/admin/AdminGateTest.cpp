@@ -146,3 +146,18 @@ TEST_F(AdminGateTest, AnEmptyTableAsksForTheFirstPassword)
     EXPECT_TRUE(AdminGranted) << "who sets the first password passes the gate";
     EXPECT_FALSE(w.isVisible());
 }
+
+TEST_F(AdminGateTest, ARowHoldingNullAsksForThePasswordAndReceivesIt)
+{
+    RegistryConnection.Execute("INSERT INTO ADMINPASS (ADMINPASS) VALUES (NULL)");
+    AdminGateOnly = true;
+    frmAdmin w;
+    enter(w.txtPassword, "");
+    EXPECT_FALSE(AdminGranted) << "Null is no password, not an empty one";
+    EXPECT_EQ(w.tabOperation->currentIndex(), 1);
+    enter(w.txtChangePassword, "FIRST");
+    enter(w.txtChangePassword, "FIRST");
+    EXPECT_TRUE(AdminGranted);
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM ADMINPASS").toInt(), 1) << "the first row takes it";
+    EXPECT_TRUE(CheckPassword("FIRST", stored()).matches);
+}
