@@ -51,6 +51,7 @@ void Abstract::loadTextItems()
     const QVariant remarks = m_slots[1].Fields(QStringLiteral("Remarks")).Value();
     QString joined = remarks.isNull() ? QString() : remarks.toString();
     m_layout->GetMemoTextArray(joined, m_text);
+    m_textChanged = false;
 }
 
 void Abstract::afterReposition()
@@ -87,20 +88,28 @@ void Abstract::writeTextItem(int i, const QVariant &value)
                                 QStringLiteral("Subscript out of range: text item %1").arg(i));
     if (value.isNull())
         return; // a Null is no text: the entry stays as it was
-    if (value.toString() != m_text[i])
+    if (value.toString() != m_text[i]) {
         m_text[i] = value.toString();
+        m_textChanged = true;
+    }
 }
 
 void Abstract::onNameWrite(const QString &name, const QVariant &value)
 {
     if (name.toUpper() != QLatin1String("REMARKS"))
         return;
+    // A Null is no text: refused like any other value the column cannot take.
+    if (value.isNull())
+        throw HLError::platform(PlatformError::InvalidUseOfNull,
+                                QStringLiteral("Invalid use of Null: Remarks holds every text item"));
     QString joined = value.toString();
     m_layout->GetMemoTextArray(joined, m_text);
+    m_textChanged = true;
 }
 
 void Abstract::SeekRecord(const QVariant &vValue)
 {
+    settlePending();
     setMarks(true, 2);
     const QVariantList key = vValue.typeId() == QMetaType::QVariantList ? vValue.toList() : QVariantList{vValue};
     slot(1).Seek(key, db::adSeekFirstEQ);

@@ -46,11 +46,14 @@ protected:
     void writeTextItem(int i, const QVariant &value) override;
     void afterReposition() override;
     void beforeSave() override;
+    bool hasPendingText() const override { return m_textChanged; }
+    void pendingTextSettled() override { m_textChanged = false; }
     void onNameWrite(const QString &name, const QVariant &value) override;
 
 private:
     void loadTextItems();
     QStringList m_text;
+    bool m_textChanged = false; // a text item was written since the last load or save
 };
 
 } // namespace hl

@@ -105,7 +105,7 @@ void HLDataSets::UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer)
                                         .arg(L->FieldName(i)));
         QString v = strBuffer.mid(start - 1, L->FieldLength(i)).trimmed();
         if (isDate(*L, i))
-            v = ConvertNAACCRDate(RecordDateForDisplay(v), QStringLiteral("M"));
+            v = DateForStoring(RecordDateForDisplay(v), L->FieldName(i));
         if (!v.isEmpty()) {
             QVariant value = v;
             selection->setFieldsByIndex(i, value);

@@ -28,7 +28,7 @@ std::shared_ptr<Abstract> HLDataSets::AddAbstract(const QString &strNAACCRRec, b
             v = QStringLiteral(""); // a blank field is an empty text, not a Null
         const QString justification = L->FieldJustification(i);
         if (justification == QLatin1String("D"))
-            v = ConvertNAACCRDate(RecordDateForDisplay(v), QStringLiteral("M"));
+            v = DateForStoring(RecordDateForDisplay(v), L->FieldName(i));
         else if (!v.isEmpty())
             v = PadField(v, justification, L->FieldLength(i));
         const int t = L->FieldAbsTable(i);

@@ -72,6 +72,7 @@ bool Tumor::isLayoutMember(int i) const
 
 void Tumor::AddNew(qint32 MedRefID)
 {
+    settlePending();
     for (int t = 1; t < m_slots.size(); ++t) {
         db::Recordset &rs = m_slots[t];
         if (rs.State() == db::adStateClosed)

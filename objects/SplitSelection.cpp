@@ -37,8 +37,18 @@ void SplitSelection::markSplitTables()
     setMarks(true, 2);
 }
 
+void SplitSelection::settlePending()
+{
+    bool pending = hasPendingText();
+    for (int t = 1; t < m_slots.size() && !pending; ++t)
+        pending = m_slots[t].State() == db::adStateOpen && m_slots[t].EditMode() != db::adEditNone;
+    if (pending)
+        Update();
+}
+
 void SplitSelection::seekEveryTable(const QVariant &vValue)
 {
+    settlePending();
     const QVariantList key = vValue.typeId() == QMetaType::QVariantList ? vValue.toList() : QVariantList{vValue};
     for (int t = 1; t < m_slots.size(); ++t)
         m_slots[t].Seek(key, db::adSeekFirstEQ);
@@ -148,14 +158,14 @@ QVariant SplitSelection::formatForWriting(int i, const QVariant &v) const
         if (v.isNull())
             throw HLError::platform(PlatformError::InvalidUseOfNull,
                                     QStringLiteral("Invalid use of Null: field %1").arg(m_meta.sField_Name[i]));
-        return j == QLatin1String("D") ? ConvertNAACCRDate(v.toString(), QStringLiteral("M")) : PadField(v.toString(), j, n);
+        return j == QLatin1String("D") ? DateForStoring(v.toString(), m_meta.sField_Name[i]) : PadField(v.toString(), j, n);
     }
     QVariant value = v;
     if (m_meta.sField_Type[i] == QLatin1String("D")) {
         if (v.isNull())
             throw HLError::platform(PlatformError::InvalidUseOfNull,
                                     QStringLiteral("Invalid use of Null: date field %1").arg(m_meta.sField_Name[i]));
-        value = ConvertNAACCRDate(v.toString(), QStringLiteral("M"));
+        value = DateForStoring(v.toString(), m_meta.sField_Name[i]);
     }
     if (!value.isNull() && !value.toString().isEmpty())
         value = PadField(value.toString(), j, n);
@@ -291,6 +301,7 @@ void SplitSelection::Update()
             if (m_slots[t].State() == db::adStateOpen)
                 open << m_slots[t];
         saveAcrossTables(open);
+        pendingTextSettled();
     });
 }
 
@@ -300,6 +311,7 @@ void SplitSelection::CancelUpdate()
         for (int t = 1; t < m_slots.size(); ++t)
             if (m_slots[t].State() == db::adStateOpen)
                 m_slots[t].CancelUpdate();
+        pendingTextSettled();
     });
 }
 
@@ -319,6 +331,7 @@ bool SplitSelection::SupportsIndex() const
 
 void SplitSelection::MoveNext()
 {
+    settlePending();
     setMarks(true, 2);
     slot(1).MoveNext();
     afterReposition();
@@ -326,6 +339,7 @@ void SplitSelection::MoveNext()
 
 void SplitSelection::MoveLast()
 {
+    settlePending();
     setMarks(true, 2);
     slot(1).MoveLast();
     afterReposition();
@@ -333,6 +347,7 @@ void SplitSelection::MoveLast()
 
 void SplitSelection::MoveFirst()
 {
+    settlePending();
     setMarks(true, 2);
     slot(1).MoveFirst();
     afterReposition();
@@ -340,6 +355,7 @@ void SplitSelection::MoveFirst()
 
 void SplitSelection::MovePrevious()
 {
+    settlePending();
     setMarks(true, 2);
     slot(1).MovePrevious();
     afterReposition();
@@ -348,6 +364,7 @@ void SplitSelection::MovePrevious()
 void SplitSelection::Find(const QString &strCriteria, std::optional<qint32>, std::optional<qint16>,
                           std::optional<qint32>)
 {
+    settlePending();
     setMarks(true, 2);
     slot(1).Find(strCriteria, 0, db::adSearchForward);
     afterReposition();
@@ -401,6 +418,7 @@ QVariant SplitSelection::BookMark() const
 
 void SplitSelection::setBookMark(const QVariant &varBookMark)
 {
+    settlePending();
     for (int t = 1; t < m_slots.size(); ++t) {
         if (m_slots[t].State() != db::adStateOpen)
             continue;
@@ -415,6 +433,7 @@ void SplitSelection::setBookMark(const QVariant &varBookMark)
 
 void SplitSelection::AddNew(qint32 key)
 {
+    settlePending();
     for (int t = 1; t < m_slots.size(); ++t) {
         m_slots[t].AddNew();
         m_slots[t].Fields(m_kind.keyColumn).setValue(key);

@@ -61,6 +61,8 @@ public:
     // Saves (Update) or drops (CancelUpdate) the pending row of every open
     // table. Update writes all tables in one transaction: when a table
     // fails, nothing is stored and every table keeps its pending changes.
+    // A move (and AddNew) with changes pending saves them the same way
+    // first, and stays where it is when the save fails.
     void Update();
     void CancelUpdate();
 
@@ -123,6 +125,10 @@ protected:
     void markSplitTables();
     // Moves every table to the first row whose key under its index equals vValue.
     void seekEveryTable(const QVariant &vValue);
+    // Saves what is pending before the selection moves off its row: the
+    // record sets would otherwise save table 1 on its own and drop the
+    // split tables' changes when they are fetched again.
+    void settlePending();
 
     // The table count of this kind in the layout, and a field's table and mark.
     virtual int tableCount() const = 0;
@@ -136,6 +142,8 @@ protected:
     virtual void writeTextItem(int, const QVariant &) {}
     virtual void afterReposition() {}
     virtual void beforeSave() {}
+    virtual bool hasPendingText() const { return false; }
+    virtual void pendingTextSettled() {}
     virtual void onNameWrite(const QString &, const QVariant &) {}
 
     // The record set of slot t, positioned on the current row's key.

@@ -38,6 +38,8 @@ void restore(Pending &p)
     if (p.mode == db::adEditAdd) {
         p.rs.Requery(); // drops the added row, which the rollback removed
         p.rs.AddNew();
+    } else if (p.mode == db::adEditInProgress) {
+        p.rs.Resync(); // the row as read back inside the transaction is gone
     }
     for (auto it = p.values.cbegin(); it != p.values.cend(); ++it)
         p.rs.Fields(it.key()).setValue(it.value());

@@ -2,8 +2,9 @@
 // Saves the pending rows of several record sets (the split tables of one
 // abstract, patient or tumour) in one transaction. When one of them fails,
 // the transaction is rolled back, so nothing of the row is stored, and the
-// record sets that had already written are given their pending changes
-// back, so that a second Update writes the whole row again.
+// record sets that had already written show the stored row again with
+// their pending changes back on it, so that a second Update writes the
+// whole row again and a CancelUpdate shows what is stored.
 
 #include "Recordset.h"
 

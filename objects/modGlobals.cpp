@@ -1,5 +1,7 @@
 #include "modGlobals.h"
 
+#include "HLError.h"
+
 #include "GregorianCalendar.h"
 
 #include "Recordset.h"
@@ -207,6 +209,17 @@ QString ConvertNAACCRDate(const QString &date, const QString &mode)
 {
     QString copy = date;
     return ConvertNAACCRDate(copy, mode);
+}
+
+QString DateForStoring(const QString &display, const QString &fieldName)
+{
+    const QString stored = ConvertNAACCRDate(display, QStringLiteral("M"));
+    if (stored == QLatin1String("H"))
+        throw HLError::platform(PlatformError::InvalidArgument,
+                                QStringLiteral("Invalid procedure call or argument: the date %1 of %2 lies in a year "
+                                               "after the current one")
+                                    .arg(display.trimmed(), fieldName));
+    return stored;
 }
 
 static QString recordDateForDisplay(const QString &digits);

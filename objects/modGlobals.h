@@ -46,6 +46,12 @@ QString StripNonPrintable(const QString &text);
 QString ConvertNAACCRDate(QString &date, const QString &mode);
 QString ConvertNAACCRDate(const QString &date, const QString &mode);
 
+// A display date in the stored form for writing into the date column of
+// field `fieldName`: ConvertNAACCRDate's mode "M", except that a date in a
+// year after the current one, which that mode marks "H", is refused with
+// an error naming the field instead of being stored as the marker.
+QString DateForStoring(const QString &display, const QString &fieldName);
+
 // The MMDDYYYY digits of a date in a NAACCR record in the display form of
 // the library's Locale (MM/DD/YYYY, DD/MM/YYYY when it is 1), ready for
 // ConvertNAACCRDate's mode "M": digits that are all 0 give "00/00/0000";

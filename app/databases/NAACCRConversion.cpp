@@ -74,8 +74,10 @@ void convertOne(Side &reading, Side &writing, const nconv::Converter &converter,
     }
     std::shared_ptr<hl::Abstract> fresh = writing.gateway.GetAbstract();
     fresh->AddNew(id);
+    // A new row's columns are Null already; Remarks refuses a Null.
     for (const QString &column : keptColumns())
-        fresh->setFields(column, old->Fields(column));
+        if (const QVariant value = old->Fields(column); !value.isNull())
+            fresh->setFields(column, value);
     fresh->Update();
     writing.gateway.UpdateAbstract(id, QString::fromLatin1(record));
 }

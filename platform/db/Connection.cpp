@@ -112,7 +112,8 @@ void Connection::Open(const QString &connectionString)
     const QString cs = connectionString.isEmpty() ? d->connectionString : connectionString;
     const QString path = pathOf(cs);
     if (path.isEmpty())
-        throw DbError(DbError::ProviderError, "Connection.Open", "No database file is named in \"" + cs + "\".");
+        // The connection string may carry a password: it is never quoted.
+        throw DbError(DbError::ProviderError, "Connection.Open", "The connection string names no database file (Data Source).");
     if (!QFileInfo(path).isFile())
         throw DbError(DbError::ProviderError, "Connection.Open", "The database file \"" + path + "\" does not exist.");
     QSqlDatabase db = QSqlDatabase::contains(d->name) ? QSqlDatabase::database(d->name, false)

@@ -387,6 +387,32 @@ void Recordset::Requery()
     d->pos = 0;
 }
 
+void Recordset::Resync()
+{
+    d->requireCurrent("Resync");
+    d->editMode = adEditNone;
+    if (d->baseTable.isEmpty())
+        return;
+    QStringList names;
+    for (const QString &n : d->names)
+        names << quoteIdent(n);
+    RecordsetData::Row &row = d->rows[d->pos];
+    const auto q = d->connection.prepared("SELECT " + names.join(", ") + " FROM " + quoteIdent(d->baseTable)
+                                              + " WHERE rowid = ?",
+                                          {row.rowid});
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
+    if (!q->exec())
+        throw DbError(DbError::ProviderError, "Recordset.Resync", q->lastError().text() + " (table " + d->baseTable + ")");
+    if (!q->next()) {
+        // The row is gone from its table.
+        d->rows.erase(d->rows.begin() + d->pos);
+        d->currentDeleted = true;
+        return;
+    }
+    for (int i = 0; i < d->names.size(); ++i)
+        row.values[i] = q->value(i);
+}
+
 void Recordset::Close()
 {
     d->requireOpen("Close");

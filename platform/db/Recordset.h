@@ -87,6 +87,9 @@ public:
     void OpenWith(const QString &sql, const QVariantList &params, const Connection &connection = Connection(),
                   int cursorType = adOpenUnspecified, int lockType = adLockUnspecified);
     void Requery();
+    // Reads the current row again from its table, dropping pending changes:
+    // after a rollback the record set shows what is stored.
+    void Resync();
     void Close();
     int State() const;
     bool isOpen() const { return State() == adStateOpen; }

@@ -394,3 +394,70 @@ TEST_F(AbstractSelection, GlobalRecordSetsAndAnyQuery)
         EXPECT_EQ(e.number(), hl::PlatformError::TypeMismatch);
     }
 }
+
+// Moving off an abstract with changes pending in table 1, in a split table
+// and in a text item saves them all in one transaction, or none of them.
+TEST_F(AbstractSelection, AMoveSavesEveryPendingTableOrNoneAndSaysWhy)
+{
+    const QString t2 = nameOf(2810), text = nameOf(2520);
+    storeAbstract(1, {{"AccNumHosp", "A1"}, {t2, "111"}});
+    storeAbstract(2, {{"AccNumHosp", "A2"}, {t2, "222"}});
+    auto a = gateway.GetAbstract(-1, -1, -1, "AbsRefID > 0 ORDER BY AbsRefID");
+    a->setFields("AccNumHosp", "B1");
+    a->setFields(t2, "991");
+    a->setFields(text, "note");
+    a->MoveNext();
+    EXPECT_EQ(column("Abstracts", "AccNumHosp", 1), "B1");
+    EXPECT_EQ(column("Abstracts_2", t2, 1), "991");
+    EXPECT_TRUE(column("Abstracts", "Remarks", 1).startsWith("note" + QString(QChar(2))));
+
+    a->setFields("AccNumHosp", "B2");
+    a->setFields(t2, "992");
+    registry.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON Abstracts_2 BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    try {
+        a->MovePrevious();
+        FAIL();
+    } catch (const HLError &e) {
+        EXPECT_EQ(e.number(), componentNumber(1202));
+        EXPECT_TRUE(e.description().contains("injected"));
+    }
+    EXPECT_EQ(column("Abstracts", "AccNumHosp", 2), "A2");
+    EXPECT_EQ(a->Fields("AbsRefID").toInt(), 2); // the selection stayed on its abstract
+    registry.Execute("DROP TRIGGER refuse");
+    a->MovePrevious();
+    EXPECT_EQ(column("Abstracts", "AccNumHosp", 2), "B2");
+    EXPECT_EQ(column("Abstracts_2", t2, 2), "992");
+    EXPECT_EQ(a->Fields("AbsRefID").toInt(), 1);
+}
+
+TEST_F(AbstractSelection, CancelAfterAFailedUpdateShowsWhatIsStored)
+{
+    const QString t2 = nameOf(2810), t3 = nameOf(2090);
+    storeAbstract(1, {{"AccNumHosp", "A1"}, {t2, "111"}, {t3, "20050101"}});
+    auto a = gateway.GetAbstract(1);
+    a->setFields("AccNumHosp", "A2");
+    a->setFields(t2, "222");
+    a->setFields(t3, "20060101");
+    registry.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON Abstracts_3 BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    EXPECT_THROW(a->Update(), HLError);
+    a->CancelUpdate();
+    EXPECT_EQ(a->Fields("AccNumHosp").toString(), "A1");
+    EXPECT_EQ(a->Fields(t2).toString(), "111");
+    EXPECT_EQ(a->Fields(t3).toString(), "20050101");
+}
+
+TEST_F(AbstractSelection, ANullForRemarksIsRefusedAndKeepsTheTextItems)
+{
+    const QString text = nameOf(2520);
+    storeAbstract(1, {{text, "kept"}});
+    auto a = gateway.GetAbstract(1);
+    try {
+        a->setFields("Remarks", QVariant());
+        FAIL();
+    } catch (const HLError &e) {
+        EXPECT_EQ(e.number(), componentNumber(1232));
+    }
+    EXPECT_EQ(a->Fields(text).toString(), "kept");
+    a->Update();
+    EXPECT_TRUE(column("Abstracts", "Remarks", 1).startsWith("kept"));
+}

@@ -64,6 +64,24 @@ TEST_F(Connections, ConnectFailureRaises1000AndChangesNothing)
     EXPECT_TRUE(m.Registry().sameAs(before));
 }
 
+// A connection string may carry a password: no error repeats it.
+TEST_F(Connections, ConnectFailuresNeverQuoteTheConnectionString)
+{
+    HLConnection m;
+    const QString secret = "Jet OLEDB:Database Password=s3cret";
+    for (const QString &cs : {"Provider=Microsoft.Jet.OLEDB.4.0;" + secret,
+                              "Provider=Microsoft.Jet.OLEDB.4.0;" + secret + ";Data Source=" + dir.filePath("MISSING.MDB")}) {
+        try {
+            m.Connect(cs, hl::hlModeReadWrite, 20, 0);
+            FAIL() << cs.toStdString();
+        } catch (const HLError &e) {
+            EXPECT_EQ(e.code(), 1000);
+            EXPECT_FALSE(e.description().contains("s3cret")) << e.description().toStdString();
+            EXPECT_FALSE(QString::fromLocal8Bit(e.what()).contains("s3cret"));
+        }
+    }
+}
+
 TEST_F(Connections, DisconnectClosesOnlyAnOpenRegistry)
 {
     HLConnection m;
