@@ -110,6 +110,7 @@ void Abstract::onNameWrite(const QString &name, const QVariant &value)
 void Abstract::SeekRecord(const QVariant &vValue)
 {
     settlePending();
+    forgetBlockRows();
     setMarks(true, 2);
     const QVariantList key = vValue.typeId() == QMetaType::QVariantList ? vValue.toList() : QVariantList{vValue};
     slot(1).Seek(key, db::adSeekFirstEQ);

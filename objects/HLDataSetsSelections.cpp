@@ -12,12 +12,16 @@
 #include "modGlobals.h"
 
 #include <QDomDocument>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace hl {
 
 namespace {
+
+// Abstracts read at a time by a selection that walks in key order.
+constexpr int SelectionBlockSize = 500;
 
 // The record sets of every table of each kind, shared by the thread; a
 // selection that received one keeps it when the array is made again.
@@ -72,6 +76,34 @@ bool openFirstTable(QVector<db::Recordset> &tables, const QString &sql, const QV
     return false;
 }
 
+// Table 1 of an abstract selection by criteria. An id is bound; a caller's
+// condition without an order of its own is walked in key order a block at
+// a time; one with its own order (or limit, or grouping) is read whole.
+bool openAbstractsTable(QVector<db::Recordset> &tables, const std::optional<db::RowQuery> &byId,
+                        const QString &condition, const QVariantList &values)
+{
+    db::Recordset &rs = tables[1];
+    if (byId) {
+        rs.OpenRows(*byId);
+    } else {
+        static const QStringList wholeOnly = {QStringLiteral("ORDER BY"), QStringLiteral("LIMIT"), QStringLiteral("GROUP BY"),
+                                              QStringLiteral("UNION")};
+        QString plain = condition.simplified();
+        while (plain.endsWith(QLatin1Char(';')))
+            plain.chop(1);
+        const bool ordered = std::any_of(wholeOnly.cbegin(), wholeOnly.cend(),
+                                         [&](const QString &w) { return plain.contains(w, Qt::CaseInsensitive); });
+        if (ordered || plain.contains(QLatin1Char(';')) || plain.isEmpty())
+            return openFirstTable(tables, QStringLiteral("SELECT * FROM Abstracts WHERE ") + condition, values);
+        rs.OpenKeyBlocks({QStringLiteral("Abstracts"), plain, values, QString(), QStringLiteral("SELECT * FROM Abstracts WHERE ") + condition},
+                         QStringLiteral("AbsRefID"), SelectionBlockSize);
+    }
+    if (!rs.EOF_())
+        return true;
+    tables.resize(2);
+    return false;
+}
+
 // Whole tables opened for index seeks.
 QVector<db::Recordset> openWholeTables(const QString &base, int n, const db::Connection &registry,
                                        std::optional<int> cursorLocation)
@@ -113,10 +145,10 @@ std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPati
             globals().abstracts = QVector<db::Recordset>(n + 1);
             QVector<db::Recordset> &tables = *globals().abstracts;
             for (int t = 1; t <= n; ++t) {
-                tables[t].setActiveConnection(registry);
-                tables[t].setSource(QStringLiteral("SELECT * FROM %1 WHERE 1 = 2").arg(tableName("Abstracts", t)));
+                const QString table = tableName("Abstracts", t);
                 tables[t].setCursorLocation(m_cursorLocation);
-                tables[t].Open(QString(), db::Connection(), db::adOpenDynamic, db::adLockPessimistic);
+                tables[t].OpenRows({table, QStringLiteral("1 = 2"), {}, QString(), QStringLiteral("SELECT * FROM %1 WHERE 1 = 2").arg(table)},
+                                   registry, db::adOpenDynamic, db::adLockPessimistic);
             }
             return handOver<Abstract>(L, tables);
         }
@@ -126,10 +158,15 @@ std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPati
         }
         if (strWhere.isEmpty() && lAbsRefID == 0) {
             reopenIfClosed(registry);
+            // Every row of every table, walked in key order a block at a
+            // time: a count or a move back reads the whole table then.
             QVector<db::Recordset> tables(n + 1);
-            for (int t = 1; t <= n; ++t)
-                tables[t].Open(QStringLiteral("SELECT * FROM %1").arg(tableName("ABSTRACTS", t)), registry,
-                               db::adOpenStatic, db::adLockPessimistic);
+            for (int t = 1; t <= n; ++t) {
+                const QString table = tableName("ABSTRACTS", t);
+                tables[t].OpenKeyBlocks({table, QString(), {}, QString(), QStringLiteral("SELECT * FROM %1").arg(table)},
+                                        QStringLiteral("AbsRefID"), SelectionBlockSize, registry, db::adOpenStatic,
+                                        db::adLockPessimistic);
+            }
             auto selection = handOver<Abstract>(L, tables);
             // The split tables stand on their own first rows: fetch the
             // current abstract's rows on first use instead.
@@ -137,14 +174,22 @@ std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPati
             return selection;
         }
 
+        // The condition: the last id given wins, else the caller's text.
         QString condition = strWhere;
         QVariantList values = whereValues;
+        std::optional<db::RowQuery> byId;
+        auto selectBy = [&](const QString &column, qint32 id) {
+            condition = QStringLiteral(" %1 = %2").arg(column).arg(id);
+            values.clear();
+            byId = db::RowQuery{QStringLiteral("Abstracts"), column + QStringLiteral(" = ?"), {id}, QString(),
+                                QStringLiteral("SELECT * FROM Abstracts WHERE ") + condition};
+        };
         if (lAbsRefID >= 0)
-            condition = QStringLiteral(" AbsRefID = %1").arg(lAbsRefID), values.clear();
+            selectBy(QStringLiteral("AbsRefID"), lAbsRefID);
         if (lPatientID >= 0)
-            condition = QStringLiteral(" PatientID = %1").arg(lPatientID), values.clear();
+            selectBy(QStringLiteral("PatientID"), lPatientID);
         if (lMedRefID >= 0)
-            condition = QStringLiteral(" MedRefID = %1").arg(lMedRefID), values.clear();
+            selectBy(QStringLiteral("MedRefID"), lMedRefID);
 
         QVector<db::Recordset> tables(n + 1);
         for (int t = 1; t <= n; ++t) {
@@ -152,7 +197,7 @@ std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPati
             db::Recordset &rs = tables[t];
             prepareCriteriaTable(rs, registry, m_cursorLocation);
             if (t == 1) {
-                if (!openFirstTable(tables, QStringLiteral("SELECT * FROM Abstracts WHERE ") + condition, values))
+                if (!openAbstractsTable(tables, byId, condition, values))
                     break;
             } else {
                 rs.setSource(QStringLiteral("SELECT * FROM %1 WHERE AbsRefID = %2")

@@ -142,7 +142,14 @@ qint16 NAACCRLayout::IndexByNAACCRItemNo(int iNAACCRItemNo) const
 
 qint16 NAACCRLayout::IndexByFieldName(const QString &strFieldName) const
 {
-    const qint16 i = m_indexByName.value(strFieldName.toUpper(), -1);
+    auto known = m_indexBySpelling.constFind(strFieldName);
+    if (known == m_indexBySpelling.cend())
+    {
+        if (m_indexBySpelling.size() > 4096) // callers that spell names many ways
+            m_indexBySpelling.clear();
+        known = m_indexBySpelling.insert(strFieldName, m_indexByName.value(strFieldName.toUpper(), -1));
+    }
+    const qint16 i = *known;
     return i <= m_fieldsCount ? i : qint16(-1);
 }
 
@@ -151,8 +158,10 @@ void NAACCRLayout::noteLookup(int index)
     const Field &f = m_fields[index];
     const QString upper = f.name.toUpper();
     const auto byName = m_indexByName.constFind(upper);
-    if (byName == m_indexByName.cend() || *byName > index)
+    if (byName == m_indexByName.cend() || *byName > index) {
         m_indexByName.insert(upper, qint16(index));
+        m_indexBySpelling.clear();
+    }
     const auto byNumber = m_indexByItemNo.constFind(f.number);
     if (byNumber == m_indexByItemNo.cend() || *byNumber > index)
         m_indexByItemNo.insert(f.number, qint16(index));

@@ -206,6 +206,9 @@ private:
     // Lowest field index by upper-cased column name and by item number;
     // built by the loader (the names and numbers never change afterwards).
     QHash<QString, qint16> m_indexByName;
+    // The same lookups by the name as the caller spelt it: the record
+    // paths ask by the layout's own spelling thousands of times.
+    mutable QHash<QString, qint16> m_indexBySpelling;
     QHash<qint16, qint16> m_indexByItemNo;
     std::shared_ptr<HLConnection> m_manager;
 };

@@ -210,6 +210,7 @@ void LayoutLoader::run(const QString &orderBy)
     L.m_fieldsCount = 0;
     L.m_fields = QVector<NAACCRLayout::Field>(rows + 1);
     L.m_indexByName.clear();
+    L.m_indexBySpelling.clear();
     L.m_indexByItemNo.clear();
     L.m_textNumbers = QVector<qint16>(textCount + 1, 0);
     L.m_textFieldOrder = QVector<qint16>(textCount + 1, 0);

@@ -49,6 +49,7 @@ void SplitSelection::settlePending()
 void SplitSelection::seekEveryTable(const QVariant &vValue)
 {
     settlePending();
+    forgetBlockRows();
     const QVariantList key = vValue.typeId() == QMetaType::QVariantList ? vValue.toList() : QVariantList{vValue};
     for (int t = 1; t < m_slots.size(); ++t)
         m_slots[t].Seek(key, db::adSeekFirstEQ);
@@ -70,17 +71,48 @@ void SplitSelection::setMarks(bool on, int from)
         m_reload[t] = on;
 }
 
-QString SplitSelection::splitSource(int t)
+qint64 SplitSelection::currentKey()
 {
     const QVariant key = slot(1).Fields(m_kind.keyColumn).Value();
     if (key.isNull())
         throw HLError::platform(PlatformError::InvalidUseOfNull,
                                 QStringLiteral("Invalid use of Null: the %1 of the current row").arg(m_kind.keyColumn));
-    return QStringLiteral("SELECT * FROM %1%2 WHERE %3 = %4")
-        .arg(m_kind.splitPrefix)
-        .arg(t)
-        .arg(m_kind.fetchKeyColumn)
-        .arg(key.toLongLong());
+    return key.toLongLong();
+}
+
+void SplitSelection::openSplitRow(int t)
+{
+    db::Recordset &rs = slot(t);
+    const qint64 key = currentKey();
+    if (rs.State() != db::adStateClosed)
+        rs.Close();
+    // The statement is the program's own: one table, its key bound.
+    const db::RowQuery query{m_kind.splitPrefix + QString::number(t), m_kind.fetchKeyColumn + QStringLiteral(" = ?"), {key},
+                             QString(),
+                             QStringLiteral("SELECT * FROM %1%2 WHERE %3 = %4").arg(m_kind.splitPrefix).arg(t).arg(m_kind.fetchKeyColumn).arg(key)};
+    // While table 1 walks forward a block at a time, the split rows of the
+    // whole block are read by one query when the first of them is needed.
+    const db::Recordset &first = slot(1);
+    if (first.isStreaming()) {
+        const QPair<qint64, qint64> keys = first.blockKeys();
+        if (m_ranges.size() < m_slots.size())
+            m_ranges.resize(m_slots.size());
+        auto &range = m_ranges[t];
+        if (!range || !db::Recordset::covers(*range, keys.first) || !db::Recordset::covers(*range, keys.second)) {
+            const db::Connection c = rs.ActiveConnection().isNull() ? first.ActiveConnection() : rs.ActiveConnection();
+            range = db::Recordset::readKeyRange(c, query.table, m_kind.keyColumn, keys.first, keys.second);
+        }
+        if (db::Recordset::covers(*range, key)) {
+            rs.OpenFromRange(query, *range, key, first.ActiveConnection());
+            return;
+        }
+    }
+    rs.OpenRows(query);
+}
+
+void SplitSelection::forgetBlockRows()
+{
+    m_ranges.clear();
 }
 
 db::Recordset &SplitSelection::positioned(int t)
@@ -90,11 +122,7 @@ db::Recordset &SplitSelection::positioned(int t)
         return rs;
     if (rs.State() != db::adStateClosed && !m_reload[t])
         return rs;
-    const QString source = splitSource(t);
-    if (rs.State() != db::adStateClosed)
-        rs.Close();
-    rs.setSource(source);
-    rs.Open();
+    openSplitRow(t);
     m_reload[t] = false;
     return rs;
 }
@@ -340,6 +368,7 @@ void SplitSelection::MoveNext()
 void SplitSelection::MoveLast()
 {
     settlePending();
+    forgetBlockRows();
     setMarks(true, 2);
     slot(1).MoveLast();
     afterReposition();
@@ -348,6 +377,7 @@ void SplitSelection::MoveLast()
 void SplitSelection::MoveFirst()
 {
     settlePending();
+    forgetBlockRows();
     setMarks(true, 2);
     slot(1).MoveFirst();
     afterReposition();
@@ -356,6 +386,7 @@ void SplitSelection::MoveFirst()
 void SplitSelection::MovePrevious()
 {
     settlePending();
+    forgetBlockRows();
     setMarks(true, 2);
     slot(1).MovePrevious();
     afterReposition();
@@ -365,6 +396,7 @@ void SplitSelection::Find(const QString &strCriteria, std::optional<qint32>, std
                           std::optional<qint32>)
 {
     settlePending();
+    forgetBlockRows();
     setMarks(true, 2);
     slot(1).Find(strCriteria, 0, db::adSearchForward);
     afterReposition();
@@ -378,6 +410,7 @@ void SplitSelection::setIndex(const QString &name)
 
 void SplitSelection::CloseRecordset()
 {
+    forgetBlockRows();
     for (int t = 1; t < m_slots.size(); ++t) {
         if (m_slots[t].State() == db::adStateOpen)
             m_slots[t].Close();
@@ -391,10 +424,8 @@ QVector<db::Recordset> SplitSelection::Recordsets()
         throw HLError::component(m_kind.recordsetsCode, m_kind.recordsetsSource, m_kind.recordsetsText);
     for (int t = 2; t < m_slots.size(); ++t) {
         db::Recordset &rs = m_slots[t];
-        if (rs.State() == db::adStateClosed) {
-            rs.setSource(splitSource(t));
-            rs.Open();
-        }
+        if (rs.State() == db::adStateClosed)
+            openSplitRow(t);
     }
     QVector<db::Recordset> out = m_slots;
     out[0] = db::Recordset();
@@ -419,6 +450,7 @@ QVariant SplitSelection::BookMark() const
 void SplitSelection::setBookMark(const QVariant &varBookMark)
 {
     settlePending();
+    forgetBlockRows();
     for (int t = 1; t < m_slots.size(); ++t) {
         if (m_slots[t].State() != db::adStateOpen)
             continue;

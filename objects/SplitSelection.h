@@ -150,7 +150,12 @@ protected:
     db::Recordset &positioned(int t);
     db::Recordset &slot(int t);
     void setMarks(bool on, int from);
-    QString splitSource(int t);
+    // Opens split table t on the current row's key.
+    void openSplitRow(int t);
+    // Drops the split rows read for a block: after any move but MoveNext
+    // the split rows are read afresh.
+    void forgetBlockRows();
+    qint64 currentKey();
     // The table of a column outside the layout; 0 when none.
     int getTable(const QString &name) const;
 
@@ -164,6 +169,7 @@ protected:
     ControlArrays m_meta;
     QVector<db::Recordset> m_slots;
     QVector<bool> m_reload; // 0..n, entry 0 unused
+    std::vector<std::shared_ptr<const db::KeyRangeRows>> m_ranges; // by table, while walking in blocks
     bool m_autoFormat = false;
 
 private:

@@ -42,6 +42,7 @@ struct SchemaCache {
     qint64 version = -1;
     QHash<QString, QString> tables;             // upper-cased name -> stored spelling ("" none)
     QHash<QString, QList<ColumnInfo>> columns;  // stored spelling -> columns
+    QHash<QString, std::shared_ptr<const TableShape>> shapes; // stored spelling -> layout
 };
 
 QMutex schemaLock;
@@ -55,8 +56,7 @@ SchemaCache &schemaOf(const Connection &c)
     if (!slot)
         slot = std::make_shared<SchemaCache>();
     SchemaCache &cache = *std::static_pointer_cast<SchemaCache>(slot);
-    QSqlQuery q(db);
-    const qint64 version = q.exec(QStringLiteral("PRAGMA schema_version")) && q.next() ? q.value(0).toLongLong() : -2;
+    const qint64 version = c.schemaVersion();
     if (cache.version != version || version < 0) {
         cache = SchemaCache();
         cache.version = version;
@@ -138,6 +138,26 @@ QList<ColumnInfo> columns(const Connection &c, const QString &table)
     }
     cache.columns.insert(t, out);
     return out;
+}
+
+std::shared_ptr<const TableShape> tableShape(const Connection &c, const QString &table)
+{
+    const QString t = requireTable(c, "tableShape", table);
+    {
+        QMutexLocker lock(&schemaLock);
+        const auto known = schemaOf(c).shapes.constFind(t);
+        if (known != schemaOf(c).shapes.cend())
+            return *known;
+    }
+    auto shape = std::make_shared<TableShape>();
+    for (const ColumnInfo &col : columns(c, t)) {
+        int size = 0;
+        const DataType type = typeFromDeclaration(col.declaredType, &size);
+        shape->append(col.name, type, size);
+    }
+    QMutexLocker lock(&schemaLock);
+    schemaOf(c).shapes.insert(t, shape);
+    return shape;
 }
 
 QString findColumn(const Connection &c, const QString &table, const QString &column)

@@ -5,6 +5,7 @@
 // checked against the schema and quoted; it is never pasted as it stands.
 
 #include "Connection.h"
+#include "TableShape.h"
 
 #include <QList>
 #include <QString>
@@ -29,6 +30,9 @@ QString findTable(const Connection &c, const QString &name); // stored spelling,
 bool tableExists(const Connection &c, const QString &name);
 QList<ColumnInfo> columns(const Connection &c, const QString &table); // DbError when no table
 QString findColumn(const Connection &c, const QString &table, const QString &column);
+// The column layout of a table (every column, in table order), read once
+// per schema version and shared; DbError when there is no such table.
+std::shared_ptr<const TableShape> tableShape(const Connection &c, const QString &table);
 bool columnExists(const Connection &c, const QString &table, const QString &column);
 // The columns of a named index, or of the primary key for "PrimaryKey".
 QStringList indexColumns(const Connection &c, const QString &table, const QString &index);

@@ -189,7 +189,7 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(d->name, false);
 }
 
-std::shared_ptr<QSqlQuery> Connection::prepared(const QString &sql, const QVariantList &params) const
+qint64 Connection::schemaVersion() const
 {
     const QSqlDatabase db = database();
     if (!d->schemaVersionQuery) {
@@ -200,6 +200,13 @@ std::shared_ptr<QSqlQuery> Connection::prepared(const QString &sql, const QVaria
     QSqlQuery &v = *d->schemaVersionQuery;
     const qint64 version = v.exec() && v.next() ? v.value(0).toLongLong() : -2;
     v.finish();
+    return version;
+}
+
+std::shared_ptr<QSqlQuery> Connection::prepared(const QString &sql, const QVariantList &params) const
+{
+    const QSqlDatabase db = database();
+    const qint64 version = schemaVersion();
     if (version != d->schemaVersion || version < 0) {
         d->statements.clear();
         d->schemaVersion = version;

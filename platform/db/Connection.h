@@ -48,6 +48,9 @@ public:
     int transactionLevel() const;
 
     QSqlDatabase database() const; // for the record-set layer and the catalogue
+    // The database's schema version: it changes with every change of a
+    // table, so what is read of the schema is kept for one version.
+    qint64 schemaVersion() const;
     // Scratch space of the catalogue routines, emptied whenever the
     // connection is opened or closed.
     std::shared_ptr<void> &catalogCache() const;

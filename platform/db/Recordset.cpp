@@ -4,13 +4,14 @@
 #include "RecordsetCriteria.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 namespace db {
 
@@ -23,6 +24,15 @@ struct RecordsetData {
         qint64 rowid = 0;
         qint64 bookmark = 0;
         QVector<QVariant> values;
+    };
+    // A walk in key order, one block of rows at a time.
+    struct KeyBlocks {
+        QString keyColumn;
+        int keyIndex = -1;
+        int size = 0;
+        bool started = false;   // a block was read; lastKey holds its last key
+        qint64 lastKey = 0;
+        bool exhausted = false; // a block came back empty: the walk is over
     };
 
     // Settings.
@@ -39,11 +49,10 @@ struct RecordsetData {
     bool open = false;
     QString sql;               // what was run
     QVariantList params;
+    std::optional<RowQuery> rowQuery; // a query the program built (no text reading)
+    std::optional<KeyBlocks> blocks;  // set while streaming
     QString baseTable;         // "" when read-only
-    QStringList names;
-    QHash<QString, int> byName; // lower-case name -> index
-    QVector<DataType> types;
-    QVector<int> sizes;
+    std::shared_ptr<const TableShape> shape = std::make_shared<TableShape>();
     std::vector<Row> rows;
     int pos = -1;
     qint64 nextBookmark = 1;
@@ -56,6 +65,7 @@ struct RecordsetData {
     int posBeforeAdd = -1;
 
     QString what() const { return sql.isEmpty() ? source : sql; }
+    int columnCount() const { return shape->count(); }
 
     void requireOpen(const char *op) const
     {
@@ -71,58 +81,10 @@ struct RecordsetData {
             throw DbError(DbError::NoCurrentRecord, QString("Recordset.") + op,
                           "Either BOF or EOF is True, or the current record has been deleted (" + what() + ").");
     }
-    int columnIndex(const QString &name) const { return byName.value(name.toLower(), -1); }
+    int columnIndex(const QString &name) const { return shape->indexOf(name); }
 };
 
 namespace {
-
-DataType readDeclaration(const QString &declared, int *size)
-{
-    const QString t = declared.toUpper();
-    static const QRegularExpression sized(R"(\(\s*(\d+)\s*\))");
-    const auto m = sized.match(t);
-    *size = m.hasMatch() ? m.captured(1).toInt() : 0;
-    if (t.contains("BIGINT"))
-        return adBigInt;
-    if (t.contains("SMALLINT") || t.contains("SHORT"))
-        return adSmallInt;
-    if (t.contains("TINYINT") || t.contains("BYTE"))
-        return adTinyInt;
-    if (t.contains("INT") || t.contains("COUNTER") || (t.contains("LONG") && !t.contains("LONGTEXT")))
-        return adInteger;
-    if (t.contains("BIT") || t.contains("BOOL") || t.contains("YESNO"))
-        return adBoolean;
-    if (t.contains("CURRENCY") || t.contains("MONEY"))
-        return adCurrency;
-    if (t.contains("DATE") || t.contains("TIME"))
-        return adDate;
-    if (t.contains("REAL") || t.contains("DOUB") || t.contains("FLOA") || t.contains("NUMERIC") || t.contains("DECIMAL"))
-        return adDouble;
-    if (t.contains("SINGLE"))
-        return adSingle;
-    if (t.contains("BLOB") || t.contains("BINARY"))
-        return adLongVarBinary;
-    if ((t.contains("CHAR") || t.contains("TEXT")) && *size > 0)
-        return adVarWChar;
-    return adLongVarWChar;
-}
-
-// The kind of a declared type; the same few declarations recur in every
-// table, so each is read once.
-DataType typeFromDeclaration(const QString &declared, int *size)
-{
-    static QMutex lock;
-    static QHash<QString, QPair<DataType, int>> known;
-    QMutexLocker locker(&lock);
-    const auto it = known.constFind(declared);
-    if (it != known.cend()) {
-        *size = it->second;
-        return it->first;
-    }
-    const DataType type = readDeclaration(declared, size);
-    known.insert(declared, {type, *size});
-    return type;
-}
 
 DataType typeFromValue(const QVariant &v)
 {
@@ -196,7 +158,7 @@ bool isBareName(const QString &s)
 
 QString Field::Name() const
 {
-    return d->names.value(index);
+    return d->shape->names.value(index);
 }
 
 QVariant Field::Value() const
@@ -225,8 +187,8 @@ void Field::setValue(const QVariant &v)
                       "The record set cannot be written (" + d->what() + ").");
     if (d->editMode == adEditNone) {
         d->editMode = adEditInProgress;
-        d->pending = QVector<QVariant>(d->names.size());
-        d->changed = QVector<bool>(d->names.size(), false);
+        d->pending = QVector<QVariant>(d->columnCount());
+        d->changed = QVector<bool>(d->columnCount(), false);
     }
     d->pending[index] = v;
     d->changed[index] = true;
@@ -234,12 +196,12 @@ void Field::setValue(const QVariant &v)
 
 DataType Field::Type() const
 {
-    return d->types.value(index, adEmpty);
+    return d->shape->types.value(index, adEmpty);
 }
 
 int Field::DefinedSize() const
 {
-    return d->sizes.value(index, 0);
+    return d->shape->sizes.value(index, 0);
 }
 
 // ---------------------------------------------------------------- Recordset
@@ -263,13 +225,27 @@ void Recordset::setProperty(const QString &name, const QVariant &value) { d->pro
 int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
 QString Recordset::BaseTable() const { return d->baseTable; }
 QString Recordset::Index() const { return d->index; }
+bool Recordset::isStreaming() const { return d->open && d->blocks.has_value(); }
+
+QPair<qint64, qint64> Recordset::blockKeys() const
+{
+    if (!isStreaming() || d->rows.empty())
+        return {0, -1};
+    const int k = d->blocks->keyIndex;
+    return {d->rows.front().values[k].toLongLong(), d->rows.back().values[k].toLongLong()};
+}
+
+struct KeyRangeRows {
+    QString table;
+    qint64 first = 0, last = -1;
+    std::shared_ptr<const TableShape> shape;
+    std::unordered_map<qint64, RecordsetData::Row> rows; // by key
+};
 
 namespace {
 
-// Takes Open's settings and works out the query to run (everything of an
-// open but running it).
-void prepareOpen(RecordsetData *d, const QString &source, const Connection &connection, int cursorType,
-                 int lockType, int options)
+// Takes Open's settings (everything of an open but working out the query).
+void takeSettings(RecordsetData *d, const QString &source, const Connection &connection, int cursorType, int lockType)
 {
     if (d->open)
         throw DbError(DbError::ObjectOpen, "Recordset.Open", "The record set is already open.");
@@ -284,6 +260,15 @@ void prepareOpen(RecordsetData *d, const QString &source, const Connection &conn
     if (d->connection.isNull() || !d->connection.isOpen())
         throw DbError(DbError::ObjectClosed, "Recordset.Open",
                       "The connection of the record set is closed (" + d->source + ").");
+    d->rowQuery.reset();
+    d->blocks.reset();
+}
+
+// A caller's SQL text: the one table of a plain query is found by reading it.
+void prepareText(RecordsetData *d, const QString &source, const Connection &connection, int cursorType,
+                 int lockType, int options)
+{
+    takeSettings(d, source, connection, cursorType, lockType);
     const bool tableDirect = options == adCmdTableDirect || options == adCmdTable || isBareName(d->source);
     QString table;
     if (tableDirect) {
@@ -293,7 +278,7 @@ void prepareOpen(RecordsetData *d, const QString &source, const Connection &conn
         table = findTable(d->connection, name);
         if (table.isEmpty())
             throw DbError(DbError::ProviderError, "Recordset.Open", "The table \"" + name + "\" does not exist.");
-        d->sql = "SELECT * FROM " + quoteIdent(table);
+        d->rowQuery = RowQuery{table, QString(), {}, QString(), d->source};
     } else {
         d->sql = d->source;
         table = findTable(d->connection, singleTableOf(d->source));
@@ -301,11 +286,148 @@ void prepareOpen(RecordsetData *d, const QString &source, const Connection &conn
     d->baseTable = table;
 }
 
+QString selectRows(const RowQuery &q, const QString &table)
+{
+    QString sql = "SELECT rowid AS " + kRowId + ", * FROM " + quoteIdent(table);
+    if (!q.condition.trimmed().isEmpty())
+        sql += " WHERE " + q.condition;
+    if (!q.orderBy.isEmpty())
+        sql += " ORDER BY " + q.orderBy;
+    return sql;
+}
+
+void prepareRows(RecordsetData *d, const RowQuery &query, const Connection &connection, int cursorType, int lockType)
+{
+    takeSettings(d, query.text, connection, cursorType, lockType);
+    const QString table = findTable(d->connection, query.table);
+    if (table.isEmpty())
+        throw DbError(DbError::ProviderError, "Recordset.Open", "The table \"" + query.table + "\" does not exist.");
+    d->rowQuery = query;
+    d->rowQuery->table = table;
+    d->baseTable = table;
+    if (query.text.isEmpty())
+        d->source = selectRows(query, table);
+}
+
+// Runs a statement and appends its rows (rowid in column 0 when `withRowId`).
+void readRows(RecordsetData *d, const QString &sql, const QVariantList &params, bool withRowId, int limit,
+              const std::unordered_set<qint64> *onlyKeys = nullptr, int keyIndex = -1)
+{
+    std::shared_ptr<QSqlQuery> prepared;
+    try {
+        prepared = d->connection.prepared(sql, params);
+    } catch (const DbError &e) {
+        d->open = false;
+        throw DbError(DbError::ProviderError, "Recordset.Open", e.description());
+    }
+    QSqlQuery &q = *prepared;
+    // Reset the statement however this ends, so it holds no read snapshot.
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(&q, [](QSqlQuery *s) { s->finish(); });
+    if (!q.exec()) {
+        d->open = false;
+        throw DbError(DbError::ProviderError, "Recordset.Open", q.lastError().text() + " in \"" + d->what() + "\"");
+    }
+    const int first = withRowId ? 1 : 0;
+    const int n = d->columnCount();
+    while (q.next()) {
+        RecordsetData::Row row;
+        row.rowid = withRowId ? q.value(0).toLongLong() : 0;
+        row.values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.values << q.value(first + i);
+        if (onlyKeys && !onlyKeys->count(row.values[keyIndex].toLongLong()))
+            continue;
+        row.bookmark = d->nextBookmark++;
+        d->rows.push_back(std::move(row));
+        if (limit > 0 && int(d->rows.size()) >= limit)
+            break;
+    }
+}
+
+// The next block of a key-ordered walk: its keys first, then its rows.
+void readNextBlock(RecordsetData *d)
+{
+    RecordsetData::KeyBlocks &b = *d->blocks;
+    d->rows.clear();
+    d->pos = 0;
+    if (b.exhausted)
+        return;
+    const RowQuery &q = *d->rowQuery;
+    const QString key = quoteIdent(b.keyColumn), table = quoteIdent(q.table);
+    QStringList where;
+    QVariantList params;
+    if (!q.condition.trimmed().isEmpty()) {
+        where << "(" + q.condition + ")";
+        params = q.params;
+    }
+    if (b.started) {
+        where << key + " > ?";
+        params << b.lastKey;
+    }
+    const QString ids = "SELECT " + key + " FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where.join(" AND "))
+                        + " ORDER BY " + key + " LIMIT " + QString::number(b.size);
+    std::unordered_set<qint64> keys;
+    qint64 low = 0, high = 0;
+    {
+        const auto run = d->connection.prepared(ids, params);
+        const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(run.get(), [](QSqlQuery *s) { s->finish(); });
+        if (!run->exec())
+            throw DbError(DbError::ProviderError, "Recordset.MoveNext", run->lastError().text() + " in \"" + d->what() + "\"");
+        while (run->next()) {
+            const qint64 k = run->value(0).toLongLong();
+            if (keys.empty())
+                low = k;
+            high = k;
+            keys.insert(k);
+        }
+    }
+    // The walk ends at the first empty block, so rows added ahead of it are seen.
+    b.exhausted = keys.empty();
+    if (keys.empty())
+        return;
+    b.started = true;
+    b.lastKey = high;
+    // A row added inside the range since its keys were read is not part of the block.
+    readRows(d, "SELECT rowid AS " + kRowId + ", * FROM " + table + " WHERE " + key + " BETWEEN ? AND ? ORDER BY " + key,
+             {low, high}, true, 0, &keys, b.keyIndex);
+}
+
+// Leaves a key-ordered walk: the whole selection is read, ordered by the
+// key, and the current row stays current.
+void readWhole(RecordsetData *d)
+{
+    if (!d->blocks)
+        return;
+    const RecordsetData::KeyBlocks b = *d->blocks;
+    const bool atEnd = !d->hasCurrent();
+    const QVariant current = atEnd ? QVariant() : d->rows[d->pos].values[b.keyIndex];
+    d->blocks.reset();
+    d->rowQuery->orderBy = quoteIdent(b.keyColumn);
+    d->sql = selectRows(*d->rowQuery, d->rowQuery->table);
+    d->rows.clear();
+    readRows(d, d->sql, d->rowQuery->params, true, d->maxRecords);
+    d->pos = int(d->rows.size());
+    if (!atEnd)
+        for (int i = 0; i < int(d->rows.size()); ++i)
+            if (d->rows[i].values[b.keyIndex] == current)
+                d->pos = i;
+}
+
+void finishOpen(Recordset &rs, RecordsetData *d)
+{
+    d->open = true;
+    d->editMode = adEditNone;
+    d->currentDeleted = false;
+    if (!d->index.isEmpty())
+        rs.setIndex(d->index);
+    d->pos = 0;
+}
+
 } // namespace
 
 void Recordset::Open(const QString &source, const Connection &connection, int cursorType, int lockType, int options)
 {
-    prepareOpen(d.get(), source, connection, cursorType, lockType, options);
+    prepareText(d.get(), source, connection, cursorType, lockType, options);
     d->params.clear();
     Requery();
 }
@@ -314,13 +436,93 @@ void Recordset::OpenWith(const QString &sql, const QVariantList &params, const C
                          int cursorType, int lockType)
 {
     // The values are bound at the first run: a query with ? marks cannot run without them.
-    prepareOpen(d.get(), sql, connection, cursorType, lockType, adCmdText);
+    prepareText(d.get(), sql, connection, cursorType, lockType, adCmdText);
     d->params = params;
     Requery();
 }
 
+void Recordset::OpenRows(const RowQuery &query, const Connection &connection, int cursorType, int lockType)
+{
+    prepareRows(d.get(), query, connection, cursorType, lockType);
+    Requery();
+}
+
+void Recordset::OpenKeyBlocks(const RowQuery &query, const QString &keyColumn, int blockSize,
+                              const Connection &connection, int cursorType, int lockType)
+{
+    prepareRows(d.get(), query, connection, cursorType, lockType);
+    d->rowQuery->orderBy.clear();
+    d->shape = tableShape(d->connection, d->baseTable);
+    const int keyIndex = d->shape->indexOf(keyColumn);
+    if (keyIndex < 0)
+        throw DbError(DbError::ItemNotFound, "Recordset.Open",
+                      "There is no column \"" + keyColumn + "\" in table \"" + d->baseTable + "\".");
+    d->blocks = RecordsetData::KeyBlocks{d->shape->names[keyIndex], keyIndex, std::max(1, blockSize)};
+    d->sql = selectRows(*d->rowQuery, d->baseTable);
+    readNextBlock(d.get());
+    finishOpen(*this, d.get());
+}
+
+std::shared_ptr<const KeyRangeRows> Recordset::readKeyRange(const Connection &connection, const QString &table,
+                                                            const QString &keyColumn, qint64 first, qint64 last)
+{
+    // The rows are read through a record set of the range, then kept by key.
+    Recordset rs;
+    rs.OpenRows({table, quoteIdent(keyColumn) + " BETWEEN ? AND ?", {first, last}, QString(), QString()}, connection,
+                adOpenForwardOnly, adLockReadOnly);
+    auto range = std::make_shared<KeyRangeRows>();
+    range->table = rs.d->baseTable;
+    range->first = first;
+    range->last = last;
+    range->shape = rs.d->shape;
+    const int k = rs.d->shape->indexOf(keyColumn);
+    if (k < 0)
+        throw DbError(DbError::ItemNotFound, "Recordset.Open", "There is no column \"" + keyColumn + "\" in table \"" + table + "\".");
+    for (RecordsetData::Row &row : rs.d->rows) {
+        const qint64 key = row.values[k].toLongLong();
+        range->rows.emplace(key, std::move(row));
+    }
+    return range;
+}
+
+bool Recordset::covers(const KeyRangeRows &range, qint64 key)
+{
+    return key >= range.first && key <= range.last;
+}
+
+void Recordset::OpenFromRange(const RowQuery &query, const KeyRangeRows &range, qint64 key, const Connection &connection)
+{
+    takeSettings(d.get(), query.text, connection, adOpenUnspecified, adLockUnspecified);
+    d->rowQuery = query;
+    d->rowQuery->table = range.table;
+    d->baseTable = range.table;
+    d->shape = range.shape;
+    d->sql = selectRows(query, range.table);
+    d->rows.clear();
+    const auto it = range.rows.find(key);
+    if (it != range.rows.end()) {
+        d->rows.push_back(it->second);
+        d->rows.back().bookmark = d->nextBookmark++;
+    }
+    finishOpen(*this, d.get());
+}
+
 void Recordset::Requery()
 {
+    if (d->rowQuery) {
+        // A query the program built over one table: every column, in table order.
+        d->shape = tableShape(d->connection, d->baseTable);
+        d->rows.clear();
+        if (d->blocks) {
+            d->blocks->started = d->blocks->exhausted = false;
+            readNextBlock(d.get());
+        } else {
+            d->sql = selectRows(*d->rowQuery, d->baseTable);
+            readRows(d.get(), d->sql, d->rowQuery->params, true, d->maxRecords);
+        }
+        finishOpen(*this, d.get());
+        return;
+    }
     if (d->sql.isEmpty())
         throw DbError(DbError::ObjectClosed, "Recordset.Requery", "The record set was never opened.");
     QString run = d->baseTable.isEmpty() ? d->sql : withRowId(d->sql, d->baseTable);
@@ -343,48 +545,43 @@ void Recordset::Requery()
     }
     const QSqlRecord rec = q.record();
     const int first = d->baseTable.isEmpty() ? 0 : 1;
-    d->names.clear();
-    d->byName.clear();
-    for (int i = first; i < rec.count(); ++i) {
-        d->byName.insert(rec.fieldName(i).toLower(), d->names.size());
-        d->names << rec.fieldName(i);
-    }
+    // Every column of the table in its order: the table's shared layout.
+    std::shared_ptr<const TableShape> tableLayout =
+        d->baseTable.isEmpty() ? nullptr : tableShape(d->connection, d->baseTable);
+    bool wholeTable = tableLayout && tableLayout->count() == rec.count() - first;
+    for (int i = first; wholeTable && i < rec.count(); ++i)
+        wholeTable = rec.fieldName(i) == tableLayout->names[i - first];
     d->rows.clear();
+    const int n = rec.count() - first;
     while (q.next()) {
         RecordsetData::Row row;
         row.rowid = first ? q.value(0).toLongLong() : 0;
         row.bookmark = d->nextBookmark++;
-        row.values.reserve(d->names.size());
+        row.values.reserve(n);
         for (int i = first; i < rec.count(); ++i)
             row.values << q.value(i);
         d->rows.push_back(std::move(row));
         if (d->maxRecords > 0 && int(d->rows.size()) >= d->maxRecords)
             break;
     }
-    // Column kinds: declared types for a table's columns, else what the values hold.
-    d->types = QVector<DataType>(d->names.size(), adVarWChar);
-    d->sizes = QVector<int>(d->names.size(), 0);
-    QHash<QString, ColumnInfo> declared;
-    if (!d->baseTable.isEmpty())
-        for (const ColumnInfo &c : columns(d->connection, d->baseTable))
-            declared.insert(c.name.toLower(), c);
-    for (int i = 0; i < d->names.size(); ++i) {
-        const auto it = declared.constFind(d->names[i].toLower());
-        if (it != declared.cend()) {
-            d->types[i] = typeFromDeclaration(it->declaredType, &d->sizes[i]);
-        } else {
-            if (!d->baseTable.isEmpty())
+    if (wholeTable) {
+        d->shape = tableLayout;
+    } else {
+        // Column kinds: declared types for a table's columns, else what the values hold.
+        auto shape = std::make_shared<TableShape>();
+        for (int i = first; i < rec.count(); ++i) {
+            const QString name = rec.fieldName(i);
+            const int at = tableLayout ? tableLayout->indexOf(name) : -1;
+            if (at >= 0) {
+                shape->append(name, tableLayout->types[at], tableLayout->sizes[at]);
+            } else {
                 d->baseTable.clear(); // a computed column: the rows cannot be written back
-            if (!d->rows.empty())
-                d->types[i] = typeFromValue(d->rows.front().values[i]);
+                shape->append(name, d->rows.empty() ? adVarWChar : typeFromValue(d->rows.front().values[i - first]), 0);
+            }
         }
+        d->shape = shape;
     }
-    d->open = true;
-    d->editMode = adEditNone;
-    d->currentDeleted = false;
-    if (!d->index.isEmpty())
-        setIndex(d->index);
-    d->pos = 0;
+    finishOpen(*this, d.get());
 }
 
 void Recordset::Resync()
@@ -393,11 +590,8 @@ void Recordset::Resync()
     d->editMode = adEditNone;
     if (d->baseTable.isEmpty())
         return;
-    QStringList names;
-    for (const QString &n : d->names)
-        names << quoteIdent(n);
     RecordsetData::Row &row = d->rows[d->pos];
-    const auto q = d->connection.prepared("SELECT " + names.join(", ") + " FROM " + quoteIdent(d->baseTable)
+    const auto q = d->connection.prepared("SELECT " + d->shape->selectList() + " FROM " + quoteIdent(d->baseTable)
                                               + " WHERE rowid = ?",
                                           {row.rowid});
     const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
@@ -409,7 +603,7 @@ void Recordset::Resync()
         d->currentDeleted = true;
         return;
     }
-    for (int i = 0; i < d->names.size(); ++i)
+    for (int i = 0; i < d->columnCount(); ++i)
         row.values[i] = q->value(i);
 }
 
@@ -418,6 +612,8 @@ void Recordset::Close()
     d->requireOpen("Close");
     d->open = false;
     d->rows.clear();
+    d->rows.shrink_to_fit();
+    d->blocks.reset();
     d->editMode = adEditNone;
     d->pos = -1;
 }
@@ -437,12 +633,14 @@ bool Recordset::BOF() const
 int Recordset::RecordCount() const
 {
     d->requireOpen("RecordCount");
+    readWhole(d.get());
     return int(d->rows.size());
 }
 
 int Recordset::AbsolutePosition() const
 {
     d->requireOpen("AbsolutePosition");
+    readWhole(d.get());
     return d->hasCurrent() ? d->pos + 1 : -1;
 }
 
@@ -460,6 +658,10 @@ void Recordset::MoveFirst()
     d->requireOpen("MoveFirst");
     settleBeforeMove(*this, *d);
     d->currentDeleted = false;
+    if (d->blocks) {
+        d->blocks->started = d->blocks->exhausted = false;
+        readNextBlock(d.get());
+    }
     d->pos = 0;
 }
 
@@ -467,6 +669,7 @@ void Recordset::MoveLast()
 {
     d->requireOpen("MoveLast");
     settleBeforeMove(*this, *d);
+    readWhole(d.get());
     d->currentDeleted = false;
     d->pos = d->rows.empty() ? 0 : int(d->rows.size()) - 1;
 }
@@ -481,11 +684,14 @@ void Recordset::MoveNext()
         d->currentDeleted = false; // the rows behind the deleted one moved up already
     else
         ++d->pos;
+    if (d->blocks && d->pos >= int(d->rows.size()))
+        readNextBlock(d.get());
 }
 
 void Recordset::MovePrevious()
 {
     d->requireOpen("MovePrevious");
+    readWhole(d.get());
     if (BOF())
         throw DbError(DbError::NoCurrentRecord, "Recordset.MovePrevious", "BOF is True (" + d->what() + ").");
     settleBeforeMove(*this, *d);
@@ -497,6 +703,7 @@ void Recordset::Move(int rows)
 {
     d->requireOpen("Move");
     settleBeforeMove(*this, *d);
+    readWhole(d.get());
     d->currentDeleted = false;
     d->pos = std::clamp(d->pos + rows, -1, int(d->rows.size()));
 }
@@ -504,13 +711,13 @@ void Recordset::Move(int rows)
 int Recordset::FieldCount() const
 {
     d->requireOpen("Fields");
-    return d->names.size();
+    return d->columnCount();
 }
 
 Field Recordset::Fields(int index) const
 {
     d->requireOpen("Fields");
-    if (index < 0 || index >= d->names.size())
+    if (index < 0 || index >= d->columnCount())
         throw DbError(DbError::ItemNotFound, "Recordset.Fields",
                       QString("There is no column %1 in \"%2\".").arg(index).arg(d->what()));
     return Field(d, index);
@@ -542,26 +749,56 @@ void Recordset::AddNew()
     if (d->baseTable.isEmpty() || d->lockType == adLockReadOnly)
         throw DbError(DbError::NotUpdatable, "Recordset.AddNew", "The record set cannot be written (" + d->what() + ").");
     settleBeforeMove(*this, *d);
+    readWhole(d.get());
     d->posBeforeAdd = d->pos;
     d->editMode = adEditAdd;
-    d->pending = QVector<QVariant>(d->names.size());
-    d->changed = QVector<bool>(d->names.size(), false);
+    d->pending = QVector<QVariant>(d->columnCount());
+    d->changed = QVector<bool>(d->columnCount(), false);
 }
+
+namespace {
+
+// Whether a pending value would store what the row holds already.
+bool sameAsStored(const QVariant &pending, const QVariant &stored)
+{
+    const QVariant p = bindable(pending);
+    if (p.isNull() || stored.isNull())
+        return p.isNull() && stored.isNull();
+    return p.typeId() == stored.typeId() && p == stored;
+}
+
+// Runs a kept statement with its values and resets it.
+int runKept(const Connection &c, const QString &sql, const QVariantList &values, const QString &table,
+            qint64 *insertedRowId = nullptr)
+{
+    const auto q = c.prepared(sql, values);
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
+    if (!q->exec())
+        throw DbError(DbError::ProviderError, "Recordset.Update", q->lastError().text() + " (table " + table + ")");
+    if (insertedRowId)
+        *insertedRowId = q->lastInsertId().toLongLong();
+    return q->numRowsAffected();
+}
+
+} // namespace
 
 void Recordset::Update()
 {
     d->requireOpen("Update");
     if (d->editMode == adEditNone)
         return;
-    QSqlDatabase db = d->connection.database();
+    const TableShape &shape = *d->shape;
+    // Only the columns whose value changed are written, so a column that
+    // another program wrote meanwhile keeps its value. The statement of
+    // each table and column set is prepared once and kept.
     QStringList cols;
     QVariantList values;
-    for (int i = 0; i < d->names.size(); ++i)
-        if (d->changed[i]) {
-            cols << quoteIdent(d->names[i]);
+    for (int i = 0; i < shape.count(); ++i)
+        if (d->changed[i]
+            && (d->editMode == adEditAdd || !sameAsStored(d->pending[i], d->rows[d->pos].values[i]))) {
+            cols << quoteIdent(shape.names[i]);
             values << bindable(d->pending[i]);
         }
-    QSqlQuery q(db);
     qint64 rowid = 0;
     const QString table = quoteIdent(d->baseTable);
     if (d->editMode == adEditAdd) {
@@ -574,42 +811,29 @@ void Recordset::Update()
                 marks << "?";
             sql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
         }
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            throw DbError(DbError::ProviderError, "Recordset.Update", q.lastError().text() + " (table " + d->baseTable + ")");
-        rowid = q.lastInsertId().toLongLong();
+        runKept(d->connection, sql, values, d->baseTable, &rowid);
     } else {
         rowid = d->rows[d->pos].rowid;
         if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString &c : cols)
-                sets << c + " = ?";
-            q.prepare("UPDATE " + table + " SET " + sets.join(", ") + " WHERE rowid = ?");
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values[i]);
-            q.bindValue(values.size(), rowid);
-            if (!q.exec())
-                throw DbError(DbError::ProviderError, "Recordset.Update", q.lastError().text() + " (table " + d->baseTable + ")");
-            if (q.numRowsAffected() != 1)
+            values << rowid;
+            if (runKept(d->connection, "UPDATE " + table + " SET " + cols.join(" = ?, ") + " = ? WHERE rowid = ?", values,
+                        d->baseTable)
+                != 1)
                 throw DbError(DbError::ProviderError, "Recordset.Update",
                               "The row to update is no longer in table " + d->baseTable + ".");
         }
     }
-    // Read the row back so defaults, counters and stored forms are seen.
-    QStringList names;
-    for (const QString &n : d->names)
-        names << quoteIdent(n);
-    QSqlQuery back(db);
-    back.prepare("SELECT " + names.join(", ") + " FROM " + table + " WHERE rowid = ?");
-    back.bindValue(0, rowid);
-    if (!back.exec() || !back.next())
+    // Read the row back so defaults, counters, stored forms and what others
+    // wrote meanwhile are seen.
+    const auto back = d->connection.prepared("SELECT " + shape.selectList() + " FROM " + table + " WHERE rowid = ?", {rowid});
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(back.get(), [](QSqlQuery *s) { s->finish(); });
+    if (!back->exec() || !back->next())
         throw DbError(DbError::ProviderError, "Recordset.Update", "The written row cannot be read back from " + d->baseTable + ".");
     RecordsetData::Row row;
     row.rowid = rowid;
-    for (int i = 0; i < d->names.size(); ++i)
-        row.values << back.value(i);
+    row.values.reserve(shape.count());
+    for (int i = 0; i < shape.count(); ++i)
+        row.values << back->value(i);
     if (d->editMode == adEditAdd) {
         row.bookmark = d->nextBookmark++;
         d->rows.push_back(std::move(row));
@@ -656,6 +880,8 @@ int Recordset::EditMode() const
 
 QVariant Recordset::Bookmark() const
 {
+    d->requireOpen("Bookmark");
+    readWhole(d.get());
     d->requireCurrent("Bookmark");
     return QVariant(d->rows[d->pos].bookmark);
 }
@@ -663,6 +889,7 @@ QVariant Recordset::Bookmark() const
 void Recordset::setBookmark(const QVariant &bookmark)
 {
     d->requireOpen("Bookmark");
+    readWhole(d.get());
     bool ok = false;
     const qint64 b = bookmark.toLongLong(&ok);
     for (int i = 0; ok && i < int(d->rows.size()); ++i)
@@ -678,6 +905,7 @@ void Recordset::setBookmark(const QVariant &bookmark)
 void Recordset::Find(const QString &criteria, int skip, int direction, const QVariant &start)
 {
     d->requireOpen("Find");
+    readWhole(d.get());
     const Criterion c = parseCriterion(criteria);
     const int col = d->columnIndex(c.column);
     if (col < 0)
@@ -704,6 +932,7 @@ void Recordset::setIndex(const QString &name)
         d->index = name;
         return;
     }
+    readWhole(d.get());
     if (d->baseTable.isEmpty())
         throw DbError(DbError::ItemNotFound, "Recordset.Index", "\"" + d->what() + "\" is not a table and has no index.");
     const QStringList cols = indexColumns(d->connection, d->baseTable, name);
@@ -733,6 +962,7 @@ void Recordset::setIndex(const QString &name)
 void Recordset::Seek(const QVariantList &keyValues, int option)
 {
     d->requireOpen("Seek");
+    readWhole(d.get());
     if (d->index.isEmpty())
         throw DbError(DbError::ProviderError, "Recordset.Seek", "No index is set on \"" + d->what() + "\".");
     settleBeforeMove(*this, *d);

@@ -5,14 +5,19 @@
 // Find, Seek, record count). A Recordset is a shared handle: copies refer to
 // the same record set, as object references do.
 //
-// Rows are read into memory when the record set is opened; a record set over
-// one table (SELECT ... FROM one table, or a table opened directly) is
-// updatable unless its lock type is read-only, and writes go back to that
-// table by rowid. Values reach SQL only as bound parameters.
+// Rows are read into memory when the record set is opened, or block by
+// block in key order for a walk that only moves forward (OpenKeyBlocks). A
+// record set over one table (a RowQuery, a table opened directly, or a
+// caller's SELECT ... FROM one table) is updatable unless its lock type is
+// read-only, and writes go back to that table by rowid: an Update writes
+// only the columns whose value changed. Values reach SQL only as bound
+// parameters.
 
 #include "Connection.h"
 #include "DbError.h"
+#include "TableShape.h"
 
+#include <QPair>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
@@ -27,14 +32,24 @@ enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
 enum SeekOption { adSeekFirstEQ = 1, adSeekLastEQ = 2, adSeekAfterEQ = 4, adSeekAfter = 8, adSeekBeforeEQ = 16, adSeekBefore = 32 };
 enum SearchDirection { adSearchBackward = -1, adSearchForward = 1 };
 enum EditMode { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
-// Column kinds, with the classic numeric codes.
-enum DataType {
-    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7,
-    adBoolean = 11, adTinyInt = 16, adBigInt = 20, adLongVarBinary = 205, adVarWChar = 202, adLongVarWChar = 203
+
+// A query over one table that the program builds itself: every column of
+// `table` (SELECT *), the rows that `condition` selects (its ? marks take
+// `params`; empty: every row), in `orderBy` order. The layer knows the
+// table without reading the text, and writes go back to it.
+struct RowQuery {
+    QString table;
+    QString condition;
+    QVariantList params;
+    QString orderBy;
+    QString text; // how the query reads as Source; built when empty
 };
 
 class Recordset;
 struct RecordsetData;
+// The rows of one table for a range of keys, read by one query, from which
+// record sets are opened on one key each without a query of their own.
+struct KeyRangeRows;
 
 // One column of the current row of a record set.
 class Field
@@ -86,6 +101,31 @@ public:
     // Opens a query whose ? marks take these values.
     void OpenWith(const QString &sql, const QVariantList &params, const Connection &connection = Connection(),
                   int cursorType = adOpenUnspecified, int lockType = adLockUnspecified);
+    // Opens the rows of a query the program built over one table.
+    void OpenRows(const RowQuery &query, const Connection &connection = Connection(),
+                  int cursorType = adOpenUnspecified, int lockType = adLockUnspecified);
+    // Opens the same rows in ascending order of `keyColumn` (a unique whole
+    // number) for a walk forward: the keys are read `blockSize` at a time,
+    // then the rows of that key range, so only one block is held. Rows
+    // added behind the walk are not seen, rows added ahead of it are. Anything but a forward move (a
+    // count, a move back or to the end, a bookmark, Find, Seek, AddNew)
+    // reads the whole selection first, and the record set then works as
+    // one opened by OpenRows ordered by the key.
+    void OpenKeyBlocks(const RowQuery &query, const QString &keyColumn, int blockSize,
+                       const Connection &connection = Connection(), int cursorType = adOpenUnspecified,
+                       int lockType = adLockUnspecified);
+    // Reads the rows of `table` whose `keyColumn` lies from `first` to `last`.
+    static std::shared_ptr<const KeyRangeRows> readKeyRange(const Connection &connection, const QString &table,
+                                                            const QString &keyColumn, qint64 first, qint64 last);
+    static bool covers(const KeyRangeRows &range, qint64 key);
+    // Opens `query` (which selects the row of `key`) on what `range` read
+    // of it: the same record set as OpenRows gives, without a query.
+    void OpenFromRange(const RowQuery &query, const KeyRangeRows &range, qint64 key,
+                       const Connection &connection = Connection());
+    // True while the record set holds one block of a key-ordered walk.
+    bool isStreaming() const;
+    // The first and last key of the block held (a streaming record set).
+    QPair<qint64, qint64> blockKeys() const;
     void Requery();
     // Reads the current row again from its table, dropping pending changes:
     // after a rollback the record set shows what is stored.

@@ -275,3 +275,67 @@ TEST_F(RecordsetTest, AKeyAtTheEndOfTheQueryComparesAsWritten)
     rs.Update();
     EXPECT_EQ(conn.scalar("SELECT Code FROM Codes WHERE N = 2").toString(), "x");
 }
+
+// Update writes only the columns whose value changed: a column another
+// connection wrote meanwhile keeps that value, also when this record set
+// set it to the value it had read.
+TEST_F(RecordsetTest, AnUpdateWritesOnlyTheColumnsThatChanged)
+{
+    Recordset rs;
+    rs.OpenRows({"Patients", "PatientID = ?", {1}, QString(), QString()}, conn, adOpenDynamic, adLockOptimistic);
+    Connection other = Connection::create();
+    other.Open(path);
+    other.Execute("UPDATE Patients SET Age = 99, Note = 'theirs' WHERE PatientID = 1");
+    rs.setValue("Name", "Smyth");
+    rs.setValue("Age", rs.value("Age")); // the value it read: unchanged
+    rs.Update();
+    EXPECT_EQ(conn.scalar("SELECT Name || '/' || Age || '/' || Note FROM Patients WHERE PatientID = 1").toString(),
+              "Smyth/99/theirs");
+    EXPECT_EQ(rs.value("Age").toInt(), 99) << "the row is read back as stored";
+    EXPECT_EQ(rs.value("Note").toString(), "theirs");
+}
+
+// A walk in key order a block at a time sees every row once, in key order,
+// across the edges of its blocks, not the rows added behind it and those
+// added ahead of it; the
+// count and moves back read the whole selection and keep the current row.
+TEST_F(RecordsetTest, AKeyBlockWalkSeesEveryRowOnceInKeyOrder)
+{
+    exec("CREATE TABLE Cases (CaseID INTEGER PRIMARY KEY, Site TEXT)");
+    QList<qint64> expected;
+    for (qint64 id : {40, 7, 31, 12, 25, 3, 19, 50, 8, 44}) // gaps, inserted out of order
+        exec("INSERT INTO Cases VALUES (?, ?)", {id, "C" + QString::number(id)});
+    for (qint64 id : {3, 7, 8, 12, 19, 25, 31, 40, 44, 50, 60})
+        expected << id;
+    for (int blockSize : {1, 3, 10, 11, 50}) {
+        exec("DELETE FROM Cases WHERE CaseID IN (1, 2, 60)");
+        Recordset rs;
+        rs.OpenKeyBlocks({"Cases", "Site LIKE 'C%'", {}, QString(), QString()}, "CaseID", blockSize, conn, adOpenForwardOnly,
+                         adLockReadOnly);
+        QList<qint64> seen;
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            EXPECT_TRUE(rs.isStreaming());
+            seen << rs.value("CaseID").toLongLong();
+            EXPECT_EQ(rs.value("Site").toString(), "C" + QString::number(seen.last()));
+            if (seen.size() == 4) {
+                exec("INSERT INTO Cases VALUES (1, 'C1'), (2, 'C2')"); // behind the walk
+                exec("INSERT INTO Cases VALUES (60, 'C60')");          // ahead of it
+            }
+        }
+        EXPECT_EQ(seen, expected) << "block size " << blockSize;
+    }
+
+    Recordset rs;
+    rs.OpenKeyBlocks({"Cases", QString(), {}, QString(), QString()}, "CaseID", 4, conn, adOpenStatic, adLockOptimistic);
+    for (int k = 0; k < 5; ++k) // 1, 2, 3, 7, 8 and on to the second block
+        rs.MoveNext();
+    EXPECT_EQ(rs.value("CaseID").toInt(), 12);
+    EXPECT_EQ(rs.RecordCount(), 13);
+    EXPECT_FALSE(rs.isStreaming());
+    EXPECT_EQ(rs.value("CaseID").toInt(), 12) << "the current row stays current";
+    rs.MovePrevious();
+    EXPECT_EQ(rs.value("CaseID").toInt(), 8);
+    rs.setValue("Site", "X8");
+    rs.Update();
+    EXPECT_EQ(conn.scalar("SELECT Site FROM Cases WHERE CaseID = 8").toString(), "X8");
+}

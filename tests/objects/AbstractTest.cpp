@@ -461,3 +461,37 @@ TEST_F(AbstractSelection, ANullForRemarksIsRefusedAndKeepsTheTextItems)
     a->Update();
     EXPECT_TRUE(column("Abstracts", "Remarks", 1).startsWith("kept"));
 }
+
+// A selection by condition is walked in key order a block at a time, the
+// split rows of a block read together: every abstract is seen once, with
+// its own split values, across block edges, and abstracts added behind
+// the walk are not seen.
+TEST_F(AbstractSelection, AWalkByConditionSeesEveryAbstractOnceInKeyOrder)
+{
+    const QString t2 = nameOf(2810), t3 = nameOf(2090);
+    QList<qint64> expected;
+    {
+        db::Transaction t(registry);
+        for (qint64 id = 2400; id >= 2; id -= 2) { // more than two blocks, out of order
+            registry.Execute("INSERT INTO Abstracts (AbsRefID, AccNumHosp) VALUES (?, ?)", {id, "A" + QString::number(id)});
+            registry.Execute("INSERT INTO Abstracts_2 (AbsRefID, " + t2 + ") VALUES (?, ?)", {id, QString::number(id % 1000)});
+            registry.Execute("INSERT INTO Abstracts_3 (AbsRefID, " + t3 + ") VALUES (?, ?)", {id, "2005" + QString::number(id).right(4).rightJustified(4, '0')});
+            expected.prepend(id);
+        }
+        t.commit();
+    }
+    expected << 5000;
+    auto a = gateway.GetAbstract(-1, -1, -1, "AccNumHosp LIKE 'A%'");
+    QList<qint64> seen;
+    for (; !a->EOF_(); a->MoveNext()) {
+        const qint64 id = a->Fields("AbsRefID").toLongLong();
+        seen << id;
+        ASSERT_EQ(a->Fields(t2).toString(), QString::number(id % 1000)) << id;
+        ASSERT_EQ(a->Fields(t3).toString(), "2005" + QString::number(id).right(4).rightJustified(4, '0')) << id;
+        if (id == 1000) {
+            storeAbstract(1, {{"AccNumHosp", "A1"}});    // behind the walk
+            storeAbstract(5000, {{"AccNumHosp", "A5000"}, {t2, "0"}, {t3, "20055000"}}); // ahead of it
+        }
+    }
+    EXPECT_EQ(seen, expected);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The column layout of a table or query: names in their order, kinds and
+// declared sizes, and a lookup by name in any case. A table's layout is
+// read once per schema version and shared by every record set on the
+// connection (tableShape in Catalog.h).
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace db {
+
+// Column kinds, with the classic numeric codes.
+enum DataType {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7,
+    adBoolean = 11, adTinyInt = 16, adBigInt = 20, adLongVarBinary = 205, adVarWChar = 202, adLongVarWChar = 203
+};
+
+struct ColumnInfo;
+
+struct TableShape {
+    QStringList names;
+    QVector<DataType> types;
+    QVector<int> sizes; // declared text length, 0 when none
+
+    // The position of a column, in any case; -1 when there is none.
+    int indexOf(const QString &name) const
+    {
+        const auto exact = m_byName.constFind(name);
+        if (exact != m_byName.cend())
+            return *exact;
+        return m_byName.value(name.toLower(), -1);
+    }
+    int count() const { return names.size(); }
+    // Every column, quoted and separated by commas, for a SELECT.
+    const QString &selectList() const { return m_selectList; }
+    // Adds a column at the end.
+    void append(const QString &name, DataType type, int size);
+
+private:
+    QHash<QString, int> m_byName; // the stored spelling and the lower-case one
+    QString m_selectList;
+};
+
+// The kind and declared text length of a declared column type.
+DataType typeFromDeclaration(const QString &declared, int *size);
+
+} // namespace db
