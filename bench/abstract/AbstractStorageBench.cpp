@@ -2,16 +2,18 @@
 // abstracts, beside the sqlite3 shell reading and writing the same rows
 // (the floor: one joined SELECT, and three UPDATEs in one transaction).
 
-#include <QByteArray>
+#include "GeneratedRegistry.h"
 
-// The generated database of the data-object benchmarks, with 100,000
-// abstracts unless BENCH_ABSTRACTS says otherwise (set before it is built).
-static const bool benchCount = [] {
-    if (!qEnvironmentVariableIsSet("BENCH_ABSTRACTS"))
-        qputenv("BENCH_ABSTRACTS", QByteArray("100000"));
-    return true;
-}();
-#include "../objects/RecordBufferBench.cpp"
+#include <benchmark/benchmark.h>
+
+namespace {
+// The generated database shared with the data-object benchmarks.
+GeneratedRegistry &database()
+{
+    static GeneratedRegistry d(GeneratedRegistry::countFromEnvironment(100000));
+    return d;
+}
+} // namespace
 
 #include "AbstractLoad.h"
 #include "AbstractSave.h"
@@ -32,8 +34,8 @@ namespace {
 bool programReady()
 {
     static const bool ready = [] {
-        GeneratedDatabase &d = database();
-        if (!d.ok)
+        GeneratedRegistry &d = database();
+        if (!d.ok())
             return false;
         InitTextTable();
         LanguageID = 1033;
@@ -48,7 +50,7 @@ bool programReady()
     return ready;
 }
 
-qint32 randomId() { return 1 + QRandomGenerator::global()->bounded(abstractCount); }
+qint32 randomId() { return 1 + QRandomGenerator::global()->bounded(database().count()); }
 
 void openAbstract(qint32 id)
 {
@@ -131,7 +133,7 @@ QString readStatement(qint32 id)
 double shellSeconds(const QString &script)
 {
     QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {database().dir.filePath(QStringLiteral("TAVRIN.MDB"))});
+    shell.start(QStringLiteral("sqlite3"), {database().path()});
     if (!shell.waitForStarted())
         return -1;
     QElapsedTimer timer;
