@@ -84,7 +84,7 @@ frmAdmin::frmAdmin(QWidget *parent)
     for (QLineEdit *box : {txtPassword, txtChangePassword})
         box->installEventFilter(this);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpTopic(HelpTopic); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
 
     AdminGranted = false;
     m_stored = ReadAdminPassword(RegistryConnection);

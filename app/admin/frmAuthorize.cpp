@@ -85,7 +85,7 @@ frmAuthorize::frmAuthorize(QWidget *parent)
     connect(txtPassword, &QLineEdit::returnPressed, this, [this] { cmdOk_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpTopic(HelpTopic); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
     connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
         accept();

@@ -129,7 +129,7 @@ frmUserID::frmUserID(QWidget *parent)
     connect(lstName, &QListWidget::itemClicked, this, [this] { lstName_Click(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpTopic(HelpTopic); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
 
     m_users.load(RegistryConnection);
     fillList();

@@ -152,7 +152,9 @@ void setUpFromMaster()
     LanguageID = language;
     UseQtTranslations(language);
     ConnectionManager->SetLocale(language == Spanish ? hl::iSpanishGeneral : hl::iUSEnglish);
-    HelpFile = QDir(AppPath).filePath("HLHELP/Hollin_tvug.chm");
+    // One Qt Help file per language of the program.
+    HelpFile = QDir(AppPath).filePath(language == Spanish ? "HLHELP/tavrin-es.qch"
+                                                          : "HLHELP/tavrin-en.qch");
     resetAbstractState();
     createMissingDatabases();
 }

@@ -1,9 +1,10 @@
 #include "RoomInstallers.h"
 
-#include "EntryWindow.h"
-#include "LookupsRoom.h"
 #include "AbstractLifecycle.h"
 #include "AdminRoom.h"
+#include "EntryWindow.h"
+#include "HelpRoom.h"
+#include "LookupsRoom.h"
 
 // One line per room: each room's install routine keeps its objects alive for
 // the whole run and hands them to subsystems::install.
@@ -13,4 +14,5 @@ void InstallRooms()
     InstallAbstract();
     InstallEntry();
     InstallAdmin();
+    InstallHelp();
 }

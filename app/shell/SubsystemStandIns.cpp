@@ -219,7 +219,7 @@ void AdminWindows::ShowBackupWizard() { NotAvailableYet(); }
 
 // ---- Desktop services --------------------------------------------------
 void DesktopServices::ShowHelp(int command) { NotAvailableYet(); }
-void DesktopServices::ShowHelpTopic(int contextId) { NotAvailableYet(); }
+void DesktopServices::ShowHelpContext(int contextId) { NotAvailableYet(); }
 
 void DesktopServices::ShowPrinterSetup()
 {

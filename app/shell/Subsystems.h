@@ -260,8 +260,10 @@ public:
     // The help file (HelpFile): command 0 its default topic, 1 the
     // contents, 3 the full-text search.
     virtual void ShowHelp(int command);
-    // The help file at one topic (a window's Help button).
-    virtual void ShowHelpTopic(int contextId);
+    // The help file at a help context id (NextHelpTopic, a control's
+    // HelpContextID): a NAACCR item number, a window's topic or the help
+    // number of a lookup row.
+    virtual void ShowHelpContext(int contextId);
     // The printer dialog of the common dialog.
     virtual void ShowPrinterSetup();
     // An empty plain-text editor window; returns when it is closed.

@@ -32,7 +32,7 @@ TEST_F(StartupTest, MasterCopyIsMadeAfreshAndDeletedAtClose)
     EXPECT_FALSE(DatabaseFolderChosen);
     EXPECT_TRUE(TempMasterConnection.isOpen());
     EXPECT_EQ(QFileInfo(TempMasterConnection.filePath()).fileName(), "tempmaster.mdb");
-    EXPECT_EQ(HelpFile, QDir(programFolder).filePath("HLHELP/Hollin_tvug.chm"));
+    EXPECT_EQ(HelpFile, QDir(programFolder).filePath("HLHELP/tavrin-en.qch"));
     EXPECT_TRUE(AbstractLoading);
     EXPECT_FALSE(AbstractOpen);
     shutDown();
