@@ -231,6 +231,12 @@ def main(argv):
     items = read_layout(layout)
     pages = read_item_pages(pages_dir)
     topics = read_topics(topics_path)
+    # The item pages' own style sheet, when given, follows ours.
+    naaccr_style = os.path.join(pages_dir, "_style.txt")
+    style = STYLE
+    if os.path.exists(naaccr_style):
+        with open(naaccr_style, encoding="utf-8") as f:
+            style += f.read()
     clash = {t["no"] for t in topics} & {it["no"] for it in items}
     if clash:
         sys.exit(f"{topics_path}: topic numbers already used by NAACCR items: {sorted(clash)}")
@@ -240,7 +246,7 @@ def main(argv):
     for lang in LANGS:
         folder = os.path.join(out, lang)
         os.makedirs(folder, exist_ok=True)
-        files = {"help.css": STYLE, "index.html": contents_page(items, topics, lang)}
+        files = {"help.css": style, "index.html": contents_page(items, topics, lang)}
         for it in items:
             files[f"item-{it['no']}.html"] = item_page(it, pages.get(it["no"]), lang)
         for t in topics:

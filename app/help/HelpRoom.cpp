@@ -64,6 +64,7 @@ HelpWindow *HelpDesk::openWindow()
         return nullptr;
     }
     auto *engine = new QHelpEngine(collectionFor(file));
+    engine->setReadOnly(false); // it registers the help file and keeps the search index
     if (!engine->setupData() || !registerHelp(*engine, file)) {
         delete engine;
         MsgBox(TextByNumber(2075) + " " + QDir::toNativeSeparators(file), MsgStyle::Exclamation,

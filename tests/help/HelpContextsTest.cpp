@@ -62,6 +62,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         engine = std::make_unique<QHelpEngineCore>(dir.filePath("check.qhc"));
+        engine->setReadOnly(false);
         ASSERT_TRUE(engine->setupData());
         ASSERT_TRUE(engine->registerDocumentation(BuiltHelpFile(GetParam())))
             << engine->error().toStdString();

@@ -94,9 +94,9 @@ TEST_F(HelpWindowTest, CommandsOpenTheDefaultTopicTheContentsAndTheSearch)
 TEST_F(HelpWindowTest, SearchFindsTheWordsOfTheItemPages)
 {
     desk.ShowHelp(3);
+    // The window indexes its help file as it opens.
     QHelpSearchEngine *search = desk.window()->engine()->searchEngine();
     QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
-    search->reindexDocumentation();
     ASSERT_TRUE(indexed.wait(60000));
     QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
     search->search("lymph nodes");
@@ -104,7 +104,8 @@ TEST_F(HelpWindowTest, SearchFindsTheWordsOfTheItemPages)
     QStringList titles;
     for (const QHelpSearchResult &r : search->searchResults(0, search->searchResultCount()))
         titles << r.title();
-    EXPECT_TRUE(titles.contains("CS Lymph Nodes (2830)")) << titles.join(" | ").toStdString();
+    EXPECT_TRUE(titles.contains("CS Lymph Nodes (2830)"))
+        << search->searchResultCount() << ": " << titles.join(" | ").toStdString();
     EXPECT_TRUE(titles.contains("Regional Nodes Positive (820)"))
         << titles.join(" | ").toStdString();
 }
