@@ -87,11 +87,9 @@ qint16 versionOfCode(const db::Connection &master, const QString &code)
         if (!rs.EOF_() && !rs.value("iNAACCRVersion").isNull())
             return qint16(rs.value("iNAACCRVersion").toInt());
     }
-    if (code.compare("A", Qt::CaseInsensitive) == 0)
-        return 10;
-    bool digit = false;
-    const int number = code.toInt(&digit);
-    return digit ? qint16(number) : qint16(0);
+    // Only a code the parameters name (or version 10's "A") says anything:
+    // any other text in the column is data to convert, not a version.
+    return code.compare("A", Qt::CaseInsensitive) == 0 ? qint16(10) : qint16(0);
 }
 
 } // namespace
