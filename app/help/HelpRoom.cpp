@@ -8,6 +8,8 @@
 #include "ProgramTitle.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngine>
@@ -22,7 +24,13 @@ QString collectionFor(const QString &helpFile)
     if (folder.isEmpty())
         folder = QDir::tempPath();
     QDir().mkpath(folder);
-    return QDir(folder).filePath(QFileInfo(helpFile).completeBaseName() + ".qhc");
+    // One collection per help file as built: a collection made for another
+    // copy or an earlier build of the file is never reused half-indexed.
+    const QFileInfo file(helpFile);
+    const QByteArray identity = (file.absoluteFilePath() + QLatin1Char('|')
+                                 + QString::number(file.lastModified().toMSecsSinceEpoch())).toUtf8();
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(12));
+    return QDir(folder).filePath(file.completeBaseName() + QLatin1Char('-') + tag + ".qhc");
 }
 
 // Registers the help file in the collection, replacing an older registration
