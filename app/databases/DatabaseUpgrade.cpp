@@ -1,5 +1,6 @@
 #include "DatabaseUpgrade.h"
 
+#include "ConfigurationDisplayType.h"
 #include "CsCodeWidths.h"
 #include "DataFiles.h"
 #include "DatabaseCatalog.h"
@@ -114,6 +115,7 @@ void upgrade(const QString &shortName, bool skipAbstracts, const QString &file, 
         display.showProgress((k + 1) * 100 / n);
     }
     NarrowCsCodes(work, MasterSchema);
+    NameDisplayTypeInConfigurations(work);
     display.hideProgress();
     display.setStatus(TextByNumber(1527));
     work.CommitTrans();

@@ -293,3 +293,25 @@ TEST_F(UpgradeTest, AVersion10AbstractsDatabaseGainsAnEmptyAdministratorPassword
     EXPECT_EQ(users["ABC"]["NAME"], "ADAMS, BETH C");
     EXPECT_EQ(users["ABC"]["PASSWORD"], "PLAIN") << "a plain password waits for its owner's next login";
 }
+
+// A configuration stored before display types existed names none; the entry
+// window could not show an abstract with it. One already named keeps its choice.
+TEST_F(UpgradeTest, ConfigurationsWithoutADisplayTypeGetTheFirstOneAndNamedOnesKeepTheirs)
+{
+    startUp();
+    shutDown();
+    execOnFile(tavrin(), "UPDATE Preferences SET DisplayName = NULL");
+    execOnFile(tavrin(), "INSERT INTO Preferences (ConfigName, TVDefault, DisplayName) VALUES ('Mine', 0, 'ALL FIELDS')");
+    execOnFile(tavrin(), "INSERT INTO Preferences (ConfigName, TVDefault, DisplayName) VALUES ('Blank', 0, '  ')");
+    execOnFile(tavrin(), "UPDATE Database_Version SET database_version = '1.2'");
+
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    const auto displayOf = [](const char *configuration) {
+        return RegistryConnection.scalar("SELECT DisplayName FROM Preferences WHERE TRIM(ConfigName) = ?", {QString(configuration)}).toString();
+    };
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM Preferences").toInt(), 3);
+    EXPECT_EQ(displayOf("Default"), "DEFAULT");
+    EXPECT_EQ(displayOf("Blank"), "DEFAULT");
+    EXPECT_EQ(displayOf("Mine"), "ALL FIELDS");
+}
