@@ -11,6 +11,7 @@
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
+#include "ProjectTables.h"
 #include "ProgramTitle.h"
 #include "Recordset.h"
 #include "ShellErrors.h"
@@ -76,6 +77,7 @@ void frmAbsGrid::Form_Load()
         SectionPickByUser = false;
         DisplayListChange.clear();
         showStatusOfMainWindow(TextByNumber(358));
+        FillProjectList(lstProjects, 2);
 
         cmbConfig->setEditText(CurrentConfig.ConfigName);
         FillConfigList(cmbConfig);

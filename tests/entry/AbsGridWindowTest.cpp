@@ -10,6 +10,7 @@
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
+#include "ProjectTables.h"
 #include "frmAbsGrid.h"
 
 #include <QComboBox>
@@ -247,6 +248,19 @@ TEST_F(AbsGridWindowTest, AComputedValueGoesIntoTheLayoutAndItsCell)
     const QString before = CurrentLayout->fieldvalue(0);
     EXPECT_ANY_THROW(form.UpdateGridField("1", "99999", 0)) << "an unknown item reaches the caller";
     EXPECT_EQ(CurrentLayout->fieldvalue(0), before) << "and is written nowhere";
+}
+
+TEST_F(AbsGridWindowTest, TheLoadListsTheStoredProjectsByName)
+{
+    AddProject(QStringLiteral("FOLLOW-UP"), 4);
+    AddProject(QStringLiteral("BREAST STUDY"), 12);
+    load();
+    auto *projects = control<QListWidget>("lstProjects");
+    ASSERT_EQ(projects->count(), 2);
+    EXPECT_EQ(projects->item(0)->text(), "BREAST STUDY");
+    EXPECT_EQ(projects->item(0)->data(ItemDataRole).toInt(), 12);
+    EXPECT_EQ(projects->item(1)->text(), "FOLLOW-UP");
+    EXPECT_EQ(projects->item(1)->data(ItemDataRole).toInt(), 4);
 }
 
 TEST_F(AbsGridWindowTest, ProjectsOfTheAbstractAreHighlighted)
