@@ -1,7 +1,7 @@
 #pragma once
 // Names of code tables and of their label column, as the code-value
 // database holds them. Table names come from data (the layout's prompt
-// specifications, the program's own lists): one is used only when the
+// table entries, the program's own lists): one is used only when the
 // database has that table, in its stored spelling and quoted.
 
 #include "Connection.h"

@@ -1,5 +1,5 @@
 // The preloading of pick-list windows at start-up: every layout field whose
-// lookup specification says "preload" has its pick-list window filled now,
+// lookup entry says "preload" has its pick-list window filled now,
 // hidden, so that its first use is quick.
 
 #include "ProgramState.h"

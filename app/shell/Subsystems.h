@@ -157,9 +157,9 @@ public:
     // LookupForms under the key when there is none.
     virtual void OpenGridLookup(const QString &table, bool fill, bool show, const QString &key);
     // F4 in the entry screen's value box: opens the pick window that the
-    // current field's prompting specification names (sites, histologies,
-    // generic tables, the surgery table of the abstract's site). False when
-    // the specification names none of these.
+    // current field's prompt table names (sites, histologies, generic
+    // tables, the surgery table of the abstract's site). False when it names
+    // none of these.
     virtual bool OpenFieldLookup();
     // Hides every pick-list window (another field became current).
     virtual void HideLookupForms();
