@@ -180,6 +180,7 @@ bool CompactFlag = false;
 bool SuppressInitFlag = false;
 QString DatabasePassword;
 int CSCalculationPref = 0;
+bool CSInputChanged = false;
 
 std::shared_ptr<hl::HLConnection> ConnectionManager = std::make_shared<hl::HLConnection>();
 db::Connection RegistryConnection;
@@ -216,6 +217,7 @@ static void resetDatabaseState()
     PIDLabel = PIDColumn = QString();
     DatabasePassword = QString();
     CSCalculationPref = 0;
+    CSInputChanged = false;
     ConnectionManager = std::make_shared<hl::HLConnection>();
     RegistryConnection = TempMasterConnection = ControlConnection = CatvalsConnection = db::Connection();
     DefaultConfigRecordset = db::Recordset();

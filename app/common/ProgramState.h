@@ -195,6 +195,9 @@ extern bool SuppressInitFlag;
 extern QString DatabasePassword;
 // The default configuration's CSCalculation of the abstracts database.
 extern int CSCalculationPref;
+// A staging input or derived item got a different value: the save prompt
+// recomputes the derived staging fields and clears it.
+extern bool CSInputChanged;
 
 // The data-object library's connection manager: opens the master copy,
 // holds the language of the library and the abstracts connection.

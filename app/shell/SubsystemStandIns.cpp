@@ -151,6 +151,7 @@ void ValidationBridge::ShowPreferences() { NotAvailableYet(); }
 void ValidationBridge::FillConfig(const QString &configName, const QString &defaultColumn) {}
 void ValidationBridge::ClearEditMessages() {}
 void ValidationBridge::UpdateEngineField(int fieldIndex, const QString &value, int mode) {}
+void ValidationBridge::LoadAbstractIntoEngine(int mode) {}
 
 // ---- Code lookups ------------------------------------------------------
 void CodeLookups::LoadPromptTables() {}
@@ -177,6 +178,14 @@ QString CodeLookups::GetPlaceOfBirthLabel(const QString &code) { return QString(
 QString CodeLookups::GetPlaceOfDeathLabel(const QString &code) { return QString(); }
 QString CodeLookups::SurgeryTableForSite(const QString &site, const QString &histology) { return QString(); }
 void CodeLookups::ShowSurgeryCodeTable(const QString &table) { NotAvailableYet(); }
+QString CodeLookups::ComputeCollaborativeStage() { return QString(); }
+void CodeLookups::ComputeStagingFromEntry() { NotAvailableYet(); }
+void CodeLookups::RecomputeStagingForSave() {}
+bool CodeLookups::IsSurgeryCodeItem(int itemNo) { return false; }
+bool CodeLookups::IsCsDerivedItem(int itemNo) { return false; }
+bool CodeLookups::IsCsInputItem(int itemNo) { return false; }
+QString CodeLookups::CsDisplayText(int itemNo, QString &code) { return QString(); }
+void CodeLookups::ShowCsSchemaTable(const QString &site, const QString &histology, int table) { NotAvailableYet(); }
 
 // ---- Export and import, search, reports --------------------------------
 void ExchangeWindows::ShowExport() { NotAvailableYet(); }

@@ -137,6 +137,10 @@ public:
     virtual void ClearEditMessages();
     // One field's value into the engine's copy of the abstract.
     virtual void UpdateEngineField(int fieldIndex, const QString &value, int mode);
+    // The whole open abstract copied into the engine's record again (after
+    // the staging computation rewrote its derived fields); mode -1 as the
+    // staging callers use it.
+    virtual void LoadAbstractIntoEngine(int mode);
 };
 
 // ---- Code lookups ------------------------------------------------------
@@ -191,6 +195,31 @@ public:
     // histology ("" when none applies), and showing it as a pick list.
     virtual QString SurgeryTableForSite(const QString &site, const QString &histology);
     virtual void ShowSurgeryCodeTable(const QString &table);
+
+    // Collaborative Staging. The derived fields of the open abstract computed
+    // through the staging library and shown in the modal result window,
+    // whose OK writes them; returns "" (problems show in the window). Does
+    // nothing for a diagnosis year before 2004, 9999 or no valid date.
+    virtual QString ComputeCollaborativeStage();
+    // F5 on a derived item of the open abstract (CSCalculationPref above 0):
+    // asks for primary site and histology, computes, copies the abstract
+    // into the engine record again, and says when the diagnosis date does
+    // not allow a computation.
+    virtual void ComputeStagingFromEntry();
+    // The save prompt's recomputation while CSInputChanged: computes,
+    // clears the mark and copies the abstract into the engine record again.
+    virtual void RecomputeStagingForSave();
+    // NAACCR item numbers: the two surgery items, the twelve derived
+    // staging items and the nineteen staging inputs.
+    virtual bool IsSurgeryCodeItem(int itemNo);
+    virtual bool IsCsDerivedItem(int itemNo);
+    virtual bool IsCsInputItem(int itemNo);
+    // The display text of a stored derived code ("" when none); `code`
+    // receives what the library leaves in its copy.
+    virtual QString CsDisplayText(int itemNo, QString &code);
+    // The schema table `table` of a primary site and ICD-O-3 histology as a
+    // pick list in frmCollabLookup (F4 on a COLLABLOOKUP(n) field).
+    virtual void ShowCsSchemaTable(const QString &site, const QString &histology, int table);
 };
 
 // ---- Export and import -------------------------------------------------
