@@ -202,9 +202,9 @@ TEST_F(UpgradeTest, CsExtensionAndLymphNodesTakeTheirTwoCharacterCodes)
         {5, "10", "10"},      // already two characters
         {6, QVariant(), "<null>"}, {7, "", ""}, {8, "0", "0"}};
     for (const Row &r : rows) {
-        execOnFile(tavrin(), "INSERT INTO Abstracts_2 (AbsRefID, CSExtension, CSLymphNodes) VALUES (?, ?, ?)",
+        execOnFile(tavrin(), "INSERT INTO Abstracts_2 (AbsRefID, CSExt, CSLymphNodes) VALUES (?, ?, ?)",
                    {r.id, r.stored, r.stored});
-        execOnFile(tavrin(), "INSERT INTO MedicalSum (MedRefID, CSExtension, CSLymphNodes) VALUES (?, ?, ?)",
+        execOnFile(tavrin(), "INSERT INTO MedicalSum (MedRefID, CSExt, CSLymphNodes) VALUES (?, ?, ?)",
                    {r.id, r.stored, r.stored});
     }
 
@@ -214,11 +214,46 @@ TEST_F(UpgradeTest, CsExtensionAndLymphNodesTakeTheirTwoCharacterCodes)
     for (const QString &table : {QString("Abstracts_2"), QString("MedicalSum")}) {
         const auto stored = rowsOf(RegistryConnection, table);
         for (const Row &r : rows)
-            for (const QString &column : {QString("CSExtension"), QString("CSLymphNodes")})
+            for (const QString &column : {QString("CSExt"), QString("CSLymphNodes")})
                 EXPECT_EQ(stored.value(QString::number(r.id)).value(column), r.upgraded)
                     << (table + " " + column + " " + r.stored.toString()).toStdString();
     }
     EXPECT_EQ(ControlConnection.scalar("SELECT FieldLength FROM NAACCRLayout11 WHERE NAACCR_Item_No = 2810").toInt(), 2);
+}
+
+// A folder of version 1.4 names the staging columns as the NAACCR items
+// are named; the upgrade gives them the names the staging computation
+// uses, and the stored values move with them.
+TEST_F(UpgradeTest, StagingColumnsTakeTheirNewNamesWithTheirValues)
+{
+    startUp();
+    shutDown();
+    const QList<QPair<QString, QString>> renamed = {
+        {"CSExtension", "CSExt"}, {"CSTumorSizeExtEval", "CSSizeExtEval"}, {"CSLymphNodesEval", "CSNodesEval"},
+        {"CSSiteSpecificFactor1", "CSSSF1"}, {"CSSiteSpecificFactor6", "CSSSF6"}, {"DerivedAjcc6T", "DerivedT"},
+        {"DerivedAjcc6MDescript", "DerivedMDescrip"}, {"DerivedAjcc6StageGrp", "DerivedStageGroup"},
+        {"DerivedAjccFlag", "DerivedTNMFlag"}, {"DerivedSs1977Flag", "DerivedSS77Flag"}};
+    execOnFile(tavrin(), "UPDATE Database_Version SET database_version = '1.4'");
+    for (const QString &table : {QString("Abstracts_2"), QString("MedicalSum")}) {
+        const QString key = table == "MedicalSum" ? "MedRefID" : "AbsRefID";
+        for (const auto &[before, after] : renamed)
+            execOnFile(tavrin(), "ALTER TABLE " + table + " RENAME COLUMN " + after + " TO " + before);
+        execOnFile(tavrin(), "INSERT INTO " + table + " (" + key + ", CSExtension, DerivedAjcc6T, DerivedAjccFlag, "
+                             "CSSiteSpecificFactor6, DerivedSs1977) VALUES (7, '45', 'T2', '1', '988', '2')");
+    }
+
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    for (const QString &table : {QString("Abstracts_2"), QString("MedicalSum")}) {
+        const auto stored = rowsOf(RegistryConnection, table).value("7");
+        EXPECT_EQ(stored.value("CSExt"), "45") << table.toStdString();
+        EXPECT_EQ(stored.value("DerivedT"), "T2") << table.toStdString();
+        EXPECT_EQ(stored.value("DerivedTNMFlag"), "1") << table.toStdString();
+        EXPECT_EQ(stored.value("CSSSF6"), "988") << table.toStdString();
+        EXPECT_EQ(stored.value("DerivedSS1977"), "2") << table.toStdString() << ": a column of the same name";
+        for (const auto &[before, after] : renamed)
+            EXPECT_FALSE(stored.contains(before)) << before.toStdString();
+    }
 }
 
 // The day's copy is the way back to the files as they were before the

@@ -53,6 +53,12 @@ OVERRIDES = {
     2100: "DateLastChgd", 2110: "DateExported", 2230: "LastName", 2240: "FirstName",
     2250: "MiddleName", 2300: "MedRecNum", 2320: "SOCSEC", 2850: "CSMetsDx",
     2935: "CSVer1st", 2936: "CSVerLatest",
+    # Collaborative Staging: the staging computation reads and writes these by name.
+    2810: "CSExt", 2820: "CSSizeExtEval", 2840: "CSNodesEval",
+    2880: "CSSSF1", 2890: "CSSSF2", 2900: "CSSSF3", 2910: "CSSSF4", 2920: "CSSSF5", 2930: "CSSSF6",
+    2940: "DerivedT", 2950: "DerivedTDescrip", 2960: "DerivedN", 2970: "DerivedNDescrip",
+    2980: "DerivedM", 2990: "DerivedMDescrip", 3000: "DerivedStageGroup", 3010: "DerivedSS1977",
+    3020: "DerivedSS2000", 3030: "DerivedTNMFlag", 3040: "DerivedSS77Flag", 3050: "DerivedSS2000Flag",
 }
 
 # Administrative columns that the abstract selection reaches outside the
