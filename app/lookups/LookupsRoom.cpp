@@ -1,6 +1,8 @@
 #include "LookupsRoom.h"
 
 #include "CodeLabels.h"
+#include "CollabStaging.h"
+#include "CsSchemaTable.h"
 #include "SurgeryCodeTable.h"
 #include "SurgeryTables.h"
 
@@ -98,6 +100,17 @@ bool RoomCodeLookups::OpenFieldLookup()
         } else {
             ShowSurgeryCodeTable(SurgeryTableForSite(site, histology));
         }
+    } else if (prompt.name == QLatin1String("COLLABLOOKUP")) {
+        const QString site = layoutValue(IdxPrimarySite);
+        const QString histology = layoutValue(IdxHistologyIcdO3);
+        if (site.isEmpty() || histology.isEmpty()) {
+            SetDefaultPointer();
+            MsgBox(QStringLiteral("Cannot get the lookup since Primary Site or Histology Type or both are  missing."),
+                   MsgStyle::Information, ProgramTitle());
+            subsystems::entry().FocusValueBox();
+        } else {
+            ShowCsSchemaTable(site, histology, qint16(prompt.argument.trimmed().toInt()));
+        }
     } else
         handled = false;
     SetDefaultPointer();
@@ -137,6 +150,18 @@ QString RoomCodeLookups::SurgeryTableForSite(const QString &site, const QString 
 }
 
 void RoomCodeLookups::ShowSurgeryCodeTable(const QString &table) { ::ShowSurgeryCodeTable(table); }
+
+QString RoomCodeLookups::ComputeCollaborativeStage() { return ::ComputeCollaborativeStage(); }
+void RoomCodeLookups::ComputeStagingFromEntry() { ::ComputeStagingFromEntry(); }
+void RoomCodeLookups::RecomputeStagingForSave() { ::RecomputeStagingForSave(); }
+bool RoomCodeLookups::IsSurgeryCodeItem(int itemNo) { return ::IsSurgeryCodeItem(itemNo); }
+bool RoomCodeLookups::IsCsDerivedItem(int itemNo) { return ::IsCsDerivedItem(itemNo); }
+bool RoomCodeLookups::IsCsInputItem(int itemNo) { return ::IsCsInputItem(itemNo); }
+QString RoomCodeLookups::CsDisplayText(int itemNo, QString &code) { return ::CsDisplayText(itemNo, code); }
+void RoomCodeLookups::ShowCsSchemaTable(const QString &site, const QString &histology, int table)
+{
+    ::ShowCsSchemaTable(site, histology, table);
+}
 
 RoomCodeLookups &RoomLookups()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The code-lookups room's one object behind the CodeLookups interface: the
-// prompting tables in memory, the pick-list windows, the labels and the
-// surgery tables. InstallLookups() makes it the program's for the whole run.
+// prompting tables in memory, the pick-list windows, the labels, the
+// surgery tables and Collaborative Staging. InstallLookups() makes it the program's for the whole run.
 
 #include "LookupForms.h"
 #include "PromptTables.h"
@@ -37,6 +37,15 @@ public:
 
     QString SurgeryTableForSite(const QString &site, const QString &histology) override;
     void ShowSurgeryCodeTable(const QString &table) override;
+
+    QString ComputeCollaborativeStage() override;
+    void ComputeStagingFromEntry() override;
+    void RecomputeStagingForSave() override;
+    bool IsSurgeryCodeItem(int itemNo) override;
+    bool IsCsDerivedItem(int itemNo) override;
+    bool IsCsInputItem(int itemNo) override;
+    QString CsDisplayText(int itemNo, QString &code) override;
+    void ShowCsSchemaTable(const QString &site, const QString &histology, int table) override;
 
     PromptTables &prompts() { return m_prompts; }
     LookupForms &forms() { return m_forms; }
