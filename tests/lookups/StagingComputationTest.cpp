@@ -288,3 +288,23 @@ TEST_F(StagingComputation, TheSavePromptRecomputesOnlyAfterAStagingValueChanged)
     EXPECT_EQ(bridge.loads, QList<int>{-1});
     EXPECT_EQ(field("DerivedT"), "12");
 }
+
+TEST_F(StagingComputation, AFieldMissingFromTheLayoutIsReportedBeforeAnythingChanges)
+{
+    const auto shipped = CurrentLayout;
+    ControlConnection.Execute("UPDATE NAACCRLayout11 SET FieldName = 'DerivedSs2000Flg' WHERE NAACCR_Item_No = 3050");
+    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
+    ControlConnection.Execute("UPDATE NAACCRLayout11 SET FieldName = 'DerivedSS2000Flag' WHERE NAACCR_Item_No = 3050");
+    breastCase();
+    setField("DerivedT", "12");
+    ComputeCollaborativeStage();
+    const QString reported = messages.shown().value(0).text;
+    const int calculated = callsOfName(calls, "CStage_VB_calculate");
+    const QString derivedT = field("DerivedT");
+    CurrentLayout = shipped;
+    DataGateway->SetNAACCRLayout(CurrentLayout);
+    EXPECT_EQ(reported, TextByNumber(2230).arg("DerivedSS2000Flag"));
+    EXPECT_EQ(calculated, 0);
+    EXPECT_EQ(derivedT, "12");
+    EXPECT_FALSE(AbstractChanged);
+}
