@@ -30,6 +30,20 @@ void AddProject(const QString &projectName, qint16 projectId)
                                {projectId, projectName});
 }
 
+bool RenameProject(qint16 projectId, const QString &projectName)
+{
+    db::Transaction transaction(RegistryConnection);
+    const bool found = RegistryConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM PROJECTS WHERE PROJECTID = ?"),
+                                                 {projectId})
+                           .toInt()
+                       > 0;
+    if (found)
+        RegistryConnection.Execute(QStringLiteral("UPDATE PROJECTS SET PROJECTNAME = ? WHERE PROJECTID = ?"),
+                                   {projectName, projectId});
+    transaction.commit();
+    return found;
+}
+
 namespace {
 
 int projectRowCount(qint16 projectId)

@@ -22,6 +22,11 @@ QString GetProjectName(qint16 projectId);
 // Appends a PROJECTS row; the caller has refused a duplicate id or name.
 void AddProject(const QString &projectName, qint16 projectId);
 
+// Gives the project a new name in one UPDATE: its number, the abstracts'
+// flags and its critical fields stay as they are. False when no project has
+// that number.
+bool RenameProject(qint16 projectId, const QString &projectName);
+
 // Mode 1 deletes the project's row (0; 1 when there is none). Mode 2 deletes
 // the project and its critical fields in one transaction, unless abstracts
 // belong to it: then nothing is deleted and their count is returned. Any

@@ -4,6 +4,10 @@
 #include "VisualRoutines.h"
 #include "frmAdmin.h"
 #include "frmAuthorize.h"
+#include "frmCritFlds.h"
+#include "frmDispType.h"
+#include "frmGrdFlds.h"
+#include "frmProjects.h"
 #include "frmUserID.h"
 
 namespace {
@@ -43,6 +47,30 @@ void AdminRoom::ShowUserWindow()
 void AdminRoom::ShowAdminWindow()
 {
     frmAdmin window(mainWindow());
+    window.exec();
+}
+
+void AdminRoom::ShowProjects()
+{
+    frmProjects window(mainWindow());
+    window.exec();
+}
+
+void AdminRoom::ShowCriticalFields()
+{
+    frmCritFlds window(mainWindow());
+    window.exec();
+}
+
+void AdminRoom::ShowDisplayTypes()
+{
+    frmDispType window(mainWindow());
+    window.exec();
+}
+
+void AdminRoom::ShowDisplayFields()
+{
+    frmGrdFlds window(mainWindow());
     window.exec();
 }
 

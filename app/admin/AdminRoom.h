@@ -1,8 +1,9 @@
 #pragma once
 // The administration room's windows as the rest of the program reaches them
-// (AdminWindows of Subsystems.h): the login, the user window and the
-// administrator password. The other administration windows keep their
-// stand-ins until they are built here.
+// (AdminWindows of Subsystems.h): the login, the user window, the
+// administrator password, projects and critical fields, display types and
+// their fields. The other administration windows keep their stand-ins
+// until they are built here.
 
 #include "Subsystems.h"
 
@@ -12,6 +13,10 @@ public:
     void ShowLogin() override;
     void ShowUserWindow() override;
     void ShowAdminWindow() override;
+    void ShowProjects() override;
+    void ShowCriticalFields() override;
+    void ShowDisplayTypes() override;
+    void ShowDisplayFields() override;
 };
 
 // Installs the room's object for the whole run.

@@ -1,5 +1,7 @@
 #include "KeyPreview.h"
 
+#include "TextRoutines.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -32,7 +34,31 @@ private:
     Blanks m_blanks;
 };
 
+class NumberKeysFilter : public QObject
+{
+public:
+    explicit NumberKeysFilter(QLineEdit *box) : QObject(box), m_box(box) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (text.size() != 1 || !text.at(0).isPrint())
+            return false; // editing and moving keys pass
+        return FilterNumericKey(text.at(0).unicode()) == 0;
+    }
+
+private:
+    QLineEdit *m_box;
+};
+
 } // namespace
+
+void TypeNumberKeys(QLineEdit *box)
+{
+    box->installEventFilter(new NumberKeysFilter(box));
+}
 
 void TypeUpperCase(QLineEdit *box, Blanks blanks)
 {

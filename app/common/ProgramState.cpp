@@ -58,6 +58,8 @@ static void resetOpenAbstractState()
 // ---- Field-list editors ------------------------------------------------
 QString ListContext;
 QString DisplayListChange;
+bool ListChanged = false;
+int PropFieldIndex = 0;
 std::array<qint16, DispFieldSlots> DispProtected{};
 std::array<qint16, DispFieldSlots> DispInvisible{};
 std::array<QString, DispFieldSlots> DispDefault{};
@@ -66,6 +68,8 @@ static void resetListEditorState()
 {
     ListContext.clear();
     DisplayListChange.clear();
+    ListChanged = false;
+    PropFieldIndex = 0;
     DispProtected.fill(0);
     DispInvisible.fill(0);
     DispDefault.fill(QString());

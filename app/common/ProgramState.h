@@ -81,6 +81,10 @@ extern QString ListContext;
 // "Add" while the display-type editor refreshes the display-type lists of
 // other windows after adding a type; empty otherwise.
 extern QString DisplayListChange;
+// The field-list editor open now holds changes not yet saved (its modified mark).
+extern bool ListChanged;
+// The layout index of the field whose display properties are being changed.
+extern int PropFieldIndex;
 // The display type being edited in the display-fields editor, per layout
 // field index 0 to 850: -1 protected / invisible, 0 not; the default value,
 // empty for none.

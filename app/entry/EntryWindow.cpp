@@ -1,7 +1,10 @@
 #include "EntryWindow.h"
 
+#include "DisplayTypeStore.h"
 #include "HLFlexGrid.h"
 #include "ListRoutines.h"
+#include "ProgramState.h"
+#include "ProjectTables.h"
 #include "VisualRoutines.h"
 #include "frmAbsGrid.h"
 
@@ -114,6 +117,20 @@ void EntryWindow::UpdateGridField(const QString &value, const QString &itemNumbe
 }
 
 void EntryWindow::HighLightProjects() { form().HighLightProjects(); }
+
+void EntryWindow::RefillProjectList()
+{
+    form().lstProjects->clear();
+    FillProjectList(form().lstProjects, 2);
+}
+
+void EntryWindow::RefillDisplayTypeList()
+{
+    const bool rebuilt = DisplayListChange.isEmpty();
+    // A rebuilt list chooses a display type again, which the screen handles as a choice.
+    if (FillDisplayTypeList(form().cmbDisplay, true) >= 0 && rebuilt)
+        form().cmbDisplay_Click();
+}
 
 void InstallEntry()
 {

@@ -124,6 +124,8 @@ bool EntryScreen::ApplyDisplayType(int displayId) { return false; }
 void EntryScreen::SetAbstractGrid() {}
 void EntryScreen::UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex) {}
 void EntryScreen::HighLightProjects() {}
+void EntryScreen::RefillProjectList() {}
+void EntryScreen::RefillDisplayTypeList() {}
 
 // ---- Validation bridge -------------------------------------------------
 // Without the engine: only the default configuration is loaded, so that the

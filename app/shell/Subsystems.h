@@ -115,6 +115,12 @@ public:
     virtual void UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex);
     // lstProjects shows ProjectFlags.
     virtual void HighLightProjects();
+    // lstProjects emptied and filled again with the stored project names.
+    virtual void RefillProjectList();
+    // cmbDisplay filled again with the stored display types as
+    // DisplayListChange says ("Add" appends the newest; empty rebuilds the
+    // list and chooses the configuration's display type again).
+    virtual void RefillDisplayTypeList();
 };
 
 // ---- Validation bridge and configurations ------------------------------
