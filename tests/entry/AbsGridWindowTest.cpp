@@ -346,3 +346,34 @@ TEST_F(AbsGridWindowTest, CaptionsComeInTheProgramsLanguage)
     }
     EXPECT_NE(TextByNumber(56), "Current Value:") << "the last round ran in Spanish";
 }
+
+TEST_F(AbsGridWindowTest, TheListsOfProjectsAndDisplayTypesAreFilledAgainOnRequest)
+{
+    AddProject(QStringLiteral("FOLLOW-UP"), 4);
+    load();
+    auto *projects = control<QListWidget>("lstProjects");
+    auto *types = control<QComboBox>("cmbDisplay");
+    ASSERT_EQ(projects->count(), 1);
+    const int typesBefore = types->count();
+
+    AddProject(QStringLiteral("BREAST STUDY"), 12);
+    entry->RefillProjectList();
+    ASSERT_EQ(projects->count(), 2); // emptied first: no entry twice
+    EXPECT_EQ(projects->item(0)->text(), "BREAST STUDY");
+
+    // "Add" appends the newest display type and keeps the choice.
+    const QString chosen = types->currentText();
+    storeDisplayType(7, "NEWEST", {{"A", Sex}});
+    DisplayListChange = QStringLiteral("Add");
+    entry->RefillDisplayTypeList();
+    DisplayListChange.clear();
+    EXPECT_EQ(types->count(), typesBefore + 1);
+    EXPECT_GE(types->findText("NEWEST"), 0);
+    EXPECT_EQ(types->currentText(), chosen);
+
+    // A full refill builds the list afresh with the configuration's type chosen.
+    RegistryConnection.Execute("DELETE FROM DisplayTypes WHERE DisplayID = 7");
+    entry->RefillDisplayTypeList();
+    EXPECT_EQ(types->count(), typesBefore);
+    EXPECT_EQ(types->currentText(), CurrentConfig.DisplayName);
+}
