@@ -155,8 +155,9 @@ TEST_F(CritFieldsWindowTest, SelectionAfterEachMove)
         source->setCurrentRow(s.row);
         const int moved = source->item(s.row)->data(Qt::UserRole).toInt();
         s.isAdd ? w.cmdAdd_Click() : w.cmdDel_Click();
-        if (s.expectedFromSel != -2)
+        if (s.expectedFromSel != -2) {
             EXPECT_EQ(selectedRow(w.lstFrom), s.expectedFromSel);
+        }
         EXPECT_EQ(selectedRow(w.lstTo), s.expectedToSel);
         if (s.isAdd)
             EXPECT_EQ(itemData(w.lstTo).last(), moved);
