@@ -5,6 +5,7 @@
 #include "VisualRoutines.h"
 #include "frmAbsGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -114,6 +115,17 @@ void EntryWindow::UpdateGridField(const QString &value, const QString &itemNumbe
 }
 
 void EntryWindow::HighLightProjects() { form().HighLightProjects(); }
+
+void EntryWindow::ShowEditsTab(int tab) { form().tabAbstrEdits->setCurrentIndex(tab); }
+
+EntryScreen::CompletionChoice EntryWindow::CompletionControls()
+{
+    CompletionChoice choice;
+    choice.notComplete = form().optAbsNotComplete->isChecked();
+    choice.complete = form().optAbsComplete->isChecked();
+    choice.held = form().chkAbsManHeld->isChecked();
+    return choice;
+}
 
 void InstallEntry()
 {

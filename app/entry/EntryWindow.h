@@ -39,6 +39,8 @@ public:
     void SetAbstractGrid() override;
     void UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex) override;
     void HighLightProjects() override;
+    void ShowEditsTab(int tab) override;
+    CompletionChoice CompletionControls() override;
 
 private:
     QPointer<frmAbsGrid> m_form;
