@@ -51,6 +51,8 @@ extern int32_t DateRecordHandle;
 // Entries from 1; size 1 before the start, size 2 with four zeros when
 // the engine listed no fields (both count as none).
 extern QVector<EngineLayoutField> EngineFields;
+// Grows whenever EngineFields is rebuilt (what is worked out from it is then stale).
+extern int EngineFieldsGeneration;
 // Entries 1 to CurrentConfig.EditCount.
 extern QVector<EditListEntry> EditList;
 // Entries from 1; entry 0 always empty.

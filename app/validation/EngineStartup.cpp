@@ -137,6 +137,7 @@ void LoadEngineLayoutFields()
 {
     EngineLibrary &engine = Engine();
     int32_t count = 0;
+    ++EngineFieldsGeneration;
     const int32_t status = engine.GetRecordLayoutInit(ExchangeLayoutName, count);
     if (status != 0 || count <= 0) {
         EngineFields = QVector<EngineLayoutField>(2); // the empty mark
