@@ -113,7 +113,13 @@ void runBatchFigures()
     CriticalProjectMasks = QVector<quint32>(CurrentLayout->FieldsCount() + 1, 0);
     ExchangeLayoutName = QStringLiteral("NAACCR 11 Data Exchange");
     GlobalValuesLayoutName = QStringLiteral("NAACCR 11 Global Values");
+    InstallValidation();
+    SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
     subsystems::validation().InitEdits(metafile());
+    if (!EngineReady) {
+        std::fprintf(stderr, "the engine did not start\n");
+        return;
+    }
 
     QElapsedTimer t;
     t.start();
