@@ -151,6 +151,8 @@ void runBatchFigures()
                 "  copying a layout into the engine record %d times: %.1f s\n"
                 "  floor, the engine's batch run %d times: %.1f s (%d messages each)\n",
                 count, check, complete, walk, walked, copy, walked, engine, n);
+    std::fflush(stdout);
+    AbstractRecords.reset();
 }
 
 } // namespace
@@ -166,5 +168,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("BENCH_SKIP_BATCH"))
         runBatchFigures();
     benchmark::Shutdown();
+    ResetProgramState(); // the connections go while Qt's database layer is still there
     return 0;
 }
