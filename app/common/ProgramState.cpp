@@ -81,6 +81,16 @@ bool EngineReady = false;
 EditConfig CurrentConfig;
 bool AutoFillVendorPref = false;
 bool ChangeDtCaseCompletedPref = false;
+bool AutoFillAbstractorPref = false;
+int AutoFillAgePref = 1;
+int ExportAllPref = 0;
+bool CopyDxPref = false;
+QString DefaultExportFormatPref = QStringLiteral("F");
+qint32 EngineStatus = 0;
+int EditErrorCount = 0;
+int CritMissingCount = 0;
+int FieldMoveGuard = 0;
+bool MoveEditArmed = false;
 
 static void resetEngineState()
 {
@@ -89,6 +99,16 @@ static void resetEngineState()
     CurrentConfig = EditConfig();
     AutoFillVendorPref = false;
     ChangeDtCaseCompletedPref = false;
+    AutoFillAbstractorPref = false;
+    AutoFillAgePref = 1;
+    ExportAllPref = 0;
+    CopyDxPref = false;
+    DefaultExportFormatPref = QStringLiteral("F");
+    EngineStatus = 0;
+    EditErrorCount = 0;
+    CritMissingCount = 0;
+    FieldMoveGuard = 0;
+    MoveEditArmed = false;
 }
 
 // ---- Main window and its commands --------------------------------------

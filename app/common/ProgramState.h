@@ -105,6 +105,28 @@ extern bool AutoFillVendorPref;
 // The loaded configuration's ChangeDtCaseCompleted: an abstract marked not
 // complete loses its Date Case Completed.
 extern bool ChangeDtCaseCompletedPref;
+// The loaded configuration's other settings: new abstracts get the login
+// user as abstractor; the age at diagnosis is computed (1 on a change, 2 on
+// F5, 3 never); the export of all abstracts (0 asks the administrator, 1
+// free, 2 not offered); the address at diagnosis is offered for copying;
+// the export format chosen first.
+extern bool AutoFillAbstractorPref;
+extern int AutoFillAgePref;
+extern int ExportAllPref;
+extern bool CopyDxPref;
+extern QString DefaultExportFormatPref;
+// The status of the last engine call the validation bridge made (0 success).
+extern qint32 EngineStatus;
+// Messages of the last record run (999 when it failed) and the critical
+// fields found empty at the last check (999: the abstract has no project);
+// the save prompt reads both.
+extern int EditErrorCount;
+extern int CritMissingCount;
+// Keeps the program's own field selections from running movement edits
+// while it is above or below 0 (-2 after the engine start); MoveEditArmed
+// lets the next selection run them.
+extern int FieldMoveGuard;
+extern bool MoveEditArmed;
 
 // ---- Main window and its commands --------------------------------------
 // The logged-in user's three-character id.

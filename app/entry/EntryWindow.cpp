@@ -8,6 +8,7 @@
 #include "VisualRoutines.h"
 #include "frmAbsGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
@@ -130,6 +131,17 @@ void EntryWindow::RefillDisplayTypeList()
     // A rebuilt list chooses a display type again, which the screen handles as a choice.
     if (FillDisplayTypeList(form().cmbDisplay, true) >= 0 && rebuilt)
         form().cmbDisplay_Click();
+}
+
+void EntryWindow::ShowEditsTab(int tab) { form().tabAbstrEdits->setCurrentIndex(tab); }
+
+EntryScreen::CompletionChoice EntryWindow::CompletionControls()
+{
+    CompletionChoice choice;
+    choice.notComplete = form().optAbsNotComplete->isChecked();
+    choice.complete = form().optAbsComplete->isChecked();
+    choice.held = form().chkAbsManHeld->isChecked();
+    return choice;
 }
 
 void InstallEntry()

@@ -41,6 +41,8 @@ public:
     void HighLightProjects() override;
     void RefillProjectList() override;
     void RefillDisplayTypeList() override;
+    void ShowEditsTab(int tab) override;
+    CompletionChoice CompletionControls() override;
 
 private:
     QPointer<frmAbsGrid> m_form;

@@ -63,7 +63,18 @@ void AbstractCommands::OpenAbstract() { NotAvailableYet(); }
 void AbstractCommands::CopyAbstract() { needsOpenAbstract(); }
 void AbstractCommands::SaveAbstract() { needsOpenAbstract(); }
 void AbstractCommands::PrintAbstract() { needsOpenAbstract(); }
-void AbstractCommands::RunEdits() { needsOpenAbstract(); }
+// cmdEdits: the record edits of the open abstract, run by the validation bridge.
+void AbstractCommands::RunEdits()
+{
+    if (!AbstractOpen) {
+        MsgBox(TextByNumber(521), MsgStyle::Critical, QStringLiteral("Vetra"));
+        return;
+    }
+    subsystems::validation().LoadAbstractIntoEngine(-1);
+    subsystems::validation().RunRecordEdits(true);
+    subsystems::entry().ShowEditsTab(1);
+    subsystems::entry().FocusValueBox();
+}
 void AbstractCommands::CloseButton() { CloseAbstract(); }
 void AbstractCommands::CloseAbstract() {}
 
@@ -76,11 +87,8 @@ int AbstractCommands::prepFrmSave(int option)
     return 3; // nothing here can save: keep the changes
 }
 
-void AbstractCommands::BatchCompletionCheck(int mode)
-{
-    if (mode == 0)
-        NotAvailableYet();
-}
+// The check runs the engine: the validation bridge does it.
+void AbstractCommands::BatchCompletionCheck(int mode) { subsystems::validation().BatchCompletionCheck(mode); }
 
 void AbstractCommands::LoadCritFieldCheck() {}
 void AbstractCommands::RecoveryFileRtn(int mode) {}
@@ -126,6 +134,7 @@ void EntryScreen::UpdateGridField(const QString &value, const QString &itemNumbe
 void EntryScreen::HighLightProjects() {}
 void EntryScreen::RefillProjectList() {}
 void EntryScreen::RefillDisplayTypeList() {}
+void EntryScreen::ShowEditsTab(int tab) {}
 
 // ---- Validation bridge -------------------------------------------------
 // Without the engine: only the default configuration is loaded, so that the
@@ -154,6 +163,17 @@ void ValidationBridge::FillConfig(const QString &configName, const QString &defa
 void ValidationBridge::ClearEditMessages() {}
 void ValidationBridge::UpdateEngineField(int fieldIndex, const QString &value, int mode) {}
 void ValidationBridge::LoadAbstractIntoEngine(int mode) {}
+bool ValidationBridge::RunFieldEdits(const QString &value, int type) { return false; }
+int ValidationBridge::RunRecordEdits(bool interactive) { return 0; }
+void ValidationBridge::SetCompleteStatus(bool complete) {}
+bool ValidationBridge::SelectEditField(int fieldIndex) { return false; }
+void ValidationBridge::AddCriticalMissingMessages(int projectCount) {}
+void ValidationBridge::ShowEditResults(int resultType) {}
+void ValidationBridge::BatchCompletionCheck(int mode)
+{
+    if (mode == 0)
+        NotAvailableYet();
+}
 
 // ---- Code lookups ------------------------------------------------------
 void CodeLookups::LoadPromptTables() {}

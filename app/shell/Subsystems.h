@@ -121,6 +121,8 @@ public:
     // DisplayListChange says ("Add" appends the newest; empty rebuilds the
     // list and chooses the configuration's display type again).
     virtual void RefillDisplayTypeList();
+    // tabAbstrEdits: the tab shown (1 the edit results).
+    virtual void ShowEditsTab(int tab);
 };
 
 // ---- Validation bridge and configurations ------------------------------
@@ -143,10 +145,32 @@ public:
     virtual void ClearEditMessages();
     // One field's value into the engine's copy of the abstract.
     virtual void UpdateEngineField(int fieldIndex, const QString &value, int mode);
-    // The whole open abstract copied into the engine's record again (after
-    // the staging computation rewrote its derived fields); mode -1 as the
-    // staging callers use it.
+    // The whole open abstract (CurrentLayout) into the engine's copy (also
+    // after the staging computation rewrote its derived fields); a mode
+    // other than 0 shows the progress in the main window's status panel.
     virtual void LoadAbstractIntoEngine(int mode);
+    // The edits of the current field (CurFieldIndex) on a value: type 0 the
+    // field's own edits, 1 or 4 every edit that uses the field. True when
+    // the run raised messages (after type 0 the value is refused).
+    virtual bool RunFieldEdits(const QString &value, int type);
+    // Every edit on the whole abstract and the critical fields of its
+    // projects; sets the completion option and shows the summary box when
+    // interactive. The run's message count, 999 when the run failed.
+    virtual int RunRecordEdits(bool interactive);
+    // The completion option of the entry window (optAbsComplete).
+    virtual void SetCompleteStatus(bool complete);
+    // Selects a field named in a message on the entry window; false when
+    // there is none (index -1).
+    virtual bool SelectEditField(int fieldIndex);
+    // The messages of the critical fields found empty by the last
+    // FindMissingCriticalFields (its project count) into the message list.
+    virtual void AddCriticalMissingMessages(int projectCount);
+    // The message list on the entry window's edits tab: 0 single-field, 1
+    // or 4 multi-field, 2 record edits, 3 critical fields.
+    virtual void ShowEditResults(int resultType);
+    // Re-derives the completion code of every unexported abstract: mode 0
+    // ends with a summary, -1 is silent.
+    virtual void BatchCompletionCheck(int mode);
 };
 
 // ---- Code lookups ------------------------------------------------------

@@ -350,3 +350,19 @@ TEST_F(UpgradeTest, ConfigurationsWithoutADisplayTypeGetTheFirstOneAndNamedOnesK
     EXPECT_EQ(displayOf("Blank"), "DEFAULT");
     EXPECT_EQ(displayOf("Mine"), "ALL FIELDS");
 }
+
+TEST_F(UpgradeTest, AVersion15AbstractsDatabaseGainsTheEditConfigurationExceptionsAndKeepsItsConfigurations)
+{
+    startUp();
+    shutDown();
+    execOnFile(tavrin(), "DROP TABLE EditConfigExceptions");
+    execOnFile(tavrin(), "INSERT INTO Preferences (ConfigName, EditSetName) VALUES ('Mine', 'NAACCR 11 Edits')");
+    execOnFile(tavrin(), "UPDATE Database_Version SET database_version = '1.5'");
+
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
+    ASSERT_TRUE(TableExists("EditConfigExceptions", RegistryConnection));
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM EditConfigExceptions").toInt(), 0);
+    EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM Preferences WHERE ConfigName = 'Mine'").toInt(), 1);
+}

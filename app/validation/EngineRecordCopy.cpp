@@ -1,0 +1,174 @@
+#include "EngineRecordCopy.h"
+
+#include "BridgeState.h"
+#include "DatabaseDisplay.h"
+#include "DateForms.h"
+#include "EngineLibrary.h"
+#include "MlStringModule.h"
+#include "ProgramState.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+constexpr int WorkingWidth = 100;
+
+QString working(const QString &value) { return value.left(WorkingWidth).leftJustified(WorkingWidth, QLatin1Char(' ')); }
+
+bool isDateField(const hl::NAACCRLayout &layout, int i)
+{
+    return layout.FieldJustification(i).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+}
+
+// MM/DD/YYYY -> YYYYMMDD, the date form of the exchange record's own
+// columns (the form the layout stores).
+QByteArray recordDate(const QString &engineDate)
+{
+    const QString d = engineDate.trimmed();
+    if (d.size() != 10)
+        return QByteArray(" ");
+    return (d.mid(6, 4) + d.left(2) + d.mid(3, 2)).toLatin1();
+}
+
+int32_t prostatePathHandle()
+{
+    return Engine().FieldHandle(TextByNumber(1670).toLatin1(), "S", QString());
+}
+
+// What the copy needs of each layout field, worked out once per layout and
+// engine field list: the handles of the engine fields over its columns and
+// of the engine field of its name.
+struct FieldPlan {
+    QVector<int32_t> overlapHandles;
+    int32_t nameHandle = -1;
+};
+
+struct CopyPlan {
+    const hl::NAACCRLayout *layout = nullptr;
+    int fieldsCount = 0;
+    int generation = -1;
+    int32_t prostate = -1;
+    QVector<FieldPlan> fields;
+};
+
+const CopyPlan &copyPlan()
+{
+    static CopyPlan plan;
+    const hl::NAACCRLayout &layout = *CurrentLayout;
+    if (plan.layout == &layout && plan.fieldsCount == layout.FieldsCount() && plan.generation == EngineFieldsGeneration)
+        return plan;
+    EngineLibrary &engine = Engine();
+    plan.layout = &layout;
+    plan.fieldsCount = layout.FieldsCount();
+    plan.generation = EngineFieldsGeneration;
+    plan.prostate = prostatePathHandle();
+    plan.fields = QVector<FieldPlan>(plan.fieldsCount + 1);
+    const bool noFields = EngineFields.size() == 2; // the empty mark
+    for (int i = 1; i <= plan.fieldsCount; ++i) {
+        FieldPlan &f = plan.fields[i];
+        f.nameHandle = engine.FieldHandle(layout.FieldDescEng(i).toLatin1(), "S", QString());
+        if (noFields)
+            continue;
+        const int start = layout.FieldStart(i), length = layout.FieldLength(i);
+        for (int e = 1; e < EngineFields.size(); ++e)
+            if (EngineFields[e].Start < start + length && start < EngineFields[e].Start + EngineFields[e].Length)
+                f.overlapHandles << EngineFields[e].Handle;
+    }
+    return plan;
+}
+
+} // namespace
+
+QByteArray OemText(const QString &text)
+{
+    static QStringEncoder encoder("IBM850");
+    if (!encoder.isValid())
+        return text.toLatin1();
+    QByteArray out = encoder.encode(text);
+    encoder.resetState();
+    return out;
+}
+
+QString EngineDateText(const QString &displayDate)
+{
+    const QString stored = ConvertDate(displayDate, QStringLiteral("M"));
+    const QString mmddyyyy = ConvertDate(stored, QStringLiteral("N"));
+    if (mmddyyyy.size() != 8)
+        return QString();
+    return mmddyyyy.mid(0, 2) + QLatin1Char('/') + mmddyyyy.mid(2, 2) + QLatin1Char('/') + mmddyyyy.mid(4, 4);
+}
+
+void LoadAbstractIntoEngine(int flag)
+{
+    if (!EngineReady || !CurrentLayout)
+        return;
+    if (flag != 0)
+        databaseDisplay().setStatus(TextByNumber(1639));
+    EngineLibrary &engine = Engine();
+    hl::NAACCRLayout &layout = *CurrentLayout;
+    const CopyPlan &plan = copyPlan();
+    EngineStatus = engine.SetRecord(EngineRecordHandle, ' ');
+    EngineStatus = engine.RecordLayoutOptions(ExchangeLayoutName, SuppressInitFlag ? 8 : 0);
+    EngineStatus = engine.RecordLayoutOptions(GlobalValuesLayoutName, 0);
+    bool unmarked = false;
+    for (int i = 1; i <= layout.FieldsCount(); ++i) {
+        const FieldPlan &field = plan.fields[i];
+        const bool textItem = layout.FieldType(i) == QLatin1String("X");
+        // The fields the display type collects lose the marks that keep
+        // their edits from running (only marked when SuppressInit is set).
+        if ((textItem || layout.FieldRow(i) > 0 || layout.FieldInvisible(i)) && layout.FieldNumber(i) != 9999) {
+            if (SuppressInitFlag)
+                for (int32_t handle : field.overlapHandles)
+                    EngineStatus = engine.FieldOptions(handle, 0);
+            unmarked = unmarked || EngineFields.size() != 2;
+        }
+
+        const QString stored = layout.fieldvalue(i);
+        if (isDateField(layout, i)) {
+            const QString date = EngineDateText(stored);
+            if (field.nameHandle != -1)
+                EngineStatus =
+                    engine.UpdateField(field.nameHandle, date.isEmpty() ? QByteArray(" ") : date.toLatin1(), "D6");
+            else // the engine does not know it by name: by columns, in the record's date form
+                EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, recordDate(date), layout.FieldStart(i),
+                                                     layout.FieldLength(i));
+            continue;
+        }
+        QByteArray value;
+        if (stored.isEmpty())
+            value = " ";
+        else
+            value = OemText(textItem ? working(stored).left(10) : working(stored));
+        EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, value, layout.FieldStart(i), layout.FieldLength(i));
+    }
+    // The prostate extension field never counts as blank for the edits of
+    // several fields; marked once, after the fields were unmarked.
+    if (unmarked)
+        EngineStatus = engine.FieldOptions(plan.prostate, 4);
+    if (flag != 0)
+        databaseDisplay().setStatus(TextByNumber(360));
+}
+
+int32_t UpdateEngineField(int fieldIndex, const QString &value)
+{
+    EngineLibrary &engine = Engine();
+    hl::NAACCRLayout &layout = *CurrentLayout;
+    const CopyPlan &plan = copyPlan();
+    const FieldPlan &field = plan.fields[fieldIndex];
+    const QByteArray text = (value.isEmpty() ? QStringLiteral(" ") : working(value)).toLatin1();
+    const int start = layout.FieldStart(fieldIndex), length = layout.FieldLength(fieldIndex);
+    // The field the user has just written loses the marks that keep its edits from running.
+    for (int32_t handle : field.overlapHandles)
+        EngineStatus = engine.FieldOptions(handle, 0);
+    if (!isDateField(layout, fieldIndex)) {
+        EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, text, start, length);
+        EngineStatus = engine.FieldOptions(plan.prostate, 4);
+    } else if (field.nameHandle != -1) {
+        const QString date = value.trimmed();
+        EngineStatus = engine.UpdateField(field.nameHandle, date.isEmpty() ? QByteArray(" ") : date.toLatin1(), "D6");
+        EngineStatus = engine.FieldOptions(field.nameHandle, 0);
+    } else { // the engine does not know it by name: by columns, in the record's date form
+        EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, recordDate(value), start, length);
+    }
+    return field.nameHandle;
+}

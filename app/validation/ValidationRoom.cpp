@@ -1,0 +1,43 @@
+#include "ValidationRoom.h"
+
+#include "BatchCompletion.h"
+#include "ConfigLoading.h"
+#include "EditMessages.h"
+#include "EditRuns.h"
+#include "EngineRecordCopy.h"
+#include "EngineStartup.h"
+#include "ProgramState.h"
+
+#include <memory>
+
+void ValidationRoom::InitEdits(const QString &metafilePath) { ::InitEdits(metafilePath); }
+
+void ValidationRoom::FillConfig(const QString &configName, const QString &defaultColumn)
+{
+    // Before the engine started there is no edit set to load.
+    if (EngineReady)
+        ::FillConfig(configName, defaultColumn);
+}
+
+void ValidationRoom::ClearEditMessages() { ::ClearEditMessages(); }
+
+void ValidationRoom::UpdateEngineField(int fieldIndex, const QString &value, int mode)
+{
+    if (EngineReady && CurrentLayout && fieldIndex >= 1 && fieldIndex <= CurrentLayout->FieldsCount())
+        ::UpdateEngineField(fieldIndex, value);
+}
+
+void ValidationRoom::LoadAbstractIntoEngine(int flag) { ::LoadAbstractIntoEngine(flag); }
+bool ValidationRoom::RunFieldEdits(const QString &value, int type) { return ::RunFieldEdits(value, type); }
+int ValidationRoom::RunRecordEdits(bool interactive) { return ::RunRecordEdits(interactive); }
+void ValidationRoom::SetCompleteStatus(bool complete) { ::SetCompleteStatus(complete); }
+bool ValidationRoom::SelectEditField(int fieldIndex) { return ::SelectEditField(fieldIndex); }
+void ValidationRoom::AddCriticalMissingMessages(int projectCount) { ::AddCriticalMissingMessages(projectCount); }
+void ValidationRoom::BatchCompletionCheck(int mode) { ::BatchCompletionCheck(mode); }
+
+void InstallValidation()
+{
+    static std::unique_ptr<ValidationRoom> room;
+    room = std::make_unique<ValidationRoom>();
+    subsystems::install(room.get());
+}
