@@ -10,4 +10,6 @@ struct EditConfig {
     QString ConfigName;  // the row's name
     QString DisplayName; // the display type it names
     QString EditSetName; // the edit set it runs
+    bool RunOnOpen = false; // the record edits run when an abstract is opened
+    bool RunOnSave = false; // the save prompt runs the record edits (else only the critical-field check)
 };

@@ -57,6 +57,36 @@ extern qint32 NewAbsRefID;
 // The selection over the open abstract's rows, made by the load and the save.
 extern std::shared_ptr<hl::Abstract> AbstractRecords;
 
+// ---- Commands on the open abstract --------------------------------------
+// The text-item slots the work file keeps (1 to 20); emptied for every new
+// or opened abstract.
+extern std::array<QString, 21> TextItems;
+// The primary site or histology of the open abstract was changed: Save and
+// Close remind of the site-specific surgery fields.
+extern bool SiteHistologyChanged;
+// New has run at least once in this run.
+extern bool EntryScreenShown;
+// The value being typed in the value panel.
+extern QString CurFieldValue;
+// The save prompt was left by its Cancel button.
+extern bool SaveCancelled;
+// The loaded configuration fills the abstractor of a new abstract with the login id.
+extern bool AutoFillAbstractorPref;
+// The last record-edit run: its error count (999 when the run failed), and
+// the missing (field, project) entries of the last critical-field check
+// (999 when the abstract has no project).
+extern int EditErrorCount;
+extern int CritMissingCount;
+// The results panel: the number of the message shown (from 1, 0 none), the
+// number of messages of the last run, and the layout indexes of the fields
+// the shown message lists, in list order.
+extern int CurMsgNo;
+extern int MsgCount;
+extern QVector<int> MsgFieldIndexes;
+// Above its start value while a selection made by the results panel or
+// the bridge is under way (the grid's own selection then stands back).
+extern int FieldMoveGuard;
+
 // ---- Projects and critical fields ---------------------------------------
 // A critical field found empty: its item number and the project.
 struct MissingCritField {

@@ -1,5 +1,6 @@
 #include "EntryWindow.h"
 
+#include "AbstractPanels.h"
 #include "HLFlexGrid.h"
 #include "ListRoutines.h"
 #include "VisualRoutines.h"
@@ -36,6 +37,7 @@ frmAbsGrid &EntryWindow::form()
             child->hide();
         }
         m_form->Form_Load();
+        PanelsOf(*m_form);
     }
     return *m_form;
 }

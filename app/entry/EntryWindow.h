@@ -40,6 +40,22 @@ public:
     void UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex) override;
     void HighLightProjects() override;
 
+    // What the commands on one abstract use (EntryWindowAbstract.cpp).
+    CompletionChoice CompletionControls() override;
+    void SetCompletionControls(const CompletionChoice &choice) override;
+    QList<int> SelectedProjectNumbers() override;
+    void FocusValueBox() override;
+    bool IsWindowVisible() override;
+    void HideWindow() override;
+    void ClearTextBox() override;
+    void ShowEditsTab(int tab) override;
+    int SelectedDisplayId() override;
+    void RefreshDisplayList() override;
+    bool SelectLoneProject() override;
+    void PrepAbstract() override;
+    void GridClick() override;
+    void FocusGrid() override;
+
 private:
     QPointer<frmAbsGrid> m_form;
 };

@@ -84,6 +84,10 @@ void AbstractCommands::BatchCompletionCheck(int mode)
 
 void AbstractCommands::LoadCritFieldCheck() {}
 void AbstractCommands::RecoveryFileRtn(int mode) {}
+void AbstractCommands::DeleteAbstract() { needsOpenAbstract(); }
+void AbstractCommands::ViewCriticalFieldsMissing() { needsOpenAbstract(); }
+void AbstractCommands::PrintAbstractAndClose() { needsOpenAbstract(); }
+void AbstractCommands::xcmdNewAbs_Click() { NotAvailableYet(); }
 
 // ---- Data-entry window -------------------------------------------------
 bool EntryScreen::IsLoaded() { return false; }
@@ -124,6 +128,16 @@ bool EntryScreen::ApplyDisplayType(int displayId) { return false; }
 void EntryScreen::SetAbstractGrid() {}
 void EntryScreen::UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex) {}
 void EntryScreen::HighLightProjects() {}
+bool EntryScreen::IsWindowVisible() { return false; }
+void EntryScreen::HideWindow() {}
+void EntryScreen::ClearTextBox() {}
+void EntryScreen::ShowEditsTab(int tab) {}
+int EntryScreen::SelectedDisplayId() { return -1; }
+void EntryScreen::RefreshDisplayList() {}
+bool EntryScreen::SelectLoneProject() { return false; }
+void EntryScreen::PrepAbstract() {}
+void EntryScreen::GridClick() {}
+void EntryScreen::FocusGrid() {}
 
 // ---- Validation bridge -------------------------------------------------
 // Without the engine: only the default configuration is loaded, so that the
@@ -152,6 +166,15 @@ void ValidationBridge::FillConfig(const QString &configName, const QString &defa
 void ValidationBridge::ClearEditMessages() {}
 void ValidationBridge::UpdateEngineField(int fieldIndex, const QString &value, int mode) {}
 void ValidationBridge::LoadAbstractIntoEngine(int mode) {}
+void ValidationBridge::ClearEngineRecord() {}
+// Without the engine no edit runs: the counts of the last run stand.
+int ValidationBridge::RunRecordEdits(int mode) { return EditErrorCount; }
+void ValidationBridge::ShowEditResults(int type) {}
+void ValidationBridge::ShowEditMessage(int n) {}
+void ValidationBridge::EditsAction(int code) {}
+bool ValidationBridge::SelectEditField(int fieldIndex) { return false; }
+void ValidationBridge::AddCriticalMissingMessages(int projects) {}
+QString ValidationBridge::FirstEditMessage() { return QString(); }
 
 // ---- Code lookups ------------------------------------------------------
 void CodeLookups::LoadPromptTables() {}
@@ -191,6 +214,16 @@ void CodeLookups::ShowCsSchemaTable(const QString &site, const QString &histolog
 void ExchangeWindows::ShowExport() { NotAvailableYet(); }
 void ExchangeWindows::ShowImport() { NotAvailableYet(); }
 
+// Until the find window is there: the id typed into an input box, taken
+// only when it is a whole number above 0.
+void SearchWindows::ShowAbsSearch()
+{
+    const QString typed = InputBox(TextByNumber(152).trimmed(), TextByNumber(145)).trimmed();
+    bool number = false;
+    const qint32 id = typed.toInt(&number);
+    if (number && id > 0)
+        CurrentAbsRefID = id;
+}
 void SearchWindows::ShowDeleteSearch() { NotAvailableYet(); }
 void SearchWindows::ShowRegistryQuery() { NotAvailableYet(); }
 void SearchWindows::ShowRQImport() { NotAvailableYet(); }
@@ -198,6 +231,7 @@ void SearchWindows::ShowDQImport() { NotAvailableYet(); }
 void SearchWindows::ShowHPImport() { NotAvailableYet(); }
 
 void ReportCommands::ShowPrintRange() { NotAvailableYet(); }
+void ReportCommands::ShowAbstractPrintReport() { NotAvailableYet(); }
 void ReportCommands::AccessionRegister() { NotAvailableYet(); }
 void ReportCommands::PatientIndex() { NotAvailableYet(); }
 void ReportCommands::SelectedCases() { NotAvailableYet(); }
