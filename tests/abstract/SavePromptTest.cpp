@@ -207,3 +207,34 @@ TEST_F(SavePromptTest, AFailedSaveIsACancelAndKeepsTheChanges)
     EXPECT_TRUE(again.shown);
     EXPECT_FALSE(AbstractChanged);
 }
+
+TEST_F(SavePromptTest, TheCriticalFieldsViewTellsWhatIsMissing)
+{
+    struct Case {
+        const char *name;
+        bool project, missing;
+        QString text, title; // the box shown, none when empty
+    } cases[] = {
+        {"nothing missing", true, false, T(526), T(527)},
+        {"a critical field empty", true, true, T(1189), T(525)},
+        {"no project: nothing to tell", false, true, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openStored(false, c.project, c.missing);
+        messages.clear();
+        lifecycle.ViewCriticalFieldsMissing();
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(messages.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text, c.text);
+        EXPECT_EQ(messages.shown()[0].title, c.title);
+    }
+    AbstractOpen = false;
+    messages.clear();
+    lifecycle.ViewCriticalFieldsMissing();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, T(521));
+}
