@@ -37,6 +37,29 @@ bool ProjectExists = false;
 QVector<quint32> CriticalProjectMasks;
 bool ConfigChanged = false;
 
+std::array<QString, 21> TextItems;
+bool SiteHistologyChanged = false;
+bool EntryScreenShown = false;
+QString CurFieldValue;
+bool SaveCancelled = false;
+bool AutoFillAbstractorPref = false;
+int EditErrorCount = 0;
+int CritMissingCount = 0;
+int CurMsgNo = 0;
+int MsgCount = 0;
+QVector<int> MsgFieldIndexes;
+int FieldMoveGuard = 0;
+
+static void resetAbstractCommandState()
+{
+    TextItems.fill(QString());
+    SiteHistologyChanged = EntryScreenShown = SaveCancelled = AutoFillAbstractorPref = false;
+    CurFieldValue = QString();
+    EditErrorCount = CritMissingCount = 0;
+    CurMsgNo = MsgCount = FieldMoveGuard = 0;
+    MsgFieldIndexes.clear();
+}
+
 static void resetOpenAbstractState()
 {
     NewAbsRefID = 0;
@@ -81,15 +104,11 @@ bool EngineReady = false;
 EditConfig CurrentConfig;
 bool AutoFillVendorPref = false;
 bool ChangeDtCaseCompletedPref = false;
-bool AutoFillAbstractorPref = false;
 int AutoFillAgePref = 1;
 int ExportAllPref = 0;
 bool CopyDxPref = false;
 QString DefaultExportFormatPref = QStringLiteral("F");
 qint32 EngineStatus = 0;
-int EditErrorCount = 0;
-int CritMissingCount = 0;
-int FieldMoveGuard = 0;
 bool MoveEditArmed = false;
 
 static void resetEngineState()
@@ -261,6 +280,7 @@ void ResetProgramState()
     resetStartState();
     resetLanguageState();
     resetOpenAbstractState();
+    resetAbstractCommandState();
     resetListEditorState();
     resetEngineState();
     resetMainWindowState();

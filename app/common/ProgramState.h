@@ -57,6 +57,36 @@ extern qint32 NewAbsRefID;
 // The selection over the open abstract's rows, made by the load and the save.
 extern std::shared_ptr<hl::Abstract> AbstractRecords;
 
+// ---- Commands on the open abstract --------------------------------------
+// The text-item slots the work file keeps (1 to 20); emptied for every new
+// or opened abstract.
+extern std::array<QString, 21> TextItems;
+// The primary site or histology of the open abstract was changed: Save and
+// Close remind of the site-specific surgery fields.
+extern bool SiteHistologyChanged;
+// New has run at least once in this run.
+extern bool EntryScreenShown;
+// The value being typed in the value panel.
+extern QString CurFieldValue;
+// The save prompt was left by its Cancel button.
+extern bool SaveCancelled;
+// The loaded configuration fills the abstractor of a new abstract with the login id.
+extern bool AutoFillAbstractorPref;
+// The last record-edit run: its error count (999 when the run failed), and
+// the missing (field, project) entries of the last critical-field check
+// (999 when the abstract has no project).
+extern int EditErrorCount;
+extern int CritMissingCount;
+// The results panel: the number of the message shown (from 1, 0 none), the
+// number of messages of the last run, and the layout indexes of the fields
+// the shown message lists, in list order.
+extern int CurMsgNo;
+extern int MsgCount;
+extern QVector<int> MsgFieldIndexes;
+// Above its start value while a selection made by the results panel or
+// the bridge is under way (the grid's own selection then stands back).
+extern int FieldMoveGuard;
+
 // ---- Projects and critical fields ---------------------------------------
 // A critical field found empty: its item number and the project.
 struct MissingCritField {
@@ -110,22 +140,14 @@ extern bool ChangeDtCaseCompletedPref;
 // F5, 3 never); the export of all abstracts (0 asks the administrator, 1
 // free, 2 not offered); the address at diagnosis is offered for copying;
 // the export format chosen first.
-extern bool AutoFillAbstractorPref;
 extern int AutoFillAgePref;
 extern int ExportAllPref;
 extern bool CopyDxPref;
 extern QString DefaultExportFormatPref;
 // The status of the last engine call the validation bridge made (0 success).
 extern qint32 EngineStatus;
-// Messages of the last record run (999 when it failed) and the critical
-// fields found empty at the last check (999: the abstract has no project);
-// the save prompt reads both.
-extern int EditErrorCount;
-extern int CritMissingCount;
-// Keeps the program's own field selections from running movement edits
-// while it is above or below 0 (-2 after the engine start); MoveEditArmed
-// lets the next selection run them.
-extern int FieldMoveGuard;
+// Lets the next field selection run the movement edits that FieldMoveGuard
+// holds back (-2 after the engine start).
 extern bool MoveEditArmed;
 
 // ---- Main window and its commands --------------------------------------

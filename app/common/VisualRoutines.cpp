@@ -42,7 +42,28 @@ QWidget *caseCaptionPanel()
     return grid ? grid->findChild<QWidget *>(QStringLiteral("pnlCase")) : nullptr;
 }
 
+// The caption last set, kept also while the window is not loaded.
+QString &keptCaseCaption()
+{
+    static QString caption;
+    return caption;
+}
+
 } // namespace
+
+QString CaseCaptionText()
+{
+    if (QWidget *panel = caseCaptionPanel())
+        return panel->property("text").toString();
+    return keptCaseCaption();
+}
+
+void SetCaseCaption(const QString &caption)
+{
+    keptCaseCaption() = caption;
+    if (QWidget *panel = caseCaptionPanel())
+        panel->setProperty("text", caption);
+}
 
 void SetHourglassPointer()
 {
@@ -89,12 +110,8 @@ void ShowCaseCaption(int abstractNumber, int mode)
     static const CaseLabel labels[] = {{1767, QLatin1Char(' ')}, {1768, QLatin1Char('*')}, {1769, QLatin1Char('*')}};
     if (mode < 1 || mode > 3)
         return;
-    QWidget *panel = caseCaptionPanel();
-    if (!panel)
-        return;
     const CaseLabel &label = labels[mode - 1];
-    panel->setProperty("text", TextByNumber(label.textNumber) + QLatin1Char(' ') + QString::number(abstractNumber)
-                                   + label.mark);
+    SetCaseCaption(TextByNumber(label.textNumber) + QLatin1Char(' ') + QString::number(abstractNumber) + label.mark);
 }
 
 void SetModified(const QVariant &modified)
@@ -102,12 +119,16 @@ void SetModified(const QVariant &modified)
     if (!AbstractOpen)
         return;
     const bool flag = modified.toBool();
-    if (QWidget *panel = caseCaptionPanel()) {
-        QString caption = panel->property("text").toString();
+    QString caption = CaseCaptionText();
+    if (!caption.isEmpty()) {
         caption.chop(1);
-        panel->setProperty("text", caption + (flag ? QLatin1Char('*') : QLatin1Char(' ')));
+        SetCaseCaption(caption + (flag ? QLatin1Char('*') : QLatin1Char(' ')));
     }
     AbstractChanged = flag;
+    // A change after a save makes the abstract unsaved again, whichever
+    // control it came from.
+    if (flag)
+        AbstractSaved = false;
 }
 
 int RunAndWait(const QString &commandLine)

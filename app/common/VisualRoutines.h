@@ -31,9 +31,15 @@ bool IsFormLoaded(const QString &name);
 // Another mode leaves the caption as it is.
 void ShowCaseCaption(int abstractNumber, int mode);
 
+// The case caption pnlCase as shown (kept also while the window is not
+// loaded), and setting it as it stands.
+QString CaseCaptionText();
+void SetCaseCaption(const QString &caption);
+
 // While an abstract is open: the last character of the case caption
 // becomes "*" (modified) or a blank, and AbstractChanged takes the flag.
-// Does nothing while no abstract is open.
+// Marking it modified also clears AbstractSaved. Does nothing while no
+// abstract is open.
 void SetModified(const QVariant &modified);
 
 // Starts the command line as a process and waits, without a time limit,

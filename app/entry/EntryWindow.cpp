@@ -1,6 +1,7 @@
 #include "EntryWindow.h"
 
 #include "DisplayTypeStore.h"
+#include "AbstractPanels.h"
 #include "HLFlexGrid.h"
 #include "ListRoutines.h"
 #include "ProgramState.h"
@@ -40,6 +41,7 @@ frmAbsGrid &EntryWindow::form()
             child->hide();
         }
         m_form->Form_Load();
+        PanelsOf(*m_form);
     }
     return *m_form;
 }
@@ -131,17 +133,6 @@ void EntryWindow::RefillDisplayTypeList()
     // A rebuilt list chooses a display type again, which the screen handles as a choice.
     if (FillDisplayTypeList(form().cmbDisplay, true) >= 0 && rebuilt)
         form().cmbDisplay_Click();
-}
-
-void EntryWindow::ShowEditsTab(int tab) { form().tabAbstrEdits->setCurrentIndex(tab); }
-
-EntryScreen::CompletionChoice EntryWindow::CompletionControls()
-{
-    CompletionChoice choice;
-    choice.notComplete = form().optAbsNotComplete->isChecked();
-    choice.complete = form().optAbsComplete->isChecked();
-    choice.held = form().chkAbsManHeld->isChecked();
-    return choice;
 }
 
 void InstallEntry()

@@ -41,8 +41,22 @@ public:
     void HighLightProjects() override;
     void RefillProjectList() override;
     void RefillDisplayTypeList() override;
-    void ShowEditsTab(int tab) override;
+
+    // What the commands on one abstract use (EntryWindowAbstract.cpp).
     CompletionChoice CompletionControls() override;
+    void SetCompletionControls(const CompletionChoice &choice) override;
+    QList<int> SelectedProjectNumbers() override;
+    void FocusValueBox() override;
+    bool IsWindowVisible() override;
+    void HideWindow() override;
+    void ClearTextBox() override;
+    void ShowEditsTab(int tab) override;
+    int SelectedDisplayId() override;
+    void RefreshDisplayList() override;
+    bool SelectLoneProject() override;
+    void PrepAbstract() override;
+    void GridClick() override;
+    void FocusGrid() override;
 
 private:
     QPointer<frmAbsGrid> m_form;

@@ -8,9 +8,9 @@
 
 namespace {
 
-// Menu item and toolbar button of one command. cmdEdits stays apart: its
-// menu item mnuEditsCurr is hidden and disabled by design, and the button
-// itself reports when no abstract is open.
+// Menu item and toolbar button of one command. cmdEdits stays apart: it and
+// its menu item mnuEditsCurr stay enabled and report themselves when no
+// abstract is open.
 const struct {
     const char *item;
     const char *button;

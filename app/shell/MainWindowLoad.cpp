@@ -122,7 +122,9 @@ void loadPhase2(frmTavrin &window)
     SetStatusText(TextByNumber(360));
     subsystems::abstracts().RecoveryFileRtn(2);
     SetDefaultPointer();
-    AbstractSaved = true;
+    // A recovered abstract holds unsaved changes: it must not pass for saved.
+    if (!AbstractChanged)
+        AbstractSaved = true;
 }
 
 } // namespace

@@ -92,6 +92,10 @@ void AbstractCommands::BatchCompletionCheck(int mode) { subsystems::validation()
 
 void AbstractCommands::LoadCritFieldCheck() {}
 void AbstractCommands::RecoveryFileRtn(int mode) {}
+void AbstractCommands::DeleteAbstract() { needsOpenAbstract(); }
+void AbstractCommands::ViewCriticalFieldsMissing() { needsOpenAbstract(); }
+void AbstractCommands::PrintAbstractAndClose() { needsOpenAbstract(); }
+void AbstractCommands::xcmdNewAbs_Click() { NotAvailableYet(); }
 
 // ---- Data-entry window -------------------------------------------------
 bool EntryScreen::IsLoaded() { return false; }
@@ -135,6 +139,15 @@ void EntryScreen::HighLightProjects() {}
 void EntryScreen::RefillProjectList() {}
 void EntryScreen::RefillDisplayTypeList() {}
 void EntryScreen::ShowEditsTab(int tab) {}
+bool EntryScreen::IsWindowVisible() { return false; }
+void EntryScreen::HideWindow() {}
+void EntryScreen::ClearTextBox() {}
+int EntryScreen::SelectedDisplayId() { return -1; }
+void EntryScreen::RefreshDisplayList() {}
+bool EntryScreen::SelectLoneProject() { return false; }
+void EntryScreen::PrepAbstract() {}
+void EntryScreen::GridClick() {}
+void EntryScreen::FocusGrid() {}
 
 // ---- Validation bridge -------------------------------------------------
 // Without the engine: only the default configuration is loaded, so that the
@@ -164,7 +177,8 @@ void ValidationBridge::ClearEditMessages() {}
 void ValidationBridge::UpdateEngineField(int fieldIndex, const QString &value, int mode) {}
 void ValidationBridge::LoadAbstractIntoEngine(int mode) {}
 bool ValidationBridge::RunFieldEdits(const QString &value, int type) { return false; }
-int ValidationBridge::RunRecordEdits(bool interactive) { return 0; }
+// Without the engine no edit runs: the counts of the last run stand.
+int ValidationBridge::RunRecordEdits(bool interactive) { return EditErrorCount; }
 void ValidationBridge::SetCompleteStatus(bool complete) {}
 bool ValidationBridge::SelectEditField(int fieldIndex) { return false; }
 void ValidationBridge::AddCriticalMissingMessages(int projectCount) {}
@@ -174,6 +188,10 @@ void ValidationBridge::BatchCompletionCheck(int mode)
     if (mode == 0)
         NotAvailableYet();
 }
+void ValidationBridge::ClearEngineRecord() {}
+void ValidationBridge::ShowEditMessage(int n) {}
+void ValidationBridge::EditsAction(int code) {}
+QString ValidationBridge::FirstEditMessage() { return QString(); }
 
 // ---- Code lookups ------------------------------------------------------
 void CodeLookups::LoadPromptTables() {}
@@ -213,6 +231,16 @@ void CodeLookups::ShowCsSchemaTable(const QString &site, const QString &histolog
 void ExchangeWindows::ShowExport() { NotAvailableYet(); }
 void ExchangeWindows::ShowImport() { NotAvailableYet(); }
 
+// Until the find window is there: the id typed into an input box, taken
+// only when it is a whole number above 0.
+void SearchWindows::ShowAbsSearch()
+{
+    const QString typed = InputBox(TextByNumber(152).trimmed(), TextByNumber(145)).trimmed();
+    bool number = false;
+    const qint32 id = typed.toInt(&number);
+    if (number && id > 0)
+        CurrentAbsRefID = id;
+}
 void SearchWindows::ShowDeleteSearch() { NotAvailableYet(); }
 void SearchWindows::ShowRegistryQuery() { NotAvailableYet(); }
 void SearchWindows::ShowRQImport() { NotAvailableYet(); }
@@ -220,6 +248,7 @@ void SearchWindows::ShowDQImport() { NotAvailableYet(); }
 void SearchWindows::ShowHPImport() { NotAvailableYet(); }
 
 void ReportCommands::ShowPrintRange() { NotAvailableYet(); }
+void ReportCommands::ShowAbstractPrintReport() { NotAvailableYet(); }
 void ReportCommands::AccessionRegister() { NotAvailableYet(); }
 void ReportCommands::PatientIndex() { NotAvailableYet(); }
 void ReportCommands::SelectedCases() { NotAvailableYet(); }

@@ -45,6 +45,16 @@ public:
     virtual void LoadCritFieldCheck();
     // Mode 2: offers to recover the changes an earlier run left in the work file.
     virtual void RecoveryFileRtn(int mode);
+    // frmDelAbstract.DeleteAbstract: deletes the open stored abstract after
+    // the user typed the confirmation word.
+    virtual void DeleteAbstract();
+    // The critical fields the open abstract lacks, in the results panel and a box.
+    virtual void ViewCriticalFieldsMissing();
+    // Print, then close the abstract once the prompt saved it.
+    virtual void PrintAbstractAndClose();
+    // The older, reduced New: blanks the screen for a new abstract without
+    // applying the display type, the abstractor or the engine record.
+    virtual void xcmdNewAbs_Click();
 };
 
 // ---- Data-entry window frmAbsGrid -------------------------------------
@@ -123,6 +133,21 @@ public:
     virtual void RefillDisplayTypeList();
     // tabAbstrEdits: the tab shown (1 the edit results).
     virtual void ShowEditsTab(int tab);
+
+    // What the commands on one abstract use of the window.
+    virtual bool IsWindowVisible();
+    virtual void HideWindow();
+    virtual void ClearTextBox();           // txtAllText := ""
+    virtual int SelectedDisplayId();       // item data of cmbDisplay's entry, -1 none
+    // DisplayListChange "Add": cmbDisplay gains the display type just added.
+    virtual void RefreshDisplayList();
+    // lstProjects holding exactly one entry, not selected: selects it (and
+    // runs its click handling). True when it did.
+    virtual bool SelectLoneProject();
+    // Prepares the screen for an abstract just opened or copied.
+    virtual void PrepAbstract();
+    virtual void GridClick(); // grdAbstract_Click
+    virtual void FocusGrid();
 };
 
 // ---- Validation bridge and configurations ------------------------------
@@ -171,6 +196,15 @@ public:
     // Re-derives the completion code of every unexported abstract: mode 0
     // ends with a summary, -1 is silent.
     virtual void BatchCompletionCheck(int mode);
+    // All blanks into the engine's record.
+    virtual void ClearEngineRecord();
+    // Message n of the list on the results panel.
+    virtual void ShowEditMessage(int n);
+    // The results panel's buttons: 1 re-edit the field, 2 the record, 11-13
+    // the edit-information windows.
+    virtual void EditsAction(int code);
+    // The text of the message list's first message.
+    virtual QString FirstEditMessage();
 };
 
 // ---- Code lookups ------------------------------------------------------
@@ -266,6 +300,10 @@ class SearchWindows
 {
 public:
     virtual ~SearchWindows() = default;
+    // frmAbsSearch, modal: the Open command sets CurrentAbsRefID to 0, calls
+    // this, and opens nothing when it is still 0 afterwards; the window
+    // writes the chosen abstract's id into it only when a row is picked.
+    virtual void ShowAbsSearch();
     virtual void ShowDeleteSearch();  // frmDeleteSearch
     virtual void ShowRegistryQuery(); // frmRegSearch
     virtual void ShowRQImport();      // frmRQImport
@@ -279,6 +317,11 @@ class ReportCommands
 public:
     virtual ~ReportCommands() = default;
     virtual void ShowPrintRange(); // frmPrint, with PrintCurrentAbstract false
+    // The abstract print report over the print work table: with
+    // PrintCurrentAbstract the open abstract (AbstractRecords) formatted and
+    // previewed; otherwise, for a print range run, the table printed
+    // (PrintToPrinter) or written to the print text file.
+    virtual void ShowAbstractPrintReport();
     virtual void AccessionRegister();
     virtual void PatientIndex();
     virtual void SelectedCases();

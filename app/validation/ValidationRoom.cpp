@@ -6,6 +6,8 @@
 #include "EditRuns.h"
 #include "EngineRecordCopy.h"
 #include "EngineStartup.h"
+#include "BridgeState.h"
+#include "EngineLibrary.h"
 #include "ProgramState.h"
 
 #include <memory>
@@ -34,6 +36,19 @@ void ValidationRoom::SetCompleteStatus(bool complete) { ::SetCompleteStatus(comp
 bool ValidationRoom::SelectEditField(int fieldIndex) { return ::SelectEditField(fieldIndex); }
 void ValidationRoom::AddCriticalMissingMessages(int projectCount) { ::AddCriticalMissingMessages(projectCount); }
 void ValidationRoom::BatchCompletionCheck(int mode) { ::BatchCompletionCheck(mode); }
+
+// A new abstract starts from an all-blank engine record, so no value of the
+// abstract shown before reaches its edits.
+void ValidationRoom::ClearEngineRecord()
+{
+    if (EngineReady)
+        EngineStatus = Engine().SetRecord(EngineRecordHandle, ' ');
+}
+
+QString ValidationRoom::FirstEditMessage()
+{
+    return EditMessages.size() > 1 ? EditMessages[1].MsgText : QString();
+}
 
 void InstallValidation()
 {

@@ -18,6 +18,8 @@ public:
     bool SelectEditField(int fieldIndex) override;
     void AddCriticalMissingMessages(int projectCount) override;
     void BatchCompletionCheck(int mode) override;
+    void ClearEngineRecord() override;
+    QString FirstEditMessage() override;
 };
 
 // Installs the validation bridge for the rest of the run.

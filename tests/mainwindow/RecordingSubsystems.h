@@ -56,6 +56,9 @@ public:
     void BatchCompletionCheck(int mode) override { record(QString("BatchCompletionCheck(%1)").arg(mode)); }
     void LoadCritFieldCheck() override { record("LoadCritFieldCheck"); }
     void RecoveryFileRtn(int mode) override { record(QString("RecoveryFileRtn(%1)").arg(mode)); }
+    void DeleteAbstract() override { record("DeleteAbstract"); }
+    void ViewCriticalFieldsMissing() override { record("ViewCriticalFieldsMissing"); }
+    void PrintAbstractAndClose() override { record("PrintAbstractAndClose"); }
 
     // EntryScreen
     bool IsLoaded() override { return true; }

@@ -73,6 +73,7 @@ void ClearAbstract()
         CurGridRow = 1;
         blankLayout(*CurrentLayout, entry);
         blankWindow(entry);
+        TextItems.fill(QString());
         SetModified(false);
         entry.MiniPrepAbstract();
     } catch (const std::exception &error) {
