@@ -10,4 +10,10 @@ struct EditConfig {
     QString ConfigName;  // the row's name
     QString DisplayName; // the display type it names
     QString EditSetName; // the edit set it runs
+    // Run switches read by the entry window: the single-field edits when a
+    // value is accepted, the multi-field edits after they pass, the
+    // multi-field edits when the selection moves to another field.
+    bool RunSingle = false;
+    bool RunMulti = false;
+    bool RunOnMove = false;
 };

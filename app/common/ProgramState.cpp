@@ -77,6 +77,13 @@ bool EngineReady = false;
 EditConfig CurrentConfig;
 bool AutoFillVendorPref = false;
 bool ChangeDtCaseCompletedPref = false;
+int AutoFillAgePref = 1;
+bool CopyDxPref = false;
+bool AutoFillAbstractorPref = false;
+int ExportAllPref = 0;
+QString DefaultExportFormatPref = QStringLiteral("F");
+int MsgCount = 0;
+int CurMsgNo = 0;
 
 static void resetEngineState()
 {
@@ -85,6 +92,13 @@ static void resetEngineState()
     CurrentConfig = EditConfig();
     AutoFillVendorPref = false;
     ChangeDtCaseCompletedPref = false;
+    AutoFillAgePref = 1;
+    CopyDxPref = false;
+    AutoFillAbstractorPref = false;
+    ExportAllPref = 0;
+    DefaultExportFormatPref = QStringLiteral("F");
+    MsgCount = 0;
+    CurMsgNo = 0;
 }
 
 // ---- Main window and its commands --------------------------------------
@@ -119,9 +133,41 @@ int CurGridRow = 0;
 int GridRowCount = 0;
 int GridClickCount = 0;
 std::array<qint16, 21> ProjectFlags{};
+int CurItemNo = 0;
+QString CurFieldName;
+QString CurFieldJustification;
+int CurFieldLength = 0;
+QString CurFieldType;
+QString CurFieldPromptIndex;
+QString CurFieldOldValue;
+QString CurFieldValue;
+int GridItemNo = 0;
+int GridClickBusy = 0;
+int FieldMoveGuard = 0;
+bool MoveEditArmed = false;
+bool DoctorQueryActive = false;
+bool CountyListUnavailable = false;
+bool SiteHistologyChanged = false;
+int NextHelpTopic = 0;
 
 static void resetEntryWindowState()
 {
+    CurItemNo = 0;
+    CurFieldName.clear();
+    CurFieldJustification.clear();
+    CurFieldLength = 0;
+    CurFieldType.clear();
+    CurFieldPromptIndex.clear();
+    CurFieldOldValue.clear();
+    CurFieldValue.clear();
+    GridItemNo = 0;
+    GridClickBusy = 0;
+    FieldMoveGuard = 0;
+    MoveEditArmed = false;
+    DoctorQueryActive = false;
+    CountyListUnavailable = false;
+    SiteHistologyChanged = false;
+    NextHelpTopic = 0;
     CurFieldIndex = 0;
     CurGridRow = 0;
     GridRowCount = 0;

@@ -101,6 +101,19 @@ extern bool AutoFillVendorPref;
 // The loaded configuration's ChangeDtCaseCompleted: an abstract marked not
 // complete loses its Date Case Completed.
 extern bool ChangeDtCaseCompletedPref;
+// The loaded configuration's AutoFillAge: 1 the age at diagnosis is filled
+// when a date or the age is accepted, 2 on F5, 3 never.
+extern int AutoFillAgePref;
+// The loaded configuration's CopyDx: F5 copies the address at diagnosis.
+extern bool CopyDxPref;
+// The loaded configuration's AutoFillAbstractor, ExportAllAbstracts and
+// DefaultExportFormat ("F" when Null or missing).
+extern bool AutoFillAbstractorPref;
+extern int ExportAllPref;
+extern QString DefaultExportFormatPref;
+// The number of messages of the last edit run and the one shown (from 1, 0 none).
+extern int MsgCount;
+extern int CurMsgNo;
 
 // ---- Main window and its commands --------------------------------------
 // The logged-in user's three-character id.
@@ -144,6 +157,39 @@ extern int GridClickCount;
 // Per project number 0 to 20: -1 when the open abstract belongs to the
 // project, 0 otherwise.
 extern std::array<qint16, 21> ProjectFlags;
+// The current field, set when a field becomes current (PrepTxtItem): its
+// item number (or the text item's while one is edited), name, justification
+// ("D" a date), length, kind (first character of its prompting code),
+// prompting specification and the value it held then; GridItemNo the item
+// number of the grid row last selected. CurFieldValue is the value being
+// accepted, which lookups and the pick list also write.
+extern int CurItemNo;
+extern QString CurFieldName;
+extern QString CurFieldJustification;
+extern int CurFieldLength;
+extern QString CurFieldType;
+extern QString CurFieldPromptIndex;
+extern QString CurFieldOldValue;
+extern QString CurFieldValue;
+extern int GridItemNo;
+// Re-entry counter of the grid heading's click handling.
+extern int GridClickBusy;
+// Selections the program makes itself bracket their work with +1/-1; the
+// movement edits run only while it is 0. -2 after the engine start and the
+// entry window's load.
+extern int FieldMoveGuard;
+// The movement edits may run at the next field selection.
+extern bool MoveEditArmed;
+// The physician search was opened from a field whose values come from it.
+extern bool DoctorQueryActive;
+// The last county list was not built (its state blank or "XX"): any typed
+// county is then accepted.
+extern bool CountyListUnavailable;
+// The primary site or the ICD-O-3 histology got a different value (the
+// staging inputs' own mark is CSInputChanged).
+extern bool SiteHistologyChanged;
+// The help topic id set just before a help call.
+extern int NextHelpTopic;
 
 // ---- Cached field indexes ----------------------------------------------
 // The layout index of NAACCR items the program reads often, -1 when the

@@ -132,6 +132,7 @@ void frmAbsGrid::buildControls()
     cmdFldOk = button(pnlFldValues, "cmdFldOk");
     cmdFldCancel = button(pnlFldValues, "cmdFldCancel");
     lstItems = named<QListWidget>(pnlFldValues, "lstItems");
+    lstItems->setSelectionMode(QAbstractItemView::SingleSelection);
     setBackground(lstItems, LightYellow);
     SSPanel9 = frame(pnlFldValues, "SSPanel9");
     auto *help = new QHBoxLayout(SSPanel9);
@@ -175,6 +176,7 @@ void frmAbsGrid::buildControls()
     pnlTextPercent = panel(pnlAbstract, "pnlTextPercent");
     txtAllText = named<QTextEdit>(pnlAbstract, "txtAllText");
     txtAllText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAllText->setAcceptRichText(false);
     text->addWidget(tabMainText, 0, 0, 1, 2);
     text->addWidget(lstTextItems, 1, 0, 3, 1);
     text->addWidget(pnlText, 1, 1);

@@ -7,6 +7,7 @@
 
 #include "Subsystems.h"
 
+#include "ConfigSettings.h"
 #include "LibraryVersions.h"
 #include "NaaccrConverter.h"
 #include "MessageSeam.h"
@@ -140,10 +141,7 @@ void ValidationBridge::InitEdits(const QString &metafilePath)
         CurrentConfig.DisplayName = row.value(QStringLiteral("DisplayName")).toString();
     if (row.HasField(QStringLiteral("EditSetName")))
         CurrentConfig.EditSetName = row.value(QStringLiteral("EditSetName")).toString();
-    if (row.HasField(QStringLiteral("AutoFillVendor")))
-        AutoFillVendorPref = row.value(QStringLiteral("AutoFillVendor")).toInt() != 0;
-    if (row.HasField(QStringLiteral("ChangeDtCaseCompleted")))
-        ChangeDtCaseCompletedPref = row.value(QStringLiteral("ChangeDtCaseCompleted")).toInt() != 0;
+    TakeConfigSettings(row);
 }
 
 void ValidationBridge::ShowPreferences() { NotAvailableYet(); }
@@ -152,6 +150,9 @@ void ValidationBridge::FillConfig(const QString &configName, const QString &defa
 void ValidationBridge::ClearEditMessages() {}
 void ValidationBridge::UpdateEngineField(int fieldIndex, const QString &value, int mode) {}
 void ValidationBridge::LoadAbstractIntoEngine(int mode) {}
+void ValidationBridge::RunFieldEdits(const QString &value, int kind, bool &out) {}
+void ValidationBridge::RunRecordEdits(int mode) {}
+void ValidationBridge::ShowEditMessage(int n) {}
 
 // ---- Code lookups ------------------------------------------------------
 void CodeLookups::LoadPromptTables() {}
@@ -196,6 +197,7 @@ void SearchWindows::ShowRegistryQuery() { NotAvailableYet(); }
 void SearchWindows::ShowRQImport() { NotAvailableYet(); }
 void SearchWindows::ShowDQImport() { NotAvailableYet(); }
 void SearchWindows::ShowHPImport() { NotAvailableYet(); }
+void SearchWindows::ShowDoctorSearch() { NotAvailableYet(); }
 
 void ReportCommands::ShowPrintRange() { NotAvailableYet(); }
 void ReportCommands::AccessionRegister() { NotAvailableYet(); }

@@ -141,6 +141,16 @@ public:
     // the staging computation rewrote its derived fields); mode -1 as the
     // staging callers use it.
     virtual void LoadAbstractIntoEngine(int mode);
+    // The current field's edits on a value (blank-filled to 100 characters;
+    // the engine's character set is the bridge's concern): kind 0 the
+    // single-field edits, 1 or 4 the multi-field edits. Sets `out` when the
+    // engine reported messages; an engine failure reports itself and leaves
+    // it alone.
+    virtual void RunFieldEdits(const QString &value, int kind, bool &out);
+    // The record edits of the open abstract: mode 1 interactive, 0 silent.
+    virtual void RunRecordEdits(int mode);
+    // Shows message n of the last run in the results panel.
+    virtual void ShowEditMessage(int n);
 };
 
 // ---- Code lookups ------------------------------------------------------
@@ -241,6 +251,10 @@ public:
     virtual void ShowRQImport();      // frmRQImport
     virtual void ShowDQImport();      // frmDQImport
     virtual void ShowHPImport();      // frmHPImport
+    // frmDocSearch, modal. While DoctorQueryActive its Select puts the
+    // chosen physician's id into CurFieldValue and the entry window's value
+    // box (EntryScreen::SetValueText).
+    virtual void ShowDoctorSearch();
 };
 
 // ---- Printing and reports ----------------------------------------------
