@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -293,4 +294,14 @@ void frmAbsGrid::buildControls()
 
     body->addLayout(right, 9);
     outer->addLayout(body, 1);
+
+    // Longer captions (Spanish) never widen the window past a small screen:
+    // tab strips scroll, and the panel headings and hints are cut instead.
+    for (QTabWidget *tabs : {tabAbstrEdits, tabMainText, tabHelpDesc}) {
+        tabs->setUsesScrollButtons(true);
+        tabs->tabBar()->setExpanding(false);
+    }
+    for (QLabel *heading : {pnlFldUpdate, pnlSection, SSPanel10, SSPanel3})
+        heading->setMinimumWidth(1);
+    lstItems->setMinimumWidth(1);
 }

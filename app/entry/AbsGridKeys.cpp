@@ -132,10 +132,14 @@ bool frmAbsGrid::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             taken = true;
         }
         if (valueBox && CopyDxPref && (CurItemNo == CurrStreetItem || CurItemNo == FollowUpStreetItem)) {
+            const int streetRow = grdAbstract->Row();
             if (CurItemNo == CurrStreetItem)
                 CopyDxAddressToCurrent();
             else
                 CopyDxAddressToFollowUp();
+            // The copy moved the grid through the rows it wrote: the street
+            // becomes current again, its panel showing the copied value.
+            grdAbstract->setRow(streetRow);
             grdAbstract_Click();
             taken = true;
         }

@@ -373,3 +373,27 @@ TEST_F(ValueEntryTest, AFreeTextItemIsStoredOnLeaveWithItsMark)
     EXPECT_EQ(items->currentRow(), 1);
     EXPECT_EQ(CurTextItemNo, 2530);
 }
+
+TEST_F(ValueEntryTest, F5OnACurrentStreetCopiesTheAddressAtDiagnosisAsItStands)
+{
+    const struct {
+        int from, to;
+        const char *value;
+    } parts[] = {{2330, 2350, "12 MAIN ST"}, {70, 1810, "SPRINGFIELD"}, {90, 1840, "167"},
+                 {80, 1820, "IL"},           {100, 1830, "62704"},     {2335, 2355, " APT 4"}};
+    for (const auto &p : parts)
+        CurrentLayout->setFieldvalue(fieldOf(p.from), p.value);
+    load();
+    CopyDxPref = false;
+    selectField(2350);
+    press(Qt::Key_F5);
+    EXPECT_EQ(stored(2350), "") << "nothing without the setting";
+    CopyDxPref = true;
+    press(Qt::Key_F5);
+    for (const auto &p : parts) {
+        EXPECT_EQ(stored(p.to), p.value) << p.to;
+        EXPECT_EQ(form().grdAbstract->TextMatrix(CurrentLayout->FieldRow(fieldOf(p.to)), 1), p.value) << p.to;
+    }
+    EXPECT_EQ(valueBox()->text(), "12 MAIN ST") << "the street's panel shows the copy";
+    EXPECT_FALSE(AbstractChanged) << "a copy marks nothing";
+}
