@@ -89,9 +89,11 @@ void frmAbsGrid::buildControls()
     cmbConfig->setEditable(true);
     for (QComboBox *chooser : {cmbSections, cmbDisplay, cmbConfig})
         chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbSections->setMinimumContentsLength(24);
-    cmbDisplay->setMinimumContentsLength(14);
-    cmbConfig->setMinimumContentsLength(18);
+    // Room for most names; a longer one is cut rather than widening the
+    // window past a 1024-pixel screen.
+    cmbSections->setMinimumContentsLength(18);
+    cmbDisplay->setMinimumContentsLength(12);
+    cmbConfig->setMinimumContentsLength(12);
     top->addWidget(pnlCase, 0, 0, 1, 3);
     top->addWidget(pnlSection, 1, 0);
     top->addWidget(SSPanel10, 1, 1);
@@ -301,7 +303,7 @@ void frmAbsGrid::buildControls()
         tabs->setUsesScrollButtons(true);
         tabs->tabBar()->setExpanding(false);
     }
-    for (QLabel *heading : {pnlFldUpdate, pnlSection, SSPanel10, SSPanel3})
+    for (QLabel *heading : {pnlFldUpdate, pnlSection, SSPanel10, SSPanel3, SSEdRsltHdr})
         heading->setMinimumWidth(1);
     lstItems->setMinimumWidth(1);
 }
