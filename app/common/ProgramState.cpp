@@ -38,9 +38,7 @@ QVector<quint32> CriticalProjectMasks;
 bool ConfigChanged = false;
 
 std::array<QString, 21> TextItems;
-bool SiteHistologyChanged = false;
 bool EntryScreenShown = false;
-QString CurFieldValue;
 bool SaveCancelled = false;
 bool AutoFillAbstractorPref = false;
 int EditErrorCount = 0;
@@ -48,7 +46,6 @@ int CritMissingCount = 0;
 int CurMsgNo = 0;
 int MsgCount = 0;
 QVector<int> MsgFieldIndexes;
-int FieldMoveGuard = 0;
 
 static void resetAbstractCommandState()
 {
@@ -109,7 +106,6 @@ int ExportAllPref = 0;
 bool CopyDxPref = false;
 QString DefaultExportFormatPref = QStringLiteral("F");
 qint32 EngineStatus = 0;
-bool MoveEditArmed = false;
 
 static void resetEngineState()
 {
@@ -162,9 +158,41 @@ int CurGridRow = 0;
 int GridRowCount = 0;
 int GridClickCount = 0;
 std::array<qint16, 21> ProjectFlags{};
+int CurItemNo = 0;
+QString CurFieldName;
+QString CurFieldJustification;
+int CurFieldLength = 0;
+QString CurFieldType;
+QString CurFieldPromptIndex;
+QString CurFieldOldValue;
+QString CurFieldValue;
+int GridItemNo = 0;
+int GridClickBusy = 0;
+int FieldMoveGuard = 0;
+bool MoveEditArmed = false;
+bool DoctorQueryActive = false;
+bool CountyListUnavailable = false;
+bool SiteHistologyChanged = false;
+int NextHelpTopic = 0;
 
 static void resetEntryWindowState()
 {
+    CurItemNo = 0;
+    CurFieldName.clear();
+    CurFieldJustification.clear();
+    CurFieldLength = 0;
+    CurFieldType.clear();
+    CurFieldPromptIndex.clear();
+    CurFieldOldValue.clear();
+    CurFieldValue.clear();
+    GridItemNo = 0;
+    GridClickBusy = 0;
+    FieldMoveGuard = 0;
+    MoveEditArmed = false;
+    DoctorQueryActive = false;
+    CountyListUnavailable = false;
+    SiteHistologyChanged = false;
+    NextHelpTopic = 0;
     CurFieldIndex = 0;
     CurGridRow = 0;
     GridRowCount = 0;

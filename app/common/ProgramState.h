@@ -61,13 +61,8 @@ extern std::shared_ptr<hl::Abstract> AbstractRecords;
 // The text-item slots the work file keeps (1 to 20); emptied for every new
 // or opened abstract.
 extern std::array<QString, 21> TextItems;
-// The primary site or histology of the open abstract was changed: Save and
-// Close remind of the site-specific surgery fields.
-extern bool SiteHistologyChanged;
 // New has run at least once in this run.
 extern bool EntryScreenShown;
-// The value being typed in the value panel.
-extern QString CurFieldValue;
 // The save prompt was left by its Cancel button.
 extern bool SaveCancelled;
 // The loaded configuration fills the abstractor of a new abstract with the login id.
@@ -83,9 +78,6 @@ extern int CritMissingCount;
 extern int CurMsgNo;
 extern int MsgCount;
 extern QVector<int> MsgFieldIndexes;
-// Above its start value while a selection made by the results panel or
-// the bridge is under way (the grid's own selection then stands back).
-extern int FieldMoveGuard;
 
 // ---- Projects and critical fields ---------------------------------------
 // A critical field found empty: its item number and the project.
@@ -146,9 +138,6 @@ extern bool CopyDxPref;
 extern QString DefaultExportFormatPref;
 // The status of the last engine call the validation bridge made (0 success).
 extern qint32 EngineStatus;
-// Lets the next field selection run the movement edits that FieldMoveGuard
-// holds back (-2 after the engine start).
-extern bool MoveEditArmed;
 
 // ---- Main window and its commands --------------------------------------
 // The logged-in user's three-character id.
@@ -192,6 +181,39 @@ extern int GridClickCount;
 // Per project number 0 to 20: -1 when the open abstract belongs to the
 // project, 0 otherwise.
 extern std::array<qint16, 21> ProjectFlags;
+// The current field, set when a field becomes current (PrepTxtItem): its
+// item number (or the text item's while one is edited), name, justification
+// ("D" a date), length, kind (first character of its prompting code),
+// prompting specification and the value it held then; GridItemNo the item
+// number of the grid row last selected. CurFieldValue is the value being
+// accepted, which lookups and the pick list also write.
+extern int CurItemNo;
+extern QString CurFieldName;
+extern QString CurFieldJustification;
+extern int CurFieldLength;
+extern QString CurFieldType;
+extern QString CurFieldPromptIndex;
+extern QString CurFieldOldValue;
+extern QString CurFieldValue;
+extern int GridItemNo;
+// Re-entry counter of the grid heading's click handling.
+extern int GridClickBusy;
+// Selections the program makes itself bracket their work with +1/-1; the
+// movement edits run only while it is 0. -2 after the engine start and the
+// entry window's load.
+extern int FieldMoveGuard;
+// The movement edits may run at the next field selection.
+extern bool MoveEditArmed;
+// The physician search was opened from a field whose values come from it.
+extern bool DoctorQueryActive;
+// The last county list was not built (its state blank or "XX"): any typed
+// county is then accepted.
+extern bool CountyListUnavailable;
+// The primary site or the ICD-O-3 histology got a different value (the
+// staging inputs' own mark is CSInputChanged).
+extern bool SiteHistologyChanged;
+// The help topic id set just before a help call.
+extern int NextHelpTopic;
 
 // ---- Cached field indexes ----------------------------------------------
 // The layout index of NAACCR items the program reads often, -1 when the

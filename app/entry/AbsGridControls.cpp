@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -88,9 +89,11 @@ void frmAbsGrid::buildControls()
     cmbConfig->setEditable(true);
     for (QComboBox *chooser : {cmbSections, cmbDisplay, cmbConfig})
         chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbSections->setMinimumContentsLength(24);
-    cmbDisplay->setMinimumContentsLength(14);
-    cmbConfig->setMinimumContentsLength(18);
+    // Room for most names; a longer one is cut rather than widening the
+    // window past a 1024-pixel screen.
+    cmbSections->setMinimumContentsLength(18);
+    cmbDisplay->setMinimumContentsLength(12);
+    cmbConfig->setMinimumContentsLength(12);
     top->addWidget(pnlCase, 0, 0, 1, 3);
     top->addWidget(pnlSection, 1, 0);
     top->addWidget(SSPanel10, 1, 1);
@@ -132,6 +135,7 @@ void frmAbsGrid::buildControls()
     cmdFldOk = button(pnlFldValues, "cmdFldOk");
     cmdFldCancel = button(pnlFldValues, "cmdFldCancel");
     lstItems = named<QListWidget>(pnlFldValues, "lstItems");
+    lstItems->setSelectionMode(QAbstractItemView::SingleSelection);
     setBackground(lstItems, LightYellow);
     SSPanel9 = frame(pnlFldValues, "SSPanel9");
     auto *help = new QHBoxLayout(SSPanel9);
@@ -175,6 +179,7 @@ void frmAbsGrid::buildControls()
     pnlTextPercent = panel(pnlAbstract, "pnlTextPercent");
     txtAllText = named<QTextEdit>(pnlAbstract, "txtAllText");
     txtAllText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAllText->setAcceptRichText(false);
     text->addWidget(tabMainText, 0, 0, 1, 2);
     text->addWidget(lstTextItems, 1, 0, 3, 1);
     text->addWidget(pnlText, 1, 1);
@@ -291,4 +296,14 @@ void frmAbsGrid::buildControls()
 
     body->addLayout(right, 9);
     outer->addLayout(body, 1);
+
+    // Longer captions (Spanish) never widen the window past a small screen:
+    // tab strips scroll, and the panel headings and hints are cut instead.
+    for (QTabWidget *tabs : {tabAbstrEdits, tabMainText, tabHelpDesc}) {
+        tabs->setUsesScrollButtons(true);
+        tabs->tabBar()->setExpanding(false);
+    }
+    for (QLabel *heading : {pnlFldUpdate, pnlSection, SSPanel10, SSPanel3, SSEdRsltHdr})
+        heading->setMinimumWidth(1);
+    lstItems->setMinimumWidth(1);
 }

@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMdiArea>
@@ -18,6 +20,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextEdit>
+#include "ProgramState.h"
 
 #include <memory>
 
@@ -57,6 +61,19 @@ bool EntryWindow::SelectDisplayType(const QString &name)
     return true;
 }
 
+void EntryWindow::DoctorQueryCheck() { form().DoctorQueryCheck(); }
+// Written as a program writes it: the value box's change handling runs, the
+// pick-list search only while the user types.
+void EntryWindow::SetValueText(const QString &text) { form().msktxtItem->setText(text); }
+void EntryWindow::PressFieldOk() { form().cmdFldOk->click(); }
+
+void EntryWindow::FocusValueBox()
+{
+    frmAbsGrid &window = form();
+    if (window.msktxtItem->isEnabled())
+        window.msktxtItem->setFocus();
+}
+
 int EntryWindow::GridRows() { return form().grdAbstract->Rows(); }
 QString EntryWindow::GridCell(int row, int column) { return form().grdAbstract->TextMatrix(row, column); }
 void EntryWindow::SetGridCell(int row, int column, const QString &text) { form().grdAbstract->setTextMatrix(row, column, text); }
@@ -71,7 +88,22 @@ void EntryWindow::SetGridHeaderPictures(const QString &upPicture, const QString 
 
 void EntryWindow::RefreshGrid() { form().grdAbstract->Refresh(); }
 void EntryWindow::PrepTxtItem() { form().PrepTxtItem(); }
-void EntryWindow::ShowTextTab(int tab) { form().tabMainText->setCurrentIndex(tab); }
+void EntryWindow::ShowTextTab(int tab)
+{
+    // The list is filled again from the abstract also when the tab stays.
+    frmAbsGrid &window = form();
+    // Called when another abstract comes onto the window: the text shown of
+    // the one before belongs to no item of this one and is never stored.
+    CurTextItemNo = 0;
+    {
+        const QSignalBlocker quiet(window.txtAllText);
+        window.txtAllText->clear();
+    }
+    if (window.tabMainText->currentIndex() == tab)
+        window.tabMainText_Click();
+    else
+        window.tabMainText->setCurrentIndex(tab);
+}
 
 void EntryWindow::SetCompletionOptions(bool complete, bool notComplete)
 {

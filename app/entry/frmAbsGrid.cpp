@@ -14,6 +14,7 @@
 #include "ProjectTables.h"
 #include "ProgramTitle.h"
 #include "Recordset.h"
+#include "ScreenScaling.h"
 #include "ShellErrors.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <stdexcept>
@@ -52,11 +55,6 @@ void showStatusOfMainWindow(const QString &text)
         status->setProperty("text", text);
 }
 
-QString doubledAmpersands(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
 } // namespace
 
 frmAbsGrid::frmAbsGrid(QWidget *parent)
@@ -67,6 +65,8 @@ frmAbsGrid::frmAbsGrid(QWidget *parent)
     connect(grdAbstract, &HLFlexGrid::cellClicked, this, [this] { grdAbstract_Click(); });
     // The page size follows the grid's height.
     connect(grdAbstract, &HLFlexGrid::resized, this, [this] { computeGridPageSize(); });
+    connectValuePanel();
+    watchKeys();
 }
 
 void frmAbsGrid::Form_Load()
@@ -77,6 +77,8 @@ void frmAbsGrid::Form_Load()
         SectionPickByUser = false;
         DisplayListChange.clear();
         showStatusOfMainWindow(TextByNumber(358));
+        ResizeContents(this, ScreenScaleFactors(MetricsOfScreen(this)));
+        connect(screen(), &QScreen::availableGeometryChanged, this, [this] { sysDetectOS_Change(); });
         FillProjectList(lstProjects, 2);
 
         cmbConfig->setEditText(CurrentConfig.ConfigName);
@@ -94,6 +96,7 @@ void frmAbsGrid::Form_Load()
         type.Close();
 
         tabAbstrEdits->setCurrentIndex(0);
+        FieldMoveGuard = -2;
         if (EngineReady) {
             if (SelectListItemByText(cmbDisplay, CurrentConfig.DisplayName) == -1)
                 cmbDisplay->setCurrentIndex(0);
@@ -101,6 +104,8 @@ void frmAbsGrid::Form_Load()
             if (QWidget *preferences = FindLoadedForm(QStringLiteral("mnuPreferences")))
                 preferences->setEnabled(true);
         } else {
+            MsgCount = 0;
+            CurMsgNo = 0;
             cmbErrors->clear();
             cmbErrors->addItem(TextByNumber(361));
             cmbErrors->setCurrentIndex(0);
@@ -229,66 +234,6 @@ void frmAbsGrid::MiniPrepAbstract()
     grdAbstract_Click();
 }
 
-// The part of field selection the window needs to show a field: the grid's
-// current row names the current field, whose value panel is then set up.
-void frmAbsGrid::grdAbstract_Click()
-{
-    SectionPickByUser = false;
-    if (grdAbstract->Row() < 1)
-        return;
-    try {
-        CurGridRow = grdAbstract->Row();
-        grdAbstract->setCol(2);
-        const int item = grdAbstract->Text().trimmed().toInt();
-        CurFieldIndex = openLayout().IndexByNAACCRItemNo(item);
-        grdAbstract->setCol(3);
-        PrepTxtItem();
-    } catch (const std::exception &error) {
-        MsgBox(QStringLiteral("Error displaying fields, check Display Type. Correct and close application. '")
-                   + DescribeError(error).description + QLatin1Char('\''),
-               MsgStyle::OKOnly, ProgramTitle());
-    }
-}
-
-void frmAbsGrid::PrepTxtItem()
-{
-    hl::NAACCRLayout &fields = openLayout();
-    const int k = CurFieldIndex;
-    const QString value = fields.fieldvalue(k);
-    if (fields.FieldJustification(k).toUpper() == QLatin1String("D")) {
-        msktxtItem->setInputMask(QString());
-        const QString shown = FormatDisplayDate(value);
-        msktxtItem->setText(shown.isEmpty() ? value.trimmed() : shown);
-    } else {
-        if (fields.FieldLength(k) < 64)
-            msktxtItem->setMaxLength(fields.FieldLength(k));
-        msktxtItem->setInputMask(QString());
-        msktxtItem->setText(value);
-    }
-    const QString description = doubledAmpersands(fields.FieldDescription(k));
-    QString caption = description;
-    const bool isProtected = fields.FieldProtected(k);
-    if (isProtected)
-        caption += TextByNumber(442);
-    picitems->setEnabled(!isProtected);
-    CurFieldProtected = isProtected ? -1 : 0;
-    if (fields.FieldRow(k) == -1) {
-        if (isProtected)
-            caption = description + TextByNumber(445);
-        else if (fields.FieldType(k).left(1).toUpper() == QLatin1String("X"))
-            caption += TextByNumber(1943);
-        else
-            caption += TextByNumber(446);
-    } else {
-        grdAbstract->setRow(fields.FieldRow(k));
-        CurGridRow = fields.FieldRow(k);
-    }
-    grdAbstract->Refresh();
-    pnlFldUpdate->setText(caption);
-    ScrollToCurrentRow(*grdAbstract);
-    grdAbstract->setCol(1);
-}
-
 void frmAbsGrid::cmbDisplay_Click()
 {
     if (cmbDisplay->currentIndex() < 0)
@@ -347,4 +292,14 @@ void frmAbsGrid::offerDisplayDefaults()
         if (taken && fields.FieldRow(i) >= 0)
             grdAbstract->setTextMatrix(fields.FieldRow(i), 1, fields.fieldvalue(i));
     }
+}
+
+void frmAbsGrid::sysDetectOS_Change()
+{
+    if (isMaximized() || isMinimized())
+        return;
+    QWidget *active = QApplication::activeWindow();
+    if (!active)
+        return; // no window to fit
+    active->setGeometry(FitToWorkArea(active->geometry(), active->screen()->availableGeometry()));
 }

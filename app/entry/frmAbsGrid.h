@@ -64,6 +64,63 @@ public:
     // vendor and display defaults offered, the configuration loaded again
     // into the engine. Run whenever code selects an entry of cmbDisplay.
     void cmbDisplay_Click();
+    // A section chosen (by the user, or for the current field by the grid's
+    // click): the display type's stored field order is renumbered, the
+    // section's rows are highlighted and, when the user chose it, its first
+    // row becomes current.
+    void cmbSections_Click();
+    // A configuration chosen: its settings become the program's, it becomes
+    // the start-up default, its display type is applied and the record
+    // edits of an existing abstract run again.
+    void cmbConfig_Click();
+    // The configuration's name in an entry of cmbConfig ("name   - description").
+    static QString ConfigNameOfEntry(const QString &entry);
+
+    // The screen's work area changed: a window of the program that no longer
+    // fits is pulled inside it (nothing while this window is maximised).
+    void sysDetectOS_Change();
+
+    // ---- The value panel (AbsGridValuePanel.cpp) ----
+    // The one acceptance path: tests the text of msktxtItem for the current
+    // field (pick list, fill to length, date), runs the field edits, stores
+    // it in the layout, the grid, the engine and the work file, fills the
+    // age when so set and moves to the next row.
+    void cmdFldOk_Click();
+    void cmdFldCancel_Click();
+    void cmdFldErase_Click();
+    void msktxtItem_Change();
+    // A typed character: upper-cased, Enter accepts, keys outside the
+    // field's key class are dropped. Returns the character to let through,
+    // 0 for none.
+    int msktxtItem_KeyPress(int keyAscii);
+    // The physician search; for a field whose values come from it, its
+    // choice is accepted as the field's value.
+    void DoctorQueryCheck();
+    // The value box's text as the user sees it: the empty date mask reads
+    // "__/__/____".
+    QString ValueBoxText() const;
+    bool HasDateMask() const;
+
+    // ---- The pick list (AbsGridPickList.cpp) ----
+    void LoadListRtn();
+    void lstItems_Click();
+    void lstItems_DblClick();
+    void cmdFldHelp_Click();
+
+    // ---- Keys (AbsGridKeys.cpp) ----
+    // The window's key handling, seen before the focused control: F4, F5
+    // and the movement keys. True when the key was taken here.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // ---- Free-text items (AbsGridTextItems.cpp) ----
+    void tabMainText_Click();
+    void lstTextItems_Click();
+    void txtAllText_Change();
+    void txtAllText_LostFocus();
+    // Position of the shown text item in lstTextItems and its length.
+    int CurTextListIndex = -1;
+    int CurTextMaxLength = 0;
+    bool TextTabFilled[3] = {false, false, false};
 
     // Rows moved by page up and page down.
     int GridPageSize = 0;
@@ -114,8 +171,25 @@ public:
     QListWidget *lstProjects = nullptr;
     QPushButton *cmdHelpProj = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildControls();
+    void connectValuePanel();
+    void watchKeys();
+    QString activeControlName() const;
+    void focusValueBoxOrOk();
+    void setListLook(bool highlighted, bool bold);
+    void searchPickList(const QString &typed);
+    void moveGrid(int row);
+    bool textItemKey(int key);
+    bool stagingKey();
+    void ageKey();
+    void selectFieldSection();
+    bool m_inKeyPress = false;
+    bool m_inSectionClick = false;
+    bool m_storingText = false;
     void offerDisplayDefaults();
     void computeGridPageSize();
 };

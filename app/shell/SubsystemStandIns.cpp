@@ -7,6 +7,7 @@
 
 #include "Subsystems.h"
 
+#include "ConfigSettings.h"
 #include "LibraryVersions.h"
 #include "NaaccrConverter.h"
 #include "MessageSeam.h"
@@ -164,10 +165,7 @@ void ValidationBridge::InitEdits(const QString &metafilePath)
         CurrentConfig.DisplayName = row.value(QStringLiteral("DisplayName")).toString();
     if (row.HasField(QStringLiteral("EditSetName")))
         CurrentConfig.EditSetName = row.value(QStringLiteral("EditSetName")).toString();
-    if (row.HasField(QStringLiteral("AutoFillVendor")))
-        AutoFillVendorPref = row.value(QStringLiteral("AutoFillVendor")).toInt() != 0;
-    if (row.HasField(QStringLiteral("ChangeDtCaseCompleted")))
-        ChangeDtCaseCompletedPref = row.value(QStringLiteral("ChangeDtCaseCompleted")).toInt() != 0;
+    TakeConfigSettings(row);
 }
 
 void ValidationBridge::ShowPreferences() { NotAvailableYet(); }
@@ -246,6 +244,7 @@ void SearchWindows::ShowRegistryQuery() { NotAvailableYet(); }
 void SearchWindows::ShowRQImport() { NotAvailableYet(); }
 void SearchWindows::ShowDQImport() { NotAvailableYet(); }
 void SearchWindows::ShowHPImport() { NotAvailableYet(); }
+void SearchWindows::ShowDoctorSearch() { NotAvailableYet(); }
 
 void ReportCommands::ShowPrintRange() { NotAvailableYet(); }
 void ReportCommands::ShowAbstractPrintReport() { NotAvailableYet(); }

@@ -309,6 +309,10 @@ public:
     virtual void ShowRQImport();      // frmRQImport
     virtual void ShowDQImport();      // frmDQImport
     virtual void ShowHPImport();      // frmHPImport
+    // frmDocSearch, modal. While DoctorQueryActive its Select puts the
+    // chosen physician's id into CurFieldValue and the entry window's value
+    // box (EntryScreen::SetValueText).
+    virtual void ShowDoctorSearch();
 };
 
 // ---- Printing and reports ----------------------------------------------
