@@ -232,8 +232,21 @@ static void resetDatabaseState()
     SqlText = QString();
 }
 
+// ---- Searches, export and import ----------------------------------------
+QString SearchSql;
+QString DefaultExportFormatPref = QStringLiteral("F");
+int ExportAllPref = 0;
+
+static void resetExchangeState()
+{
+    SearchSql = QString();
+    DefaultExportFormatPref = QStringLiteral("F");
+    ExportAllPref = 0;
+}
+
 void ResetProgramState()
 {
+    resetExchangeState();
     resetStartState();
     resetLanguageState();
     resetOpenAbstractState();

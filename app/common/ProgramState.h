@@ -235,5 +235,15 @@ extern QString RestoreZipFile;
 extern int AbstractTableCount; // Abstracts, Abstracts_2, ... : 3
 extern QString SqlText;        // the last statement of the repair
 
+// ---- Searches, export and import ----------------------------------------
+// The query of the current search or selection; the export's Select leaves
+// its selection query here for the writer to store.
+extern QString SearchSql;
+// The loaded configuration's export settings: the default format ("F" the
+// NAACCR layout, else delimited; "F" when missing) and ExportAllAbstracts
+// (2: the all-abstracts choice is not offered).
+extern QString DefaultExportFormatPref;
+extern int ExportAllPref;
+
 // Puts every program-wide variable back to its start value.
 void ResetProgramState();

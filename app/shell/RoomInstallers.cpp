@@ -3,6 +3,7 @@
 #include "AbstractLifecycle.h"
 #include "AdminRoom.h"
 #include "EntryWindow.h"
+#include "ExchangeRoom.h"
 #include "HelpRoom.h"
 #include "LookupsRoom.h"
 
@@ -15,4 +16,5 @@ void InstallRooms()
     InstallEntry();
     InstallAdmin();
     InstallHelp();
+    InstallExchange();
 }
