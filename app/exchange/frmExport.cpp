@@ -248,6 +248,7 @@ void frmExport::formLoad()
     cmdPreview->setEnabled(false);
     cmdExport->setEnabled(false);
     chkMark->setEnabled(true);
+    adjustSize();
     CentreOnScreen(this);
 }
 

@@ -45,7 +45,7 @@ frmExtract::frmExtract(QWidget *parent)
     lstTo = named(new QListWidget, "lstTo");
     lstExtracts->setFixedWidth(Twips(1000));
     for (QListWidget *list : {lstFrom, lstTo})
-        list->setMinimumSize(Twips(3600), Twips(4800));
+        list->setMinimumSize(Twips(4400), Twips(4800));
     cmdClear = named(new QPushButton, "cmdClear");
     cmdAdd = named(new QPushButton(QStringLiteral(">")), "cmdAdd");
     cmdDel = named(new QPushButton(QStringLiteral("<")), "cmdDel");
@@ -85,7 +85,7 @@ frmExtract::frmExtract(QWidget *parent)
         buttons->addWidget(b);
     grid->addLayout(buttons, 5, 0, 1, 5);
     SSPanel5->setWordWrap(true);
-    SSPanel5->setFixedWidth(Twips(450));
+    SSPanel5->setFixedWidth(Twips(1100));
 
     connect(lstExtracts, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -107,6 +107,7 @@ frmExtract::frmExtract(QWidget *parent)
     fillFrom();
     ExportTypeID = -1;
     stored([this] { FillExportTypeList(lstExtracts); });
+    adjustSize();
     CentreOnScreen(this);
 }
 

@@ -196,6 +196,7 @@ frmImport::frmImport(QWidget *parent)
     pnlStatus->setTextVisible(false);
     pnlStatus->setValue(0);
     cmdImport->setEnabled(false);
+    adjustSize();
     CentreOnScreen(this);
 }
 

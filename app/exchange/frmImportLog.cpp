@@ -93,6 +93,7 @@ frmImportLog::frmImportLog(QWidget *parent)
     LoadFormTexts();
     InitLogGrid();
     ListImports(1);
+    adjustSize();
     CentreOnScreen(this);
 }
 
@@ -121,8 +122,10 @@ void frmImportLog::InitLogGrid()
                                        TextByNumber(100) + nl + TextByNumber(141), TextByNumber(99)});
     int total = 0;
     for (int c = 0; c < 6; ++c) {
-        grdLog->setColumnWidth(c, Twips(ColumnWidths[c]));
-        total += Twips(ColumnWidths[c]);
+        // Never narrower than its heading in the language shown.
+        const int width = qMax(Twips(ColumnWidths[c]), grdLog->horizontalHeader()->sectionSizeHint(c));
+        grdLog->setColumnWidth(c, width);
+        total += width;
     }
     grdLog->setMinimumWidth(total + 4);
     grdLog->setCurrentCell(0, 0);

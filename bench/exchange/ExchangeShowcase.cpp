@@ -2,6 +2,7 @@
 // screenshot):
 //   exchange_showcase export|import|importlog|extract [1033|1034] [seconds]
 
+#include "AbsBaseId.h"
 #include "DatabaseOpening.h"
 #include "ExportState.h"
 #include "ImportFileChooser.h"
@@ -47,7 +48,7 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     OpenSampleDataFolder(root.path(), language);
     LoadNAACCRParameters();
-    StoreSampleAbstract();
+    WriteBaseId(StoreSampleAbstract()); // the sample is stored without raising the counter
     CurrentUserID = QStringLiteral("RBT");
     RegistryConnection.Execute(QStringLiteral("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (1, 'STATE REGISTRY')"));
     RegistryConnection.Execute(QStringLiteral("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (2, 'BREAST STUDY')"));
