@@ -22,6 +22,10 @@ constexpr int VoidColumn = 4561;      // "VOID" in columns 4561 to 4564
 constexpr int FlagColumnsA = 5196;    // project n in column 5196 + n ...
 constexpr int FlagColumnsB = 5924;    // ... or in column 5924 + n
 constexpr int VendorItem = 2170;
+// New abstracts written through one selection before a fresh one takes
+// over: a selection keeps every row it added, so a large file would
+// otherwise hold all of them in memory.
+constexpr int SelectionBlock = 200;
 
 QString cannotImport()
 {
@@ -231,8 +235,14 @@ ImportResult ImportNAACCRRecords(const ImportOptions &given, ImportProgress *pro
         db::Transaction transaction(RegistryConnection);
         qint32 id = ReadBaseId();
         DataGateway->setCursorLocation(2);
-        std::shared_ptr<hl::Abstract> selection = DataGateway->GetAbstract(-1, -1, -1, QString());
-        selection->setAutoFormatValues(true);
+        std::shared_ptr<hl::Abstract> selection;
+        auto freshSelection = [&] {
+            if (selection)
+                selection->CloseRecordset();
+            selection = DataGateway->GetAbstract(-1, -1, -1, QString());
+            selection->setAutoFormatValues(true);
+        };
+        freshSelection();
         const bool voidable = file.recordType == QLatin1Char('A') || file.recordType == QLatin1Char('M');
         for (i = 1; i <= file.recordCount; ++i) {
             const QByteArray record = reader.next();
@@ -245,7 +255,8 @@ ImportResult ImportNAACCRRecords(const ImportOptions &given, ImportProgress *pro
                 selection->AddNew(++id);
                 fillAbstract(*selection, record, options);
                 selection->Update();
-                ++result.created;
+                if (++result.created % SelectionBlock == 0)
+                    freshSelection();
             }
             if (progress)
                 progress->record(i, result.created, result.voided, int(qRound(double(i) * 100 / file.recordCount)));

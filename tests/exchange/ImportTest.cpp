@@ -110,6 +110,7 @@ TEST_F(ImportTest, ValuesReachTheAbstractAsTheStoreKeepsThem)
         put(r, 1750, "04992003");     // last contact: day unknown
         put(r, 2110, "01022004");     // date exported
         put(r, 2170, "OTHERVENDR");
+        put(r, 580, "01012099");      // a year to come: the store refuses it
         QByteArray text = "LINE ONE\tTAB";
         const int textItem = [&] {
             for (int i = 1; i <= CurrentLayout->FieldsCount(); ++i)
@@ -128,6 +129,7 @@ TEST_F(ImportTest, ValuesReachTheAbstractAsTheStoreKeepsThem)
         EXPECT_EQ(stored(first, "DxDate"), "20030415");
         EXPECT_EQ(stored(first, "DateLastContact"), "20030499") << "the unknown day kept in its place";
         EXPECT_EQ(stored(first, "VendorName"), "TV 2.3.0 (");
+        EXPECT_EQ(stored(first, "Date1stCont"), "<null>") << "a refused value leaves the field as the new abstract has it";
         EXPECT_EQ(stored(first, "NameX"), ",,");
         EXPECT_EQ(stored(first, "Completed"), "1");
         EXPECT_EQ(stored(first, "DateCreated"), QDate::currentDate().toString(Qt::ISODate));
