@@ -10,7 +10,7 @@ TEST_F(ExchangeFixture, AnOlderDataFolderGetsTheExportTypeAndImportLogTables)
     storeAbstract(1, {{"LastName", "KEPT"}});
     RegistryConnection.Execute("DROP TABLE ExtractFields");
     RegistryConnection.Execute("DROP TABLE IMPORTLOG");
-    RegistryConnection.Execute("UPDATE Database_Version SET database_version = '1.4'");
+    RegistryConnection.Execute("UPDATE Database_Version SET database_version = '1.5'");
     shutDown();
 
     startUp();
