@@ -303,8 +303,17 @@ static void resetDatabaseState()
     SqlText = QString();
 }
 
+// ---- Searches, export and import ----------------------------------------
+QString SearchSql;
+
+static void resetExchangeState()
+{
+    SearchSql = QString();
+}
+
 void ResetProgramState()
 {
+    resetExchangeState();
     resetStartState();
     resetLanguageState();
     resetOpenAbstractState();

@@ -305,5 +305,10 @@ extern QString RestoreZipFile;
 extern int AbstractTableCount; // Abstracts, Abstracts_2, ... : 3
 extern QString SqlText;        // the last statement of the repair
 
+// ---- Searches, export and import ----------------------------------------
+// The query of the current search or selection; the export's Select leaves
+// its selection query here for the writer to store.
+extern QString SearchSql;
+
 // Puts every program-wide variable back to its start value.
 void ResetProgramState();

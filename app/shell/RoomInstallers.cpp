@@ -3,6 +3,7 @@
 #include "AbstractLifecycle.h"
 #include "AdminRoom.h"
 #include "EntryWindow.h"
+#include "ExchangeRoom.h"
 #include "HelpRoom.h"
 #include "LookupsRoom.h"
 #include "ValidationRoom.h"
@@ -17,4 +18,5 @@ void InstallRooms()
     InstallAdmin();
     InstallHelp();
     InstallValidation();
+    InstallExchange();
 }

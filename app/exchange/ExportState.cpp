@@ -1,0 +1,16 @@
+#include "ExportState.h"
+
+std::shared_ptr<hl::Abstract> ExportAbstracts;
+QString SelectionTypes;
+QString ExportOrder;
+int ExportTypeID = -1;
+bool ExtractCancel = false;
+
+void ResetExportState()
+{
+    ExportAbstracts.reset();
+    SelectionTypes.clear();
+    ExportOrder.clear();
+    ExportTypeID = -1;
+    ExtractCancel = false;
+}

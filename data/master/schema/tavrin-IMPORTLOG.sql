@@ -1,0 +1,13 @@
+-- One row per NAACCR import: the file, its record count, the abstracts
+-- created and the voided records skipped, who imported it and when (ISO
+-- date), and one line "record n: reason" per record that was not imported.
+CREATE TABLE IMPORTLOG (
+  IMPORTID INTEGER PRIMARY KEY AUTOINCREMENT,
+  FILENAME VARCHAR(255) COLLATE NOCASE,
+  ABSCOUNT INTEGER NOT NULL DEFAULT 0,
+  ABSIMPORTED INTEGER NOT NULL DEFAULT 0,
+  ABSVOIDED INTEGER NOT NULL DEFAULT 0,
+  AUTHID VARCHAR(3) COLLATE NOCASE,
+  DATEIMPORTED VARCHAR(19) COLLATE NOCASE,
+  REJECTED TEXT COLLATE NOCASE
+);

@@ -1,0 +1,24 @@
+// A data folder of the version before export types and the import log were
+// kept gains both tables at its next start and keeps its abstracts.
+#include "ExchangeFixture.h"
+
+#include "DatabaseCatalog.h"
+#include "ProgramState.h"
+
+TEST_F(ExchangeFixture, AnOlderDataFolderGetsTheExportTypeAndImportLogTables)
+{
+    storeAbstract(1, {{"LastName", "KEPT"}});
+    RegistryConnection.Execute("DROP TABLE ExtractFields");
+    RegistryConnection.Execute("DROP TABLE IMPORTLOG");
+    RegistryConnection.Execute("UPDATE Database_Version SET database_version = '1.6'");
+    shutDown();
+
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
+    EXPECT_TRUE(TableExists("ExtractFields", RegistryConnection));
+    EXPECT_TRUE(TableExists("IMPORTLOG", RegistryConnection));
+    EXPECT_EQ(value("SELECT LastName FROM Abstracts WHERE AbsRefID = 1").toString(), "KEPT");
+    RegistryConnection.Execute("INSERT INTO IMPORTLOG (FILENAME, ABSVOIDED) VALUES ('f', 100000)");
+    EXPECT_EQ(count("SELECT ABSVOIDED FROM IMPORTLOG"), 100000) << "more voided records than 16 bits hold";
+}
