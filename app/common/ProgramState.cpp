@@ -232,6 +232,17 @@ static void resetDatabaseState()
     SqlText = QString();
 }
 
+QString SearchSql;
+QString CurFieldValue;
+bool DoctorQueryActive = false;
+
+static void resetSearchState()
+{
+    SearchSql = QString();
+    CurFieldValue = QString();
+    DoctorQueryActive = false;
+}
+
 void ResetProgramState()
 {
     resetStartState();
@@ -244,4 +255,5 @@ void ResetProgramState()
     resetFieldIndexState();
     resetSharedQueryState();
     resetDatabaseState();
+    resetSearchState();
 }

@@ -235,5 +235,16 @@ extern QString RestoreZipFile;
 extern int AbstractTableCount; // Abstracts, Abstracts_2, ... : 3
 extern QString SqlText;        // the last statement of the repair
 
+// ---- Search windows ----------------------------------------------------
+// The query of the search or selection window in use; a search window
+// empties it when it closes by its own buttons.
+extern QString SearchSql;
+// The value being accepted on the entry screen; the doctor search writes the
+// chosen physician's id into it.
+extern QString CurFieldValue;
+// The doctor search was opened for a physician field of the open abstract:
+// it then offers its Select button.
+extern bool DoctorQueryActive;
+
 // Puts every program-wide variable back to its start value.
 void ResetProgramState();

@@ -89,7 +89,25 @@ void AbstractCommands::RecoveryFileRtn(int mode) {}
 bool EntryScreen::IsLoaded() { return false; }
 QString EntryScreen::SelectedDisplayType() { return QString(); }
 bool EntryScreen::SelectDisplayType(const QString &name) { return false; }
-void EntryScreen::DoctorQueryCheck() { NotAvailableYet(); }
+void EntryScreen::DoctorQueryCheck()
+{
+    const bool physicianField = AbstractOpen && CurrentLayout && CurFieldIndex >= 1
+                                && CurFieldIndex <= CurrentLayout->FieldsCount()
+                                && CurrentLayout->FieldType(CurFieldIndex).startsWith(QLatin1Char('F'));
+    if (!physicianField) {
+        subsystems::search().ShowDoctorSearch();
+        return;
+    }
+    CurFieldValue.clear();
+    DoctorQueryActive = true;
+    subsystems::search().ShowDoctorSearch();
+    DoctorQueryActive = false;
+    // Closed without a choice: nothing typed before is accepted unasked.
+    if (CurFieldValue.isEmpty())
+        return;
+    SetGridCell(CurGridRow, 1, CurFieldValue);
+    PressFieldOk();
+}
 void EntryScreen::SetValueText(const QString &text) {}
 void EntryScreen::PressFieldOk() {}
 void EntryScreen::FocusValueBox() {}
@@ -191,11 +209,22 @@ void CodeLookups::ShowCsSchemaTable(const QString &site, const QString &histolog
 void ExchangeWindows::ShowExport() { NotAvailableYet(); }
 void ExchangeWindows::ShowImport() { NotAvailableYet(); }
 
+// Until the find window is there: the id typed into an input box, taken
+// only when it is a whole number above 0.
+void SearchWindows::ShowAbsSearch()
+{
+    const QString typed = InputBox(TextByNumber(152).trimmed(), TextByNumber(145)).trimmed();
+    bool number = false;
+    const qint32 id = typed.toInt(&number);
+    if (number && id > 0)
+        CurrentAbsRefID = id;
+}
 void SearchWindows::ShowDeleteSearch() { NotAvailableYet(); }
 void SearchWindows::ShowRegistryQuery() { NotAvailableYet(); }
 void SearchWindows::ShowRQImport() { NotAvailableYet(); }
 void SearchWindows::ShowDQImport() { NotAvailableYet(); }
 void SearchWindows::ShowHPImport() { NotAvailableYet(); }
+void SearchWindows::ShowDoctorSearch() { NotAvailableYet(); }
 
 void ReportCommands::ShowPrintRange() { NotAvailableYet(); }
 void ReportCommands::AccessionRegister() { NotAvailableYet(); }

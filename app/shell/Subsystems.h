@@ -60,7 +60,10 @@ public:
     // to the grid); false when the list has no entry of that name.
     virtual QString SelectedDisplayType();
     virtual bool SelectDisplayType(const QString &name);
-    // The physician search, taking the chosen id into a selected physician field.
+    // The physician search (SearchWindows::ShowDoctorSearch). For a physician
+    // field (kind "F") of the open abstract it offers the choice and accepts
+    // the chosen id as the field's value through the OK button; otherwise
+    // it only shows the search.
     virtual void DoctorQueryCheck();
     // The value box msktxtItem and the OK button cmdFldOk: every lookup hands
     // its choice back by writing the code into the box (which alone accepts
@@ -236,11 +239,19 @@ class SearchWindows
 {
 public:
     virtual ~SearchWindows() = default;
+    // frmAbsSearch, modal: the Open command sets CurrentAbsRefID to 0, calls
+    // this, and opens nothing when it is still 0 afterwards; the window
+    // writes the chosen abstract's id into it only when a row is picked.
+    virtual void ShowAbsSearch();
     virtual void ShowDeleteSearch();  // frmDeleteSearch
     virtual void ShowRegistryQuery(); // frmRegSearch
     virtual void ShowRQImport();      // frmRQImport
     virtual void ShowDQImport();      // frmDQImport
     virtual void ShowHPImport();      // frmHPImport
+    // frmDocSearch, modal. While DoctorQueryActive its Select puts the
+    // chosen physician's id into CurFieldValue and the entry window's value
+    // box (EntryScreen::SetValueText).
+    virtual void ShowDoctorSearch();
 };
 
 // ---- Printing and reports ----------------------------------------------
