@@ -2,7 +2,12 @@
 
 #include "VisualRoutines.h"
 #include "frmAbsSearch.h"
+#include "frmDQImport.h"
 #include "frmDeleteSearch.h"
+#include "frmDocSearch.h"
+#include "frmHPImport.h"
+#include "frmRQImport.h"
+#include "frmRegSearch.h"
 
 namespace {
 
@@ -29,6 +34,11 @@ void SearchRoom::ShowAbsSearch()
 }
 
 void SearchRoom::ShowDeleteSearch() { showModal<frmDeleteSearch>(); }
+void SearchRoom::ShowRegistryQuery() { showModal<frmRegSearch>(); }
+void SearchRoom::ShowRQImport() { showModal<frmRQImport>(); }
+void SearchRoom::ShowDQImport() { showModal<frmDQImport>(); }
+void SearchRoom::ShowHPImport() { showModal<frmHPImport>(); }
+void SearchRoom::ShowDoctorSearch() { showModal<frmDocSearch>(); }
 
 void InstallSearch()
 {

@@ -76,3 +76,9 @@ void SortingList::sortByColumn(int column)
     header()->setSortIndicator(column, m_order);
     sortItems(column, m_order);
 }
+
+void SortingList::fitNarrowColumns()
+{
+    for (int i = 0; i < columnCount(); ++i)
+        setColumnWidth(i, qMax(columnWidth(i), sizeHintForColumn(i)));
+}

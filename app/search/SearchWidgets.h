@@ -36,6 +36,9 @@ public:
     // as fractions of the list's own width.
     void setHeadings(const QStringList &headings, const QVector<double> &widths);
     void sortByColumn(int column); // ColumnClick
+    // Widens a column that is narrower than what it shows (the fractions
+    // were made for a smaller font).
+    void fitNarrowColumns();
     Qt::SortOrder order() const { return m_order; }
 
 private:

@@ -228,6 +228,7 @@ void frmAbsSearch::cmdRetrieve_Click()
         SharedRecordset.MoveNext();
     }
     lstResults->addTopLevelItems(items);
+    lstResults->fitNarrowColumns();
     SetDefaultPointer();
 }
 
