@@ -7,6 +7,7 @@
 #include "HelpRoom.h"
 #include "LookupsRoom.h"
 #include "ValidationRoom.h"
+#include "SearchRoom.h"
 
 // One line per room: each room's install routine keeps its objects alive for
 // the whole run and hands them to subsystems::install.
@@ -19,4 +20,5 @@ void InstallRooms()
     InstallHelp();
     InstallValidation();
     InstallExchange();
+    InstallSearch();
 }

@@ -102,7 +102,25 @@ void AbstractCommands::xcmdNewAbs_Click() { NotAvailableYet(); }
 bool EntryScreen::IsLoaded() { return false; }
 QString EntryScreen::SelectedDisplayType() { return QString(); }
 bool EntryScreen::SelectDisplayType(const QString &name) { return false; }
-void EntryScreen::DoctorQueryCheck() { NotAvailableYet(); }
+void EntryScreen::DoctorQueryCheck()
+{
+    const bool physicianField = AbstractOpen && CurrentLayout && CurFieldIndex >= 1
+                                && CurFieldIndex <= CurrentLayout->FieldsCount()
+                                && CurrentLayout->FieldType(CurFieldIndex).startsWith(QLatin1Char('F'));
+    if (!physicianField) {
+        subsystems::search().ShowDoctorSearch();
+        return;
+    }
+    CurFieldValue.clear();
+    DoctorQueryActive = true;
+    subsystems::search().ShowDoctorSearch();
+    DoctorQueryActive = false;
+    // Closed without a choice: nothing typed before is accepted unasked.
+    if (CurFieldValue.isEmpty())
+        return;
+    SetGridCell(CurGridRow, 1, CurFieldValue);
+    PressFieldOk();
+}
 void EntryScreen::SetValueText(const QString &text) {}
 void EntryScreen::PressFieldOk() {}
 void EntryScreen::FocusValueBox() {}

@@ -70,7 +70,10 @@ public:
     // to the grid); false when the list has no entry of that name.
     virtual QString SelectedDisplayType();
     virtual bool SelectDisplayType(const QString &name);
-    // The physician search, taking the chosen id into a selected physician field.
+    // The physician search (SearchWindows::ShowDoctorSearch). For a physician
+    // field (kind "F") of the open abstract it offers the choice and accepts
+    // the chosen id as the field's value through the OK button; otherwise
+    // it only shows the search.
     virtual void DoctorQueryCheck();
     // The value box msktxtItem and the OK button cmdFldOk: every lookup hands
     // its choice back by writing the code into the box (which alone accepts

@@ -117,7 +117,6 @@ void frmTavrin::buildToolbar()
     cmdAbsCopy = button("cmdAbsCopy", 3720, 375);
     cmdEdits = button("cmdEdits", 4200, 615);
     cmdRegQuery = button("cmdRegQuery", 4920, 675);
-    cmdRegQuery->hide();
     cmdDocQuery = button("cmdDocQuery", 5640, 675);
     cmdImport = button("cmdImport", 6480, 435);
     cmdExport = button("cmdExport", 6960, 435);

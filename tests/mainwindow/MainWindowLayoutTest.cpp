@@ -62,7 +62,7 @@ TEST_F(MainWindowLayoutTest, MenusTakeTheirCaptionsByNumberInBothLanguages)
         EXPECT_EQ(window->cmdEdits->toolTip(), TextByNumber(1776));
         EXPECT_EQ(window->pnlLogo->text(), " Hollin ");
         EXPECT_EQ(window->pnlUserID->text(), "TV1");
-        EXPECT_FALSE(window->cmdRegQuery->isVisibleTo(window));
+        EXPECT_TRUE(window->cmdRegQuery->isVisibleTo(window)) << "the registry query system is reachable";
         delete window.data();
     }
     EXPECT_EQ(TextByNumber(6), "&Archivo");

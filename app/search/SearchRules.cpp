@@ -1,0 +1,82 @@
+#include "SearchRules.h"
+
+#include "MlStringModule.h"
+#include "TextRoutines.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+const QString EmptyDateMask = QStringLiteral("__/__/____");
+
+QString AsteriskRule(const QString &typed)
+{
+    const QString trimmed = typed.trimmed();
+    if (!trimmed.contains(QLatin1Char('*')))
+        return typed;
+    return trimmed.left(trimmed.size() - 1);
+}
+
+QString HospitalRule(const QString &typed)
+{
+    if (typed.size() >= 10)
+        return typed;
+    return PadValue(typed, QStringLiteral("Y"), 10);
+}
+
+QString NamePrefixPattern(const QString &name)
+{
+    return LikeWildcards(name.trimmed()) + QLatin1Char('%');
+}
+
+namespace {
+
+QDate monthFirstDate(const QString &boxText)
+{
+    if (boxText.size() < 10)
+        return QDate();
+    bool okYear = false, okMonth = false, okDay = false;
+    const int year = boxText.mid(6, 4).trimmed().toInt(&okYear);
+    const int month = boxText.mid(0, 2).trimmed().toInt(&okMonth);
+    const int day = boxText.mid(3, 2).trimmed().toInt(&okDay);
+    if (!okYear || !okMonth || !okDay)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+} // namespace
+
+QString MonthFirstStoredDate(const QString &boxText)
+{
+    // By position, as typed: place holders stay and then match no stored
+    // date, while the registry's codes (day 99) are found as stored.
+    return (boxText.mid(6, 4) + boxText.mid(0, 2) + boxText.mid(3, 2)).trimmed();
+}
+
+QString MonthFirstIsoDate(const QString &boxText)
+{
+    const QDate date = monthFirstDate(boxText);
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+bool ReadIdNumber(const QString &typed, qint64 &value)
+{
+    bool ok = false;
+    const double number = typed.trimmed().toDouble(&ok);
+    if (!ok || number != double(qint64(number)))
+        return false;
+    value = qint64(number);
+    return true;
+}
+
+void SetDateMask(QLineEdit *box)
+{
+    // The classic mask's "#" is a required digit here; "_" holds the places.
+    QString mask = TextByNumber(1801);
+    mask.replace(QLatin1Char('#'), QLatin1Char('9'));
+    box->setInputMask(mask + QStringLiteral(";_"));
+}
+
+QString MaskedText(const QLineEdit *box)
+{
+    return box->displayText();
+}

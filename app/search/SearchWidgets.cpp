@@ -1,0 +1,84 @@
+#include "SearchWidgets.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QLabel *StatusLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblQueryStatus"));
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, QColor(0, 128, 128));
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+    label->setMinimumHeight(22);
+    return label;
+}
+
+QPushButton *Button(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &example)
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(new QLabel(label));
+    column->addWidget(box);
+    auto *hint = new QLabel(example);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    hint->setFont(small);
+    column->addWidget(hint);
+    return column;
+}
+
+SortingList::SortingList(QWidget *parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("lstResults"));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setColumnCount(0);
+    setHeaderLabels({});
+    header()->setSectionsClickable(true);
+    header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
+}
+
+void SortingList::setHeadings(const QStringList &headings, const QVector<double> &widths)
+{
+    clear();
+    setColumnCount(headings.size());
+    setHeaderLabels(headings);
+    const int width = viewport()->width();
+    for (int i = 0; i < headings.size() && i < widths.size(); ++i)
+        setColumnWidth(i, qMax(24, int(width * widths[i])));
+    if (QTreeWidgetItem *head = headerItem())
+        for (int i = 0; i < headings.size(); ++i)
+            head->setTextAlignment(i, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void SortingList::sortByColumn(int column)
+{
+    m_order = m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(column, m_order);
+    sortItems(column, m_order);
+}
+
+void SortingList::fitNarrowColumns()
+{
+    for (int i = 0; i < columnCount(); ++i)
+        setColumnWidth(i, qMax(columnWidth(i), sizeHintForColumn(i)));
+}

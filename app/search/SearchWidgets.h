@@ -1,0 +1,46 @@
+#pragma once
+// Small pieces the search windows share: named controls, the status label
+// (white on teal), a criterion box with its label above and example line
+// below, and the list whose heading click sorts it with one direction for
+// the whole list.
+
+#include <QString>
+#include <QTreeWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class QVBoxLayout;
+
+template <class W>
+W *Named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel *StatusLabel(QWidget *parent);
+QPushButton *Button(const QString &caption, const char *name, QWidget *parent);
+// A column of label, box and example line (the example may be empty).
+QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &example);
+
+// A list view in report view. A click on a heading sorts by that column,
+// and every click reverses the one direction of the list: the first click
+// sorts ascending. Rows compare by their shown text.
+class SortingList : public QTreeWidget
+{
+public:
+    explicit SortingList(QWidget *parent = nullptr);
+    // Removes every row and heading, then shows these headings with widths
+    // as fractions of the list's own width.
+    void setHeadings(const QStringList &headings, const QVector<double> &widths);
+    void sortByColumn(int column); // ColumnClick
+    // Widens a column that is narrower than what it shows (the fractions
+    // were made for a smaller font).
+    void fitNarrowColumns();
+    Qt::SortOrder order() const { return m_order; }
+
+private:
+    Qt::SortOrder m_order = Qt::DescendingOrder;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The find window of the Open command ("Open/Find Abstract"): criteria over
+// the abstract table, an 18-column list of what they find, and the chosen
+// abstract's id handed back in CurrentAbsRefID. Closed without a choice it
+// leaves CurrentAbsRefID as the caller set it.
+
+#include <QDialog>
+
+class CriterionBoxes;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SortingList;
+
+class frmAbsSearch : public QDialog
+{
+public:
+    explicit frmAbsSearch(QWidget *parent = nullptr);
+
+    QRadioButton *optAll[3] = {};
+    QLineEdit *txtNamex = nullptr;
+    QLineEdit *txtMedRec = nullptr;
+    QLineEdit *txtSSN = nullptr;
+    QLineEdit *txtCaseId = nullptr;
+    QLineEdit *txtCaseID2 = nullptr;
+    QLineEdit *txtHosp = nullptr;
+    QLineEdit *txtDOB = nullptr;
+    QCheckBox *chkNamex = nullptr;
+    QCheckBox *chkSSN = nullptr;
+    QCheckBox *chkCaseID = nullptr;
+    QCheckBox *chkDOB = nullptr;
+    QCheckBox *chkHosp = nullptr;
+    QPushButton *cmdRetrieve = nullptr;
+    QPushButton *cmdOk = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdHelp = nullptr;
+    QLabel *lblQueryStatus = nullptr;
+    SortingList *lstResults = nullptr;
+
+    void cmdRetrieve_Click(); // the query
+    void cmdOk_Click();       // the choice (also a double click on a row)
+    void cmdCancel_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void LoadFormTexts();
+    void Form_Activate();
+
+    CriterionBoxes *m_boxes = nullptr;
+    bool m_activated = false;
+};

@@ -1,0 +1,84 @@
+// A data folder made before the reference tables gains them at its next
+// start: the layouts with their shipped rows, an empty doctor table.
+#include "Connection.h"
+#include "DatabaseCatalog.h"
+#include "DatabaseDisplay.h"
+#include "DatabaseFolder.h"
+#include "DatabaseOpening.h"
+#include "DatabaseSetup.h"
+#include "MlStringModule.h"
+#include "ProgramState.h"
+#include "ScriptedMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoFolderDialog : public DatabaseFolderDialog
+{
+public:
+    QString chooseFolder(const QString &) override { return QString(); }
+};
+
+void execOnFile(const QString &path, const QString &sql)
+{
+    db::Connection c = db::Connection::create();
+    c.Open(path);
+    c.Execute(sql);
+    c.Close();
+}
+
+} // namespace
+
+TEST(ReferenceTablesUpgradeTest, AFolderOfTheEarlierVersionGainsTheReferenceTables)
+{
+    QTemporaryDir root;
+    ResetProgramState();
+    ScriptedMessages messages;
+    NoFolderDialog folderDialog;
+    DatabaseDisplay display;
+    const QString program = QDir(root.path()).filePath("program");
+    const QString mdbs = QDir(program).filePath("MDBS");
+    ASSERT_TRUE(QDir().mkpath(mdbs));
+    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB")));
+    SetProgramFolder(program);
+    installDatabaseFolderDialog(&folderDialog);
+    installDatabaseDisplay(&display);
+
+    SetupDatabases();
+    OpenDatabases();
+    const QString current = ReadDatabaseVersion(TempMasterConnection);
+    EXPECT_EQ(current, "1.8");
+    const QString catvals = CatvalsDbFile, control = ControlDbFile, tavrin = RegistryDbFile;
+    CloseDatabases();
+
+    execOnFile(catvals, "DROP TABLE RQSV1");
+    execOnFile(catvals, "DROP TABLE DOCTORQUERY");
+    execOnFile(control, "DROP TABLE DQSV1");
+    for (const QString &file : {catvals, control, tavrin})
+        execOnFile(file, "UPDATE Database_Version SET database_version = '1.7'");
+
+    ResetProgramState();
+    SetProgramFolder(program);
+    SetupDatabases();
+    OpenDatabases();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(ReadDatabaseVersion(CatvalsConnection), current);
+    EXPECT_EQ(ReadDatabaseVersion(ControlConnection), current);
+    ASSERT_TRUE(TableExists("RQSV1", CatvalsConnection));
+    ASSERT_TRUE(TableExists("DQSV1", ControlConnection));
+    ASSERT_TRUE(TableExists("DOCTORQUERY", CatvalsConnection));
+    EXPECT_EQ(CatvalsConnection.scalar("SELECT COUNT(*) FROM RQSV1").toInt(), 13);
+    EXPECT_EQ(ControlConnection.scalar("SELECT SUM(FieldLength) FROM DQSV1").toInt(), 286);
+    EXPECT_EQ(CatvalsConnection.scalar("SELECT MAX(ColumnStart + FieldLength - 1) FROM RQSV1").toInt(), 105);
+    EXPECT_EQ(CatvalsConnection.scalar("SELECT COUNT(*) FROM DOCTORQUERY").toInt(), 0);
+    CloseDatabases();
+
+    installDatabaseDisplay(nullptr);
+    installDatabaseFolderDialog(nullptr);
+    SetProgramFolder(QString());
+    ResetProgramState();
+}

@@ -1,0 +1,13 @@
+// One application object for the search room's windows.
+#include "MlStringModule.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    InitTextTable();
+    return RUN_ALL_TESTS();
+}
