@@ -198,6 +198,7 @@ void SearchWindows::ShowDQImport() { NotAvailableYet(); }
 void SearchWindows::ShowHPImport() { NotAvailableYet(); }
 
 void ReportCommands::ShowPrintRange() { NotAvailableYet(); }
+void ReportCommands::ShowAbstractPrintReport() { NotAvailableYet(); }
 void ReportCommands::AccessionRegister() { NotAvailableYet(); }
 void ReportCommands::PatientIndex() { NotAvailableYet(); }
 void ReportCommands::SelectedCases() { NotAvailableYet(); }

@@ -249,6 +249,11 @@ class ReportCommands
 public:
     virtual ~ReportCommands() = default;
     virtual void ShowPrintRange(); // frmPrint, with PrintCurrentAbstract false
+    // The abstract print report over the print work table: with
+    // PrintCurrentAbstract the open abstract (AbstractRecords) formatted and
+    // previewed; otherwise, for a print range run, the table printed
+    // (PrintToPrinter) or written to the print text file.
+    virtual void ShowAbstractPrintReport();
     virtual void AccessionRegister();
     virtual void PatientIndex();
     virtual void SelectedCases();
