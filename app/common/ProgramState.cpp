@@ -232,6 +232,16 @@ static void resetDatabaseState()
     SqlText = QString();
 }
 
+// ---- Printing ----------------------------------------------------------
+bool PrintToPrinter = false;
+QString PrintTextFilePath;
+
+static void resetPrintingState()
+{
+    PrintToPrinter = false;
+    PrintTextFilePath.clear();
+}
+
 void ResetProgramState()
 {
     resetStartState();
@@ -244,4 +254,5 @@ void ResetProgramState()
     resetFieldIndexState();
     resetSharedQueryState();
     resetDatabaseState();
+    resetPrintingState();
 }

@@ -5,6 +5,7 @@
 #include "EntryWindow.h"
 #include "HelpRoom.h"
 #include "LookupsRoom.h"
+#include "ReportsRoom.h"
 
 // One line per room: each room's install routine keeps its objects alive for
 // the whole run and hands them to subsystems::install.
@@ -15,4 +16,5 @@ void InstallRooms()
     InstallEntry();
     InstallAdmin();
     InstallHelp();
+    InstallReports();
 }
