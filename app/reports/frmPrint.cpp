@@ -197,7 +197,7 @@ void frmPrint::buildControls()
     auto *buttons = new QVBoxLayout;
     top->addLayout(buttons);
     cmdHelp = named<QPushButton>(this, "cmdHelp");
-    cmdHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    cmdHelp->setText(QStringLiteral("?"));
     cmdHelp->setToolTip(QStringLiteral("Help"));
     cmdSelect = named<QPushButton>(this, "cmdSelect");
     cmdSelect->setToolTip(QStringLiteral("Query abstracts"));
