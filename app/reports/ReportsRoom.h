@@ -1,6 +1,6 @@
 #pragma once
 // The printing and reports room as the program's ReportCommands: the print
-// range window and the abstract print report.
+// range window, the abstract print report and the status reports.
 
 #include "Subsystems.h"
 
@@ -9,6 +9,9 @@ class ReportsRoom : public ReportCommands
 public:
     void ShowPrintRange() override;
     void ShowAbstractPrintReport() override;
+    void SummaryStatusReport() override;
+    void MonthlyStatusReport() override;
+    void StatusReport() override;
 };
 
 // Installs the room's commands for the whole run.

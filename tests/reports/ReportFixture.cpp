@@ -61,6 +61,7 @@ QString FakeLabels::CsDisplayText(int, const QString &code)
 void PdfOutput::Preview(const report::ReportDocument &doc)
 {
     const QString path = QDir(m_folder).filePath(QString("preview-%1.pdf").arg(previews.size() + 1));
+    documents << doc;
     ASSERT_TRUE(report::WriteReportPdf(doc, path));
     previews << path;
 }

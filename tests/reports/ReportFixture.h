@@ -43,7 +43,9 @@ class FakeEntry : public EntryScreen
 public:
     bool IsLoaded() override { return loaded; }
     QString SelectedDisplayType() override { return displayType; }
+    void Hide() override { ++hides; }
     bool loaded = false;
+    int hides = 0;
     QString displayType;
 };
 
@@ -56,6 +58,7 @@ public:
     bool Print(const report::ReportDocument &doc) override;
 
     QStringList previews; // PDF files written
+    QList<report::ReportDocument> documents; // every report previewed
     QStringList jobs;     // the text of each job printed on the PDF printer
 private:
     QString m_folder;
