@@ -2,7 +2,8 @@
 // given, for looking at it by hand (a screenshot), or writes the sample
 // abstract's print report as a PDF file:
 //   reports_showcase [1033|1034] window|preview|printfile [seconds]
-//   reports_showcase [1033|1034] pdf FILE
+//   reports_showcase [1033|1034] pdf|summarypdf|monthpdf FILE
+//   reports_showcase [1033|1034] status [seconds]
 
 #include "AbstractPrintReport.h"
 #include "DatabaseOpening.h"
@@ -19,6 +20,8 @@
 #include "Subsystems.h"
 #include "frmPrint.h"
 #include "frmPrintFile.h"
+#include "frmRptStatus.h"
+#include "StatusReports.h"
 
 #include "Abstract.h"
 #include "HLDataSets.h"
@@ -70,6 +73,14 @@ int main(int argc, char **argv)
         PrintCurrentAbstract = true;
         code = ShowAbstractPrintReport() ? 0 : 1;
         report::installReportOutput(nullptr);
+    } else if (what == QLatin1String("summarypdf") || what == QLatin1String("monthpdf")) {
+        PdfFile file(argument);
+        report::installReportOutput(&file);
+        QString from, to;
+        const bool shown = what == QLatin1String("monthpdf") ? MonthlyStatusReport(from, to)
+                                                            : SummaryStatusReport(from, to);
+        code = shown ? 0 : 1;
+        report::installReportOutput(nullptr);
     } else {
         const int seconds = argument.isEmpty() ? 30 : argument.toInt();
         QTimer::singleShot(seconds * 1000, &app, [] {
@@ -80,6 +91,12 @@ int main(int argc, char **argv)
         if (what == QLatin1String("preview")) {
             PrintCurrentAbstract = true;
             QTimer::singleShot(0, [] { ShowAbstractPrintReport(); });
+            code = app.exec();
+        } else if (what == QLatin1String("status")) {
+            frmRptStatus dialog;
+            dialog.Tag = QStringLiteral("Monthly Status Report");
+            dialog.setWindowTitle(TextByNumber(575));
+            dialog.show();
             code = app.exec();
         } else if (what == QLatin1String("printfile")) {
             ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
