@@ -44,7 +44,10 @@ void paintPage(QPainter &painter, const ReportPage &page)
         const double lineHeight = p.lines.size() > 1 ? LineHeight(ItemFont(p.item)) : p.rect.height();
         for (int k = 0; k < p.lines.size(); ++k) {
             const QRectF line(p.rect.left(), p.rect.top() + k * lineHeight, p.rect.width(), lineHeight);
-            painter.drawText(line, int(p.item.align | Qt::AlignTop | Qt::TextSingleLine), p.lines[k]);
+            // A text a little wider than its box is shown whole, as a clipped
+            // code would read as another code.
+            painter.drawText(line, int(p.item.align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+                             p.lines[k]);
         }
     }
 }

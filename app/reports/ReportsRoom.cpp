@@ -1,6 +1,8 @@
 #include "ReportsRoom.h"
 
 #include "AbstractPrintReport.h"
+#include "ListingReports.h"
+#include "VisualRoutines.h"
 #include "MlStringModule.h"
 #include "ReportSaveGuard.h"
 #include "frmPrint.h"
@@ -16,6 +18,16 @@ void showStatusDialog(const QString &tag, int caption)
     dialog.Tag = tag;
     dialog.setWindowTitle(TextByNumber(caption));
     dialog.exec();
+}
+
+// The main window in front again once a listing's preview closes.
+void bringMainWindowBack()
+{
+    if (QWidget *main = FindLoadedForm(QStringLiteral("frmTavrin"))) {
+        main->show();
+        main->raise();
+        main->activateWindow();
+    }
 }
 
 } // namespace
@@ -48,6 +60,18 @@ void ReportsRoom::StatusReport()
         return;
     frmRptStatus dialog(QApplication::activeWindow());
     dialog.exec();
+}
+
+void ReportsRoom::AccessionRegister()
+{
+    ShowListingReport(Listing::AccessionRegister);
+    bringMainWindowBack();
+}
+
+void ReportsRoom::PatientIndex()
+{
+    ShowListingReport(Listing::PatientIndex);
+    bringMainWindowBack();
 }
 
 void InstallReports()

@@ -1,6 +1,7 @@
 #pragma once
 // The printing and reports room as the program's ReportCommands: the print
-// range window, the abstract print report and the status reports.
+// range window, the abstract print report, the status reports, the
+// accession register and the patient index.
 
 #include "Subsystems.h"
 
@@ -12,6 +13,8 @@ public:
     void SummaryStatusReport() override;
     void MonthlyStatusReport() override;
     void StatusReport() override;
+    void AccessionRegister() override;
+    void PatientIndex() override;
 };
 
 // Installs the room's commands for the whole run.

@@ -2,7 +2,7 @@
 // given, for looking at it by hand (a screenshot), or writes the sample
 // abstract's print report as a PDF file:
 //   reports_showcase [1033|1034] window|preview|printfile [seconds]
-//   reports_showcase [1033|1034] pdf|summarypdf|monthpdf FILE
+//   reports_showcase [1033|1034] pdf|summarypdf|monthpdf|registerpdf|indexpdf FILE
 //   reports_showcase [1033|1034] status [seconds]
 
 #include "AbstractPrintReport.h"
@@ -22,6 +22,7 @@
 #include "frmPrintFile.h"
 #include "frmRptStatus.h"
 #include "StatusReports.h"
+#include "ListingReports.h"
 
 #include "Abstract.h"
 #include "HLDataSets.h"
@@ -72,6 +73,13 @@ int main(int argc, char **argv)
         report::installReportOutput(&file);
         PrintCurrentAbstract = true;
         code = ShowAbstractPrintReport() ? 0 : 1;
+        report::installReportOutput(nullptr);
+    } else if (what == QLatin1String("registerpdf") || what == QLatin1String("indexpdf")) {
+        PdfFile file(argument);
+        report::installReportOutput(&file);
+        code = ShowListingReport(what == QLatin1String("indexpdf") ? Listing::PatientIndex : Listing::AccessionRegister)
+                   ? 0
+                   : 1;
         report::installReportOutput(nullptr);
     } else if (what == QLatin1String("summarypdf") || what == QLatin1String("monthpdf")) {
         PdfFile file(argument);
