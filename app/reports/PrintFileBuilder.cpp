@@ -210,14 +210,14 @@ QString PrintedValue(const PrintedValueSource &s)
         suffix = labels.PrimarySiteLabel(code);
     else if (is({"BPCODE"}, 250))
         suffix = labels.PlaceOfBirthLabel(code);
-    else if (IsSurgeryCodeItem(s.itemNo)) {
+    else if (labels.IsSurgeryCodeItem(s.itemNo)) {
         const QString site = s.site.trimmed(), histology = s.histologyIcdO3.trimmed();
         const QString table =
             !site.isEmpty() && !histology.isEmpty() ? labels.SurgeryTableForSite(site, histology) : QString();
         suffix = labels.CodeLabel(table, code);
     } else if (s.itemNo == 3030 || s.itemNo == 3040 || s.itemNo == 3050)
         suffix.clear();
-    else if (IsCsDerivedItem(s.itemNo) || (s.rangeRun && IsCsInputItem(s.itemNo)))
+    else if (labels.IsCsDerivedItem(s.itemNo) || (s.rangeRun && labels.IsCsInputItem(s.itemNo)))
         suffix = QStringLiteral(" (") + labels.CsDisplayText(s.itemNo, s.value) + QStringLiteral(")");
     else
         suffix = labels.PromptLabel(s.itemNo, s.value);

@@ -1,10 +1,7 @@
 #include "PrintLabels.h"
 
-#include "StagingCalls.h"
 #include "Subsystems.h"
-#include "TextRoutines.h"
 
-#include <array>
 
 namespace {
 PrintLabels programLabels;
@@ -58,20 +55,23 @@ QString PrintLabels::PromptLabel(int itemNo, const QString &code)
 
 QString PrintLabels::CsDisplayText(int itemNo, const QString &code)
 {
-    static const std::array<int, 9> tables{2940, 2960, 2980, 3000, 3010, 3020, 2950, 2970, 2990};
-    int table = 0;
-    for (int t = 0; t < int(tables.size()); ++t)
-        if (tables[t] == itemNo)
-            table = t + 1;
-    QByteArray codeBytes = code.toLatin1();
-    QByteArray buffer(256, '\0');
-    try {
-        if (staging::StagingCalls().get_display_code(table, codeBytes, buffer) != 0)
-            return QString();
-    } catch (const staging::StagingUnavailable &) {
-        return QString();
-    }
-    return QString::fromLatin1(CutAtNull(buffer));
+    QString copy = code;
+    return subsystems::lookups().CsDisplayText(itemNo, copy);
+}
+
+bool PrintLabels::IsSurgeryCodeItem(int itemNo)
+{
+    return subsystems::lookups().IsSurgeryCodeItem(itemNo);
+}
+
+bool PrintLabels::IsCsDerivedItem(int itemNo)
+{
+    return subsystems::lookups().IsCsDerivedItem(itemNo);
+}
+
+bool PrintLabels::IsCsInputItem(int itemNo)
+{
+    return subsystems::lookups().IsCsInputItem(itemNo);
 }
 
 PrintLabels &printLabels()
@@ -82,20 +82,4 @@ PrintLabels &printLabels()
 void installPrintLabels(PrintLabels *labels)
 {
     installed = labels;
-}
-
-bool IsSurgeryCodeItem(int itemNo)
-{
-    return itemNo == 1290 || itemNo == 670;
-}
-
-bool IsCsDerivedItem(int itemNo)
-{
-    return itemNo >= 2940 && itemNo <= 3050 && itemNo % 10 == 0;
-}
-
-bool IsCsInputItem(int itemNo)
-{
-    return itemNo == 390 || itemNo == 400 || itemNo == 522 || itemNo == 820 || itemNo == 830
-           || (itemNo >= 2800 && itemNo <= 2930 && itemNo % 10 == 0);
 }

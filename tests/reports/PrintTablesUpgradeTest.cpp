@@ -22,7 +22,7 @@ TEST_F(PrintTablesUpgrade, AFolderOfTheVersionBeforeGainsThePrintTablesAndKeepsI
         c.Open(file);
         c.Execute("DROP TABLE PrtFile");
         c.Execute("DROP TABLE PRINTLOG");
-        c.Execute("UPDATE Database_Version SET database_version = '1.4'");
+        c.Execute("UPDATE Database_Version SET database_version = '1.5'");
         c.Close();
     }
     startUp();
@@ -43,7 +43,7 @@ TEST_F(PrintTablesUpgrade, PrintLogRowsSurviveAnUpgrade)
     {
         db::Connection c = db::Connection::create();
         c.Open(file);
-        c.Execute("UPDATE Database_Version SET database_version = '1.4'");
+        c.Execute("UPDATE Database_Version SET database_version = '1.5'");
         c.Close();
     }
     startUp();

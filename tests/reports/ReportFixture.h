@@ -31,6 +31,14 @@ public:
     QString SurgeryTableForSite(const QString &site, const QString &histology) override;
     QString PromptLabel(int itemNo, const QString &code) override;
     QString CsDisplayText(int itemNo, const QString &code) override;
+    // The item tests as the code lookups make them.
+    bool IsSurgeryCodeItem(int itemNo) override { return itemNo == 1290 || itemNo == 670; }
+    bool IsCsDerivedItem(int itemNo) override { return itemNo >= 2940 && itemNo <= 3050 && itemNo % 10 == 0; }
+    bool IsCsInputItem(int itemNo) override
+    {
+        return itemNo == 390 || itemNo == 400 || itemNo == 522 || itemNo == 820 || itemNo == 830
+               || (itemNo >= 2800 && itemNo <= 2930 && itemNo % 10 == 0);
+    }
 
     QMap<int, QString> prompts;      // item -> label of any non-blank code
     QMap<QString, QString> stagingTexts; // code -> display text

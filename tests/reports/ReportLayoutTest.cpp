@@ -100,9 +100,11 @@ TEST(ReportLayer, EveryPageCarriesItsHeaderAndPageNOfNAndNothingRunsIntoTheFoote
         const QStringList t = texts(doc.pages[p]);
         EXPECT_TRUE(t.contains("Printed Thursday, January 15, 2026")) << "page " << p + 1;
         EXPECT_TRUE(t.contains(QString("Page %1 of %2").arg(p + 1).arg(doc.pages.size()))) << "page " << p + 1;
-        for (const PlacedItem &i : doc.pages[p].items)
-            if (!i.lines.join("").startsWith("Page "))
+        for (const PlacedItem &i : doc.pages[p].items) {
+            if (!i.lines.join("").startsWith("Page ")) {
                 EXPECT_LE(i.rect.bottom(), footerTop + 0.5) << i.lines.join("").toStdString();
+            }
+        }
     }
     // A group header is never the last thing on a page.
     for (const ReportPage &page : doc.pages) {
