@@ -12,18 +12,18 @@ namespace {
 
 using report::ReportItem;
 
-// One piece of a column: its place in the register and in the index.
-struct Piece {
+// One cell of a column: its place in the register and in the index.
+struct Cell {
     QString field;  // empty for the "/" label
     int accLeft, accWidth, idxLeft, idxWidth;
     Qt::Alignment align;
 };
 
 // A column: its heading (a text number, 0 for the person-id label, -1 for
-// the fixed "Vital Status") over one to three pieces.
+// the fixed "Vital Status") over one to three cells.
 struct Column {
     int heading;
-    QList<Piece> pieces;
+    QList<Cell> cells;
 };
 
 const Qt::Alignment Right = Qt::AlignRight, Left = Qt::AlignLeft, Centre = Qt::AlignHCenter;
@@ -72,7 +72,7 @@ ReportItem item(const QString &textOrField, bool field, int left, int top, int w
 }
 
 // A stored YYYYMMDD date in the language's order; `nullAsSlashes` joins the
-// pieces as Jet's "&" does, so a Null date reads "//".
+// parts as Jet's "&" does, so a Null date reads "//".
 QString dateColumn(const QString &column, int languageId, bool nullAsSlashes)
 {
     const QString day = QStringLiteral("substr(%1, 7, 2)").arg(column);
@@ -125,7 +125,7 @@ report::ReportDefinition ListingDefinition(Listing listing)
     def.pageHeader.height = index ? 600 : 615;
     def.detail.height = 210;
     for (const Column &column : columns()) {
-        const Piece &first = column.pieces.first(), &last = column.pieces.last();
+        const Cell &first = column.cells.first(), &last = column.cells.last();
         const int left = index ? first.idxLeft : first.accLeft;
         const int right = index ? last.idxLeft + last.idxWidth : last.accLeft + last.accWidth;
         const QString heading = column.heading == 0    ? PIDLabel
@@ -139,11 +139,11 @@ report::ReportDefinition ListingDefinition(Listing listing)
         h.bold = true;
         h.canGrow = true;
         def.pageHeader.items << h;
-        for (const Piece &piece : column.pieces) {
-            const int l = index ? piece.idxLeft : piece.accLeft, w = index ? piece.idxWidth : piece.accWidth;
-            ReportItem d = piece.field.isEmpty() ? item(QStringLiteral("/"), false, l, 0, w, piece.align)
-                                                 : item(piece.field, true, l, 0, w, piece.align);
-            d.bold = piece.field.isEmpty();
+        for (const Cell &cell : column.cells) {
+            const int l = index ? cell.idxLeft : cell.accLeft, w = index ? cell.idxWidth : cell.accWidth;
+            ReportItem d = cell.field.isEmpty() ? item(QStringLiteral("/"), false, l, 0, w, cell.align)
+                                                 : item(cell.field, true, l, 0, w, cell.align);
+            d.bold = cell.field.isEmpty();
             def.detail.items << d;
         }
     }
