@@ -9,7 +9,8 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libzip-dev qt6-tools-dev qt6-documentation-tools
           python3
           libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev zlib1g-dev sqlite3 libsqlite3-dev libsodium-dev)
+          nlohmann-json3-dev zlib1g-dev sqlite3 libsqlite3-dev libsodium-dev
+          poppler-utils fonts-liberation)
 
 install_missing() {
   local missing=()

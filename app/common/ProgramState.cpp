@@ -311,6 +311,16 @@ static void resetExchangeState()
     SearchSql = QString();
 }
 
+// ---- Printing ----------------------------------------------------------
+bool PrintToPrinter = false;
+QString PrintTextFilePath;
+
+static void resetPrintingState()
+{
+    PrintToPrinter = false;
+    PrintTextFilePath.clear();
+}
+
 void ResetProgramState()
 {
     resetExchangeState();
@@ -325,4 +335,5 @@ void ResetProgramState()
     resetFieldIndexState();
     resetSharedQueryState();
     resetDatabaseState();
+    resetPrintingState();
 }

@@ -310,5 +310,13 @@ extern QString SqlText;        // the last statement of the repair
 // its selection query here for the writer to store.
 extern QString SearchSql;
 
+// ---- Printing ----------------------------------------------------------
+// A print range run prints each abstract (true) or writes the whole
+// selection into the print text file (false); set by the print range window.
+extern bool PrintToPrinter;
+// The print text file, PRINT/PrtFile.txt in the program folder; empty until
+// a print names it.
+extern QString PrintTextFilePath;
+
 // Puts every program-wide variable back to its start value.
 void ResetProgramState();

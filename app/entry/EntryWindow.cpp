@@ -143,6 +143,16 @@ void EntryWindow::ShowWindow()
     window.showMaximized();
 }
 
+void EntryWindow::Hide()
+{
+    if (!m_form)
+        return;
+    if (auto *child = qobject_cast<QMdiSubWindow *>(m_form->parentWidget()))
+        child->hide();
+    else
+        m_form->hide();
+}
+
 bool EntryWindow::ApplyDisplayType(int displayId) { return form().ApplyDisplayType(displayId); }
 void EntryWindow::SetAbstractGrid() { form().SetAbstractGrid(); }
 

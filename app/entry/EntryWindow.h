@@ -39,6 +39,7 @@ public:
     void EnableSectionAndConfigLists() override;
     void MiniPrepAbstract() override;
     void ShowWindow() override;
+    void Hide() override;
     bool ApplyDisplayType(int displayId) override;
     void SetAbstractGrid() override;
     void UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex) override;

@@ -8,6 +8,7 @@
 #include "LookupsRoom.h"
 #include "ValidationRoom.h"
 #include "SearchRoom.h"
+#include "ReportsRoom.h"
 
 // One line per room: each room's install routine keeps its objects alive for
 // the whole run and hands them to subsystems::install.
@@ -21,4 +22,5 @@ void InstallRooms()
     InstallValidation();
     InstallExchange();
     InstallSearch();
+    InstallReports();
 }

@@ -151,6 +151,7 @@ void EntryScreen::UnselectProjects() {}
 void EntryScreen::EnableSectionAndConfigLists() {}
 void EntryScreen::MiniPrepAbstract() {}
 void EntryScreen::ShowWindow() {}
+void EntryScreen::Hide() {}
 bool EntryScreen::ApplyDisplayType(int displayId) { return false; }
 void EntryScreen::SetAbstractGrid() {}
 void EntryScreen::UpdateGridField(const QString &value, const QString &itemNumber, int fieldIndex) {}

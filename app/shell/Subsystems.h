@@ -119,6 +119,8 @@ public:
     virtual void MiniPrepAbstract();
     // Shows the window (a maximised child of the main window).
     virtual void ShowWindow();
+    // Hides the window without unloading it: the open abstract's values stay.
+    virtual void Hide();
     // A stored display type on the grid (false, nothing changed, when it has
     // no fields), or the all-fields grid; the value column is the caller's.
     virtual bool ApplyDisplayType(int displayId);

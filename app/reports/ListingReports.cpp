@@ -1,0 +1,192 @@
+#include "ListingReports.h"
+
+#include "MessageSeam.h"
+#include "MlStringModule.h"
+#include "ProgramState.h"
+#include "ReportLayout.h"
+#include "ReportOutput.h"
+#include "ReportSaveGuard.h"
+#include "ReportToday.h"
+
+namespace {
+
+using report::ReportItem;
+
+// One cell of a column: its place in the register and in the index.
+struct Cell {
+    QString field;  // empty for the "/" label
+    int accLeft, accWidth, idxLeft, idxWidth;
+    Qt::Alignment align;
+};
+
+// A column: its heading (a text number, 0 for the person-id label, -1 for
+// the fixed "Vital Status") over one to three cells.
+struct Column {
+    int heading;
+    QList<Cell> cells;
+};
+
+const Qt::Alignment Right = Qt::AlignRight, Left = Qt::AlignLeft, Centre = Qt::AlignHCenter;
+
+QList<Column> columns()
+{
+    return {
+        {1892, {{"RepHosp", 0, 1300, 0, 1300, Right}}},
+        {1893, {{"AccNumHosp", 1348, 740, 1335, 740, Right}}},
+        {1894, {{"SeqNumHosp", 2136, 180, 2110, 180, Right}}},
+        {89, {{"NameX", 2370, 2295, 2325, 2300, Left}}},
+        {149, {{"D_BirthDate", 4712, 900, 5040, 900, Right}}},
+        {0, {{"PersonId", 5790, 1110, 6180, 855, Right}}},
+        {178, {{"Sex", 6960, 300, 7065, 150, Right}}},
+        {695, {{"D_DxDate", 7410, 900, 7425, 900, Right}}},
+        {1895, {{"PSite", 8418, 390, 8550, 390, Right}}},
+        {1896, {{"Lateral", 8853, 150, 8970, 150, Right}}},
+        {699,
+         {{"HistTypeICDO2", 9210, 270, 9285, 270, Right},
+          {"", 9525, 135, 9585, 135, Centre},
+          {"BehaviorICDO2", 9660, 105, 9720, 105, Left}}},
+        {700,
+         {{"HistTypeICDO3", 9900, 270, 9930, 270, Left},
+          {"", 10200, 135, 10230, 135, Centre},
+          {"BehaviorICDO3", 10335, 105, 10365, 105, Left}}},
+        {1897, {{"MedRecNum", 10485, 960, 10500, 960, Right}}},
+        {1898, {{"D_DateLastContact", 11520, 900, 11505, 900, Right}}},
+        {1899, {{"AbsRefID", 12495, 390, 12555, 390, Right}}},
+        {-1, {{"VS", 13041, 540, 13125, 645, Left}}},
+    };
+}
+
+ReportItem item(const QString &textOrField, bool field, int left, int top, int width, Qt::Alignment align,
+                double size = 6.75)
+{
+    ReportItem i;
+    i.kind = field ? ReportItem::Kind::Field : ReportItem::Kind::Label;
+    (field ? i.field : i.text) = textOrField;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = 200;
+    i.align = align;
+    i.pointSize = size;
+    return i;
+}
+
+// A stored YYYYMMDD date in the language's order; `nullAsSlashes` joins the
+// parts as Jet's "&" does, so a Null date reads "//".
+QString dateColumn(const QString &column, int languageId, bool nullAsSlashes)
+{
+    const QString day = QStringLiteral("substr(%1, 7, 2)").arg(column);
+    const QString month = QStringLiteral("substr(%1, 5, 2)").arg(column);
+    const QString year = QStringLiteral("substr(%1, 1, 4)").arg(column);
+    const QString wrap = nullAsSlashes ? QStringLiteral("IFNULL(%1, '')") : QStringLiteral("%1");
+    const QString first = languageId == 1034 ? day : month, second = languageId == 1034 ? month : day;
+    return wrap.arg(first) + QStringLiteral(" || '/' || ") + wrap.arg(second) + QStringLiteral(" || '/' || ")
+           + wrap.arg(year);
+}
+
+} // namespace
+
+QString ListingSql(Listing listing, int languageId)
+{
+    const bool index = listing == Listing::PatientIndex;
+    QString sql = QStringLiteral("SELECT *, %1 AS PersonId, "
+                                 "CASE WHEN VitalStatus = '0' THEN 'Dead' WHEN VitalStatus = '1' THEN 'Alive' "
+                                 "ELSE '' END AS VS")
+                      .arg(PIDColumn == QLatin1String("PID") ? QStringLiteral("PID") : QStringLiteral("SOCSEC"));
+    for (const char *column : {"BirthDate", "DxDate", "DateLastContact"})
+        sql += QStringLiteral(", ") + dateColumn(QString::fromLatin1(column), languageId, index)
+               + QStringLiteral(" AS D_") + QString::fromLatin1(column);
+    sql += QStringLiteral(" FROM Abstracts ORDER BY ");
+    sql += index ? QStringLiteral("NameX, AbsRefID") : QStringLiteral("RepHosp, AccNumHosp, SeqNumHosp, AbsRefID");
+    return sql;
+}
+
+report::ReportRows ListingRows(Listing listing)
+{
+    return report::ReadReportRows(RegistryConnection, ListingSql(listing, LanguageID));
+}
+
+report::ReportDefinition ListingDefinition(Listing listing)
+{
+    const bool index = listing == Listing::PatientIndex;
+    report::ReportDefinition def;
+    def.caption = index ? QStringLiteral("Patient Index Report") : QStringLiteral("Accession Register Report");
+    def.landscape = true;
+    def.marginLeft = 720;
+    def.marginRight = 720;
+
+    ReportItem title = item(TextByNumber(index ? 1922 : 1891), false, index ? 3975 : 3630, 120,
+                            index ? 6870 : 6795, Qt::AlignHCenter, 12);
+    title.bold = true;
+    title.height = 300;
+    def.reportHeader.height = index ? 705 : 615;
+    def.reportHeader.items = {title};
+
+    def.pageHeader.height = index ? 600 : 615;
+    def.detail.height = 210;
+    for (const Column &column : columns()) {
+        const Cell &first = column.cells.first(), &last = column.cells.last();
+        const int left = index ? first.idxLeft : first.accLeft;
+        const int right = index ? last.idxLeft + last.idxWidth : last.accLeft + last.accWidth;
+        const QString heading = column.heading == 0    ? PIDLabel
+                                : column.heading == -1 ? QStringLiteral("Vital Status")
+                                                       : TextByNumber(column.heading);
+        // A heading box never narrower than its longest word.
+        const bool histology = column.heading == 699 || column.heading == 700;
+        const int width = std::max(right - left, histology ? 620 : 420);
+        ReportItem h = item(heading, false, left - (width - (right - left)) / 2, 60, width,
+                            column.heading == -1 ? Left : Centre);
+        h.bold = true;
+        h.canGrow = true;
+        def.pageHeader.items << h;
+        for (const Cell &cell : column.cells) {
+            const int l = index ? cell.idxLeft : cell.accLeft, w = index ? cell.idxWidth : cell.accWidth;
+            ReportItem d = cell.field.isEmpty() ? item(QStringLiteral("/"), false, l, 0, w, cell.align)
+                                                 : item(cell.field, true, l, 0, w, cell.align);
+            d.bold = cell.field.isEmpty();
+            def.detail.items << d;
+        }
+    }
+    ReportItem rule;
+    rule.rule = true;
+    rule.top = def.pageHeader.height - 30;
+    rule.width = index ? 13815 : 13695;
+    def.pageHeader.items << rule;
+
+    if (!index) {
+        report::ReportGroup hospital;
+        hospital.keyFields = {QStringLiteral("RepHosp")};
+        hospital.header.height = 210;
+        ReportItem code = item(QStringLiteral("RepHosp"), true, 30, 0, 1300, Left);
+        code.bold = true;
+        hospital.header.items = {code};
+        def.groups = {hospital};
+    }
+
+    def.pageFooter.height = index ? 330 : 435;
+    const QString page = index ? TextByNumber(1360) : TextByNumber(1360) + QStringLiteral(" ");
+    const QString of = index ? TextByNumber(1925) : QStringLiteral(" ") + TextByNumber(1925) + QStringLiteral(" ");
+    def.pageFooter.items = {
+        item(QStringLiteral("%D"), false, 0, 90, index ? 4305 : 4320, Left, 8),
+        item(page, false, index ? 11505 : 11535, 90, index ? 690 : 705, Right, 8),
+        item(QStringLiteral("%p"), false, index ? 12285 : 12300, 90, 330, Centre, 8),
+        item(of, false, index ? 12615 : 12675, 90, 285, Centre, 8),
+        item(QStringLiteral("%P"), false, index ? 12900 : 12960, 90, 400, Centre, 8),
+    };
+    return def;
+}
+
+bool ShowListingReport(Listing listing)
+{
+    if (!ReportSaveGuard())
+        return false;
+    try {
+        report::reportOutput().Preview(
+            report::LayOutReport(ListingDefinition(listing), ListingRows(listing), ReportToday()));
+        return true;
+    } catch (const std::exception &e) {
+        MsgBox(TextByNumber(2307) + QString::fromUtf8(e.what()), MsgStyle::Critical,
+               TextByNumber(listing == Listing::PatientIndex ? 1922 : 1891));
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The two listings of every abstract, one line each, sixteen columns, in
+// landscape: the accession register (grouped by reporting hospital, in
+// accession and sequence order) and the patient index (by name). The vital
+// status and the three dates are worked out by the query: the dates in the
+// language's order, a missing date empty in the register and "//" in the
+// index.
+
+#include "ReportData.h"
+#include "ReportDefinition.h"
+
+enum class Listing { AccessionRegister, PatientIndex };
+
+// The listing's query; the dates day first when the language is 1034.
+QString ListingSql(Listing listing, int languageId);
+report::ReportRows ListingRows(Listing listing);
+report::ReportDefinition ListingDefinition(Listing listing);
+// The save guard, then the listing in the preview window; false when it did
+// not show.
+bool ShowListingReport(Listing listing);

@@ -1,0 +1,33 @@
+#pragma once
+// Lays a report out: runs the definition over the rows (groups, details,
+// sums) and places the bands onto pages (page headers and footers on every
+// page, a band that does not fit starting a new page, a group header kept
+// with its first row); then, once the number of pages is known, fills in
+// "%p" and "%P".
+
+#include "ReportData.h"
+#include "ReportDefinition.h"
+#include "ReportDocument.h"
+
+#include <QDate>
+#include <QFont>
+#include <QStringList>
+
+namespace report {
+
+ReportDocument LayOutReport(const ReportDefinition &definition, const ReportRows &rows,
+                            const QDate &printDate = QDate::currentDate());
+
+// The font of an item (its size in points).
+QFont ItemFont(const ReportItem &item);
+// The text broken into lines that fit `width` twips in that font: at line
+// breaks in the text, then between words, a word wider than the line
+// between characters.
+QStringList WrapToWidth(const QString &text, const QFont &font, double width);
+// The height of one line of that font, in twips.
+double LineHeight(const QFont &font);
+
+// "%D" as the report shows it: the date in the long form of the text language.
+QString LongPrintDate(const QDate &date);
+
+} // namespace report

@@ -1,0 +1,21 @@
+#pragma once
+// The printing and reports room as the program's ReportCommands: the print
+// range window, the abstract print report, the status reports, the
+// accession register and the patient index.
+
+#include "Subsystems.h"
+
+class ReportsRoom : public ReportCommands
+{
+public:
+    void ShowPrintRange() override;
+    void ShowAbstractPrintReport() override;
+    void SummaryStatusReport() override;
+    void MonthlyStatusReport() override;
+    void StatusReport() override;
+    void AccessionRegister() override;
+    void PatientIndex() override;
+};
+
+// Installs the room's commands for the whole run.
+void InstallReports();

@@ -1,0 +1,183 @@
+// The report layer: groups and sums, pages with "Page n of N", the date of
+// printing, landscape, long texts, and the plain-text and PDF forms.
+#include "MlStringModule.h"
+#include "ReportLayout.h"
+#include "ReportPainter.h"
+#include "ReportText.h"
+
+#include "ReportFixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace report;
+
+ReportItem item(ReportItem::Kind kind, const QString &textOrField, int left, int top = 0, int width = 1400)
+{
+    ReportItem i;
+    i.kind = kind;
+    (kind == ReportItem::Kind::Label ? i.text : i.field) = textOrField;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    return i;
+}
+
+// Hospital / count rows grouped by hospital, with sums per group and overall.
+ReportDefinition countsReport()
+{
+    ReportDefinition def;
+    def.caption = "Counts";
+    def.pageHeader.height = 300;
+    def.pageHeader.items = {item(ReportItem::Kind::Label, "Printed %D", 0)};
+    ReportGroup group;
+    group.keyFields = {"Hosp"};
+    group.header.height = 300;
+    group.header.items = {item(ReportItem::Kind::Field, "Hosp", 0)};
+    group.footer.height = 300;
+    group.footer.items = {item(ReportItem::Kind::Label, "Total", 0), item(ReportItem::Kind::Sum, "N", 2880),
+                          item(ReportItem::Kind::Count, "", 5760)};
+    def.groups = {group};
+    def.detail.height = 300;
+    def.detail.items = {item(ReportItem::Kind::Field, "Name", 1440), item(ReportItem::Kind::Field, "N", 2880)};
+    def.pageFooter.height = 300;
+    def.pageFooter.items = {item(ReportItem::Kind::Label, "Page %p of %P", 4000, 0, 2000)};
+    def.reportFooter.height = 300;
+    def.reportFooter.items = {item(ReportItem::Kind::Label, "Grand", 0), item(ReportItem::Kind::Sum, "N", 2880)};
+    return def;
+}
+
+ReportRows countRows(int perGroup)
+{
+    ReportRows rows;
+    rows.columns = {"Hosp", "Name", "N"};
+    for (const QString hosp : {"H1", "H2"})
+        for (int k = 1; k <= perGroup; ++k)
+            rows.rows << QVariantList{hosp, QString("%1-%2").arg(hosp).arg(k), k};
+    return rows;
+}
+
+QStringList texts(const ReportPage &page)
+{
+    QStringList out;
+    for (const PlacedItem &p : page.items)
+        out << p.lines.join("\n");
+    return out;
+}
+
+TEST(ReportLayer, GroupsRunWithTheirHeadersFootersAndSums)
+{
+    const ReportDocument doc = LayOutReport(countsReport(), countRows(3), QDate(2026, 1, 15));
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList lines = ReportTextLines(doc);
+    const QStringList expected = {
+        "Printed Thursday, January 15, 2026",
+        "H1",
+        "            H1-1        1",
+        "            H1-2        2",
+        "            H1-3        3",
+        "Total                   6                       3",
+        "H2",
+        "            H2-1        1",
+        "            H2-2        2",
+        "            H2-3        3",
+        "Total                   6                       3",
+        "Grand                   12",
+    };
+    EXPECT_EQ(lines, expected) << lines.join("\n").toStdString();
+}
+
+TEST(ReportLayer, EveryPageCarriesItsHeaderAndPageNOfNAndNothingRunsIntoTheFooter)
+{
+    const ReportDefinition def = countsReport();
+    const ReportDocument doc = LayOutReport(def, countRows(60), QDate(2026, 1, 15));
+    ASSERT_GE(doc.pages.size(), 3);
+    const double footerTop = def.pageHeight() - def.marginBottom - def.pageFooter.height;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        const QStringList t = texts(doc.pages[p]);
+        EXPECT_TRUE(t.contains("Printed Thursday, January 15, 2026")) << "page " << p + 1;
+        EXPECT_TRUE(t.contains(QString("Page %1 of %2").arg(p + 1).arg(doc.pages.size()))) << "page " << p + 1;
+        for (const PlacedItem &i : doc.pages[p].items) {
+            if (!i.lines.join("").startsWith("Page ")) {
+                EXPECT_LE(i.rect.bottom(), footerTop + 0.5) << i.lines.join("").toStdString();
+            }
+        }
+    }
+    // A group header is never the last thing on a page.
+    for (const ReportPage &page : doc.pages) {
+        const PlacedItem *lowest = nullptr;
+        for (const PlacedItem &i : page.items)
+            if (!i.lines.join("").startsWith("Page ") && (!lowest || i.rect.top() > lowest->rect.top()))
+                lowest = &i;
+        ASSERT_NE(lowest, nullptr);
+        EXPECT_FALSE(lowest->lines.join("") == "H2" && lowest->item.kind == ReportItem::Kind::Field);
+    }
+}
+
+TEST(ReportLayer, TheDateOfPrintingIsInTheLongFormOfTheTextLanguage)
+{
+    TextLanguage = 1034;
+    EXPECT_EQ(LongPrintDate(QDate(2026, 1, 15)), "jueves, 15 de enero de 2026");
+    TextLanguage = 1033;
+    EXPECT_EQ(LongPrintDate(QDate(2026, 1, 15)), "Thursday, January 15, 2026");
+}
+
+TEST(ReportLayer, ALongTextGrowsItsBandAndWrapsInBothForms)
+{
+    ReportDefinition def;
+    def.detail.height = 276;
+    ReportItem label = item(ReportItem::Kind::Field, "Label", 36, 36, 3852);
+    ReportItem value = item(ReportItem::Kind::Field, "Value", 3960, 36, 2400);
+    value.canGrow = true;
+    def.detail.items = {label, value};
+    ReportRows rows;
+    rows.columns = {"Label", "Value"};
+    const QString words = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+    rows.rows << QVariantList{"Text: ", words} << QVariantList{"Next: ", "x"};
+    const ReportDocument doc = LayOutReport(def, rows);
+    ASSERT_EQ(doc.flow.size(), 2);
+    EXPECT_GT(doc.flow[0].height, 2 * 240.0);
+    EXPECT_GT(doc.flow[0].items[1].lines.size(), 2);
+    EXPECT_EQ(doc.flow[0].items[1].lines.join(" "), words);
+    // The second row starts below the grown first one.
+    EXPECT_GE(doc.pages[0].items[2].rect.top(), doc.pages[0].items[1].rect.bottom());
+
+    const QStringList lines = ReportTextLines(doc);
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("Text:")) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].indexOf("one"), 33);
+    EXPECT_TRUE(lines[1].startsWith(QString(33, ' '))) << lines[1].toStdString();
+    EXPECT_EQ(lines.last(), "Next:                            x");
+}
+
+TEST(ReportLayer, LandscapeTurnsThePageOfThePdf)
+{
+    QTemporaryDir dir;
+    ReportDefinition def = countsReport();
+    def.landscape = true;
+    const ReportDocument doc = LayOutReport(def, countRows(2), QDate(2026, 1, 15));
+    EXPECT_GT(doc.pageWidth, doc.pageHeight);
+    const QString path = dir.filePath("wide.pdf");
+    ASSERT_TRUE(WriteReportPdf(doc, path));
+    QProcess info;
+    info.start("pdfinfo", {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Page size:       792 x 612 pts")) << out.toStdString();
+    const QString text = PdfText(path);
+    EXPECT_TRUE(text.contains("H2-2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 1 of 1"));
+}
+
+TEST(ReportLayer, AnEmptyReportStillHasOnePageWithItsFrame)
+{
+    const ReportDocument doc = LayOutReport(countsReport(), ReportRows{{"Hosp", "Name", "N"}, {}}, QDate(2026, 1, 15));
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_TRUE(texts(doc.pages[0]).contains("Page 1 of 1"));
+    EXPECT_TRUE(texts(doc.pages[0]).contains("0")) << "the grand total of nothing";
+}
+
+} // namespace
