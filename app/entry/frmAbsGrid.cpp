@@ -4,6 +4,7 @@
 #include "DisplayTypeApply.h"
 #include "DisplayTypeConfigList.h"
 #include "DisplayTypeStore.h"
+#include "FieldHelpContexts.h"
 #include "GridScrolling.h"
 #include "HLFlexGrid.h"
 #include "ListRoutines.h"
@@ -254,6 +255,7 @@ void frmAbsGrid::PrepTxtItem()
 {
     hl::NAACCRLayout &fields = openLayout();
     const int k = CurFieldIndex;
+    SetFieldHelpContexts(*this, fields.FieldNumber(k));
     const QString value = fields.fieldvalue(k);
     if (fields.FieldJustification(k).toUpper() == QLatin1String("D")) {
         msktxtItem->setInputMask(QString());
