@@ -117,7 +117,8 @@ def read_topics(path):
 def page(title, body):
     return ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/>"
             f"<title>{html.escape(title)}</title>"
-            "<link rel=\"stylesheet\" href=\"help.css\"/></head>\n"
+            # The help browser loads a style sheet only when its type is given.
+            "<link rel=\"stylesheet\" type=\"text/css\" href=\"help.css\"/></head>\n"
             f"<body>\n<h1>{html.escape(title)}</h1>\n{body}\n</body></html>\n")
 
 

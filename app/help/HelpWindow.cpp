@@ -66,6 +66,10 @@ HelpWindow::HelpWindow(QHelpEngine *engine) : m_engine(engine)
     resize(920, 640);
 
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showUrl);
+    // The one top entry is opened at its chapters whenever the engine has
+    // (re)built the contents.
+    connect(engine->contentModel(), &QHelpContentModel::contentsCreated, contents,
+            [contents] { contents->expandToDepth(0); });
     connect(index, &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink &link) { showUrl(link.url); });
     connect(index, &QHelpIndexWidget::documentsActivated, this,

@@ -6,11 +6,14 @@
 #include "HelpRoom.h"
 #include "ScriptedMessages.h"
 
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -71,6 +74,20 @@ TEST_F(HelpWindowTest, ItemTopicShowsTheProgramsOwnLayout)
     // Version 11 columns of the program's layout, not version 12's 992-994.
     EXPECT_TRUE(page.contains("Identifies the regional lymph nodes")) << page.toStdString();
     EXPECT_FALSE(page.contains("992-994"));
+
+    // The pages' style sheet applies: the summary is drawn as a ruled table
+    // with shaded headings.
+    QTextTable *summary = nullptr;
+    for (QTextFrame *frame : desk.window()->browser()->document()->rootFrame()->childFrames())
+        if ((summary = qobject_cast<QTextTable *>(frame)))
+            break;
+    ASSERT_NE(summary, nullptr);
+    const QTextTableCellFormat heading = summary->cellAt(0, 0).format().toTableCellFormat();
+    const QTextTableCellFormat value = summary->cellAt(1, 0).format().toTableCellFormat();
+    EXPECT_GT(heading.topBorder(), 0);
+    EXPECT_EQ(heading.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    EXPECT_GT(value.bottomBorder(), 0);
+    EXPECT_EQ(heading.background().color(), QColor(0xe4, 0xe4, 0xe4));
 }
 
 TEST_F(HelpWindowTest, CommandsOpenTheDefaultTopicTheContentsAndTheSearch)
@@ -89,6 +106,46 @@ TEST_F(HelpWindowTest, CommandsOpenTheDefaultTopicTheContentsAndTheSearch)
     EXPECT_EQ(tabs->currentWidget()->objectName(), "helpContents");
     // One window per program.
     EXPECT_EQ(desk.window(), first);
+}
+
+TEST_F(HelpWindowTest, ContentsPaneListsTheWindowsAndTheLayoutsSectionsOpen)
+{
+    struct Case {
+        const char *lang, *root, *windows;
+    };
+    const Case cases[] = {{"en", "Tavrin Help", "Windows of the program"},
+                          {"es", "Ayuda de Tavrin", "Ventanas del programa"}};
+    for (const Case &c : cases) {
+        UseLanguage(c.lang);
+        desk.ShowHelp(1);
+        ASSERT_NE(desk.window(), nullptr);
+        auto *pane = desk.window()->findChild<QHelpContentWidget *>("helpContents");
+        ASSERT_NE(pane, nullptr);
+        QHelpContentModel *model = desk.window()->engine()->contentModel();
+        // The engine fills the contents in a thread of its own.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isCreatingContents() && model->rowCount() > 0; },
+                                    30000))
+            << c.lang;
+        ASSERT_EQ(model->rowCount(), 1) << c.lang;
+        const QModelIndex root = model->index(0, 0);
+        EXPECT_EQ(model->data(root, Qt::DisplayRole).toString(), QString::fromUtf8(c.root));
+        QStringList chapters;
+        for (int i = 0; i < model->rowCount(root); ++i)
+            chapters << model->data(model->index(i, 0, root), Qt::DisplayRole).toString();
+        ASSERT_GT(chapters.size(), 5) << chapters.join(" | ").toStdString();
+        EXPECT_EQ(chapters.first(), QString::fromUtf8(c.windows));
+        EXPECT_TRUE(chapters.contains("Demographic")) << chapters.join(" | ").toStdString();
+        EXPECT_TRUE(chapters.contains("Cancer Identification"));
+        // Shown open at its chapters.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isExpanded(root); }, 5000)) << c.lang;
+
+        // Activating an entry opens its page.
+        const QModelIndex windows = model->index(0, 0, root);
+        ASSERT_GT(model->rowCount(windows), 20);
+        const QModelIndex first = model->index(0, 0, windows);
+        emit pane->activated(first);
+        EXPECT_EQ(title(), model->data(first, Qt::DisplayRole).toString()) << c.lang;
+    }
 }
 
 TEST_F(HelpWindowTest, SearchFindsTheWordsOfTheItemPages)
