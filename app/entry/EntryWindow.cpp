@@ -67,13 +67,6 @@ void EntryWindow::DoctorQueryCheck() { form().DoctorQueryCheck(); }
 void EntryWindow::SetValueText(const QString &text) { form().msktxtItem->setText(text); }
 void EntryWindow::PressFieldOk() { form().cmdFldOk->click(); }
 
-void EntryWindow::FocusValueBox()
-{
-    frmAbsGrid &window = form();
-    if (window.msktxtItem->isEnabled())
-        window.msktxtItem->setFocus();
-}
-
 int EntryWindow::GridRows() { return form().grdAbstract->Rows(); }
 QString EntryWindow::GridCell(int row, int column) { return form().grdAbstract->TextMatrix(row, column); }
 void EntryWindow::SetGridCell(int row, int column, const QString &text) { form().grdAbstract->setTextMatrix(row, column, text); }

@@ -22,7 +22,6 @@ public:
     void DoctorQueryCheck() override;
     void SetValueText(const QString &text) override;
     void PressFieldOk() override;
-    void FocusValueBox() override;
     int GridRows() override;
     QString GridCell(int row, int column) override;
     void SetGridCell(int row, int column, const QString &text) override;
