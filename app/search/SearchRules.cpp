@@ -68,7 +68,7 @@ bool ReadIdNumber(const QString &typed, qint64 &value)
     return true;
 }
 
-void SetDateMask(QLineEdit *box)
+void SetSearchDateMask(QLineEdit *box)
 {
     // The classic mask's "#" is a required digit here; "_" holds the places.
     QString mask = TextByNumber(1801);

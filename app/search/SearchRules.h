@@ -38,6 +38,6 @@ bool ReadIdNumber(const QString &typed, qint64 &value);
 // The masked date boxes: mask text 1801 ("##/##/####") with "_" as the
 // place holder. EmptyDateMask is what an untouched box shows.
 extern const QString EmptyDateMask;
-void SetDateMask(QLineEdit *box);
+void SetSearchDateMask(QLineEdit *box);
 // What the box shows, place holders included ("12/3_/____").
 QString MaskedText(const QLineEdit *box);

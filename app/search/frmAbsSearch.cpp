@@ -148,7 +148,7 @@ void frmAbsSearch::LoadFormTexts()
     optAll[1]->setText(TextByNumber(1838));
     optAll[2]->setText(TextByNumber(1839));
     findChild<QGroupBox *>(QStringLiteral("fraDetail"))->setTitle(TextByNumber(1835));
-    SetDateMask(txtDOB);
+    SetSearchDateMask(txtDOB);
 }
 
 void frmAbsSearch::showEvent(QShowEvent *event)

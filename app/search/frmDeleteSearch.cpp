@@ -123,7 +123,7 @@ frmDeleteSearch::frmDeleteSearch(QWidget *parent)
     txtCaseId2 = box(frame, "txtCaseId2", 10);
     txtDOff = box(frame, "txtDOff");
     txtHosp = box(frame, "txtHosp");
-    SetDateMask(txtDOff);
+    SetSearchDateMask(txtDOff);
 
     m_boxes = new CriterionBoxes(this);
     m_boxes->add(txtNamex, nullptr);

@@ -92,7 +92,7 @@ frmRegSearch::frmRegSearch(QWidget *parent)
     txtCaseId = box(fraDetail, "txtCaseId", 8);
     txtDOB = box(fraDetail, "txtDOB");
     txtHosp = box(fraDetail, "txtHosp");
-    SetDateMask(txtDOB);
+    SetSearchDateMask(txtDOB);
 
     auto *fraOptions = Named(new QGroupBox(TextByNumber(1787), this), "fraOptions");
     auto *optionRow = new QHBoxLayout(fraOptions);
