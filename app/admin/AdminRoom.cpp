@@ -9,6 +9,8 @@
 #include "frmGrdFlds.h"
 #include "frmProjects.h"
 #include "frmUserID.h"
+#include "frmFolderSelect.h"
+#include "ProgramState.h"
 
 namespace {
 
@@ -72,6 +74,12 @@ void AdminRoom::ShowDisplayFields()
 {
     frmGrdFlds window(mainWindow());
     window.exec();
+}
+
+void AdminRoom::ShowBackupFolder()
+{
+    FolderSelectMode = QStringLiteral("BK");
+    frmFolderSelect::ShowModal();
 }
 
 void InstallAdmin()

@@ -2,7 +2,7 @@
 // The administration room's windows as the rest of the program reaches them
 // (AdminWindows of Subsystems.h): the login, the user window, the
 // administrator password, projects and critical fields, display types and
-// their fields. The other administration windows keep their stand-ins
+// their fields, the backup folder. The other administration windows keep their stand-ins
 // until they are built here.
 
 #include "Subsystems.h"
@@ -17,6 +17,7 @@ public:
     void ShowCriticalFields() override;
     void ShowDisplayTypes() override;
     void ShowDisplayFields() override;
+    void ShowBackupFolder() override;
 };
 
 // Installs the room's object for the whole run.

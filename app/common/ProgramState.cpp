@@ -237,6 +237,8 @@ bool SelectFolderAtStart = false;
 bool DatabaseFolderChosen = false;
 QString DefaultDbFolder;
 QString DefaultBackupFolder;
+QString BackupFolder;
+QString DriveDescription;
 
 QString RegistryDbFile;
 QString CatvalsDbFile;
@@ -283,6 +285,7 @@ static void resetDatabaseState()
     HomePath = AppPath = DatabasePath = HelpFile = FolderSelectMode = QString();
     SelectFolderAtStart = DatabaseFolderChosen = false;
     DefaultDbFolder = DefaultBackupFolder = QString();
+    BackupFolder = DriveDescription = QString();
     RegistryDbFile = CatvalsDbFile = ControlDbFile = QString();
     DBProtectPref = UsePID = AutoUpgradePref = CompactFlag = SuppressInitFlag = false;
     PIDLabel = PIDColumn = QString();

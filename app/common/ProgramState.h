@@ -246,6 +246,8 @@ extern bool SelectFolderAtStart;      // DBOption.SelectFolder: ask for the fold
 extern bool DatabaseFolderChosen;     // the data folder was asked for during this start
 extern QString DefaultDbFolder;       // DBOption.defaultdb, or the data folder
 extern QString DefaultBackupFolder;   // DBOption.defaultbk, or the data folder
+extern QString BackupFolder;          // the folder of this backup, no trailing separator
+extern QString DriveDescription;      // the drive and its kind, for messages (drvtype)
 
 // The database files of the data folder.
 extern QString RegistryDbFile; // TAVRIN.MDB

@@ -170,6 +170,15 @@ MasterCopy UseDatabaseFolder(const QString &chosen)
     return result;
 }
 
+void RecordDefaultBackupFolder(const QString &folder)
+{
+    db::Recordset rs;
+    openFolderSettings(rs);
+    rs.setValue("defaultbk", folder);
+    rs.Update();
+    rs.Close();
+}
+
 FolderSettings ReadFolderSettings()
 {
     FolderSettings settings;

@@ -46,6 +46,10 @@ enum class MasterCopy {
 // the same, and whoever needs a master there tests for it.
 MasterCopy UseDatabaseFolder(const QString &chosen);
 
+// Records `folder` as the default backup folder (defaultbk) in the folder
+// settings of the open abstracts database (the same row as defaultdb).
+void RecordDefaultBackupFolder(const QString &folder);
+
 // The folder settings of the open abstracts database: DBOption, or the
 // default Preferences row (the first row without one) where there is no
 // DBOption. Sets DefaultDbFolder and DefaultBackupFolder (the data folder

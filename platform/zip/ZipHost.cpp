@@ -45,9 +45,51 @@ QString entryName(zip_t *z, zip_uint64_t i)
     return name ? QString::fromUtf8(name) : QString();
 }
 
+// Maps libzip's progress over the whole archive (entry i of n covers
+// i/n to (i+1)/n) onto the entry being written and its percentage.
+struct ProgressState {
+    const ZipHost::Events *events = nullptr;
+    QStringList names;
+    int entry = 0;
+    int percent = -1;
+};
+
+void reportProgress(zip_t *, double done, void *ud)
+{
+    auto *state = static_cast<ProgressState *>(ud);
+    const int n = int(state->names.size());
+    if (n == 0)
+        return;
+    const double scaled = done * n;
+    // Entries the archive has moved past are reported complete first.
+    while (state->entry < n && scaled >= state->entry + 1 - 1e-9) {
+        if (state->percent != 100)
+            state->events->progress(state->names[state->entry], 100);
+        ++state->entry;
+        state->percent = -1;
+    }
+    if (state->entry >= n)
+        return;
+    const int percent = qBound(0, int((scaled - state->entry) * 100), 99);
+    if (percent != state->percent) {
+        state->percent = percent;
+        state->events->progress(state->names[state->entry], percent);
+    }
+}
+
 } // namespace
 
 namespace ZipHost {
+
+QString storedName(const QString &filePath)
+{
+    QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    if (path.size() >= 2 && path[1] == ':')
+        path = path.mid(2); // a drive letter
+    while (path.startsWith('/'))
+        path = path.mid(1);
+    return path;
+}
 
 bool isSafeEntryName(const QString &name)
 {
@@ -73,21 +115,32 @@ QStringList entryNames(const QString &archive)
     return names;
 }
 
-QStringList extractAll(const QString &archive, const QString &targetFolder)
+QStringList extractAll(const QString &archive, const QString &targetFolder, const Events &events)
 {
-    Archive z = openForReading(archive);
+    // Tells the caller's error reaction before the failure is thrown.
+    const auto fail = [&events](const QString &name, const QString &message) {
+        if (events.error)
+            events.error(name, message);
+        return ZipError(message);
+    };
+    Archive z;
+    try {
+        z = openForReading(archive);
+    } catch (const ZipError &e) {
+        throw fail(QString(), e.description());
+    }
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     QStringList names;
     for (zip_int64_t i = 0; i < n; ++i) {
         const QString name = entryName(z.get(), zip_uint64_t(i));
         if (!isSafeEntryName(name))
-            throw ZipError(QString("The archive %1 is refused: its entry \"%2\" would be written outside %3")
+            throw fail(name, QString("The archive %1 is refused: its entry \"%2\" would be written outside %3")
                                .arg(QDir::toNativeSeparators(archive), name, QDir::toNativeSeparators(targetFolder)));
         names << QString(name).replace('\\', '/');
     }
     const QDir folder(targetFolder);
     if (!QDir().mkpath(targetFolder))
-        throw ZipError(QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(targetFolder)));
+        throw fail(QString(), QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(targetFolder)));
     QStringList written;
     for (zip_int64_t i = 0; i < n; ++i) {
         const QString &name = names[int(i)];
@@ -97,9 +150,11 @@ QStringList extractAll(const QString &archive, const QString &targetFolder)
             continue;
         }
         QDir().mkpath(QFileInfo(path).path());
+        if (events.fileStarted)
+            events.fileStarted(name);
         zip_file_t *entry = zip_fopen_index(z.get(), zip_uint64_t(i), 0);
         if (!entry)
-            throw ZipError(QString("The entry \"%1\" of %2 cannot be read: %3")
+            throw fail(name, QString("The entry \"%1\" of %2 cannot be read: %3")
                                .arg(name, QDir::toNativeSeparators(archive),
                                     QString::fromUtf8(zip_error_strerror(zip_get_error(z.get())))));
         QSaveFile out(path);
@@ -111,15 +166,17 @@ QStringList extractAll(const QString &archive, const QString &targetFolder)
         const QString readError = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry))) : QString();
         zip_fclose(entry);
         if (got < 0)
-            throw ZipError(QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
+            throw fail(name, QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
         if (!ok || !out.commit())
-            throw ZipError(QString("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
+            throw fail(name, QString("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
         written << path;
+        if (events.fileDone)
+            events.fileDone(name);
     }
     return written;
 }
 
-void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files)
+void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files, const Events &events)
 {
     const QString building = archive + ".building";
     QFile::remove(building);
@@ -138,15 +195,32 @@ void createArchive(const QString &archive, const QList<QPair<QString, QString>> 
                                     QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
         }
     }
+    ProgressState progress;
+    progress.events = &events;
+    for (const auto &file : files)
+        progress.names << file.second;
+    if (events.progress)
+        zip_register_progress_callback_with_state(z, 0.001, reportProgress, nullptr, &progress);
     if (zip_close(guard.get()) != 0) {
         const QString why = QString::fromUtf8(zip_error_strerror(zip_get_error(guard.get())));
         QFile::remove(building);
         throw ZipError(QString("The archive %1 cannot be written: %2").arg(QDir::toNativeSeparators(archive), why));
     }
     guard.release();
+    if (events.verify) {
+        try {
+            events.verify(building);
+        } catch (...) {
+            QFile::remove(building);
+            throw;
+        }
+    }
     // rename() replaces an archive of that name in one step.
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(archive).constData()) != 0)
         throw ZipError(QString("The archive %1 cannot be put in place").arg(QDir::toNativeSeparators(archive)));
+    if (events.fileDone)
+        for (const auto &file : files)
+            events.fileDone(file.second);
 }
 
 } // namespace ZipHost

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 class ZipError : public std::runtime_error
@@ -24,10 +25,35 @@ private:
 
 namespace ZipHost {
 
+// What a caller learns while an archive is written or read. Every member may
+// be left empty. Names are entry names as stored in the archive.
+struct Events {
+    // Writing: the share of an entry written so far, 0 to 100; 100 is
+    // reported once for every entry.
+    std::function<void(const QString &name, int percent)> progress;
+    // Writing: called for each entry once the archive is complete and in
+    // place. Reading: called for each entry once its file is written.
+    std::function<void(const QString &name)> fileDone;
+    // Reading: an entry is about to be written.
+    std::function<void(const QString &name)> fileStarted;
+    // Reading: an entry (empty for the archive as a whole) cannot be
+    // extracted; the ZipError still follows.
+    std::function<void(const QString &name, const QString &message)> error;
+    // Writing: given the finished archive under its temporary name before it
+    // replaces the archive of that name; a ZipError thrown here keeps the
+    // old archive and reports no file as done.
+    std::function<void(const QString &builtArchive)> verify;
+};
+
+// The name an archive stores a file under: its absolute path without the
+// root ("/srv/data/TAVRIN.MDB" gives "srv/data/TAVRIN.MDB").
+QString storedName(const QString &filePath);
+
 // Writes a new archive holding each file under its name in the archive
 // (first: the file on disk, second: the entry name). An existing archive of
 // that name is replaced only when the new one is complete. Throws ZipError.
-void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files);
+void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files,
+                   const Events &events = {});
 
 // The entry names of an archive. Throws ZipError for an archive that cannot be read.
 QStringList entryNames(const QString &archive);
@@ -37,7 +63,7 @@ QStringList entryNames(const QString &archive);
 // ZipError, naming the archive and the entry, for an unreadable or damaged
 // archive (a checksum that does not match) and for an entry whose name
 // leaves the folder; nothing is written for an archive refused by its names.
-QStringList extractAll(const QString &archive, const QString &targetFolder);
+QStringList extractAll(const QString &archive, const QString &targetFolder, const Events &events = {});
 
 // True when an entry name stays inside the folder it is extracted into.
 bool isSafeEntryName(const QString &name);
