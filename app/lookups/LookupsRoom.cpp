@@ -105,7 +105,8 @@ bool RoomCodeLookups::OpenFieldLookup()
         const QString histology = layoutValue(IdxHistologyIcdO3);
         if (site.isEmpty() || histology.isEmpty()) {
             SetDefaultPointer();
-            MsgBox(QStringLiteral("Cannot get the lookup since Primary Site or Histology Type or both are  missing."),
+            // The staging tables word it with "either", unlike the surgery tables.
+            MsgBox(QStringLiteral("Cannot get the lookup since either Primary Site or Histology Type or both are missing."),
                    MsgStyle::Information, ProgramTitle());
             subsystems::entry().FocusValueBox();
         } else {

@@ -199,6 +199,19 @@ TEST_F(CsSchemaViewer, NoSchemaGivesTheMessageWithBothCodesAndNoWindow)
     EXPECT_EQ(callsOfName(calls, "CStage_VB_get_number_of_rows"), 0);
 }
 
+TEST_F(CsSchemaViewer, F4OnAStagingFieldWithoutSiteOrHistologyOpensNothingAndSaysWhy)
+{
+    selectField(2830);
+    CurrentLayout->setFieldvalue(IdxPrimarySite, "C509");
+    CurrentLayout->setFieldvalue(IdxHistologyIcdO3, "");
+    ASSERT_TRUE(RoomLookups().OpenFieldLookup());
+    EXPECT_EQ(viewer(), nullptr);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().text,
+              "Cannot get the lookup since either Primary Site or Histology Type or both are missing.");
+    EXPECT_EQ(callsOfName(calls, "CStage_VB_get_number_of_rows"), 0);
+}
+
 TEST_F(CsSchemaViewer, F4OnAStagingFieldOpensItsTableAndResizingKeepsTheBarsOnTheEdges)
 {
     selectField(2830);
