@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DisplayTypeFields.h"
+#include "DisplayTypeReport.h"
 #include "DisplayTypeStore.h"
 #include "DragFieldList.h"
 #include "ListRoutines.h"
@@ -194,7 +195,7 @@ frmGrdFlds::frmGrdFlds(QWidget *parent)
     connect(cmdClear, &QPushButton::clicked, this, &frmGrdFlds::cmdClear_Click);
     connect(cmdProperties, &QPushButton::clicked, this, &frmGrdFlds::cmdProperties_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmGrdFlds::cmdSaveAs_Click);
-    connect(cmdPrt, &QPushButton::clicked, this, [] { NotAvailableYet(); });
+    connect(cmdPrt, &QPushButton::clicked, this, &frmGrdFlds::cmdPrt_Click);
     connect(cmdApply, &QPushButton::clicked, this, &frmGrdFlds::cmdApply_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGrdFlds::cmdCancel_Click);
     connect(cmdCreate, &QPushButton::clicked, this, &frmGrdFlds::cmdCreate_Click);
@@ -626,4 +627,26 @@ void frmGrdFlds::cmdDelete_Click()
         reportFailure(error);
     }
     lstSection_Click();
+}
+
+// Prints what is stored, so unsaved changes stop it; the lists are refilled
+// from the stored rows first, as the listing shows them.
+void frmGrdFlds::cmdPrt_Click()
+{
+    if (ListChanged) {
+        MsgBox(QStringLiteral("Selected DisplayType not saved!  Must save before printing."), MsgStyle::OKOnly,
+               QStringLiteral("Display Fields"));
+        return;
+    }
+    if (m_displayId == 0)
+        return;
+    cmdClear_Click();
+    try {
+        LoadDisplayTypeFields(qint16(m_displayId), {lstTo, lstFrom, lstSection});
+    } catch (const std::exception &error) {
+        reportFailure(error);
+        return;
+    }
+    const QListWidgetItem *shown = entryOfDisplayId(m_displayId);
+    ShowDisplayTypeReport(m_displayId, shown ? shown->text() : QString());
 }

@@ -45,6 +45,7 @@ public:
     void cmdClear_Click();
     void cmdProperties_Click();
     void cmdSaveAs_Click();
+    void cmdPrt_Click();
     void cmdApply_Click();
     void cmdCancel_Click();
     void cmdCreate_Click();

@@ -11,10 +11,12 @@
 #include "frmDispProp.h"
 #include "frmGrdFlds.h"
 #include "frmText.h"
+#include "ReportOutput.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -538,4 +540,57 @@ TEST(DropRowTest, RowFromHeight)
     };
     for (const Case &c : cases)
         EXPECT_EQ(DropRow(c.first, c.y, c.line, c.count), c.row) << c.first << "," << c.y;
+}
+
+namespace {
+// Keeps what would have gone to the preview window.
+struct KeptReports : report::ReportOutput {
+    void Preview(const report::ReportDocument &doc) override { docs << doc; }
+    QList<report::ReportDocument> docs;
+};
+} // namespace
+
+TEST_F(DisplayFieldsWindowTest, PrintIsRefusedWhileModifiedAndPrintsTheStoredFields)
+{
+    storeDisplayType(2, "MINE", {{"A", 400, true, false, "C50"}, {"B", 220}});
+    KeptReports kept;
+    report::installReportOutput(&kept);
+    frmGrdFlds w;
+    choose(w, "MINE");
+    EXPECT_TRUE(w.cmdPrt->isEnabled());
+
+    pick(w.lstTo, "\tB");
+    w.cmdDel_Click();
+    const QStringList edited = texts(w.lstTo);
+    messages.clear();
+    w.cmdPrt->click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "Selected DisplayType not saved!  Must save before printing.");
+    EXPECT_EQ(messages.shown()[0].title, "Display Fields");
+    EXPECT_TRUE(kept.docs.isEmpty());
+    EXPECT_EQ(texts(w.lstTo), edited) << "the lists stay as they are";
+
+    // Clear List leaves the display type unmodified: Print refills the list
+    // from the stored rows and lists them.
+    ListChanged = false;
+    w.cmdClear_Click();
+    messages.clear();
+    w.cmdPrt->click();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(w.lstTo->count(), 4);
+    ASSERT_EQ(kept.docs.size(), 1);
+    QStringList lines;
+    for (const report::BandInstance &band : kept.docs[0].flow)
+        if (band.role == report::BandInstance::Role::Detail) {
+            QStringList cells;
+            for (const report::PlacedItem &item : band.items)
+                cells << item.text;
+            lines << cells.join('|');
+        }
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("1|400|")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("|C50|No|Yes|A")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("2|220|Sex|Sex||No|No|B")) << lines[1].toStdString();
+    report::installReportOutput(nullptr);
+    ListChanged = false;
 }
