@@ -14,7 +14,7 @@
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
 #include "ProgramTitle.h"
-#include "PromptSpec.h"
+#include "FieldPrompting.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
 

@@ -9,7 +9,7 @@
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
-#include "PromptSpec.h"
+#include "FieldPrompting.h"
 #include "Recordset.h"
 #include "Catalog.h"
 #include "Subsystems.h"

@@ -3,7 +3,7 @@
 
 #include "AgeAtDiagnosis.h"
 #include "GridMoves.h"
-#include "PromptSpec.h"
+#include "FieldPrompting.h"
 #include "ValueKeys.h"
 
 #include <gtest/gtest.h>

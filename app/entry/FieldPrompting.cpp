@@ -1,4 +1,4 @@
-#include "PromptSpec.h"
+#include "FieldPrompting.h"
 
 PromptSpec ParsePromptSpec(const QString &specification)
 {
