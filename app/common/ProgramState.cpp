@@ -279,6 +279,7 @@ QString RestoreZipFile;
 
 int AbstractTableCount = 3;
 QString SqlText;
+QVariantList SqlTextValues;
 
 static void resetDatabaseState()
 {
@@ -304,6 +305,7 @@ static void resetDatabaseState()
     RestoreZipFile = QString();
     AbstractTableCount = 3;
     SqlText = QString();
+    SqlTextValues.clear();
 }
 
 // ---- Searches, export and import ----------------------------------------

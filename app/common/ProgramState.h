@@ -14,6 +14,7 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <QtGlobal>
 #include <array>
@@ -305,7 +306,10 @@ extern QString RestoreZipFile;
 
 // The start-up repair of the abstract tables.
 extern int AbstractTableCount; // Abstracts, Abstracts_2, ... : 3
-extern QString SqlText;        // the last statement of the repair
+// The last statement of the repair; the condition of the last selected
+// cases query, with the values of its ? marks in SqlTextValues.
+extern QString SqlText;
+extern QVariantList SqlTextValues;
 
 // ---- Searches, export and import ----------------------------------------
 // The query of the current search or selection; the export's Select leaves

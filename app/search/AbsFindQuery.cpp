@@ -1,7 +1,5 @@
 #include "AbsFindQuery.h"
 
-#include "JetVal.h"
-
 #include <QStringList>
 
 SearchQuery BuildFindQuery(const FindCriteria &c)
@@ -49,10 +47,7 @@ SearchQuery BuildFindQuery(const FindCriteria &c)
         query.params << c.hospText;
     }
     if (!c.medRecText.isEmpty()) {
-        // The program stores an empty value as empty text, which the classic
-        // database kept as Null: both pass.
-        conditions << QStringLiteral("(IFNULL(MedRecNum, '') = '' OR TRIM(MedRecNum) = ? OR VAL(MedRecNum) = ?)");
-        query.params << c.medRecText.trimmed() << JetVal(c.medRecText);
+        conditions << MedRecCondition(c.medRecText, query.params);
     }
 
     query.sql = QStringLiteral("SELECT * FROM ABSTRACTS");

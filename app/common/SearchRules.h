@@ -27,6 +27,19 @@ QString HospitalRule(const QString &typed);
 // A typed name as the bound value of "LIKE ?": trimmed, "*" as any
 // letters, followed by "%" (a search by leading letters).
 QString NamePrefixPattern(const QString &name);
+// A typed name as the bound value of "LIKE ? ESCAPE '\'": trimmed, every
+// character standing for itself ("%", "_" and "*" included), followed by
+// "%" (names that begin with it).
+QString LiteralPrefixPattern(const QString &name);
+// The medical record criterion: an abstract without a number passes, else
+// the trimmed number equals the trimmed entry or VAL reads the same leading
+// number from both ("00123" finds "123"). Appends the condition's two values
+// (VAL must be registered on the connection, JetVal.h).
+QString MedRecCondition(const QString &entry, QVariantList &params);
+// A date box as YYYYMMDD read by position: the year, then month and day in
+// the order of the language (day first for 1034). Place holders stay, so a
+// date typed in part matches nothing.
+QString DisplayOrderStoredDate(const QString &boxText, int languageId);
 // A month/day/year box ("12/31/1950") as YYYYMMDD, read by position as the
 // find window does in both languages.
 QString MonthFirstStoredDate(const QString &boxText);

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the search windows share: named controls, the status label
+// What the search windows share: named controls, the status label
 // (white on teal), a criterion box with its label above and example line
 // below, and the list whose heading click sorts it with one direction for
 // the whole list.
@@ -27,11 +27,11 @@ QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &exampl
 
 // A list view in report view. A click on a heading sorts by that column,
 // and every click reverses the one direction of the list: the first click
-// sorts ascending. Rows compare by their shown text.
+// sorts in `firstClick` order. Rows compare by their shown text.
 class SortingList : public QTreeWidget
 {
 public:
-    explicit SortingList(QWidget *parent = nullptr);
+    explicit SortingList(QWidget *parent = nullptr, Qt::SortOrder firstClick = Qt::AscendingOrder);
     // Removes every row and heading, then shows these headings with widths
     // as fractions of the list's own width.
     void setHeadings(const QStringList &headings, const QVector<double> &widths);
@@ -40,7 +40,14 @@ public:
     // were made for a smaller font).
     void fitNarrowColumns();
     Qt::SortOrder order() const { return m_order; }
+    // Whether a heading was clicked since the list was made, and which.
+    bool isSorted() const { return m_sorted; }
+    int sortedColumn() const { return m_column; }
+    // Sorts the rows again as the last click asked (new rows of a query).
+    void resort();
 
 private:
     Qt::SortOrder m_order = Qt::DescendingOrder;
+    bool m_sorted = false;
+    int m_column = 0;
 };

@@ -1,5 +1,6 @@
 #include "SearchRules.h"
 
+#include "JetVal.h"
 #include "MlStringModule.h"
 #include "TextRoutines.h"
 
@@ -26,6 +27,32 @@ QString HospitalRule(const QString &typed)
 QString NamePrefixPattern(const QString &name)
 {
     return LikeWildcards(name.trimmed()) + QLatin1Char('%');
+}
+
+QString LiteralPrefixPattern(const QString &name)
+{
+    QString pattern;
+    for (const QChar c : name.trimmed()) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern.append(QLatin1Char('\\'));
+        pattern.append(c);
+    }
+    return pattern + QLatin1Char('%');
+}
+
+QString MedRecCondition(const QString &entry, QVariantList &params)
+{
+    // The program stores an empty value as empty text, which the classic
+    // database kept as Null: both pass.
+    params << entry.trimmed() << JetVal(entry);
+    return QStringLiteral("(IFNULL(MedRecNum, '') = '' OR TRIM(MedRecNum) = ? OR VAL(MedRecNum) = ?)");
+}
+
+QString DisplayOrderStoredDate(const QString &boxText, int languageId)
+{
+    const QString first = boxText.mid(0, 2), second = boxText.mid(3, 2);
+    const bool dayFirst = languageId == 1034;
+    return (boxText.mid(6, 4) + (dayFirst ? second : first) + (dayFirst ? first : second)).trimmed();
 }
 
 namespace {

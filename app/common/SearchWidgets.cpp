@@ -42,7 +42,8 @@ QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &exampl
     return column;
 }
 
-SortingList::SortingList(QWidget *parent) : QTreeWidget(parent)
+SortingList::SortingList(QWidget *parent, Qt::SortOrder firstClick)
+    : QTreeWidget(parent), m_order(firstClick == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder)
 {
     setObjectName(QStringLiteral("lstResults"));
     setRootIsDecorated(false);
@@ -72,9 +73,18 @@ void SortingList::setHeadings(const QStringList &headings, const QVector<double>
 void SortingList::sortByColumn(int column)
 {
     m_order = m_order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sorted = true;
+    m_column = column;
+    resort();
+}
+
+void SortingList::resort()
+{
+    if (!m_sorted)
+        return;
     header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(column, m_order);
-    sortItems(column, m_order);
+    header()->setSortIndicator(m_column, m_order);
+    sortItems(m_column, m_order);
 }
 
 void SortingList::fitNarrowColumns()
