@@ -71,30 +71,35 @@ ReportItem item(const QString &textOrField, bool field, int left, int top, int w
     return i;
 }
 
-// A stored YYYYMMDD date in the language's order; `nullAsSlashes` joins the
-// parts as Jet's "&" does, so a Null date reads "//".
-QString dateColumn(const QString &column, int languageId, bool nullAsSlashes)
+} // namespace
+
+QString ReportDateSql(const QString &column, int languageId, bool nullAsSlashes, const QString &separator)
 {
     const QString day = QStringLiteral("substr(%1, 7, 2)").arg(column);
     const QString month = QStringLiteral("substr(%1, 5, 2)").arg(column);
     const QString year = QStringLiteral("substr(%1, 1, 4)").arg(column);
     const QString wrap = nullAsSlashes ? QStringLiteral("IFNULL(%1, '')") : QStringLiteral("%1");
     const QString first = languageId == 1034 ? day : month, second = languageId == 1034 ? month : day;
-    return wrap.arg(first) + QStringLiteral(" || '/' || ") + wrap.arg(second) + QStringLiteral(" || '/' || ")
-           + wrap.arg(year);
+    const QString join = QStringLiteral(" || '") + separator + QStringLiteral("' || ");
+    return wrap.arg(first) + join + wrap.arg(second) + join + wrap.arg(year);
 }
 
-} // namespace
+QString PersonIdColumn()
+{
+    return PIDColumn == QLatin1String("PID") ? QStringLiteral("PID") : QStringLiteral("SOCSEC");
+}
+
+QString VitalStatusSql()
+{
+    return QStringLiteral("CASE WHEN VitalStatus = '0' THEN 'Dead' WHEN VitalStatus = '1' THEN 'Alive' ELSE '' END");
+}
 
 QString ListingSql(Listing listing, int languageId)
 {
     const bool index = listing == Listing::PatientIndex;
-    QString sql = QStringLiteral("SELECT *, %1 AS PersonId, "
-                                 "CASE WHEN VitalStatus = '0' THEN 'Dead' WHEN VitalStatus = '1' THEN 'Alive' "
-                                 "ELSE '' END AS VS")
-                      .arg(PIDColumn == QLatin1String("PID") ? QStringLiteral("PID") : QStringLiteral("SOCSEC"));
+    QString sql = QStringLiteral("SELECT *, %1 AS PersonId, %2 AS VS").arg(PersonIdColumn(), VitalStatusSql());
     for (const char *column : {"BirthDate", "DxDate", "DateLastContact"})
-        sql += QStringLiteral(", ") + dateColumn(QString::fromLatin1(column), languageId, index)
+        sql += QStringLiteral(", ") + ReportDateSql(QString::fromLatin1(column), languageId, index)
                + QStringLiteral(" AS D_") + QString::fromLatin1(column);
     sql += QStringLiteral(" FROM Abstracts ORDER BY ");
     sql += index ? QStringLiteral("NameX, AbsRefID") : QStringLiteral("RepHosp, AccNumHosp, SeqNumHosp, AbsRefID");

@@ -9,6 +9,18 @@
 #include "ReportData.h"
 #include "ReportDefinition.h"
 
+// A stored YYYYMMDD date column as the listings show it: month, day and
+// year (day first when the language is 1034) joined by `separator`;
+// `nullAsSlashes` joins the parts as the classic "&" did, so a Null date
+// reads "//", otherwise a Null date gives Null.
+QString ReportDateSql(const QString &column, int languageId, bool nullAsSlashes,
+                      const QString &separator = QStringLiteral("/"));
+// "Dead" for the stored vital status '0', "Alive" for '1', else empty.
+QString VitalStatusSql();
+// The person-id column the program uses: PID, or SOCSEC (never another
+// name, whatever PIDColumn holds).
+QString PersonIdColumn();
+
 enum class Listing { AccessionRegister, PatientIndex };
 
 // The listing's query; the dates day first when the language is 1034.

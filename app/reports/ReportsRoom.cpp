@@ -6,6 +6,7 @@
 #include "MlStringModule.h"
 #include "ReportSaveGuard.h"
 #include "frmPrint.h"
+#include "frmRptSearch.h"
 #include "frmRptStatus.h"
 
 #include <QApplication>
@@ -72,6 +73,14 @@ void ReportsRoom::PatientIndex()
 {
     ShowListingReport(Listing::PatientIndex);
     bringMainWindowBack();
+}
+
+void ReportsRoom::SelectedCases()
+{
+    if (!ReportSaveGuard())
+        return;
+    frmRptSearch window(QApplication::activeWindow());
+    window.exec();
 }
 
 void InstallReports()

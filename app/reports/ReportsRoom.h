@@ -1,7 +1,7 @@
 #pragma once
 // The printing and reports room as the program's ReportCommands: the print
 // range window, the abstract print report, the status reports, the
-// accession register and the patient index.
+// accession register, the patient index and the selected cases window.
 
 #include "Subsystems.h"
 
@@ -15,6 +15,7 @@ public:
     void StatusReport() override;
     void AccessionRegister() override;
     void PatientIndex() override;
+    void SelectedCases() override;
 };
 
 // Installs the room's commands for the whole run.

@@ -4,6 +4,8 @@
 //   reports_showcase [1033|1034] window|preview|printfile [seconds]
 //   reports_showcase [1033|1034] pdf|summarypdf|monthpdf|registerpdf|indexpdf FILE
 //   reports_showcase [1033|1034] status [seconds]
+//   reports_showcase [1033|1034] selcases [seconds]
+//   reports_showcase [1033|1034] selcasespdf FILE
 
 #include "AbstractPrintReport.h"
 #include "DatabaseOpening.h"
@@ -23,6 +25,8 @@
 #include "frmRptStatus.h"
 #include "StatusReports.h"
 #include "ListingReports.h"
+#include "SearchWidgets.h"
+#include "frmRptSearch.h"
 
 #include "Abstract.h"
 #include "HLDataSets.h"
@@ -30,11 +34,32 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
+
+// A few more abstracts beside the sample one, for the selected cases list.
+void addSelectedCasesRows()
+{
+    const char *const rows[][7] = {
+        {"SMITH,JOHN,A", "19501231", "0000000123", "1", "8140", "3", "1"},
+        {"SMITHSON,ANN", "19600101", "0000000456", "0", "8500", "2", "0"},
+        {"SMI*THERS,BO", "19450704", "0000000123", "2", "8000", "3", ""},
+    };
+    int id = 900;
+    for (const auto &r : rows)
+        RegistryConnection.Execute(
+            QStringLiteral("INSERT INTO Abstracts (AbsRefID, NameX, BirthDate, RepHosp, Completed, HistTypeICDO2, "
+                           "BehaviorICDO2, VitalStatus, SOCSEC, MedRecNum, DxDate, DateLastContact, AccNumHosp, "
+                           "SeqNumHosp, Sex, PSite, Lateral) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '20240315', "
+                           "'20250110', ?, '00', '1', 'C509', '1')"),
+            {++id, r[0], r[1], r[2], QString::fromLatin1(r[3]).toInt(), r[4], r[5],
+             *r[6] ? QVariant(QString::fromLatin1(r[6])) : QVariant(), QStringLiteral("12345678%1").arg(id % 10),
+             QStringLiteral("MR%1").arg(id), QStringLiteral("2024%1").arg(id, 6, 10, QLatin1Char('0'))});
+}
 
 // The report written to a file instead of shown.
 class PdfFile : public report::ReportOutput
@@ -81,6 +106,15 @@ int main(int argc, char **argv)
                    ? 0
                    : 1;
         report::installReportOutput(nullptr);
+    } else if (what == QLatin1String("selcasespdf")) {
+        PdfFile file(argument);
+        report::installReportOutput(&file);
+        addSelectedCasesRows();
+        frmRptSearch window;
+        window.show();
+        window.cmdRetrieve_Click();
+        window.cmdOk_Click();
+        report::installReportOutput(nullptr);
     } else if (what == QLatin1String("summarypdf") || what == QLatin1String("monthpdf")) {
         PdfFile file(argument);
         report::installReportOutput(&file);
@@ -105,6 +139,16 @@ int main(int argc, char **argv)
             dialog.Tag = QStringLiteral("Monthly Status Report");
             dialog.setWindowTitle(TextByNumber(575));
             dialog.show();
+            code = app.exec();
+        } else if (what == QLatin1String("selcases")) {
+            addSelectedCasesRows();
+            frmRptSearch window;
+            window.show();
+            window.chkNamex->setChecked(true);
+            window.txtNamex->setText(QStringLiteral("SMI"));
+            window.cmdRetrieve_Click();
+            window.lstResults->sortByColumn(0);
+            window.optAll[2]->setChecked(true);
             code = app.exec();
         } else if (what == QLatin1String("printfile")) {
             ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);

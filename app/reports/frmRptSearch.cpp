@@ -1,0 +1,319 @@
+#include "frmRptSearch.h"
+
+#include "CriterionBoxes.h"
+#include "JetVal.h"
+#include "ListingReports.h"
+#include "MessageSeam.h"
+#include "MlStringModule.h"
+#include "ProgramState.h"
+#include "SearchWidgets.h"
+#include "SelectedCasesList.h"
+#include "SelectedCasesQuery.h"
+#include "SelectedCasesReport.h"
+#include "SharedRecordset.h"
+#include "Subsystems.h"
+#include "VisualRoutines.h"
+#include "WindowGeometry.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpTopic = 10270;
+
+QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0)
+{
+    auto *b = Named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
+QCheckBox *mark(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *f = Named(new QCheckBox(caption, parent), name);
+    f->hide();
+    return f;
+}
+
+} // namespace
+
+frmRptSearch::frmRptSearch(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmRptSearch"));
+    setModal(true);
+    resize(Twips(11880), Twips(7875));
+
+    auto *options = Named(new QGroupBox(this), "fraOptions");
+    auto *optionRow = new QHBoxLayout(options);
+    for (int i = 0; i < 3; ++i) {
+        optAll[i] = new QRadioButton(options);
+        optAll[i]->setObjectName(QStringLiteral("optAll(%1)").arg(i));
+        optionRow->addWidget(optAll[i]);
+        connect(optAll[i], &QRadioButton::clicked, this, [this] { txtNamex->setFocus(); });
+    }
+    optionRow->addSpacing(12);
+    for (int i = 0; i < 3; ++i) {
+        chkIncomplete[i] = new QCheckBox(options);
+        chkIncomplete[i]->setObjectName(QStringLiteral("chkIncomplete(%1)").arg(i));
+        optionRow->addWidget(chkIncomplete[i]);
+        connect(chkIncomplete[i], &QCheckBox::toggled, this, [this, i](bool set) { setIncompleteKind(i, set); });
+    }
+    optionRow->addStretch();
+    // The kinds narrow "Incomplete abstracts only" and count only with it.
+    connect(optAll[2], &QRadioButton::toggled, this, [this](bool on) {
+        for (QCheckBox *kind : chkIncomplete) {
+            if (!on)
+                kind->setChecked(false);
+            kind->setEnabled(on);
+        }
+    });
+
+    auto *fraDetail = Named(new QGroupBox(this), "fraDetail");
+    txtNamex = box(fraDetail, "txtNamex");
+    txtMedRec = box(fraDetail, "txtMedRec", 14);
+    txtSSN = box(fraDetail, "txtSSN", 14);
+    txtCaseId = box(fraDetail, "txtCaseId", 20);
+    txtCaseId2 = box(fraDetail, "txtCaseId2", 10);
+    txtCaseId2->hide();
+    txtHosp = box(fraDetail, "txtHosp");
+    txtDOB = box(fraDetail, "txtDOB");
+    chkNamex = mark(fraDetail, "chkNamex", TextByNumber(89));
+    chkSSN = mark(fraDetail, "chkSSN", TextByNumber(146));
+    chkCaseID = mark(fraDetail, "chkCaseID", TextByNumber(1802));
+    chkDOB = mark(fraDetail, "chkDOB", TextByNumber(149));
+    chkHosp = mark(fraDetail, "chkHosp", TextByNumber(171));
+
+    m_boxes = new CriterionBoxes(this);
+    m_boxes->add(txtNamex, chkNamex);
+    m_boxes->add(txtSSN, chkSSN, CriterionBoxes::NumericKeys);
+    m_boxes->add(txtCaseId, chkCaseID);
+    m_boxes->add(txtCaseId2, nullptr, CriterionBoxes::NumericKeys);
+    m_boxes->add(txtDOB, chkDOB, CriterionBoxes::AnyKeys, true);
+    m_boxes->add(txtHosp, chkHosp);
+    m_boxes->add(txtMedRec, nullptr);
+
+    auto *detail = new QGridLayout(fraDetail);
+    detail->addLayout(BoxColumn(TextByNumber(89), txtNamex, TextByNumber(319) + TextByNumber(85)), 0, 0, 1, 2);
+    detail->addLayout(BoxColumn(TextByNumber(1940), txtMedRec, TextByNumber(147)), 0, 2);
+    detail->addLayout(BoxColumn(PIDLabel, txtSSN, TextByNumber(147)), 0, 3);
+    detail->addLayout(BoxColumn(TextByNumber(152), txtCaseId,
+                                QStringLiteral("Range example: 1,3,5-8,12 (up to 20 characters)")),
+                      1, 0);
+    detail->addLayout(BoxColumn(TextByNumber(151), txtHosp, TextByNumber(150)), 1, 1, 1, 2);
+    detail->addLayout(BoxColumn(TextByNumber(149), txtDOB, TextByNumber(148)), 1, 3);
+    detail->setColumnStretch(0, 3);
+    detail->setColumnStretch(1, 1);
+    detail->setColumnStretch(2, 2);
+    detail->setColumnStretch(3, 2);
+
+    cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
+    cmdOk = Button(TextByNumber(1859), "cmdOk", this);
+    cmdPrintList = Button(TextByNumber(2663), "cmdPrintList", this);
+    cmdPrintList->setToolTip(TextByNumber(2664));
+    cmdCancel = Button(TextByNumber(226), "cmdCancel", this);
+    cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
+    cmdHelp->setToolTip(TextByNumber(42));
+    lblQueryStatus = StatusLabel(this);
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(cmdRetrieve, 0, 0);
+    buttons->addWidget(cmdHelp, 0, 1);
+    buttons->addWidget(cmdOk, 1, 0);
+    buttons->addWidget(cmdCancel, 1, 1);
+    buttons->addWidget(cmdPrintList, 2, 0);
+    buttons->addWidget(Named(new QLabel(TextByNumber(90), this), "Label9"), 3, 0, 1, 2);
+    buttons->addWidget(lblQueryStatus, 4, 0, 1, 2);
+    buttons->setRowStretch(5, 1);
+
+    // The first heading click sorts descending (the rows come ascending).
+    lstResults = new SortingList(this, Qt::DescendingOrder);
+
+    auto *upper = new QHBoxLayout;
+    upper->addWidget(fraDetail, 2);
+    upper->addLayout(buttons, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(options);
+    layout->addLayout(upper);
+    layout->addWidget(lstResults, 1);
+
+    connect(cmdRetrieve, &QPushButton::clicked, this, [this] { cmdRetrieve_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdPrintList, &QPushButton::clicked, this, [this] { cmdPrintList_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
+
+    LoadFormTexts();
+    optAll[0]->setChecked(true);
+    for (QCheckBox *kind : chkIncomplete)
+        kind->setEnabled(false);
+    showHeadings();
+    CentreOnScreen(this);
+}
+
+void frmRptSearch::LoadFormTexts()
+{
+    setWindowTitle(TextByNumber(318));
+    optAll[0]->setText(TextByNumber(1837));
+    optAll[1]->setText(TextByNumber(1838));
+    optAll[2]->setText(TextByNumber(1839));
+    for (int i = 0; i < 3; ++i)
+        chkIncomplete[i]->setText(TextByNumber(2660 + i));
+    findChild<QGroupBox *>(QStringLiteral("fraDetail"))->setTitle(TextByNumber(1786));
+    SetSearchDateMask(txtDOB);
+}
+
+void frmRptSearch::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once per showing: a message box closing over the window keeps what
+    // the user typed.
+    if (!m_activated) {
+        m_activated = true;
+        Form_Activate();
+    }
+}
+
+void frmRptSearch::Form_Activate()
+{
+    for (QCheckBox *f : {chkNamex, chkCaseID, chkDOB, chkHosp})
+        f->setChecked(false);
+    txtNamex->clear();
+    txtCaseId->clear();
+    txtHosp->clear();
+    txtMedRec->clear();
+    txtDOB->clear();
+    lblQueryStatus->clear();
+    optAll[0]->setChecked(true);
+}
+
+void frmRptSearch::setIncompleteKind(int index, bool set)
+{
+    if (!set)
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (i != index)
+            chkIncomplete[i]->setChecked(false);
+    txtNamex->setFocus();
+}
+
+void frmRptSearch::showHeadings()
+{
+    lstResults->setHeadings(SelectedCasesHeadings(), SelectedCasesWidths());
+    lstResults->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+int frmRptSearch::sortColumn() const
+{
+    return lstResults->isSorted() ? lstResults->sortedColumn() : 0;
+}
+
+bool frmRptSearch::sortDescending() const
+{
+    return lstResults->isSorted() && lstResults->order() == Qt::DescendingOrder;
+}
+
+void frmRptSearch::cmdRetrieve_Click()
+{
+    lblQueryStatus->setText(TextByNumber(690));
+    SearchSql.clear();
+    showHeadings();
+
+    // The name and hospital rules show their result in the box, also when
+    // the id list is refused afterwards.
+    if (chkNamex->isChecked())
+        txtNamex->setText(AsteriskRule(txtNamex->text()));
+    if (chkHosp->isChecked())
+        txtHosp->setText(HospitalRule(txtHosp->text()));
+
+    SelectedCasesCriteria c;
+    c.completion = optAll[1]->isChecked() ? 1 : optAll[2]->isChecked() ? 2 : 0;
+    for (int i = 0; i < 3; ++i)
+        if (chkIncomplete[i]->isChecked())
+            c.incompleteKind = i;
+    c.name = chkNamex->isChecked();
+    c.nameText = txtNamex->text();
+    c.ssn = chkSSN->isChecked();
+    c.ssnText = txtSSN->text();
+    c.caseId = chkCaseID->isChecked();
+    c.idText = txtCaseId->text();
+    c.dob = chkDOB->isChecked();
+    c.dobText = MaskedText(txtDOB);
+    c.hosp = chkHosp->isChecked();
+    c.hospText = txtHosp->text();
+    c.medRecText = txtMedRec->text();
+    c.usePID = PersonIdColumn() == QLatin1String("PID");
+    c.languageId = LanguageID;
+    const SelectedCasesQuery query = BuildSelectedCasesQuery(c);
+    if (!query.accepted) {
+        MsgBox(query.refusal, MsgStyle::OKOnly, query.refusalTitle);
+        return;
+    }
+    SqlText = query.condition;
+    SqlTextValues = query.values;
+    SearchSql = query.listSql;
+
+    int n = 0;
+    try {
+        RegisterValFunction(RegistryConnection);
+        n = OpenSharedRecordset(RegistryConnection, query.listSql, query.values);
+    } catch (const std::exception &) {
+        n = 0;
+    }
+    if (n == 0) {
+        lblQueryStatus->setText(TextByNumber(728));
+        return;
+    }
+    lblQueryStatus->setText(n == 1 ? TextByNumber(729) : QString::number(n) + TextByNumber(730));
+    SetHourglassPointer();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(n);
+    SharedRecordset.MoveFirst();
+    for (int i = 0; i < n && !SharedRecordset.EOF_(); ++i) {
+        auto *item = new QTreeWidgetItem(SelectedCasesRow(SharedRecordset));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+        SharedRecordset.MoveNext();
+    }
+    lstResults->addTopLevelItems(items);
+    lstResults->resort();
+    lstResults->fitNarrowColumns();
+    SetDefaultPointer();
+}
+
+bool frmRptSearch::runPreview(bool (*run)(int, bool))
+{
+    if (lstResults->topLevelItemCount() == 0) {
+        MsgBox(TextByNumber(1159), MsgStyle::Critical, TextByNumber(100));
+        return false;
+    }
+    const bool shown = run(sortColumn(), sortDescending());
+    // The window becomes active again when the preview over it closes.
+    if (shown)
+        Form_Activate();
+    return shown;
+}
+
+void frmRptSearch::cmdOk_Click()
+{
+    runPreview(&RunSelectedCasesReport);
+}
+
+void frmRptSearch::cmdPrintList_Click()
+{
+    runPreview(&RunSelectedCasesListing);
+}
+
+void frmRptSearch::cmdCancel_Click()
+{
+    SearchSql.clear();
+    accept();
+}
