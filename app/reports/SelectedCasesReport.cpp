@@ -32,16 +32,16 @@ ReportItem item(const QString &name, const QString &textOrField, bool field, int
     return i;
 }
 
-// One field of a column (an empty field is the "/" label between the two
-// halves of a histology).
+// One field of a column (no field: the "/" label between the two halves
+// of a histology).
 struct Cell {
     const char *name, *field;
-    int left, width;
+    int width;
     Qt::Alignment align;
 };
 
 // A column: its heading label and text number (0: the person-id label),
-// whether the heading is left-aligned, and its fields.
+// whether the heading is left-aligned, and its fields side by side.
 struct Column {
     const char *label;
     int text;
@@ -51,52 +51,45 @@ struct Column {
 
 const Qt::Alignment Right = Qt::AlignRight, Left = Qt::AlignLeft, Centre = Qt::AlignHCenter;
 
-QList<Column> reportColumns()
+// The widths of the dates: "12/31/1950", or "12 / 31 / 1950" in the listing.
+QList<Column> reportColumns(int date, int name)
 {
     return {
-        {"Label14", 1892, false, {{"Text10", "RepHosp", 0, 1000, Right}}},
-        {"Label7", 1893, false, {{"Text6", "AccNumHosp", 1080, 900, Left}}},
-        {"Label11", 1894, true, {{"Text7", "SeqNumHosp", 2030, 260, Left}}},
-        {"Label2", 89, false, {{"Text1", "Namex", 2340, 2250, Left}}},
-        {"Label4", 149, false, {{"Text2", "D_BirthDate", 4650, 760, Left}}},
-        {"Label5", 0, false, {{"Text3", "", 5470, 900, Left}}},
-        {"Label6", 178, false, {{"Text5", "Sex", 6430, 260, Left}}},
-        {"Label12", 695, false, {{"Text8", "D_DxDate", 6750, 760, Left}}},
-        {"Label21", 1900, true, {{"Text16", "D_Date1stCont", 7570, 760, Left}}},
-        {"Label13", 1895, false, {{"Text9", "PSite", 8390, 420, Left}}},
-        {"Label15", 1896, false, {{"Text11", "Lateral", 8870, 220, Left}}},
-        {"Label16",
-         699,
-         false,
-         {{"Text12", "HistTypeICDO2", 9150, 340, Right},
-          {"Label19", nullptr, 9490, 100, Centre},
-          {"Text15", "BehaviorICDO2", 9590, 140, Left}}},
-        {"Label22",
-         700,
-         false,
-         {{"Text17", "HistTypeICDO3", 9830, 340, Left},
-          {"Label23", nullptr, 10170, 100, Centre},
-          {"Text18", "BehaviorICDO3", 10270, 140, Left}}},
-        {"Label17", 1897, false, {{"Text13", "MedRecNum", 10480, 900, Right}}},
-        {"Label18", 1898, false, {{"Text14", "D_DateLastContact", 11450, 760, Left}}},
-        {"Label24", 1901, false, {{"Text19", "VS", 12280, 560, Centre}}},
-        {"Label3", 1899, false, {{"Text4", "AbsRefID", 12900, 800, Right}}},
+        {"Label14", 1892, false, {{"Text10", "RepHosp", 1000, Right}}},
+        {"Label7", 1893, false, {{"Text6", "AccNumHosp", 860, Left}}},
+        {"Label11", 1894, true, {{"Text7", "SeqNumHosp", 340, Left}}},
+        {"Label2", 89, false, {{"Text1", "Namex", name, Left}}},
+        {"Label4", 149, false, {{"Text2", "D_BirthDate", date, Left}}},
+        {"Label5", 0, false, {{"Text3", "", 900, Left}}},
+        {"Label6", 178, false, {{"Text5", "Sex", 340, Left}}},
+        {"Label12", 695, false, {{"Text8", "D_DxDate", date, Left}}},
+        {"Label21", 1900, true, {{"Text16", "D_Date1stCont", date, Left}}},
+        {"Label13", 1895, false, {{"Text9", "PSite", 420, Left}}},
+        {"Label15", 1896, false, {{"Text11", "Lateral", 340, Left}}},
+        {"Label16", 699, false, {{"Text12", "HistTypeICDO2", 340, Right}, {"Label19", nullptr, 100, Centre},
+                                 {"Text15", "BehaviorICDO2", 140, Left}}},
+        {"Label22", 700, false, {{"Text17", "HistTypeICDO3", 340, Left}, {"Label23", nullptr, 100, Centre},
+                                 {"Text18", "BehaviorICDO3", 140, Left}}},
+        {"Label17", 1897, false, {{"Text13", "MedRecNum", 860, Right}}},
+        {"Label18", 1898, false, {{"Text14", "D_DateLastContact", date, Left}}},
+        {"Label24", 1901, false, {{"Text19", "VS", 560, Centre}}},
+        {"Label3", 1899, false, {{"Text4", "AbsRefID", 700, Right}}},
     };
 }
 
-// The listing's columns: the report's without the vital status, the
-// abstract id moved up into its place.
+// The listing's columns: the report's without the vital status, so the
+// abstract id follows the last contact.
 QList<Column> listingColumns()
 {
-    QList<Column> columns = reportColumns();
-    Column id = columns.takeLast();
-    columns.removeLast(); // the vital status
-    id.cells[0].left = 12280;
-    columns << id;
+    QList<Column> columns = reportColumns(960, 1760);
+    columns.removeAt(columns.size() - 2);
     return columns;
 }
 
-const int BodyWidth = 13800;
+const int BodyWidth = 14200;
+const int ColumnGap = 80;
+// A histology's heading ("Hist/Beh (ICDO2)") needs more room than its fields.
+const int HistologyHeading = 820;
 
 report::ReportDefinition definition(const QList<Column> &columns, const QString &queryText, bool listing)
 {
@@ -104,7 +97,7 @@ report::ReportDefinition definition(const QList<Column> &columns, const QString 
     def.caption = listing ? TextByNumber(318) : QStringLiteral("Selected Cases");
     def.landscape = true;
     def.marginLeft = 720;
-    def.marginRight = 720;
+    def.marginRight = 880;
 
     ReportItem title = item(QStringLiteral("Label1"), TextByNumber(318), false, 0, 60, BodyWidth, Centre, 12);
     title.bold = true;
@@ -119,27 +112,30 @@ report::ReportDefinition definition(const QList<Column> &columns, const QString 
 
     def.pageHeader.height = 480;
     def.detail.height = 210;
+    int left = 0;
     for (const Column &column : columns) {
-        const Cell &first = column.cells.first(), &last = column.cells.last();
-        const int left = first.left, right = last.left + last.width;
+        int span = 0;
+        for (const Cell &cell : column.cells)
+            span += cell.width;
+        const int box = column.cells.size() > 1 ? std::max(span, HistologyHeading) : span;
         const QString heading = column.text == 0 ? PIDLabel : TextByNumber(column.text);
-        // A heading box never narrower than its longest word.
-        const int width = std::max(right - left, column.cells.size() > 1 ? 800 : 420);
-        const int boxLeft = column.leftHeading ? left : left - (width - (right - left)) / 2;
-        ReportItem h = item(QString::fromLatin1(column.label), heading, false, boxLeft, 40, width,
+        ReportItem h = item(QString::fromLatin1(column.label), heading, false, left, 40, box,
                             column.leftHeading ? Left : Centre);
         h.bold = true;
         h.canGrow = true;
         def.pageHeader.items << h;
+        int x = left + (box - span) / 2;
         for (const Cell &cell : column.cells) {
-            const QString field = cell.field ? QString::fromLatin1(cell.field) : QString();
-            ReportItem d = cell.field ? item(QString::fromLatin1(cell.name), field.isEmpty() ? PersonIdColumn() : field,
-                                             true, cell.left, 0, cell.width, cell.align)
-                                      : item(QString::fromLatin1(cell.name), QStringLiteral("/"), false, cell.left, 0,
+            ReportItem d = cell.field ? item(QString::fromLatin1(cell.name),
+                                             *cell.field ? QString::fromLatin1(cell.field) : PersonIdColumn(), true, x,
+                                             0, cell.width, cell.align)
+                                      : item(QString::fromLatin1(cell.name), QStringLiteral("/"), false, x, 0,
                                              cell.width, cell.align);
             d.bold = !cell.field;
             def.detail.items << d;
+            x += cell.width;
         }
+        left += box + ColumnGap;
     }
     ReportItem rule;
     rule.rule = true;
@@ -210,7 +206,7 @@ SelectedCasesRun ReadSelectedCases(const QString &condition, const QVariantList 
 
 report::ReportDefinition SelectedCasesDefinition(const QString &queryText)
 {
-    return definition(reportColumns(), queryText, false);
+    return definition(reportColumns(760, 1900), queryText, false);
 }
 
 report::ReportDefinition SelectedCasesListingDefinition(const QString &queryText)

@@ -5,7 +5,7 @@
 //   reports_showcase [1033|1034] pdf|summarypdf|monthpdf|registerpdf|indexpdf FILE
 //   reports_showcase [1033|1034] status [seconds]
 //   reports_showcase [1033|1034] selcases [seconds]
-//   reports_showcase [1033|1034] selcasespdf FILE
+//   reports_showcase [1033|1034] selcasespdf|selcaseslistpdf FILE
 
 #include "AbstractPrintReport.h"
 #include "DatabaseOpening.h"
@@ -106,14 +106,17 @@ int main(int argc, char **argv)
                    ? 0
                    : 1;
         report::installReportOutput(nullptr);
-    } else if (what == QLatin1String("selcasespdf")) {
+    } else if (what == QLatin1String("selcasespdf") || what == QLatin1String("selcaseslistpdf")) {
         PdfFile file(argument);
         report::installReportOutput(&file);
         addSelectedCasesRows();
         frmRptSearch window;
         window.show();
         window.cmdRetrieve_Click();
-        window.cmdOk_Click();
+        if (what == QLatin1String("selcasespdf"))
+            window.cmdOk_Click();
+        else
+            window.cmdPrintList_Click();
         report::installReportOutput(nullptr);
     } else if (what == QLatin1String("summarypdf") || what == QLatin1String("monthpdf")) {
         PdfFile file(argument);
