@@ -162,6 +162,20 @@ ZipHost::Events frmaddZIP::unzipEvents()
     return events;
 }
 
+RestoreHost frmaddZIP::restoreHost()
+{
+    RestoreHost restore;
+    restore.show = [this] {
+        addZIPTavrin->hide();
+        addUNZIPTavrin->show();
+        lblMsg->clear();
+        show();
+        repaint();
+    };
+    restore.events = unzipEvents();
+    return restore;
+}
+
 void frmaddZIP::writeDatabaseArchive(const QString &archive, bool verify)
 {
     m_zipArchive = archive;
@@ -193,7 +207,8 @@ void frmaddZIP::WriteDeletionArchive()
     writeDatabaseArchive(DatabasePath + QStringLiteral("Tavrin_Deletion.zip"), false);
 }
 
-void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile)
+void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,
+                         const QString &password)
 {
     const QString shown = QDir::toNativeSeparators(archive);
     if (!ZipHost::entryNames(archive).contains(storedName))
@@ -201,7 +216,7 @@ void VerifyBackupArchive(const QString &archive, const QString &storedName, cons
     QTemporaryDir scratch(QFileInfo(archive).absolutePath() + QStringLiteral("/check-XXXXXX"));
     if (!scratch.isValid())
         throw ZipError(QStringLiteral("The archive %1 cannot be checked: %2").arg(shown, scratch.errorString()));
-    ZipHost::extractAll(archive, scratch.path());
+    ZipHost::extractAll(archive, scratch.path(), {}, password);
     const QString copy = QDir(scratch.path()).filePath(storedName);
     qint64 copySize = -1, originalSize = -2;
     const QByteArray copyDigest = fileDigest(copy, &copySize);

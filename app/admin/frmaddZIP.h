@@ -6,6 +6,7 @@
 // found abstracts first writes Tavrin_Deletion.zip into the data folder, and
 // the restore extracts a chosen archive into the data folder.
 
+#include "DatabaseRestore.h"
 #include "ZipHost.h"
 
 #include <QDialog>
@@ -53,6 +54,9 @@ public:
 
     ZipHost::Events zipEvents();
     ZipHost::Events unzipEvents();
+    // The host as the restore drives it: shown without waiting, the unzip
+    // part over the zip part, its unzip reactions.
+    RestoreHost restoreHost();
 
     // Writes an archive of the database under the host's eyes (property 1
     // is `archive`); `verify` checks the finished archive.
@@ -68,4 +72,6 @@ private:
 // Checks a finished backup archive: it holds the database entry, and that
 // entry extracted equals `databaseFile` in size and checksum and opens as a
 // whole database. Throws ZipError naming what is wrong.
-void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile);
+// `password` opens an encrypted archive.
+void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,
+                         const QString &password = {});
