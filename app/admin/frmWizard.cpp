@@ -120,7 +120,7 @@ QString readinessOfFile(const QString &file)
 
 qint64 WriteProbeArchive(const QString &probe, const QString &database)
 {
-    ZipHost::createArchive(probe, {{database, ZipHost::storedName(database)}});
+    ZipHost::createArchive(probe, {{database, ZipHost::storedName(database)}}, {}, BackupArchiveOptions());
     return QFileInfo(probe).size();
 }
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -184,7 +183,7 @@ void frmaddZIP::writeDatabaseArchive(const QString &archive, bool verify)
     ZipHost::Events events = zipEvents();
     if (verify)
         events.verify = [&](const QString &built) { VerifyBackupArchive(built, stored, database); };
-    ZipHost::createArchive(archive, {{database, stored}}, events);
+    ZipHost::createArchive(archive, {{database, stored}}, events, BackupArchiveOptions());
 }
 
 bool frmaddZIP::WriteBackup()
@@ -207,19 +206,21 @@ void frmaddZIP::WriteDeletionArchive()
     writeDatabaseArchive(DatabasePath + QStringLiteral("Tavrin_Deletion.zip"), false);
 }
 
+ZipHost::ArchiveOptions BackupArchiveOptions()
+{
+    ZipHost::ArchiveOptions options;
+    options.level = 1;
+    return options;
+}
+
 void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,
                          const QString &password)
 {
     const QString shown = QDir::toNativeSeparators(archive);
     if (!ZipHost::entryNames(archive).contains(storedName))
         throw ZipError(QStringLiteral("The archive %1 does not hold %2").arg(shown, storedName));
-    QTemporaryDir scratch(QFileInfo(archive).absolutePath() + QStringLiteral("/check-XXXXXX"));
-    if (!scratch.isValid())
-        throw ZipError(QStringLiteral("The archive %1 cannot be checked: %2").arg(shown, scratch.errorString()));
-    ZipHost::extractAll(archive, scratch.path(), {}, password);
-    const QString copy = QDir(scratch.path()).filePath(storedName);
     qint64 copySize = -1, originalSize = -2;
-    const QByteArray copyDigest = fileDigest(copy, &copySize);
+    const QByteArray copyDigest = ZipHost::entryDigest(archive, storedName, &copySize, password);
     const QByteArray originalDigest = fileDigest(databaseFile, &originalSize);
     if (copySize != originalSize)
         throw ZipError(QStringLiteral("The database in %1 has %2 bytes, the file %3")
@@ -227,6 +228,7 @@ void VerifyBackupArchive(const QString &archive, const QString &storedName, cons
     if (copyDigest.isEmpty() || copyDigest != originalDigest)
         throw ZipError(QStringLiteral("The database in %1 differs from %2")
                            .arg(shown, QDir::toNativeSeparators(databaseFile)));
-    if (!DatabaseFileOpens(copy))
+    // The archived bytes are the file's bytes: checking the file checks them.
+    if (!DatabaseFileOpens(databaseFile))
         throw ZipError(QStringLiteral("The database in %1 does not open as a whole database").arg(shown));
 }

@@ -69,9 +69,14 @@ private:
     QString m_zipArchive;
 };
 
+// How the backup and the wizard's probe compress: the fastest deflate level,
+// so that a large database is written and checked in seconds.
+ZipHost::ArchiveOptions BackupArchiveOptions();
+
 // Checks a finished backup archive: it holds the database entry, and that
-// entry extracted equals `databaseFile` in size and checksum and opens as a
-// whole database. Throws ZipError naming what is wrong.
+// entry as read back equals `databaseFile` in size and SHA-256 digest (so it
+// is the same bytes), and those bytes open as a whole database (SQLite's
+// quick check). Throws ZipError naming what is wrong.
 // `password` opens an encrypted archive.
 void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,
                          const QString &password = {});

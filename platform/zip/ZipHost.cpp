@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <zip.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -202,6 +204,31 @@ QStringList extractAll(const QString &archive, const QString &targetFolder, cons
         written << path;
     }
     return written;
+}
+
+QByteArray entryDigest(const QString &archive, const QString &name, qint64 *size, const QString &password)
+{
+    Archive z = openForReading(archive);
+    if (!password.isEmpty())
+        zip_set_default_password(z.get(), password.toUtf8().constData());
+    zip_file_t *entry = zip_fopen(z.get(), name.toUtf8().constData(), 0);
+    if (!entry)
+        throw ZipError(QString("The entry \"%1\" of %2 cannot be read: %3")
+                           .arg(name, QDir::toNativeSeparators(archive), QString::fromUtf8(zip_error_strerror(zip_get_error(z.get())))));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> buffer(1 << 20);
+    qint64 total = 0;
+    zip_int64_t got = 0;
+    while ((got = zip_fread(entry, buffer.data(), buffer.size())) > 0) {
+        hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+        total += got;
+    }
+    const QString readError = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry))) : QString();
+    zip_fclose(entry);
+    if (got < 0)
+        throw ZipError(QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
+    *size = total;
+    return hash.result();
 }
 
 bool entryEncrypted(const QString &archive, const QString &name)
