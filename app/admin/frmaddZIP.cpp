@@ -6,7 +6,6 @@
 #include "ProgramState.h"
 #include "WindowGeometry.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,17 +21,6 @@ std::unique_ptr<frmaddZIP> &theHost()
 {
     static std::unique_ptr<frmaddZIP> host;
     return host;
-}
-
-QByteArray fileDigest(const QString &path, qint64 *size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    *size = file.size();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
 }
 
 // The database file of the data folder, in whatever case it is named.
@@ -219,15 +207,9 @@ void VerifyBackupArchive(const QString &archive, const QString &storedName, cons
     const QString shown = QDir::toNativeSeparators(archive);
     if (!ZipHost::entryNames(archive).contains(storedName))
         throw ZipError(QStringLiteral("The archive %1 does not hold %2").arg(shown, storedName));
-    qint64 copySize = -1, originalSize = -2;
-    const QByteArray copyDigest = ZipHost::entryDigest(archive, storedName, &copySize, password);
-    const QByteArray originalDigest = fileDigest(databaseFile, &originalSize);
-    if (copySize != originalSize)
-        throw ZipError(QStringLiteral("The database in %1 has %2 bytes, the file %3")
-                           .arg(shown).arg(copySize).arg(originalSize));
-    if (copyDigest.isEmpty() || copyDigest != originalDigest)
-        throw ZipError(QStringLiteral("The database in %1 differs from %2")
-                           .arg(shown, QDir::toNativeSeparators(databaseFile)));
+    const QString difference = ZipHost::compareEntryWithFile(archive, storedName, databaseFile, password);
+    if (!difference.isEmpty())
+        throw ZipError(difference);
     // The archived bytes are the file's bytes: checking the file checks them.
     if (!DatabaseFileOpens(databaseFile))
         throw ZipError(QStringLiteral("The database in %1 does not open as a whole database").arg(shown));

@@ -74,9 +74,9 @@ private:
 ZipHost::ArchiveOptions BackupArchiveOptions();
 
 // Checks a finished backup archive: it holds the database entry, and that
-// entry as read back equals `databaseFile` in size and SHA-256 digest (so it
-// is the same bytes), and those bytes open as a whole database (SQLite's
-// quick check). Throws ZipError naming what is wrong.
+// entry as read back (its checksum checked) equals `databaseFile` byte for
+// byte, and those bytes open as a whole database (SQLite's quick check).
+// Throws ZipError naming what is wrong.
 // `password` opens an encrypted archive.
 void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,
                          const QString &password = {});

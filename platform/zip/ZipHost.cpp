@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <zip.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -206,8 +206,11 @@ QStringList extractAll(const QString &archive, const QString &targetFolder, cons
     return written;
 }
 
-QByteArray entryDigest(const QString &archive, const QString &name, qint64 *size, const QString &password)
+QString compareEntryWithFile(const QString &archive, const QString &name, const QString &file, const QString &password)
 {
+    QFile original(file);
+    if (!original.open(QIODevice::ReadOnly))
+        return QString("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), original.errorString());
     Archive z = openForReading(archive);
     if (!password.isEmpty())
         zip_set_default_password(z.get(), password.toUtf8().constData());
@@ -215,20 +218,28 @@ QByteArray entryDigest(const QString &archive, const QString &name, qint64 *size
     if (!entry)
         throw ZipError(QString("The entry \"%1\" of %2 cannot be read: %3")
                            .arg(name, QDir::toNativeSeparators(archive), QString::fromUtf8(zip_error_strerror(zip_get_error(z.get())))));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> archived(1 << 20), onDisk(1 << 20);
     qint64 total = 0;
+    QString difference;
     zip_int64_t got = 0;
-    while ((got = zip_fread(entry, buffer.data(), buffer.size())) > 0) {
-        hash.addData(QByteArrayView(buffer.data(), qsizetype(got)));
+    while (difference.isEmpty() && (got = zip_fread(entry, archived.data(), archived.size())) > 0) {
+        if (original.read(onDisk.data(), got) != got || std::memcmp(archived.data(), onDisk.data(), size_t(got)) != 0)
+            difference = QString("The entry \"%1\" of %2 differs from %3 after %4 bytes")
+                             .arg(name, QDir::toNativeSeparators(archive), QDir::toNativeSeparators(file))
+                             .arg(total);
         total += got;
     }
     const QString readError = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry))) : QString();
     zip_fclose(entry);
     if (got < 0)
         throw ZipError(QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
-    *size = total;
-    return hash.result();
+    if (difference.isEmpty() && !original.atEnd())
+        difference = QString("The entry \"%1\" of %2 has %3 bytes, the file %4 has %5")
+                         .arg(name, QDir::toNativeSeparators(archive))
+                         .arg(total)
+                         .arg(QDir::toNativeSeparators(file))
+                         .arg(original.size());
+    return difference;
 }
 
 bool entryEncrypted(const QString &archive, const QString &name)

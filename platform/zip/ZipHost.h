@@ -83,10 +83,12 @@ QStringList extractAll(const QString &archive, const QString &targetFolder, cons
 void extractEntry(const QString &archive, const QString &name, const QString &targetFile,
                   const Events &events = {}, const QString &password = {});
 
-// The SHA-256 digest and size of the entry `name` as read from the archive
-// (its checksum checked on the way), without writing it anywhere. Throws
-// ZipError for a missing or damaged entry.
-QByteArray entryDigest(const QString &archive, const QString &name, qint64 *size, const QString &password = {});
+// Reads the entry `name` back (its checksum checked on the way) and compares
+// it byte for byte with the file `file`, writing nothing. Returns an empty
+// text when they are equal, else what differs. Throws ZipError for a
+// missing or damaged entry.
+QString compareEntryWithFile(const QString &archive, const QString &name, const QString &file,
+                             const QString &password = {});
 
 // True when the entry `name` of the archive is encrypted. Throws ZipError.
 bool entryEncrypted(const QString &archive, const QString &name);
