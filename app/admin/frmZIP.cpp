@@ -64,9 +64,9 @@ QString ShortFileName(const QString &name)
 
 QString frmZIP::Field(const QString &message, int n)
 {
-    const QStringList pieces = message.split('|');
-    // A piece counts only when one more "|" follows it.
-    return n >= 1 && n < pieces.size() ? pieces[n - 1] : QString();
+    const QStringList segments = message.split('|');
+    // A segment counts only when one more "|" follows it.
+    return n >= 1 && n < segments.size() ? segments[n - 1] : QString();
 }
 
 frmZIP::frmZIP(const BackupOptions &options, QWidget *parent)

@@ -43,7 +43,7 @@ public:
     bool DoZIP();
     bool made() const { return m_made; }
 
-    // Field n (from 1) of a progress message: the n-th piece followed by one more "|".
+    // Field n (from 1) of a progress message: the n-th segment followed by one more "|".
     static QString Field(const QString &message, int n);
 
 protected:

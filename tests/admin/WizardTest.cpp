@@ -287,7 +287,7 @@ TEST_F(WizardTest, TheOlderWindowWritesTheChosenOptions)
     EXPECT_EQ(frmZIP::Field(message, 2), QStringLiteral("compress"));
     EXPECT_EQ(frmZIP::Field(message, 5), QStringLiteral("TAVRIN.MDB"));
     EXPECT_EQ(frmZIP::Field(message, 8), QStringLiteral("42"));
-    EXPECT_EQ(frmZIP::Field(QStringLiteral("a|b"), 2), QString()) << "a piece without a \"|\" after it is no field";
+    EXPECT_EQ(frmZIP::Field(QStringLiteral("a|b"), 2), QString()) << "a segment without a \"|\" after it is no field";
 }
 
 TEST_F(WizardTest, TheStampNamesTheDisketteAndTheCount)
