@@ -10,6 +10,8 @@
 #include "frmProjects.h"
 #include "frmUserID.h"
 #include "frmFolderSelect.h"
+#include "frmRestore.h"
+#include "frmWizard.h"
 #include "ProgramState.h"
 
 namespace {
@@ -80,6 +82,23 @@ void AdminRoom::ShowBackupFolder()
 {
     FolderSelectMode = QStringLiteral("BK");
     frmFolderSelect::ShowModal();
+}
+
+bool AdminRoom::ShowDatabaseFolder()
+{
+    FolderSelectMode = QStringLiteral("DB");
+    frmFolderSelect::ShowModal();
+    return true;
+}
+
+void AdminRoom::ShowRestore()
+{
+    frmRestore::ShowModal(mainWindow());
+}
+
+void AdminRoom::ShowBackupWizard()
+{
+    frmWizard::ShowModal();
 }
 
 void InstallAdmin()

@@ -2,8 +2,7 @@
 // The administration room's windows as the rest of the program reaches them
 // (AdminWindows of Subsystems.h): the login, the user window, the
 // administrator password, projects and critical fields, display types and
-// their fields, the backup folder. The other administration windows keep their stand-ins
-// until they are built here.
+// their fields, the folder window, the backup wizard and the restore.
 
 #include "Subsystems.h"
 
@@ -18,6 +17,9 @@ public:
     void ShowDisplayTypes() override;
     void ShowDisplayFields() override;
     void ShowBackupFolder() override;
+    bool ShowDatabaseFolder() override;
+    void ShowRestore() override;
+    void ShowBackupWizard() override;
 };
 
 // Installs the room's object for the whole run.

@@ -6,13 +6,11 @@
 #include "ProgramState.h"
 #include "WindowGeometry.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -23,17 +21,6 @@ std::unique_ptr<frmaddZIP> &theHost()
 {
     static std::unique_ptr<frmaddZIP> host;
     return host;
-}
-
-QByteArray fileDigest(const QString &path, qint64 *size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    *size = file.size();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
 }
 
 // The database file of the data folder, in whatever case it is named.
@@ -162,6 +149,20 @@ ZipHost::Events frmaddZIP::unzipEvents()
     return events;
 }
 
+RestoreHost frmaddZIP::restoreHost()
+{
+    RestoreHost restore;
+    restore.show = [this] {
+        addZIPTavrin->hide();
+        addUNZIPTavrin->show();
+        lblMsg->clear();
+        show();
+        repaint();
+    };
+    restore.events = unzipEvents();
+    return restore;
+}
+
 void frmaddZIP::writeDatabaseArchive(const QString &archive, bool verify)
 {
     m_zipArchive = archive;
@@ -170,7 +171,7 @@ void frmaddZIP::writeDatabaseArchive(const QString &archive, bool verify)
     ZipHost::Events events = zipEvents();
     if (verify)
         events.verify = [&](const QString &built) { VerifyBackupArchive(built, stored, database); };
-    ZipHost::createArchive(archive, {{database, stored}}, events);
+    ZipHost::createArchive(archive, {{database, stored}}, events, BackupArchiveOptions());
 }
 
 bool frmaddZIP::WriteBackup()
@@ -193,25 +194,23 @@ void frmaddZIP::WriteDeletionArchive()
     writeDatabaseArchive(DatabasePath + QStringLiteral("Tavrin_Deletion.zip"), false);
 }
 
-void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile)
+ZipHost::ArchiveOptions BackupArchiveOptions()
+{
+    ZipHost::ArchiveOptions options;
+    options.level = 1;
+    return options;
+}
+
+void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,
+                         const QString &password)
 {
     const QString shown = QDir::toNativeSeparators(archive);
     if (!ZipHost::entryNames(archive).contains(storedName))
         throw ZipError(QStringLiteral("The archive %1 does not hold %2").arg(shown, storedName));
-    QTemporaryDir scratch(QFileInfo(archive).absolutePath() + QStringLiteral("/check-XXXXXX"));
-    if (!scratch.isValid())
-        throw ZipError(QStringLiteral("The archive %1 cannot be checked: %2").arg(shown, scratch.errorString()));
-    ZipHost::extractAll(archive, scratch.path());
-    const QString copy = QDir(scratch.path()).filePath(storedName);
-    qint64 copySize = -1, originalSize = -2;
-    const QByteArray copyDigest = fileDigest(copy, &copySize);
-    const QByteArray originalDigest = fileDigest(databaseFile, &originalSize);
-    if (copySize != originalSize)
-        throw ZipError(QStringLiteral("The database in %1 has %2 bytes, the file %3")
-                           .arg(shown).arg(copySize).arg(originalSize));
-    if (copyDigest.isEmpty() || copyDigest != originalDigest)
-        throw ZipError(QStringLiteral("The database in %1 differs from %2")
-                           .arg(shown, QDir::toNativeSeparators(databaseFile)));
-    if (!DatabaseFileOpens(copy))
+    const QString difference = ZipHost::compareEntryWithFile(archive, storedName, databaseFile, password);
+    if (!difference.isEmpty())
+        throw ZipError(difference);
+    // The archived bytes are the file's bytes: checking the file checks them.
+    if (!DatabaseFileOpens(databaseFile))
         throw ZipError(QStringLiteral("The database in %1 does not open as a whole database").arg(shown));
 }

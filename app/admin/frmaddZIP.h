@@ -6,6 +6,7 @@
 // found abstracts first writes Tavrin_Deletion.zip into the data folder, and
 // the restore extracts a chosen archive into the data folder.
 
+#include "DatabaseRestore.h"
 #include "ZipHost.h"
 
 #include <QDialog>
@@ -53,6 +54,9 @@ public:
 
     ZipHost::Events zipEvents();
     ZipHost::Events unzipEvents();
+    // The host as the restore drives it: shown without waiting, the unzip
+    // part over the zip part, its unzip reactions.
+    RestoreHost restoreHost();
 
     // Writes an archive of the database under the host's eyes (property 1
     // is `archive`); `verify` checks the finished archive.
@@ -65,7 +69,14 @@ private:
     QString m_zipArchive;
 };
 
+// How the backup and the wizard's probe compress: the fastest deflate level,
+// so that a large database is written and checked in seconds.
+ZipHost::ArchiveOptions BackupArchiveOptions();
+
 // Checks a finished backup archive: it holds the database entry, and that
-// entry extracted equals `databaseFile` in size and checksum and opens as a
-// whole database. Throws ZipError naming what is wrong.
-void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile);
+// entry as read back (its checksum checked) equals `databaseFile` byte for
+// byte, and those bytes open as a whole database (SQLite's quick check).
+// Throws ZipError naming what is wrong.
+// `password` opens an encrypted archive.
+void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,
+                         const QString &password = {});

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -68,6 +69,41 @@ bool DatabaseFileOpens(const QString &path)
 void CompactDatabaseInto(const QString &source, const QString &target)
 {
     db::compactDatabaseInto(ResolveDataFile(source), target);
+}
+
+void CompactReadOnlyDatabaseInto(const QString &source, const QString &target)
+{
+    const QString from = ResolveDataFile(source);
+    if (QFileInfo::exists(target))
+        throw std::runtime_error(QString("%1 already exists").arg(QDir::toNativeSeparators(target)).toStdString());
+    static int copies = 0;
+    const QString name = QString("tv_readonly_%1").arg(++copies);
+    QString failure;
+    {
+        QSqlDatabase sourceDb = QSqlDatabase::addDatabase("QSQLITE", name);
+        sourceDb.setDatabaseName(from);
+        sourceDb.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000");
+        if (!sourceDb.open()) {
+            failure = sourceDb.lastError().text();
+        } else {
+            QSqlQuery q(sourceDb);
+            q.prepare("VACUUM INTO ?");
+            q.addBindValue(target);
+            if (!q.exec())
+                failure = q.lastError().text();
+            q.finish();
+            sourceDb.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (failure.isEmpty())
+        return;
+    for (const char *suffix : sideSuffixes)
+        QFile::remove(target + suffix);
+    QFile::remove(target);
+    throw std::runtime_error(QString("%1 cannot be copied to %2: %3")
+                                 .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(target), failure)
+                                 .toStdString());
 }
 
 void CompactDatabaseFile(const QString &file, const QString &siblingName)

@@ -34,6 +34,12 @@ bool DatabaseFileOpens(const QString &path);
 // journal included, and is not changed. Throws db::DbError.
 void CompactDatabaseInto(const QString &source, const QString &target);
 
+// Writes a compacted copy of `source` to `target` (which must not exist)
+// without writing to the source in any way: it is opened read-only, so a
+// master in a read-only program folder can be copied and its journal mode is
+// left as it is. A copy cut short is removed. Throws std::runtime_error.
+void CompactReadOnlyDatabaseInto(const QString &source, const QString &target);
+
 // Compacts `file` through the sibling file `siblingName` of its folder and
 // puts the result in place. A failure leaves `file` as it was and removes
 // the sibling. Throws db::DbError or std::runtime_error.

@@ -86,13 +86,9 @@ bool copyProgramMaster(const QString &folder)
     const QString building = QDir(folder).filePath("copymasterfromhome.mdb");
     RemoveDatabaseFile(building); // left over from an attempt cut short
     try {
-        QFile copy(source);
-        if (!copy.copy(building))
-            throw std::runtime_error(QString("%1 cannot be copied to %2: %3")
-                                         .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(building),
-                                              copy.errorString())
-                                         .toStdString());
-        QFile::setPermissions(building, QFile::permissions(building) | QFile::WriteOwner);
+        // A compacted copy, as the folder window has always written it; the
+        // program's master is only read.
+        CompactReadOnlyDatabaseInto(source, building);
         if (!DatabaseFileOpens(building))
             throw std::runtime_error(
                 QString("the copy %1 does not open as a database").arg(QDir::toNativeSeparators(building)).toStdString());
@@ -140,7 +136,12 @@ void AskDatabaseFolder()
     databaseDisplay().setHourglass(false);
     FolderSelectMode = "DB";
     const QString start = DatabasePath.isEmpty() ? ProgramFolder() : DatabasePath;
-    const QString chosen = currentDialog->chooseFolder(start);
+    currentDialog->askAndTake(start);
+}
+
+void DatabaseFolderDialog::askAndTake(const QString &startFolder)
+{
+    const QString chosen = chooseFolder(startFolder);
     if (chosen.isEmpty())
         EndProgram(0, "The choice of the database folder was cancelled");
     UseDatabaseFolder(chosen);

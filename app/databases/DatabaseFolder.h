@@ -8,14 +8,19 @@
 QString ProgramFolder();
 void SetProgramFolder(const QString &folder); // empty: the executable's folder
 
-// The question for the data folder. Stands in for the folder window of the
-// administration; the program shows a standard folder dialog, tests script it.
+// The question for the data folder. The program installs the folder window
+// of the administration; without it a standard folder dialog asks; tests
+// script it.
 class DatabaseFolderDialog
 {
 public:
     virtual ~DatabaseFolderDialog() = default;
     // The chosen folder, or an empty text when the user cancelled.
     virtual QString chooseFolder(const QString &startFolder) = 0;
+    // Asks and takes the answer: by default the folder of chooseFolder goes
+    // to UseDatabaseFolder and a cancel ends the program (ProgramEnd). A
+    // window that takes the folder itself overrides this.
+    virtual void askAndTake(const QString &startFolder);
 };
 // Installs the dialog used from now on (nullptr: the standard one). The caller keeps ownership.
 void installDatabaseFolderDialog(DatabaseFolderDialog *dialog);
@@ -24,8 +29,9 @@ void installDatabaseFolderDialog(DatabaseFolderDialog *dialog);
 // MASTER.MDB, else the folder asked for. With SelectFolderAtStart set,
 // DatabasePath keeps the folder chosen before.
 void LocateDatabaseFolder();
-// Asks for the data folder (mode "DB"). OK takes the folder as
-// UseDatabaseFolder does; Cancel ends the program (ProgramEnd).
+// Asks for the data folder (mode "DB") through the installed question. OK
+// takes the folder as UseDatabaseFolder does; Cancel ends the program
+// (ProgramEnd).
 void AskDatabaseFolder();
 
 // What became of the program's master when a data folder was taken.
@@ -35,8 +41,10 @@ enum class MasterCopy {
     Failed,          // the copy failed (shown); the folder keeps its own master
 };
 // Takes `chosen` as the data folder (the OK of the folder question in mode
-// "DB"): a complete copy of the program's master (MDBS/MASTER.MDB of the
-// program folder) is written beside as "copymasterfromhome.mdb" and renamed
+// "DB"): a complete, compacted copy of the program's master (MDBS/MASTER.MDB
+// of the program folder, only read) is written beside as
+// "copymasterfromhome.mdb" (a leftover of that name removed first), checked
+// whole and renamed
 // to the folder's "master.mdb", replacing the one there; then DatabasePath,
 // DefaultDbFolder and HomePath (the program folder when the choice is its
 // MDBS, else the chosen folder) are set, and while an abstracts database is

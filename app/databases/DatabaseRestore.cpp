@@ -63,17 +63,45 @@ void showReady()
         databaseDisplay().setStatus(TextByNumber(360));
 }
 
+// The archive's one entry named TAVRIN.MDB, in any case and any folder.
+QString databaseEntry()
+{
+    QStringList found;
+    for (const QString &name : ZipHost::entryNames(RestoreZipFile))
+        if (!name.endsWith('/') && QFileInfo(QString(name).replace('\\', '/')).fileName().compare("TAVRIN.MDB", Qt::CaseInsensitive) == 0)
+            found << name;
+    if (found.isEmpty())
+        throw std::runtime_error(QString("The archive %1 holds no TAVRIN.MDB").arg(QDir::toNativeSeparators(RestoreZipFile)).toStdString());
+    if (found.size() > 1)
+        throw std::runtime_error(QString("The archive %1 holds more than one TAVRIN.MDB (%2); it is not known which to restore")
+                                     .arg(QDir::toNativeSeparators(RestoreZipFile), found.join(", "))
+                                     .toStdString());
+    return found.first();
+}
+
+QString stagedFile()
+{
+    return QDir(stagingFolder()).filePath("TAVRIN.MDB");
+}
+
+// Brings the set-aside file back under its own name after a failure.
+void putBack(const QString &kept, const QString &current)
+{
+    if (!RegistryConnection.isNull() && RegistryConnection.isOpen())
+        RegistryConnection.Close();
+    if (!QFileInfo::exists(kept))
+        return;
+    if (QFileInfo::exists(current) && !RemoveDatabaseFile(current))
+        return; // the restored file cannot be removed: the current one stays under the kept name
+    QFile::rename(kept, current);
+}
+
 // Steps after the extraction: check, swap, compare the versions.
 void putInPlace(const QString &keptName)
 {
-    const QString restored = db::findFileNoCase(stagingFolder(), "TAVRIN.MDB");
-    if (!QFileInfo(restored).isFile())
-        throw std::runtime_error(QString("The archive %1 holds no TAVRIN.MDB").arg(QDir::toNativeSeparators(RestoreZipFile)).toStdString());
-    {
-        db::Connection check = db::Connection::create();
-        check.Open(restored); // a file that is not a database stops here, before anything is moved
-        check.Close();
-    }
+    const QString restored = stagedFile();
+    if (!DatabaseFileOpens(restored)) // a file that is not a whole database stops here, before anything is moved
+        throw std::runtime_error(QString("The TAVRIN.MDB of %1 is not a readable database").arg(QDir::toNativeSeparators(RestoreZipFile)).toStdString());
     const QString current = FileExists(RegistryDbFile) ? ResolveDataFile(RegistryDbFile) : DatabasePath + "TAVRIN.MDB";
     const QString kept = DatabasePath + keptName;
     if (FileExists(current)) {
@@ -85,39 +113,52 @@ void putInPlace(const QString &keptName)
         QFile::remove(current + "-shm");
         rename(current, kept);
     }
-    rename(restored, current);
-    removeStaging();
-    ResolveDatabaseFiles();
-    OpenDatabaseFile(RegistryConnection, RegistryDbFile);
-    showReady();
-
-    const double restoredVersion = LeadingNumber(ReadDatabaseVersion(RegistryConnection));
-    const double masterVersion = LeadingNumber(ReadDatabaseVersion(TempMasterConnection));
-    const qint16 restoredNAACCR = VersionNumber(ReadCurrentNAACCRVersion(RegistryConnection));
-    const qint16 masterNAACCR = VersionNumber(ReadCurrentNAACCRVersion(TempMasterConnection));
-    if (restoredVersion >= masterVersion)
-        return;
-    if (restoredNAACCR == masterNAACCR) {
-        databaseDisplay().setStatus(TextByNumber(1458));
-        RegistryConnection.Close();
-        SaveDailyCopy("TAVRIN");
-        UpgradeDatabase("TAVRIN", false);
+    try {
+        if (restoreHooks().afterSetAside)
+            restoreHooks().afterSetAside();
+        rename(restored, current);
+        removeStaging();
+        ResolveDatabaseFiles();
         OpenDatabaseFile(RegistryConnection, RegistryDbFile);
-        databaseDisplay().setStatus(TextByNumber(360));
-        return;
+        showReady();
+
+        const double restoredVersion = LeadingNumber(ReadDatabaseVersion(RegistryConnection));
+        const double masterVersion = LeadingNumber(ReadDatabaseVersion(TempMasterConnection));
+        const qint16 restoredNAACCR = VersionNumber(ReadCurrentNAACCRVersion(RegistryConnection));
+        const qint16 masterNAACCR = VersionNumber(ReadCurrentNAACCRVersion(TempMasterConnection));
+        if (restoredVersion >= masterVersion)
+            return;
+        if (restoredNAACCR == masterNAACCR) {
+            databaseDisplay().setStatus(TextByNumber(1458));
+            RegistryConnection.Close();
+            SaveDailyCopy("TAVRIN");
+            UpgradeDatabase("TAVRIN", false);
+            OpenDatabaseFile(RegistryConnection, RegistryDbFile);
+            databaseDisplay().setStatus(TextByNumber(360));
+            return;
+        }
+        // Another NAACCR version: the previous database comes back.
+        RegistryConnection.Close();
+        if (!RemoveDatabaseFile(RegistryDbFile))
+            throw std::runtime_error(QString("%1 cannot be deleted").arg(QDir::toNativeSeparators(RegistryDbFile)).toStdString());
+        rename(kept, RegistryDbFile);
+        OpenDatabaseFile(RegistryConnection, RegistryDbFile);
+        MsgBox("Database not restored! \nNAACCR version does not match current NAACCR version " + QString::number(masterNAACCR)
+                   + ".",
+               MsgStyle::Critical, ProgramTitle());
+    } catch (...) {
+        putBack(kept, current);
+        throw;
     }
-    // Another NAACCR version: the previous database comes back.
-    RegistryConnection.Close();
-    if (!RemoveDatabaseFile(RegistryDbFile))
-        throw std::runtime_error(QString("%1 cannot be deleted").arg(QDir::toNativeSeparators(RegistryDbFile)).toStdString());
-    rename(kept, RegistryDbFile);
-    OpenDatabaseFile(RegistryConnection, RegistryDbFile);
-    MsgBox("Database not restored! \nNAACCR version does not match current NAACCR version " + QString::number(masterNAACCR)
-               + ".",
-           MsgStyle::Critical, ProgramTitle());
 }
 
 } // namespace
+
+RestoreHooks &restoreHooks()
+{
+    static RestoreHooks hooks;
+    return hooks;
+}
 
 QString NextKeptRestoreName()
 {
@@ -129,8 +170,32 @@ QString NextKeptRestoreName()
     return QString();
 }
 
-void RestoreDatabase(const QString &keptName)
+void RestoreDatabase(const QString &keptName, const RestoreHost &host)
 {
+    if (keptName.isEmpty() || FileExists(DatabasePath + keptName)) {
+        MsgBox(TextByNumber(2700) + QDir::toNativeSeparators(DatabasePath) + TextByNumber(2701), MsgStyle::Exclamation,
+               ProgramTitle());
+        return;
+    }
+    if (host.show)
+        host.show();
+    // The archive is read before anything is closed: a cancelled password
+    // leaves the program as it was.
+    QString entry, password;
+    try {
+        entry = databaseEntry();
+        if (ZipHost::entryEncrypted(RestoreZipFile, entry)) {
+            password = InputBox(TextByNumber(2704), ProgramTitle());
+            if (password.isEmpty())
+                return;
+        }
+    } catch (const ZipError &e) {
+        if (host.events.error)
+            host.events.error(QString(), e.description());
+        failRestore(TextByNumber(1564) + "\n" + TextByNumber(1565), e.description());
+    } catch (const std::exception &e) {
+        failRestore(detailText(1566, DescribeError(e)), DescribeError(e).description);
+    }
     try {
         if (!RegistryConnection.isNull() && RegistryConnection.isOpen())
             RegistryConnection.Close();
@@ -139,7 +204,9 @@ void RestoreDatabase(const QString &keptName)
         failRestore(detailText(1569, DescribeError(e)), DescribeError(e).description);
     }
     try {
-        ZipHost::extractAll(RestoreZipFile, stagingFolder());
+        if (!QDir().mkpath(stagingFolder()))
+            throw std::runtime_error(QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(stagingFolder())).toStdString());
+        ZipHost::extractEntry(RestoreZipFile, entry, stagedFile(), host.events, password);
     } catch (const std::exception &e) {
         failRestore(TextByNumber(1564) + "\n" + TextByNumber(1565), DescribeError(e).description);
     }

@@ -2,18 +2,42 @@
 // Putting the abstracts database of a backup archive (RestoreZipFile) in
 // place of TAVRIN.MDB.
 
-#include <QString>
+#include "ZipHost.h"
 
-// Extracts the archive beside the data folder's files and checks that its
-// TAVRIN.MDB opens; only then the current file is kept under `keptName`
-// (Tavrin.001, ...) and the restored one takes its place. A restored
-// database of an older schema is upgraded when its NAACCR version is the
-// master copy's, and refused otherwise (the kept file is put back). An
-// archive that cannot be extracted or holds no readable database, and any
-// other failure, show their message and end the program (ProgramEnd); the
-// current database is then still in place or under the kept name.
-void RestoreDatabase(const QString &keptName);
+#include <QString>
+#include <functional>
+
+// The window that shows the extraction (the zip host of the
+// administration): shown before the archive is read, told of the entry as
+// it is written and of any failure. Every member may be left empty.
+struct RestoreHost {
+    std::function<void()> show;
+    ZipHost::Events events;
+};
+
+// Extracts the one entry of the archive named TAVRIN.MDB (in any case, in
+// any folder of the archive; nothing else of the archive is written) beside
+// the data folder's files and checks that it opens whole; only then the
+// current file is set aside under `keptName` (Tavrin.001, ...) and the
+// restored one takes its place. A restored database of an older schema is
+// upgraded when its NAACCR version is the master copy's, and refused
+// otherwise (the set-aside file is put back).
+// An empty or taken `keptName` is refused with a message before anything is
+// closed or moved (returns). An archive that cannot be extracted or holds no
+// single readable TAVRIN.MDB, and any other failure, show their message and
+// end the program (ProgramEnd); a failure after the set-aside first puts the
+// current file back under its own name.
+void RestoreDatabase(const QString &keptName, const RestoreHost &host = {});
 
 // The name under which a restore keeps the current file: "Tavrin." and the
-// first number from 001 to 999 that no file of the data folder bears.
+// first number from 001 to 999 that no file of the data folder bears; empty
+// when all are taken.
 QString NextKeptRestoreName();
+
+// Steps of the restore that tests observe or break.
+struct RestoreHooks {
+    // Runs once the current file is set aside, before the restored one is
+    // put in its place.
+    std::function<void()> afterSetAside;
+};
+RestoreHooks &restoreHooks();

@@ -1,4 +1,6 @@
 #include "ProgramStart.h"
+
+#include "FolderWindowQuestion.h"
 #include "RoomInstallers.h"
 
 #include "CommandRunner.h"
@@ -71,6 +73,7 @@ std::optional<int> Main()
     UseWorkFile = true;
     InstallLibraryStandIns();
     InstallRooms();
+    InstallFolderWindowQuestion();
     {
         frmBeta splash;
         splash.exec();

@@ -293,6 +293,7 @@ void AdminWindows::ShowDisplayTypes() { NotAvailableYet(); }
 void AdminWindows::ShowDisplayFields() { NotAvailableYet(); }
 void AdminWindows::ShowRestore() { NotAvailableYet(); }
 void AdminWindows::ShowBackupFolder() {}
+bool AdminWindows::ShowDatabaseFolder() { return false; }
 void AdminWindows::ShowBackupWizard() { NotAvailableYet(); }
 
 // ---- Desktop services --------------------------------------------------

@@ -358,6 +358,10 @@ public:
     virtual void ShowRestore();        // frmRestore
     // frmFolderSelect in mode "BK": the user confirms or changes the backup folder.
     virtual void ShowBackupFolder();
+    // frmFolderSelect in mode "DB": OK takes the chosen folder as the data
+    // folder (UseDatabaseFolder), Cancel ends the program. False when there
+    // is no folder window (the caller then asks its own way).
+    virtual bool ShowDatabaseFolder();
     // frmWizard: finishing it writes the backup archive and ends the program;
     // returns when it is left otherwise.
     virtual void ShowBackupWizard();

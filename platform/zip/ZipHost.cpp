@@ -8,7 +8,9 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -115,68 +117,154 @@ QStringList entryNames(const QString &archive)
     return names;
 }
 
-QStringList extractAll(const QString &archive, const QString &targetFolder, const Events &events)
+} // namespace ZipHost
+
+namespace {
+
+// Tells the caller's error reaction before the failure is thrown.
+ZipError failWith(const ZipHost::Events &events, const QString &name, const QString &message)
 {
-    // Tells the caller's error reaction before the failure is thrown.
-    const auto fail = [&events](const QString &name, const QString &message) {
-        if (events.error)
-            events.error(name, message);
-        return ZipError(message);
-    };
-    Archive z;
+    if (events.error)
+        events.error(name, message);
+    return ZipError(message);
+}
+
+// Opens the archive and checks every entry name; returns the names with
+// forward slashes, in the archive's order.
+QStringList checkedNames(const QString &archive, Archive &z, const QString &targetFolder, const ZipHost::Events &events,
+                         const QString &password)
+{
     try {
         z = openForReading(archive);
     } catch (const ZipError &e) {
-        throw fail(QString(), e.description());
+        throw failWith(events, QString(), e.description());
     }
+    if (!password.isEmpty())
+        zip_set_default_password(z.get(), password.toUtf8().constData());
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     QStringList names;
     for (zip_int64_t i = 0; i < n; ++i) {
         const QString name = entryName(z.get(), zip_uint64_t(i));
-        if (!isSafeEntryName(name))
-            throw fail(name, QString("The archive %1 is refused: its entry \"%2\" would be written outside %3")
-                               .arg(QDir::toNativeSeparators(archive), name, QDir::toNativeSeparators(targetFolder)));
+        if (!ZipHost::isSafeEntryName(name))
+            throw failWith(events, name, QString("The archive %1 is refused: its entry \"%2\" would be written outside %3")
+                                             .arg(QDir::toNativeSeparators(archive), name, QDir::toNativeSeparators(targetFolder)));
         names << QString(name).replace('\\', '/');
     }
+    return names;
+}
+
+// Writes entry i to `path`, which is replaced only by a whole entry.
+void writeEntry(zip_t *z, zip_uint64_t i, const QString &name, const QString &archive, const QString &path,
+                const ZipHost::Events &events)
+{
+    if (events.fileStarted)
+        events.fileStarted(name);
+    zip_file_t *entry = zip_fopen_index(z, i, 0);
+    if (!entry)
+        throw failWith(events, name, QString("The entry \"%1\" of %2 cannot be read: %3")
+                                         .arg(name, QDir::toNativeSeparators(archive),
+                                              QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
+    QSaveFile out(path);
+    bool ok = out.open(QIODevice::WriteOnly);
+    char buffer[65536];
+    zip_int64_t got = 0;
+    while (ok && (got = zip_fread(entry, buffer, sizeof buffer)) > 0)
+        ok = out.write(buffer, got) == got;
+    const QString readError = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry))) : QString();
+    zip_fclose(entry);
+    if (got < 0)
+        throw failWith(events, name, QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
+    if (!ok || !out.commit())
+        throw failWith(events, name, QString("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
+    if (events.fileDone)
+        events.fileDone(name);
+}
+
+} // namespace
+
+namespace ZipHost {
+
+QStringList extractAll(const QString &archive, const QString &targetFolder, const Events &events, const QString &password)
+{
+    Archive z;
+    const QStringList names = checkedNames(archive, z, targetFolder, events, password);
     const QDir folder(targetFolder);
     if (!QDir().mkpath(targetFolder))
-        throw fail(QString(), QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(targetFolder)));
+        throw failWith(events, QString(), QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(targetFolder)));
     QStringList written;
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const QString &name = names[int(i)];
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names[i];
         const QString path = folder.filePath(name);
         if (name.endsWith('/')) {
             QDir().mkpath(path);
             continue;
         }
         QDir().mkpath(QFileInfo(path).path());
-        if (events.fileStarted)
-            events.fileStarted(name);
-        zip_file_t *entry = zip_fopen_index(z.get(), zip_uint64_t(i), 0);
-        if (!entry)
-            throw fail(name, QString("The entry \"%1\" of %2 cannot be read: %3")
-                               .arg(name, QDir::toNativeSeparators(archive),
-                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z.get())))));
-        QSaveFile out(path);
-        bool ok = out.open(QIODevice::WriteOnly);
-        char buffer[65536];
-        zip_int64_t got = 0;
-        while (ok && (got = zip_fread(entry, buffer, sizeof buffer)) > 0)
-            ok = out.write(buffer, got) == got;
-        const QString readError = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry))) : QString();
-        zip_fclose(entry);
-        if (got < 0)
-            throw fail(name, QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
-        if (!ok || !out.commit())
-            throw fail(name, QString("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
+        writeEntry(z.get(), zip_uint64_t(i), name, archive, path, events);
         written << path;
-        if (events.fileDone)
-            events.fileDone(name);
     }
     return written;
 }
 
-void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files, const Events &events)
+QString compareEntryWithFile(const QString &archive, const QString &name, const QString &file, const QString &password)
+{
+    QFile original(file);
+    if (!original.open(QIODevice::ReadOnly))
+        return QString("%1 cannot be read: %2").arg(QDir::toNativeSeparators(file), original.errorString());
+    Archive z = openForReading(archive);
+    if (!password.isEmpty())
+        zip_set_default_password(z.get(), password.toUtf8().constData());
+    zip_file_t *entry = zip_fopen(z.get(), name.toUtf8().constData(), 0);
+    if (!entry)
+        throw ZipError(QString("The entry \"%1\" of %2 cannot be read: %3")
+                           .arg(name, QDir::toNativeSeparators(archive), QString::fromUtf8(zip_error_strerror(zip_get_error(z.get())))));
+    std::vector<char> archived(1 << 20), onDisk(1 << 20);
+    qint64 total = 0;
+    QString difference;
+    zip_int64_t got = 0;
+    while (difference.isEmpty() && (got = zip_fread(entry, archived.data(), archived.size())) > 0) {
+        if (original.read(onDisk.data(), got) != got || std::memcmp(archived.data(), onDisk.data(), size_t(got)) != 0)
+            difference = QString("The entry \"%1\" of %2 differs from %3 after %4 bytes")
+                             .arg(name, QDir::toNativeSeparators(archive), QDir::toNativeSeparators(file))
+                             .arg(total);
+        total += got;
+    }
+    const QString readError = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(entry))) : QString();
+    zip_fclose(entry);
+    if (got < 0)
+        throw ZipError(QString("The entry \"%1\" of %2 is damaged: %3").arg(name, QDir::toNativeSeparators(archive), readError));
+    if (difference.isEmpty() && !original.atEnd())
+        difference = QString("The entry \"%1\" of %2 has %3 bytes, the file %4 has %5")
+                         .arg(name, QDir::toNativeSeparators(archive))
+                         .arg(total)
+                         .arg(QDir::toNativeSeparators(file))
+                         .arg(original.size());
+    return difference;
+}
+
+bool entryEncrypted(const QString &archive, const QString &name)
+{
+    Archive z = openForReading(archive);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z.get(), name.toUtf8().constData(), 0, &st) != 0)
+        throw ZipError(QString("The archive %1 holds no file \"%2\"").arg(QDir::toNativeSeparators(archive), name));
+    return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+}
+
+void extractEntry(const QString &archive, const QString &name, const QString &targetFile, const Events &events,
+                  const QString &password)
+{
+    Archive z;
+    const QStringList names = checkedNames(archive, z, QFileInfo(targetFile).absolutePath(), events, password);
+    const int at = int(names.indexOf(QString(name).replace('\\', '/')));
+    if (at < 0 || name.endsWith('/'))
+        throw failWith(events, name, QString("The archive %1 holds no file \"%2\"").arg(QDir::toNativeSeparators(archive), name));
+    writeEntry(z.get(), zip_uint64_t(at), names[at], archive, targetFile, events);
+}
+
+void createArchive(const QString &archive, const QList<QPair<QString, QString>> &files, const Events &events,
+                   const ArchiveOptions &options)
 {
     const QString building = archive + ".building";
     QFile::remove(building);
@@ -187,13 +275,30 @@ void createArchive(const QString &archive, const QList<QPair<QString, QString>> 
     Archive guard(z);
     for (const auto &[file, name] : files) {
         zip_source_t *source = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
-        if (!source || zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = source ? zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (index < 0) {
             if (source)
                 zip_source_free(source);
             throw ZipError(QString("%1 cannot be added to %2: %3")
                                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archive),
                                     QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
         }
+        const bool level = options.level == 0 ? zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0
+                           : options.level > 0
+                               ? zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(options.level)) == 0
+                               : true;
+        const bool encrypted = options.password.isEmpty()
+                               || zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256,
+                                                          options.password.toUtf8().constData()) == 0;
+        if (!level || !encrypted)
+            throw ZipError(QString("%1 cannot be set up in %2: %3")
+                               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archive),
+                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
+    }
+    if (!options.comment.isEmpty()) {
+        const QByteArray comment = options.comment.toUtf8();
+        if (zip_set_archive_comment(z, comment.constData(), zip_uint16_t(qMin<qsizetype>(comment.size(), 65535))) != 0)
+            throw ZipError(QString("The comment of %1 cannot be set").arg(QDir::toNativeSeparators(archive)));
     }
     ProgressState progress;
     progress.events = &events;

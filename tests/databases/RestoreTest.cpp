@@ -103,6 +103,28 @@ TEST_F(RestoreTest, ABadArchiveEndsTheProgramWithTheCurrentDatabaseInPlace)
              return archiveOf(junk);
          },
          1566},
+        {"an archive whose database entry is damaged (one byte changed)",
+         [&] {
+             const QString path = QDir(root.path()).filePath("flipped.zip");
+             ZipHost::ArchiveOptions stored;
+             stored.level = 0; // stored: the byte lands in the database's own data
+             ZipHost::createArchive(path, {{RegistryDbFile, "TAVRIN.MDB"}}, {}, stored);
+             QFile f(path);
+             f.open(QIODevice::ReadWrite);
+             QByteArray bytes = f.readAll();
+             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5A);
+             f.seek(0);
+             f.write(bytes);
+             return path;
+         },
+         1564},
+        {"an archive with two TAVRIN.MDB in different folders",
+         [&] {
+             const QString path = QDir(root.path()).filePath("two.zip");
+             ZipHost::createArchive(path, {{RegistryDbFile, "a/TAVRIN.MDB"}, {RegistryDbFile, "b/tavrin.mdb"}});
+             return path;
+         },
+         1566},
         {"an archive without TAVRIN.MDB",
          [&] {
              const QString path = QDir(root.path()).filePath("other.zip");
@@ -153,4 +175,119 @@ TEST_F(RestoreTest, AnOlderBackupIsUpgradedOrRefusedByItsNAACCRVersion)
     EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
     EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM Abstracts").toInt(), 3);
     EXPECT_TRUE(QFile::exists(QDir(mdbs).filePath("Tavrin.001")));
+}
+
+// A backup stores the database under its folder; only that entry comes back,
+// whatever else the archive holds.
+TEST_F(RestoreTest, OnlyTheDatabaseEntryIsTakenInAnyCaseAndFolder)
+{
+    const QString copy = QDir(root.path()).filePath("copy.mdb");
+    CompactDatabaseInto(RegistryDbFile, copy);
+    execOnFile(copy, "UPDATE DBOption SET Titlebar = ?", {"from the backup"});
+    const QString junk = QDir(root.path()).filePath("junk.txt");
+    QFile f(junk);
+    f.open(QIODevice::WriteOnly);
+    f.write("not a control database");
+    f.close();
+    RestoreZipFile = QDir(root.path()).filePath("backup.zip");
+    ZipHost::createArchive(RestoreZipFile, {{junk, "CONTROL.MDB"}, {copy, "srv/data folder/tavrin.mdb"}, {junk, "notes/readme.txt"}});
+    RegistryConnection.Close();
+    QMap<QString, QByteArray> before = snapshot(mdbs);
+
+    QStringList events;
+    RestoreHost host;
+    host.show = [&] { events << "show"; };
+    host.events.fileStarted = [&](const QString &name) { events << "started " + name; };
+    host.events.fileDone = [&](const QString &name) { events << "done " + name; };
+    host.events.error = [&](const QString &name, const QString &) { events << "error " + name; };
+    RestoreDatabase(NextKeptRestoreName(), host);
+
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(titlebar(), "from the backup");
+    EXPECT_EQ(events, QStringList({"show", "started srv/data folder/tavrin.mdb", "done srv/data folder/tavrin.mdb"}));
+    QMap<QString, QByteArray> after = snapshot(mdbs);
+    for (auto *files : {&before, &after})
+        for (const QString &file : files->keys())
+            if (file.startsWith("tempmaster.mdb") || file.startsWith("Tavrin.mdb") || file.startsWith("Tavrin.001"))
+                files->remove(file);
+    EXPECT_EQ(after, before) << "CONTROL.MDB and every other file of the data folder are untouched";
+    EXPECT_TRUE(QFile::exists(QDir(mdbs).filePath("Tavrin.001")));
+}
+
+TEST_F(RestoreTest, WithoutAFreeSetAsideNameNothingMoves)
+{
+    RestoreZipFile = backupWithTitle("from the backup");
+    for (int n = 1; n <= 999; ++n) {
+        QFile f(QDir(mdbs).filePath(QString("Tavrin.%1").arg(n, 3, 10, QChar('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(NextKeptRestoreName(), QString());
+    RegistryConnection.Close(); // its journal folded into the file
+    const QMap<QString, QByteArray> before = snapshot(mdbs);
+    OpenDatabaseFile(RegistryConnection, RegistryDbFile);
+    for (const QString &name : {QString(), QString("Tavrin.500")}) {
+        SCOPED_TRACE(name.toStdString());
+        messages.clear();
+        RestoreDatabase(name);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text, TextByNumber(2700) + QDir::toNativeSeparators(DatabasePath) + TextByNumber(2701));
+        EXPECT_TRUE(RegistryConnection.isOpen()) << "the current database stays open";
+        EXPECT_EQ(titlebar(), "current");
+    }
+    RegistryConnection.Close();
+    expectFolderKept(before);
+}
+
+TEST_F(RestoreTest, AFailureAfterTheSetAsidePutsTheCurrentFileBack)
+{
+    RestoreZipFile = backupWithTitle("from the backup");
+    RegistryConnection.Close();
+    const QMap<QString, QByteArray> before = snapshot(mdbs);
+    bool setAside = false;
+    restoreHooks().afterSetAside = [&] {
+        setAside = !QFile::exists(QDir(mdbs).filePath("Tavrin.mdb")) && QFile::exists(QDir(mdbs).filePath("Tavrin.001"));
+        throw std::runtime_error("the disk is full");
+    };
+    EXPECT_THROW(RestoreDatabase(NextKeptRestoreName()), ProgramEnd);
+    restoreHooks().afterSetAside = nullptr;
+    EXPECT_TRUE(setAside) << "the failure came after the current file was set aside";
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith(TextByNumber(1566)));
+    EXPECT_TRUE(messages.shown()[0].text.contains("the disk is full"));
+    expectFolderKept(before);
+    EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath("Tavrin.001")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(mdbs).filePath("restore.tmp")));
+    OpenDatabaseFile(RegistryConnection, RegistryDbFile);
+    EXPECT_EQ(titlebar(), "current");
+}
+
+TEST_F(RestoreTest, AnEncryptedBackupAsksItsPassword)
+{
+    const QString copy = QDir(root.path()).filePath("TAVRIN.MDB");
+    CompactDatabaseInto(RegistryDbFile, copy);
+    execOnFile(copy, "UPDATE DBOption SET Titlebar = ?", {"secret backup"});
+    RestoreZipFile = QDir(root.path()).filePath("secret.zip");
+    ZipHost::ArchiveOptions secret;
+    secret.password = "s3cret";
+    ZipHost::createArchive(RestoreZipFile, {{copy, "TAVRIN.MDB"}}, {}, secret);
+
+    // A cancelled password: nothing happens.
+    messages.input(QString(), false);
+    RestoreDatabase(NextKeptRestoreName());
+    EXPECT_TRUE(RegistryConnection.isOpen());
+    EXPECT_EQ(titlebar(), "current");
+    EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath("Tavrin.001")));
+
+    // A wrong one: the extraction fails, the current file stays.
+    messages.clear();
+    messages.input("wrong");
+    EXPECT_THROW(RestoreDatabase(NextKeptRestoreName()), ProgramEnd);
+    EXPECT_TRUE(messages.shown().last().text.startsWith(TextByNumber(1564)));
+    EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath("Tavrin.001")));
+
+    messages.clear();
+    messages.input("s3cret");
+    RestoreDatabase(NextKeptRestoreName());
+    EXPECT_EQ(messages.shown().size(), 1) << "only the password was asked";
+    EXPECT_EQ(titlebar(), "secret backup");
 }

@@ -17,7 +17,66 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <functional>
+
+namespace {
+
+// Runs `read` on a read-only connection to `file` (the build's master must not be written).
+template <typename Read>
+auto readOnly(const QString &file, Read read)
+{
+    static int n = 0;
+    const QString name = QString("startup_ro_%1").arg(++n);
+    decltype(read(std::declval<QSqlDatabase &>())) result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open())
+            result = read(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// Every table's definition and rows, one line each, in a fixed order.
+QStringList contentOf(const QString &file)
+{
+    return readOnly(file, [](QSqlDatabase &db) {
+        QStringList lines, tables;
+        QSqlQuery q(db);
+        q.exec("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        while (q.next()) {
+            tables << q.value(0).toString();
+            lines << q.value(0).toString() + ": " + q.value(1).toString();
+        }
+        for (const QString &table : tables) {
+            QSqlQuery rows(db);
+            rows.exec(QString("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+            while (rows.next()) {
+                QStringList values;
+                for (int i = 0; i < rows.record().count(); ++i)
+                    values << (rows.value(i).isNull() ? QString("<null>") : rows.value(i).toString());
+                lines << table + "| " + values.join('|');
+            }
+        }
+        return lines;
+    });
+}
+
+QString integrityOf(const QString &file)
+{
+    return readOnly(file, [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec("PRAGMA integrity_check") && q.next() ? q.value(0).toString() : QString("unreadable");
+    });
+}
+
+} // namespace
 
 class StartupTest : public ShellDbFixture {};
 
@@ -275,9 +334,13 @@ TEST_F(StartupTest, AFolderChosenAtTheQuestionGetsTheProgramsMasterAndIsRecorded
         EXPECT_TRUE(FileExists(folder + "/TAVRIN.MDB"));
         EXPECT_FALSE(QFile::exists(QDir(folder).filePath("copymasterfromhome.mdb")));
         shutDown();
-        QFile built(builtMaster()), copied(ResolveDataFile(folder + "/master.mdb"));
-        ASSERT_TRUE(built.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copied.readAll(), built.readAll()) << "a complete copy of the program's master";
+        // The copy is compacted (VACUUM INTO), so its bytes may differ from the
+        // master's: what must match is every table with every row, whole.
+        const QString copied = ResolveDataFile(folder + "/master.mdb");
+        EXPECT_EQ(integrityOf(copied), "ok");
+        const QStringList copiedRows = contentOf(copied), builtRows = contentOf(builtMaster());
+        EXPECT_FALSE(builtRows.isEmpty());
+        EXPECT_EQ(copiedRows, builtRows) << "a complete copy of the program's master";
     }
 
     // With the abstracts database open, the folder is recorded in its settings.
