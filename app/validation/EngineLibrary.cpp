@@ -165,6 +165,8 @@ int32_t EngineLibrary::LoadEditSet(int32_t &set, const QString &name, int32_t &s
                                                                        &stage, 1);
 }
 
+int32_t EngineLibrary::FreeEditSet(int32_t set) { return call<int32_t, int32_t>("VR_FreeEditSet", set); }
+
 int32_t EngineLibrary::GetEditSetInfo(int32_t set, int32_t &editCount, int32_t &runFlags, int32_t &runField)
 {
     QByteArray b = buffer(51);

@@ -71,6 +71,7 @@ public:
     int32_t GetEditSetCount(int32_t &count);
     int32_t GetEditSetName(int32_t number, QByteArray &name);
     int32_t LoadEditSet(int32_t &set, const QString &name, int32_t &stage);
+    int32_t FreeEditSet(int32_t set);
     int32_t GetEditSetInfo(int32_t set, int32_t &editCount, int32_t &runFlags, int32_t &runField);
     int32_t GetEditInfoEx(int32_t set, int32_t edit, EngineEditInfo &info);
     // options -1 reads the word into options; any other value sets it.

@@ -9,10 +9,18 @@
 #include "BridgeState.h"
 #include "EngineLibrary.h"
 #include "ProgramState.h"
+#include "VisualRoutines.h"
+#include "frmEdSetOptions.h"
 
 #include <memory>
 
 void ValidationRoom::InitEdits(const QString &metafilePath) { ::InitEdits(metafilePath); }
+
+void ValidationRoom::ShowPreferences()
+{
+    frmEdSetOptions window(FindLoadedForm(QStringLiteral("frmTavrin")));
+    window.exec();
+}
 
 void ValidationRoom::FillConfig(const QString &configName, const QString &defaultColumn)
 {

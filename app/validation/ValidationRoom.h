@@ -8,6 +8,7 @@ class ValidationRoom : public ValidationBridge
 {
 public:
     void InitEdits(const QString &metafilePath) override;
+    void ShowPreferences() override;
     void FillConfig(const QString &configName, const QString &defaultColumn) override;
     void ClearEditMessages() override;
     void UpdateEngineField(int fieldIndex, const QString &value, int mode) override;
