@@ -4,6 +4,7 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "WindowGeometry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -129,10 +130,15 @@ PreferencesTab::PreferencesTab(QWidget *parent) : QWidget(parent)
         for (int column = 1; column < m_folders->columnCount(); ++column)
             folders->hideColumn(column);
         folders->setHeaderHidden(true);
-        folders->setMinimumHeight(120);
+        folders->setFixedHeight(Twips(1500));
         folders->installEventFilter(this);
-        drives->hide();
-        folders->hide();
+        // The lists keep their room while hidden, so that Browse does not resize the window.
+        for (QWidget *list : std::initializer_list<QWidget *>{drives, folders}) {
+            QSizePolicy policy = list->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            list->setSizePolicy(policy);
+            list->hide();
+        }
         auto *grid = new QGridLayout(box);
         grid->addWidget(text, 0, 0);
         grid->addWidget(browse, 0, 1);
@@ -150,9 +156,9 @@ PreferencesTab::PreferencesTab(QWidget *parent) : QWidget(parent)
     grid->addWidget(fraProtectExport, 2, 0, 1, 2);
     grid->addWidget(fraDtCaseCompleted, 3, 0);
     grid->addWidget(fraSelectFolder, 3, 1);
-    grid->addWidget(fraDefDB, 4, 0, 1, 2);
-    grid->addWidget(fraDefBK, 5, 0, 1, 2);
-    grid->setRowStretch(6, 1);
+    grid->addWidget(fraDefDB, 4, 0);
+    grid->addWidget(fraDefBK, 4, 1);
+    grid->setRowStretch(5, 1);
 
     // The database folder's lists start at its folder, the backup's at the program's current drive.
     selectDrive(Drive1, DefaultDbFolder);

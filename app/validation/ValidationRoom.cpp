@@ -18,6 +18,9 @@ void ValidationRoom::InitEdits(const QString &metafilePath) { ::InitEdits(metafi
 
 void ValidationRoom::ShowPreferences()
 {
+    // The window works on the engine's loaded edit set.
+    if (!EngineReady)
+        return;
     frmEdSetOptions window(FindLoadedForm(QStringLiteral("frmTavrin")));
     window.exec();
 }

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -58,9 +57,8 @@ W *named(QWidget *parent, const char *name, const QString &text = QString())
 
 QPushButton *helpButton(QWidget *parent, const char *name)
 {
-    auto *button = named<QPushButton>(parent, name);
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_DialogHelpButton));
-    button->setFlat(true);
+    auto *button = named<QPushButton>(parent, name, QStringLiteral("?"));
+    button->setFixedWidth(Twips(450));
     return button;
 }
 
@@ -129,6 +127,7 @@ frmEdSetOptions::frmEdSetOptions(QWidget *parent)
 
     connectControls();
     loadWindow();
+    adjustSize();
     CentreOnScreen(this);
 }
 

@@ -5,12 +5,12 @@
 
 #include "BoundDates.h"
 #include "ConfigLoading.h"
+#include "EditConfigWindows.h"
 #include "EditRuns.h"
 #include "EditSetSwitch.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
-#include "Subsystems.h"
 #include "Recordset.h"
 #include "frmDelConfig.h"
 #include "frmSaveConfig.h"
@@ -238,14 +238,6 @@ void frmEdSetOptions::cmdClose_Click()
     accept();
 }
 
-void frmEdSetOptions::ShowIndividualEdits()
-{
-    // The individual edit options window (frmEdSetCnfg) opens here.
-    NotAvailableYet();
-}
+void frmEdSetOptions::ShowIndividualEdits() { ShowIndividualEditConfig(this); }
 
-void frmEdSetOptions::ShowEditActivity()
-{
-    // The review of the latest edit activity (frmEdSetRslt) opens here.
-    NotAvailableYet();
-}
+void frmEdSetOptions::ShowEditActivity() { ShowEditActivityReview(this); }
