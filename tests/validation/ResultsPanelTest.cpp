@@ -211,6 +211,8 @@ TEST_F(ResultsPanel, DescriptionsHelpAndNamesShowAnAmpersandAsItself)
     // A field description with "&" in the header.
     CurFieldIndex = indexOf(2330);
     ASSERT_TRUE(CurrentLayout->FieldDescription(CurFieldIndex).contains('&'));
+    entry->PrepTxtItem();
+    EXPECT_TRUE(text("pnlFldUpdate").startsWith(CurrentLayout->FieldDescription(CurFieldIndex))) << "the field's caption";
     EXPECT_FALSE(subsystems::validation().RunFieldEdits("1 MAIN ST", 0));
     EXPECT_EQ(TextByNumber(1651) + " " + CurrentLayout->FieldDescription(CurFieldIndex), text("SSEdRsltHdr"));
     EXPECT_EQ(TextByNumber(1656), text("lbErrMsg"));
