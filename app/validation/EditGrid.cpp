@@ -3,6 +3,8 @@
 #include "WindowGeometry.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -69,15 +71,41 @@ void EditGrid::setTextMatrix(int row, int col, const QString &text)
 {
     if (col < 0 || col >= columnCount() || row < 0 || row >= Rows())
         return;
-    if (row == 0)
+    if (row == 0) {
         horizontalHeaderItem(col)->setText(text);
-    else
+        fitTitle(col);
+    } else
         bodyItem(row, col)->setText(text);
 }
 
 void EditGrid::setColWidth(int col, int twips)
 {
     setColumnWidth(col, Twips(twips));
+    fitTitle(col);
+}
+
+// A column is never narrower than the longest line of its title, so no
+// title is cut in a language with longer words.
+void EditGrid::fitTitle(int col)
+{
+    const QTableWidgetItem *title = horizontalHeaderItem(col);
+    if (!title)
+        return;
+    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    int widest = 0;
+    for (const QString &line : title->text().split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const int needed = widest + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
+    if (columnWidth(col) < needed)
+        setColumnWidth(col, needed);
+}
+
+int EditGrid::fullWidth() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c)
+        width += columnWidth(c);
+    return width;
 }
 
 void EditGrid::setTitleHeight(int twips)

@@ -23,7 +23,10 @@ public:
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
 
+    // Width in twips; never narrower than the column's title.
     void setColWidth(int col, int twips);
+    // The width that shows every column.
+    int fullWidth() const;
     void setTitleHeight(int twips);
     // The alignment of a column's cells, its title included.
     void setColAlignment(int col, Qt::Alignment alignment);
@@ -39,5 +42,6 @@ signals:
 
 private:
     QTableWidgetItem *bodyItem(int row, int col);
+    void fitTitle(int col);
     QMap<int, Qt::Alignment> m_alignment;
 };

@@ -246,6 +246,28 @@ int32_t EngineLibrary::GetEditInfo(int32_t set, int32_t edit, const QByteArray &
     return status;
 }
 
+int32_t EngineLibrary::GetEditDescript(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength,
+                                       QByteArray &text)
+{
+    QByteArray b = buffer(qMax(bufferLength, 1));
+    int32_t length = 0;
+    const int32_t status = call<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t *, char *, int32_t>(
+        "VR_GetEditDescript", set, edit, lineWidth, bufferLength, &length, b.data(), 1);
+    text = cut(b);
+    return status;
+}
+
+int32_t EngineLibrary::GetEditHelp(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength,
+                                   QByteArray &text)
+{
+    QByteArray b = buffer(qMax(bufferLength, 1));
+    int32_t length = 0;
+    const int32_t status = call<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t *, char *, int32_t>(
+        "VR_GetEditHelp", set, edit, lineWidth, bufferLength, &length, b.data(), 1);
+    text = cut(b);
+    return status;
+}
+
 QString EngineLibraryPath()
 {
     if (libraryPathSetting().isEmpty())

@@ -85,6 +85,10 @@ public:
     int32_t GetEditName(int32_t set, int32_t edit, QByteArray &name);
     int32_t GetEditFieldCount(int32_t set, int32_t edit, int32_t &fieldCount);
     int32_t GetEditInfo(int32_t set, int32_t edit, const QByteArray &key, QByteArray &text);
+    // The edit's description and its correction help, laid out in lines of
+    // lineWidth ended by CR LF, in a buffer of bufferLength; "" when it has none.
+    int32_t GetEditDescript(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength, QByteArray &text);
+    int32_t GetEditHelp(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength, QByteArray &text);
 
 private:
     QFunctionPointer function(const char *name);

@@ -9,6 +9,7 @@
 #include "BridgeState.h"
 #include "EngineLibrary.h"
 #include "ProgramState.h"
+#include "ResultsPanel.h"
 #include "VisualRoutines.h"
 #include "frmEdSetOptions.h"
 
@@ -60,6 +61,10 @@ QString ValidationRoom::FirstEditMessage()
 {
     return EditMessages.size() > 1 ? EditMessages[1].MsgText : QString();
 }
+
+void ValidationRoom::ShowEditResults(int resultType) { ::ShowEditResults(resultType); }
+void ValidationRoom::ShowEditMessage(int n) { ::ShowEditMessage(n); }
+void ValidationRoom::EditsAction(int code) { ::EditsAction(code); }
 
 void InstallValidation()
 {

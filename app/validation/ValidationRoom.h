@@ -21,6 +21,9 @@ public:
     void BatchCompletionCheck(int mode) override;
     void ClearEngineRecord() override;
     QString FirstEditMessage() override;
+    void ShowEditResults(int resultType) override;
+    void ShowEditMessage(int n) override;
+    void EditsAction(int code) override;
 };
 
 // Installs the validation bridge for the rest of the run.

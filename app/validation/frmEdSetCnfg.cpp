@@ -165,6 +165,7 @@ void frmEdSetCnfg::fillFromEditList()
     countOptions();
     grdEdSet->setCurrentCell(1, UseSetColumn);
     refreshTitles();
+    grdEdSet->setMinimumWidth(grdEdSet->fullWidth());
 }
 
 bool frmEdSetCnfg::isYes(int row, int col) const

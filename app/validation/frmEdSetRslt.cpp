@@ -233,6 +233,7 @@ void frmEdSetRslt::fill()
     for (int c = 1; c < ResultColumns; ++c)
         grdEdSet->setTextMatrix(0, c, grdEdSet->TextMatrix(0, c) + nl + QLatin1Char('(') + QString::number(totals[c]) + QLatin1Char(')'));
     cbDebugEdit->setEditText(CurrentConfig.DebugEdit.isEmpty() ? TextByNumber(932) : CurrentConfig.DebugEdit);
+    grdEdSet->setMinimumWidth(grdEdSet->fullWidth());
 }
 
 void frmEdSetRslt::cbDebugEdit_Change(const QString &text)
