@@ -275,7 +275,9 @@ void AbstractLifecycle::CloseButton()
 {
     if (AbstractOpen)
         CloseAbstract();
-    SetMainMenuItemsEnabled(AbstractLockedAdminItems() << QStringLiteral("mnuPreferences"), true);
+    SetMainMenuItemsEnabled(AbstractLockedAdminItems(), true);
+    // System Configuration needs the validation engine.
+    SetMainMenuItemsEnabled({QStringLiteral("mnuPreferences")}, EngineReady);
     ConfigChanged = false;
 }
 

@@ -128,7 +128,8 @@ void frmAbsGrid::PrepTxtItem()
         }
     }
 
-    const QString description = fields.FieldDescription(k).replace(QLatin1Char('&'), QLatin1String("&&"));
+    // Shown as plain text: an "&" in a description reads as itself.
+    const QString description = fields.FieldDescription(k);
     QString caption = description;
     const bool isProtected = fields.FieldProtected(k);
     if (isProtected)
@@ -147,6 +148,7 @@ void frmAbsGrid::PrepTxtItem()
         CurGridRow = fields.FieldRow(k);
     }
     grdAbstract->Refresh();
+    pnlFldUpdate->setTextFormat(Qt::PlainText);
     pnlFldUpdate->setText(caption);
 
     CurFieldOldValue = value;

@@ -1,5 +1,6 @@
 #include "AbstractPanels.h"
 
+#include "FieldMoveGuardHold.h"
 #include "ListRoutines.h"
 #include "ProgramState.h"
 #include "Subsystems.h"
@@ -75,11 +76,12 @@ void AbstractPanels::cbMoveErr_Click(int index)
 
 void AbstractPanels::lstFields_Click(int row)
 {
-    ++FieldMoveGuard;
-    const int k = row >= 0 && row < MsgFieldIndexes.size() ? MsgFieldIndexes.at(row) : -1;
-    if (k >= 0 && k != CurFieldIndex)
-        subsystems::validation().SelectEditField(k);
-    --FieldMoveGuard;
+    {
+        FieldMoveGuardHold hold;
+        const int k = row >= 0 && row < MsgFieldIndexes.size() ? MsgFieldIndexes.at(row) : -1;
+        if (k >= 0 && k != CurFieldIndex)
+            subsystems::validation().SelectEditField(k);
+    }
     m_window.grdAbstract_Click();
 }
 

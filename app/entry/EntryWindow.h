@@ -62,6 +62,18 @@ public:
     void GridClick() override;
     void FocusGrid() override;
 
+    // The results panel of the edits tab (EntryWindowResults.cpp).
+    void SetEditResultsHeader(const QString &caption) override;
+    void SetEditMessageList(const QStringList &entries, int selected) override;
+    void SetEditNameText(const QString &text) override;
+    void SetEditMessageText(const QString &text) override;
+    void SetEditFieldList(const QStringList &lines, int selected) override;
+    void SetEditDescription(const QString &text) override;
+    void SetEditCorrection(const QString &text) override;
+    QString EditDescription() override;
+    QString EditCorrection() override;
+    int EditHelpTab() override;
+
 private:
     QPointer<frmAbsGrid> m_form;
 };

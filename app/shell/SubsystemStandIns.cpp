@@ -168,6 +168,17 @@ bool EntryScreen::SelectLoneProject() { return false; }
 void EntryScreen::PrepAbstract() {}
 void EntryScreen::GridClick() {}
 void EntryScreen::FocusGrid() {}
+// Without the entry window there is no results panel to fill.
+void EntryScreen::SetEditResultsHeader(const QString &caption) {}
+void EntryScreen::SetEditMessageList(const QStringList &entries, int selected) {}
+void EntryScreen::SetEditNameText(const QString &text) {}
+void EntryScreen::SetEditMessageText(const QString &text) {}
+void EntryScreen::SetEditFieldList(const QStringList &lines, int selected) {}
+void EntryScreen::SetEditDescription(const QString &text) {}
+void EntryScreen::SetEditCorrection(const QString &text) {}
+QString EntryScreen::EditDescription() { return QString(); }
+QString EntryScreen::EditCorrection() { return QString(); }
+int EntryScreen::EditHelpTab() { return 0; }
 
 // ---- Validation bridge -------------------------------------------------
 // Without the engine: only the default configuration is loaded, so that the

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // ---- Abstract lifecycle: the commands on one abstract ------------------
 class AbstractCommands
@@ -153,6 +154,22 @@ public:
     virtual void PrepAbstract();
     virtual void GridClick(); // grdAbstract_Click
     virtual void FocusGrid();
+
+    // The results panel of the edits tab, which the validation bridge fills.
+    // Texts are given as they read: an "&" shows as itself.
+    virtual void SetEditResultsHeader(const QString &caption); // SSEdRsltHdr
+    // cmbErrors emptied, filled and its entry `selected` chosen.
+    virtual void SetEditMessageList(const QStringList &entries, int selected);
+    virtual void SetEditNameText(const QString &text);    // lbEditName
+    virtual void SetEditMessageText(const QString &text); // lbErrMsg
+    // lstFields emptied, filled and its row `selected` chosen (-1 none).
+    virtual void SetEditFieldList(const QStringList &lines, int selected);
+    virtual void SetEditDescription(const QString &text); // txtDescript
+    virtual void SetEditCorrection(const QString &text);  // txtCorrect
+    virtual QString EditDescription();
+    virtual QString EditCorrection();
+    // tabHelpDesc: 0 the correction help shown, 1 the description.
+    virtual int EditHelpTab();
 };
 
 // ---- Validation bridge and configurations ------------------------------

@@ -7,6 +7,8 @@ int EngineFieldsGeneration = 0;
 QVector<EditListEntry> EditList(1);
 QVector<EditMessage> EditMessages(1);
 int CurResultType = 0;
+QString ResultFieldDesc;
+int CurMsgFieldPos = 0;
 
 void ResetBridgeState()
 {
@@ -17,4 +19,6 @@ void ResetBridgeState()
     EditList = QVector<EditListEntry>(1);
     EditMessages = QVector<EditMessage>(1);
     CurResultType = 0;
+    ResultFieldDesc.clear();
+    CurMsgFieldPos = 0;
 }

@@ -60,6 +60,10 @@ extern QVector<EditMessage> EditMessages;
 // The kind of the results shown last: 0 single-field, 1 or 4 multi-field,
 // 2 record edits, 3 critical fields.
 extern int CurResultType;
+// The description of the field current when results were last shown.
+extern QString ResultFieldDesc;
+// The place in the results panel's field list of the field it selects.
+extern int CurMsgFieldPos;
 
 // The record lengths the program allocates.
 constexpr int EngineRecordLength = 6694;

@@ -7,6 +7,7 @@
 #include "EngineLibrary.h"
 #include "EngineRecordCopy.h"
 #include "EngineStartup.h"
+#include "FieldMoveGuardHold.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -145,14 +146,11 @@ void SetCompleteStatus(bool complete)
 
 bool SelectEditField(int fieldIndex)
 {
-    ++FieldMoveGuard;
-    bool done = false;
-    if (fieldIndex >= 0 && CurrentLayout) {
-        CurFieldIndex = CurrentLayout->IndexByFieldName(CurrentLayout->FieldName(fieldIndex));
-        MoveEditArmed = true;
-        subsystems::entry().PrepTxtItem();
-        done = true;
-    }
-    --FieldMoveGuard;
-    return done;
+    FieldMoveGuardHold hold;
+    if (fieldIndex < 1 || !CurrentLayout || fieldIndex > CurrentLayout->FieldsCount())
+        return false;
+    CurFieldIndex = CurrentLayout->IndexByFieldName(CurrentLayout->FieldName(fieldIndex));
+    MoveEditArmed = true;
+    subsystems::entry().PrepTxtItem();
+    return true;
 }

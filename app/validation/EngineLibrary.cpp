@@ -165,6 +165,8 @@ int32_t EngineLibrary::LoadEditSet(int32_t &set, const QString &name, int32_t &s
                                                                        &stage, 1);
 }
 
+int32_t EngineLibrary::FreeEditSet(int32_t set) { return call<int32_t, int32_t>("VR_FreeEditSet", set); }
+
 int32_t EngineLibrary::GetEditSetInfo(int32_t set, int32_t &editCount, int32_t &runFlags, int32_t &runField)
 {
     QByteArray b = buffer(51);
@@ -240,6 +242,28 @@ int32_t EngineLibrary::GetEditInfo(int32_t set, int32_t edit, const QByteArray &
     QByteArray b = buffer(255);
     const int32_t status = call<int32_t, int32_t, int32_t, const char *, char *, int32_t>(
         "VR_GetEditInfo", set, edit, key.constData(), b.data(), 255);
+    text = cut(b);
+    return status;
+}
+
+int32_t EngineLibrary::GetEditDescript(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength,
+                                       QByteArray &text)
+{
+    QByteArray b = buffer(qMax(bufferLength, 1));
+    int32_t length = 0;
+    const int32_t status = call<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t *, char *, int32_t>(
+        "VR_GetEditDescript", set, edit, lineWidth, bufferLength, &length, b.data(), 1);
+    text = cut(b);
+    return status;
+}
+
+int32_t EngineLibrary::GetEditHelp(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength,
+                                   QByteArray &text)
+{
+    QByteArray b = buffer(qMax(bufferLength, 1));
+    int32_t length = 0;
+    const int32_t status = call<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t *, char *, int32_t>(
+        "VR_GetEditHelp", set, edit, lineWidth, bufferLength, &length, b.data(), 1);
     text = cut(b);
     return status;
 }

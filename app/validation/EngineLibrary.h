@@ -71,6 +71,7 @@ public:
     int32_t GetEditSetCount(int32_t &count);
     int32_t GetEditSetName(int32_t number, QByteArray &name);
     int32_t LoadEditSet(int32_t &set, const QString &name, int32_t &stage);
+    int32_t FreeEditSet(int32_t set);
     int32_t GetEditSetInfo(int32_t set, int32_t &editCount, int32_t &runFlags, int32_t &runField);
     int32_t GetEditInfoEx(int32_t set, int32_t edit, EngineEditInfo &info);
     // options -1 reads the word into options; any other value sets it.
@@ -84,6 +85,10 @@ public:
     int32_t GetEditName(int32_t set, int32_t edit, QByteArray &name);
     int32_t GetEditFieldCount(int32_t set, int32_t edit, int32_t &fieldCount);
     int32_t GetEditInfo(int32_t set, int32_t edit, const QByteArray &key, QByteArray &text);
+    // The edit's description and its correction help, laid out in lines of
+    // lineWidth ended by CR LF, in a buffer of bufferLength; "" when it has none.
+    int32_t GetEditDescript(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength, QByteArray &text);
+    int32_t GetEditHelp(int32_t set, int32_t edit, int32_t lineWidth, int32_t bufferLength, QByteArray &text);
 
 private:
     QFunctionPointer function(const char *name);

@@ -165,9 +165,9 @@ int LoadEditList()
     CurrentConfig.EditCount = count;
     CurrentConfig.EditSetOptions = qint16(options);
     CurrentConfig.EditListLevel = level;
-    // A field-level list names the field the results panel showed last; the
-    // panel is not there yet, so it names none.
-    CurrentConfig.EditListField.clear();
+    // A field-level list names the field the results panel showed last.
+    CurrentConfig.EditListField =
+        level < 1 ? QString() : ResultFieldDesc.left(26).leftJustified(26, QLatin1Char(' '));
     if (count < 1)
         return 0;
     EditList = QVector<EditListEntry>(count + 1);

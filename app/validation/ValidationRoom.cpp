@@ -9,10 +9,22 @@
 #include "BridgeState.h"
 #include "EngineLibrary.h"
 #include "ProgramState.h"
+#include "ResultsPanel.h"
+#include "VisualRoutines.h"
+#include "frmEdSetOptions.h"
 
 #include <memory>
 
 void ValidationRoom::InitEdits(const QString &metafilePath) { ::InitEdits(metafilePath); }
+
+void ValidationRoom::ShowPreferences()
+{
+    // The window works on the engine's loaded edit set.
+    if (!EngineReady)
+        return;
+    frmEdSetOptions window(FindLoadedForm(QStringLiteral("frmTavrin")));
+    window.exec();
+}
 
 void ValidationRoom::FillConfig(const QString &configName, const QString &defaultColumn)
 {
@@ -49,6 +61,10 @@ QString ValidationRoom::FirstEditMessage()
 {
     return EditMessages.size() > 1 ? EditMessages[1].MsgText : QString();
 }
+
+void ValidationRoom::ShowEditResults(int resultType) { ::ShowEditResults(resultType); }
+void ValidationRoom::ShowEditMessage(int n) { ::ShowEditMessage(n); }
+void ValidationRoom::EditsAction(int code) { ::EditsAction(code); }
 
 void InstallValidation()
 {

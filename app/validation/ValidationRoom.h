@@ -8,6 +8,7 @@ class ValidationRoom : public ValidationBridge
 {
 public:
     void InitEdits(const QString &metafilePath) override;
+    void ShowPreferences() override;
     void FillConfig(const QString &configName, const QString &defaultColumn) override;
     void ClearEditMessages() override;
     void UpdateEngineField(int fieldIndex, const QString &value, int mode) override;
@@ -20,6 +21,9 @@ public:
     void BatchCompletionCheck(int mode) override;
     void ClearEngineRecord() override;
     QString FirstEditMessage() override;
+    void ShowEditResults(int resultType) override;
+    void ShowEditMessage(int n) override;
+    void EditsAction(int code) override;
 };
 
 // Installs the validation bridge for the rest of the run.

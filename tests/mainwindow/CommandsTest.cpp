@@ -3,6 +3,7 @@
 // configuration, re-check, restore and About commands.
 #include "MainWindowFixture.h"
 
+#include "AbstractLifecycle.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 
@@ -309,4 +310,14 @@ TEST_F(StandInCommandsTest, TheStandInsSayWhatIsNotThereYet)
         EXPECT_EQ(messages.shown()[0].text, TextByNumber(c.text));
     }
     EXPECT_FALSE(AdminGranted) << "the stand-in gate grants nothing";
+}
+
+TEST_F(StandInCommandsTest, ClosingAnAbstractEnablesSystemConfigurationOnlyWithTheEngine)
+{
+    for (const bool ready : {false, true}) {
+        EngineReady = ready;
+        window->MenuItem("mnuPreferences")->setEnabled(!ready);
+        AbstractLifecycle().CloseButton();
+        EXPECT_EQ(ready, window->MenuItem("mnuPreferences")->isEnabled());
+    }
 }

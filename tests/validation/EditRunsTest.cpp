@@ -129,7 +129,14 @@ TEST_F(BridgeFixture, AcceptingAValueRunsItsFieldsEdits)
     EXPECT_FALSE(subsystems::validation().RunFieldEdits("C530", 0));
     EXPECT_TRUE(subsystems::validation().RunFieldEdits("C530", 4));
     EXPECT_TRUE(messageEditNames().contains("Primary Site, Sex (NAACCR)")) << messageEditNames().join(",").toStdString();
-    EXPECT_TRUE(messages.shown().isEmpty());
+    // The refused value and the multi-field run of an accepted one each
+    // showed their first message in a box titled with the field.
+    QStringList titles;
+    for (const auto &box : messages.shown())
+        titles << box.title;
+    EXPECT_EQ(QStringList({TextByNumber(1657) + " " + CurrentLayout->FieldDescription(indexOf(220)),
+                           TextByNumber(1658) + " " + CurrentLayout->FieldDescription(indexOf(400))}),
+              titles);
 }
 
 TEST_F(BridgeFixture, DatesReachTheEngineInItsFormWhateverTheLanguage)

@@ -1,7 +1,8 @@
 #pragma once
 // The kind of drive a folder lies on, from the mounted volumes: removable,
-// fixed, network, CD-ROM, RAM disk, or no such drive. The folder window
-// accepts or refuses a drive by its kind and names it in its messages.
+// fixed, network, CD-ROM, RAM disk, or no such drive. The folder window and
+// the folder choices of System Preferences accept or refuse a drive by its
+// kind and name it in their messages.
 
 #include <QByteArray>
 #include <QString>
