@@ -1,7 +1,8 @@
 #pragma once
 // The printing and reports room as the program's ReportCommands: the print
 // range window, the abstract print report, the status reports, the
-// accession register and the patient index.
+// accession register, the patient index and the transmittal report of an
+// export.
 
 #include "Subsystems.h"
 
@@ -15,6 +16,7 @@ public:
     void StatusReport() override;
     void AccessionRegister() override;
     void PatientIndex() override;
+    void ShowTransmittalReport(const QString &reportQuery, const ExportLogRow &row) override;
 };
 
 // Installs the room's commands for the whole run.
