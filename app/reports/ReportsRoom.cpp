@@ -5,6 +5,7 @@
 #include "VisualRoutines.h"
 #include "MlStringModule.h"
 #include "ReportSaveGuard.h"
+#include "RptTL.h"
 #include "frmPrint.h"
 #include "frmRptSearch.h"
 #include "frmRptStatus.h"
@@ -87,4 +88,9 @@ void InstallReports()
 {
     static ReportsRoom room;
     subsystems::install(&room);
+}
+
+void ReportsRoom::ShowTransmittalReport(const QString &reportQuery, const ExportLogRow &row)
+{
+    RptTL(reportQuery, row);
 }

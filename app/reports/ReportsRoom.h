@@ -1,7 +1,8 @@
 #pragma once
 // The printing and reports room as the program's ReportCommands: the print
 // range window, the abstract print report, the status reports, the
-// accession register, the patient index and the selected cases window.
+// accession register, the patient index, the selected cases window and the
+// transmittal report of an export.
 
 #include "Subsystems.h"
 
@@ -16,6 +17,7 @@ public:
     void AccessionRegister() override;
     void PatientIndex() override;
     void SelectedCases() override;
+    void ShowTransmittalReport(const QString &reportQuery, const ExportLogRow &row) override;
 };
 
 // Installs the room's commands for the whole run.

@@ -284,6 +284,7 @@ void ReportCommands::SelectedCases() { NotAvailableYet(); }
 void ReportCommands::SummaryStatusReport() { NotAvailableYet(); }
 void ReportCommands::MonthlyStatusReport() { NotAvailableYet(); }
 void ReportCommands::StatusReport() { NotAvailableYet(); }
+void ReportCommands::ShowTransmittalReport(const QString &, const ExportLogRow &) { NotAvailableYet(); }
 
 // ---- Administration ----------------------------------------------------
 // Without the users table and its login window: the factory-default user.

@@ -338,6 +338,19 @@ public:
 };
 
 // ---- Printing and reports ----------------------------------------------
+// One row of EXPORTLOG as the transmittal report and the export log read it.
+struct ExportLogRow {
+    qint64 offloadId = 0;
+    QString dateExported; // ISO YYYY-MM-DD as stored
+    int marked = 0;       // 1 when the export marked its abstracts
+    QString type;         // the selection's criterion digits
+    qint64 absCount = 0;
+    QString authId;
+    QString fileName;
+    QString regIds;
+    QString sqlText;
+};
+
 class ReportCommands
 {
 public:
@@ -354,6 +367,9 @@ public:
     virtual void SummaryStatusReport(); // count of cases, summary
     virtual void MonthlyStatusReport(); // completion status by month
     virtual void StatusReport();        // count of cases
+    // RptTL, the transmittal report of an export, modal in the preview: the
+    // report query lists the abstracts, the log row fills the header.
+    virtual void ShowTransmittalReport(const QString &reportQuery, const ExportLogRow &row);
 };
 
 // ---- Administration, access control and backup --------------------------

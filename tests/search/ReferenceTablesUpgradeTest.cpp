@@ -51,7 +51,7 @@ TEST(ReferenceTablesUpgradeTest, AFolderOfTheEarlierVersionGainsTheReferenceTabl
     SetupDatabases();
     OpenDatabases();
     const QString current = ReadDatabaseVersion(TempMasterConnection);
-    EXPECT_EQ(current, "1.9");
+    EXPECT_EQ(current, "1.91");
     const QString catvals = CatvalsDbFile, control = ControlDbFile, tavrin = RegistryDbFile;
     CloseDatabases();
 
