@@ -81,6 +81,7 @@ frmExpDtLog::frmExpDtLog(frmExport *exportWindow)
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 
     formLoad();
+    adjustSize();
     CentreOnScreen(this);
 }
 
@@ -104,8 +105,9 @@ void frmExpDtLog::formLoad()
     for (const Column &c : Columns)
         headings << TextByNumber(c.heading);
     lstExport->setHeaderLabels(headings);
+    // Never narrower than the heading in the language shown.
     for (int c = 0; c < int(std::size(Columns)); ++c)
-        lstExport->setColumnWidth(c, Twips(ListWidth) / Columns[c].share);
+        lstExport->setColumnWidth(c, qMax(Twips(ListWidth) / Columns[c].share, lstExport->header()->sectionSizeHint(c)));
     // Exporting goes on only from a selection the export window still holds.
     cmdOK->setEnabled(m_export->cmdExport->isEnabled());
 

@@ -53,6 +53,8 @@ QTableWidget *grid(const char *name)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
     g->horizontalHeader()->setHighlightSections(false);
+    g->setWordWrap(false);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     return g;
 }
 
@@ -62,8 +64,11 @@ void setColumns(QTableWidget *g, const QStringList &titles, const int *widths)
     g->setHorizontalHeaderLabels(titles);
     int total = 0;
     for (int c = 0; c < titles.size(); ++c) {
-        // A hidden column stays hidden; the others never narrower than their title.
-        const int width = widths[c] <= 1 ? 0 : qMax(Twips(widths[c]), g->horizontalHeader()->sectionSizeHint(c));
+        // A hidden column stays hidden; the others never narrower than their
+        // title or a date.
+        const int least = qMax(g->horizontalHeader()->sectionSizeHint(c),
+                               g->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
+        const int width = widths[c] <= 1 ? 0 : qMax(Twips(widths[c]), least);
         g->setColumnWidth(c, width);
         g->setColumnHidden(c, width == 0);
         total += width;
