@@ -55,7 +55,16 @@ QStringList CaseGridTitles()
 QStringList CaseGridCells(const std::function<QVariant(const char *column)> &value)
 {
     auto text = [&](const char *column) { return value(column).toString(); };
-    auto date = [&](const char *column) { return ConvertDate(text(column), QStringLiteral("D")); };
+    auto date = [&](const char *column) {
+        const QVariant stored = value(column);
+        if (stored.isValid())
+            return ConvertDate(stored.toString(), QStringLiteral("D"));
+        // The completion date lives in another abstracts table than the
+        // stored selection reads: its report form stands in for it, a
+        // missing date ("//") shown empty.
+        const QString shown = value((QByteArray("D_") + column).constData()).toString();
+        return shown == QLatin1String("//") ? QString() : shown;
+    };
     return {text("ABSREFID"),
             text("RepHosp"),
             text("AccNumHosp") + QLatin1Char('/') + text("SeqNumHosp"),

@@ -32,6 +32,7 @@ QString MarkedText(const QVariant &marked);
 
 // The ten columns of the re-run grid: their titles and the cell texts of
 // one abstract, whose columns `value` reads by name (an invalid QVariant
-// for a column the query lacks).
+// for a column the query lacks). A date column the query lacks is taken
+// from its report form ("D_" + the column) when the query has that.
 QStringList CaseGridTitles();
 QStringList CaseGridCells(const std::function<QVariant(const char *column)> &value);

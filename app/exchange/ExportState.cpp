@@ -5,6 +5,7 @@ QString SelectionTypes;
 QString ExportOrder;
 int ExportTypeID = -1;
 bool ExtractCancel = false;
+QDateTime ExportStamp;
 
 void ResetExportState()
 {
@@ -13,4 +14,5 @@ void ResetExportState()
     ExportOrder.clear();
     ExportTypeID = -1;
     ExtractCancel = false;
+    ExportStamp = QDateTime();
 }

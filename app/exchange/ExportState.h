@@ -22,3 +22,9 @@ extern int ExportTypeID;
 extern bool ExtractCancel;
 
 void ResetExportState();
+
+#include <QDateTime>
+
+// The moment the export being run started (date and time to the second),
+// taken once by the Export command; the marks of its abstracts carry it.
+extern QDateTime ExportStamp;

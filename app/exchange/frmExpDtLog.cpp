@@ -2,6 +2,7 @@
 
 #include "ExportPreviewReport.h"
 #include "ExportState.h"
+#include "ExportWriter.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "WindowGeometry.h"
@@ -175,7 +176,7 @@ void frmExpDtLog::cmdCancel_Click()
 void frmExpDtLog::cmdPrint_Click()
 {
     if (ExportOrder.isEmpty())
-        ExportOrder = DefaultExportOrder;
+        ExportOrder = QString::fromLatin1(DefaultExportOrder);
     RptExPreview(SqlText, ExportOrder);
 }
 

@@ -1,6 +1,7 @@
 #include "frmExport.h"
 
 #include "DateInputs.h"
+#include "ExportCommand.h"
 #include "ExportSelection.h"
 #include "ExportState.h"
 #include "MessageSeam.h"
@@ -194,7 +195,7 @@ void frmExport::buildControls()
         input->installEventFilter(this);
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
-    connect(cmdExport, &QPushButton::clicked, this, [] { NotAvailableYet(); });
+    connect(cmdExport, &QPushButton::clicked, this, [this] { RunExportCommand(*this); });
     connect(cmdLog, &QPushButton::clicked, this, [this] { frmExportLog(this).exec(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });

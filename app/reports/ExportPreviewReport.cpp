@@ -38,15 +38,13 @@ QString displayDate(const char *column, int language)
 
 } // namespace
 
-const QString DefaultExportOrder = QStringLiteral("RepHosp, AccNumHosp, SeqNumHosp");
-
 QString ExportPreviewSql(const QString &condition, const QString &order, int language)
 {
     QString sql = QStringLiteral("SELECT *, %1 AS D_DxDate, %2 AS D_Date1stCont FROM Abstracts ")
                       .arg(displayDate("DxDate", language), displayDate("Date1stCont", language));
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral("WHERE ") + condition;
-    return sql + QStringLiteral(" ORDER BY ") + (order.isEmpty() ? DefaultExportOrder : order);
+    return sql + QStringLiteral(" ORDER BY ") + order;
 }
 
 report::ReportDefinition ExportPreviewDefinition(const QString &sql)

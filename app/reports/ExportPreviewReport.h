@@ -10,13 +10,10 @@
 
 #include <QString>
 
-// The order of an export's report when the preview chose none.
-extern const QString DefaultExportOrder;
-
 // The query of the report: every abstracts column and the two display
 // dates D_DxDate and D_Date1stCont (day first when `language` is 1034),
 // the selection's condition after WHERE (none when it is empty), ordered
-// by `order` (a column list the preview chose, never typed text).
+// by `order` (the column list the preview chose, never typed text).
 QString ExportPreviewSql(const QString &condition, const QString &order, int language);
 report::ReportDefinition ExportPreviewDefinition(const QString &sql);
 // Runs the query and shows the report in the preview window; false when

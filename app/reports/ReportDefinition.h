@@ -43,6 +43,10 @@ struct ReportBand {
     int height = 0;
     QList<ReportItem> items;
     bool visible = true;
+    // Items that stand wholly under an item that grew move down with it
+    // (the band grows by as much), so a long text never covers what follows;
+    // the items are then listed from top to bottom.
+    bool growPushesDown = false;
 };
 
 struct ReportGroup {

@@ -178,6 +178,8 @@ private:
         b.role = role;
         b.groupLevel = level;
         double height = band.height;
+        // Per item: how far it moved down, and where its grown bottom lies.
+        QList<double> shifts, grownBottoms;
         for (const ReportItem &item : band.items) {
             PlacedItem p;
             p.item = item;
@@ -191,8 +193,17 @@ private:
             } else {
                 p.lines = QStringList{text};
             }
-            p.rect = QRectF(item.left, item.top, item.width, itemHeight);
-            height = std::max(height, item.top + itemHeight + std::max(0, band.height - item.top - item.height));
+            double shift = 0;
+            if (band.growPushesDown)
+                for (int k = 0; k < shifts.size(); ++k) {
+                    const ReportItem &above = band.items[k];
+                    if (above.top + above.height <= item.top)
+                        shift = std::max(shift, grownBottoms[k] - (above.top + above.height));
+                }
+            shifts << shift;
+            grownBottoms << item.top + shift + itemHeight;
+            p.rect = QRectF(item.left, item.top + shift, item.width, itemHeight);
+            height = std::max(height, item.top + shift + itemHeight + std::max(0, band.height - item.top - item.height));
             b.items << p;
         }
         b.height = height;

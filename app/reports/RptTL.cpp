@@ -45,9 +45,9 @@ struct Column {
 };
 
 const Column columns[] = {
-    {"label2", 89, 0, 2700},         {"label7", 1935, 2760, 1500}, {"label12", 1937, 4320, 1150},
-    {"label13", 1895, 5530, 700},    {"label17", 1897, 6290, 1250}, {"label4", 1938, 7600, 1150},
-    {"label18", 695, 8810, 1050},    {"label19", 1892, 9920, 1400}, {"label20", 1957, 11380, 1900},
+    {"label2", 89, 0, 2500},          {"label7", 1935, 2560, 1900},  {"label12", 1937, 4520, 1200},
+    {"label13", 1895, 5780, 700},     {"label17", 1897, 6540, 1250}, {"label4", 1938, 7850, 1300},
+    {"label18", 695, 9210, 1050},     {"label19", 1892, 10320, 1300}, {"label20", 1957, 11680, 1900},
 };
 
 // The abstracts' columns the report reads; D_ dates come from the query.
@@ -86,18 +86,13 @@ report::ReportDefinition TransmittalDefinition(const QString &reportQuery, const
     def.reportHeader.items << line("label11", 1932, "lblAuthID", row.authId, 1040);
     def.reportHeader.items << line("label14", 1933, "lblAbsCount", QString::number(row.absCount), 1300);
     def.reportHeader.items << label(QStringLiteral("label15"), TextByNumber(1936), 0, 1620, width, 8, true);
-    // The query may be long: it wraps, and the header grows under it.
+    // The query may be long: it wraps, and what follows moves down.
     ReportItem sql = label(QStringLiteral("lblSQLText"), reportQuery, 0, 1860, width, 7.5);
     sql.canGrow = true;
     def.reportHeader.items << sql;
-    def.reportHeader.height = 2200;
-
-    // The heading of the list once, above its first line: a group that
-    // holds every row.
-    report::ReportGroup all;
-    all.header.height = 340;
-    all.header.items << label(QStringLiteral("label16"), TextByNumber(1934), 0, 60, width, 9, true);
-    def.groups = {all};
+    def.reportHeader.items << label(QStringLiteral("label16"), TextByNumber(1934), 0, 2200, width, 9, true);
+    def.reportHeader.height = 2520;
+    def.reportHeader.growPushesDown = true;
 
     def.pageHeader.height = 460;
     for (const Column &c : columns) {
@@ -115,7 +110,7 @@ report::ReportDefinition TransmittalDefinition(const QString &reportQuery, const
     def.detail.items << field(QStringLiteral("NameX"), columns[0].left, columns[0].width);
     def.detail.items << field(QStringLiteral("AccNumHosp"), columns[1].left, 1000);
     def.detail.items << label(QString(), QStringLiteral("/"), columns[1].left + 1010, 0, 120, 7.5);
-    def.detail.items << field(QStringLiteral("SeqNumHosp"), columns[1].left + 1140, 360);
+    def.detail.items << field(QStringLiteral("SeqNumHosp"), columns[1].left + 1140, 400);
     def.detail.items << field(QStringLiteral("D_Date1stCont"), columns[2].left, columns[2].width);
     def.detail.items << field(QStringLiteral("PSite"), columns[3].left, columns[3].width);
     def.detail.items << field(QStringLiteral("MedRecNum"), columns[4].left, columns[4].width);

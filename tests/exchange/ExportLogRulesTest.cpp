@@ -58,6 +58,14 @@ TEST(ExportLogRules, TheRerunGridShowsDatesInTheLanguagesOrderAndTheOffloadStamp
                                   "2003-05-10 14:03:22"}));
     LanguageID = 1034;
     EXPECT_EQ(CaseGridCells([&](const char *column) { return values.value(column); })[6], "12/05/2003");
+    // A selection without the completion date's own column shows its report form.
+    for (const char *shown : {"31/12/2003", "//"}) {
+        QVariantMap reportForm = values;
+        reportForm.remove("DtCaseComp");
+        reportForm["D_DtCaseComp"] = shown;
+        EXPECT_EQ(CaseGridCells([&](const char *column) { return reportForm.value(column); })[8],
+                  QString(shown) == "//" ? "" : shown);
+    }
     LanguageID = 0;
 }
 

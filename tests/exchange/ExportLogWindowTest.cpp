@@ -6,7 +6,7 @@
 #include "ExportLogRows.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
-#include "ReportRecorder.h"
+#include "ReportPreviews.h"
 #include "ReportsRoom.h"
 #include "frmExportLog.h"
 
@@ -220,7 +220,7 @@ TEST_F(ExportLogWindowTest, ATamperedStoredSelectionIsRefusedAndChangesNothing)
                                 "ATTACH DATABASE '" + attached + "' AS elsewhere"};
     for (const QString &sql : tampered)
         addExport("2005-01-01", 1, "1", 4, "[5] ", sql);
-    ReportRecorder reports;
+    ReportPreviews reports;
     open();
     dates("01/01/2005", "01/01/2005");
     window->cmdSelect->click();
@@ -267,7 +267,7 @@ TEST_F(ExportLogWindowTest, PrintShowsTheTransmittalReportOfTheChosenExportOnly)
 {
     ReportsRoom room;
     subsystems::install(&room);
-    ReportRecorder reports(root.path());
+    ReportPreviews reports(root.path());
     open();
     window->cmdPrint->click();
     EXPECT_TRUE(reports.documents.isEmpty()) << "nothing is chosen before a listing";
@@ -276,9 +276,9 @@ TEST_F(ExportLogWindowTest, PrintShowsTheTransmittalReportOfTheChosenExportOnly)
     window->cmdShowAll->click();
     window->cmdPrint->click();
     ASSERT_EQ(reports.documents.size(), 1);
-    EXPECT_EQ(ReportRecorder::HeaderText(reports.documents[0], "lblFileName"), "/exports/file-2003-05-10.txt");
-    EXPECT_EQ(ReportRecorder::HeaderText(reports.documents[0], "lblAbsCount"), "2");
-    const QStringList lines = ReportRecorder::DetailLines(reports.documents[0]);
+    EXPECT_EQ(ReportPreviews::HeaderText(reports.documents[0], "lblFileName"), "/exports/file-2003-05-10.txt");
+    EXPECT_EQ(ReportPreviews::HeaderText(reports.documents[0], "lblAbsCount"), "2");
+    const QStringList lines = ReportPreviews::DetailLines(reports.documents[0]);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("ADAMS|")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("BROWN|200300015|/|00|")) << lines[1].toStdString();
@@ -287,9 +287,9 @@ TEST_F(ExportLogWindowTest, PrintShowsTheTransmittalReportOfTheChosenExportOnly)
     messages.clear();
     window->cmdPrint->click();
     ASSERT_EQ(reports.documents.size(), 2);
-    EXPECT_EQ(ReportRecorder::HeaderText(reports.documents[1], "lblFileName"), "/exports/file-2004-01-15.txt");
-    EXPECT_EQ(ReportRecorder::HeaderText(reports.documents[1], "lblSQLText"), "");
-    EXPECT_TRUE(ReportRecorder::DetailLines(reports.documents[1]).isEmpty()) << "no query: the header and no rows";
+    EXPECT_EQ(ReportPreviews::HeaderText(reports.documents[1], "lblFileName"), "/exports/file-2004-01-15.txt");
+    EXPECT_EQ(ReportPreviews::HeaderText(reports.documents[1], "lblSQLText"), "");
+    EXPECT_TRUE(ReportPreviews::DetailLines(reports.documents[1]).isEmpty()) << "no query: the header and no rows";
     EXPECT_TRUE(messages.shown().isEmpty());
     subsystems::install(static_cast<ReportCommands *>(nullptr));
 }

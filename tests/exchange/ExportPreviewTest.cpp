@@ -1,13 +1,16 @@
 // The export selection preview over three selected abstracts: its rows and
 // the project column, the heading sort that sets the export's order, Cancel
 // and OK against the export window, and the printed preview report.
-#include "ExchangeFixture.h"
+#include "ExportFixture.h"
 
 #include "ExportPreviewReport.h"
 #include "ExportState.h"
+#include "ExportWriter.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
-#include "ReportRecorder.h"
+#include "ReportPreviews.h"
+#include "ReportsRoom.h"
+#include "frmExportLog.h"
 #include "frmExpDtLog.h"
 #include "frmExport.h"
 
@@ -22,13 +25,12 @@
 #include <QTreeWidget>
 #include <functional>
 
-class ExportPreviewTest : public ExchangeFixture
+class ExportPreviewTest : public ExportFixture
 {
 protected:
     void SetUp() override
     {
-        ExchangeFixture::SetUp();
-        useLanguage(1033);
+        ExportFixture::SetUp();
         storeAbstract(1, {{"Completed", 1}, {"NAMEX", "CLARK"}, {"Abstractor", "AB1"}, {"RepHosp", "0000000002"},
                           {"AccNumHosp", "200300001"}, {"SeqNumHosp", "00"}, {"DXDATE", "20030512"},
                           {"Date1stCont", "20030501"}, {"DateCreated", "2003-06-01"}});
@@ -42,7 +44,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        ExchangeFixture::TearDown();
+        ExportFixture::TearDown();
     }
 
     void selectIds(const char *ids)
@@ -148,11 +150,13 @@ TEST_F(ExportPreviewTest, OkExportsNothingOnceACriterionChanged)
         preview.accept(); // even an accepted preview exports nothing
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << shownTexts().join("|").toStdString();
+    EXPECT_EQ(dialog.asked, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORTLOG"), 0);
 }
 
 TEST_F(ExportPreviewTest, EscapePrintsTheSelectionInTheChosenOrderOnALandscapePage)
 {
-    ReportRecorder reports(root.path());
+    ReportPreviews reports(root.path());
     selectIds("1-3");
     frmExpDtLog preview(window.get());
     preview.show();
@@ -163,11 +167,11 @@ TEST_F(ExportPreviewTest, EscapePrintsTheSelectionInTheChosenOrderOnALandscapePa
     EXPECT_TRUE(preview.isVisible()) << "Escape prints, it does not close";
     const report::ReportDocument &doc = reports.documents[0];
     EXPECT_GT(doc.pageWidth, doc.pageHeight);
-    const QStringList lines = ReportRecorder::DetailLines(doc);
+    const QStringList lines = ReportPreviews::DetailLines(doc);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "2||0000000001|200300002|01|ADAMS|11/30/2002|||");
     EXPECT_EQ(lines[2], "1|AB1|0000000002|200300001|00|CLARK|05/12/2003|05/01/2003|2003-06-01|");
-    const QString sql = ReportRecorder::HeaderText(doc, "lblSQLText");
+    const QString sql = ReportPreviews::HeaderText(doc, "lblSQLText");
     EXPECT_TRUE(sql.contains("WHERE ( ABSREFID between 1 and 3) AND COMPLETED = 1")) << sql.toStdString();
     EXPECT_TRUE(sql.endsWith(" ORDER BY Namex")) << sql.toStdString();
     ASSERT_EQ(reports.pdfs.size(), 1);
@@ -179,17 +183,53 @@ TEST_F(ExportPreviewTest, EscapePrintsTheSelectionInTheChosenOrderOnALandscapePa
 TEST_F(ExportPreviewTest, EveryAbstractPrintsWithoutAConditionAndSpanishDatesDayFirst)
 {
     useLanguage(1034);
-    ReportRecorder reports;
+    ReportPreviews reports;
     window->chkAll->setChecked(true);
     window->cmdSelect->click();
     frmExpDtLog preview(window.get());
     preview.cmdPrint->click();
     ASSERT_EQ(reports.documents.size(), 1);
-    const QString sql = ReportRecorder::HeaderText(reports.documents[0], "lblSQLText");
+    const QString sql = ReportPreviews::HeaderText(reports.documents[0], "lblSQLText");
     EXPECT_FALSE(sql.contains("WHERE")) << sql.toStdString();
-    EXPECT_TRUE(sql.endsWith(" ORDER BY " + DefaultExportOrder));
+    EXPECT_TRUE(sql.endsWith(QString(" ORDER BY ") + DefaultExportOrder));
     EXPECT_EQ(ExportOrder, DefaultExportOrder);
-    const QStringList lines = ReportRecorder::DetailLines(reports.documents[0]);
+    const QStringList lines = ReportPreviews::DetailLines(reports.documents[0]);
     ASSERT_EQ(lines.size(), 4) << "incomplete abstracts too";
     EXPECT_TRUE(lines.join("\n").contains("|CLARK|12/05/2003|01/05/2003|")) << lines.join("\n").toStdString();
+}
+
+TEST_F(ExportPreviewTest, TheNameHeadingOrdersTheLoggedExportAndItsReprintListsTheSameAbstracts)
+{
+    ReportsRoom room;
+    subsystems::install(&room);
+    ReportPreviews reports(root.path());
+    selectIds("1-3");
+    window->chkMark->setChecked(true);
+    whilePreviewShown([](frmExpDtLog &preview) {
+        clickHeading(preview, 6);
+        preview.cmdOK->click();
+    });
+    ASSERT_EQ(count("SELECT COUNT(*) FROM EXPORTLOG"), 1) << shownTexts().join("|").toStdString();
+    const QString stored = value("SELECT SQLTEXT FROM EXPORTLOG").toString();
+    EXPECT_TRUE(stored.endsWith(" ORDER BY Namex")) << stored.toStdString();
+    EXPECT_EQ(value("SELECT REGIDS FROM EXPORTLOG").toString(), "[1] [2] [3] ");
+    ASSERT_EQ(reports.documents.size(), 1) << "the transmittal report of the export";
+    const QStringList original = ReportPreviews::DetailLines(reports.documents[0]);
+    ASSERT_EQ(original.size(), 3);
+    EXPECT_TRUE(original[0].startsWith("ADAMS|") && original[1].startsWith("BROWN|") && original[2].startsWith("CLARK|"))
+        << original.join("\n").toStdString();
+
+    frmExportLog log;
+    log.cmdShowAll->click();
+    log.cmdPrint->click();
+    ASSERT_EQ(reports.documents.size(), 2);
+    EXPECT_EQ(ReportPreviews::DetailLines(reports.documents[1]), original);
+    EXPECT_EQ(ReportPreviews::HeaderText(reports.documents[1], "lblSQLText"), stored);
+    ASSERT_EQ(reports.pdfs.size(), 2);
+    const QString first = PdfText(reports.pdfs[0]), reprint = PdfText(reports.pdfs[1]);
+    EXPECT_LT(reprint.indexOf("ADAMS"), reprint.indexOf("BROWN"));
+    EXPECT_LT(reprint.indexOf("BROWN"), reprint.indexOf("CLARK"));
+    EXPECT_EQ(first.mid(first.indexOf("ADAMS")), reprint.mid(reprint.indexOf("ADAMS")));
+    EXPECT_TRUE(messages.shown().isEmpty()) << shownTexts().join("|").toStdString();
+    subsystems::install(static_cast<ReportCommands *>(nullptr));
 }

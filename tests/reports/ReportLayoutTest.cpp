@@ -125,6 +125,28 @@ TEST(ReportLayer, TheDateOfPrintingIsInTheLongFormOfTheTextLanguage)
     EXPECT_EQ(LongPrintDate(QDate(2026, 1, 15)), "Thursday, January 15, 2026");
 }
 
+TEST(ReportLayer, AGrownTextPushesWhatStandsUnderItWhenTheBandAsks)
+{
+    const QString words = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+    for (bool push : {false, true}) {
+        SCOPED_TRACE(push ? "pushes down" : "stays");
+        ReportDefinition def;
+        ReportItem text = item(ReportItem::Kind::Label, words, 0, 100, 2400);
+        text.canGrow = true;
+        def.reportHeader.items = {text, item(ReportItem::Kind::Label, "UNDER", 0, 400, 2400),
+                                  item(ReportItem::Kind::Label, "BESIDE", 3000, 100, 2400)};
+        def.reportHeader.height = 700;
+        def.reportHeader.growPushesDown = push;
+        const ReportDocument doc = LayOutReport(def, ReportRows{});
+        const BandInstance &band = doc.flow[0];
+        const double grown = band.items[0].rect.height() - 240;
+        ASSERT_GT(grown, 240.0);
+        EXPECT_EQ(band.items[1].rect.top(), push ? 400 + grown : 400);
+        EXPECT_EQ(band.items[2].rect.top(), 100) << "an item beside the text stays";
+        EXPECT_EQ(band.height, 700 + grown);
+    }
+}
+
 TEST(ReportLayer, ALongTextGrowsItsBandAndWrapsInBothForms)
 {
     ReportDefinition def;

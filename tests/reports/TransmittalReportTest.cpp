@@ -54,7 +54,8 @@ TEST_F(TransmittalReport, TheHeaderComesFromTheLogRowAndTheLinesFollowTheQuery)
     EXPECT_TRUE(text.contains(QRegularExpression("Abstractor Creating File:\\s+ABC")));
     EXPECT_TRUE(text.contains(QRegularExpression("Count of Records in File:\\s+45")));
     EXPECT_TRUE(text.contains("Selection Used to Create Export"));
-    EXPECT_TRUE(text.contains("ORDER BY RepHosp, AccNumHosp, SeqNumHosp"));
+    EXPECT_TRUE(text.contains(QRegularExpression("ORDER BY RepHosp, AccNumHosp,\\s+SeqNumHosp\\s+Abstracts Included")))
+        << "the list's heading under the whole query";
     EXPECT_TRUE(text.contains(QRegularExpression("PATIENT045,ANN\\s+202400955\\s*/\\s*00\\s+C509\\s+MR45\\s+12/05/2003"
                                                  "\\s+0000000100\\s+2024-06-03 10:11:12")));
     EXPECT_LT(text.indexOf("PATIENT045"), text.indexOf("PATIENT001")) << "accession order, not id order";

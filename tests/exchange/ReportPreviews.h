@@ -8,11 +8,11 @@
 #include <QString>
 #include <QStringList>
 
-class ReportRecorder : public report::ReportOutput
+class ReportPreviews : public report::ReportOutput
 {
 public:
-    explicit ReportRecorder(QString pdfFolder = QString());
-    ~ReportRecorder() override;
+    explicit ReportPreviews(QString pdfFolder = QString());
+    ~ReportPreviews() override;
     void Preview(const report::ReportDocument &doc) override;
 
     QList<report::ReportDocument> documents;

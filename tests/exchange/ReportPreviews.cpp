@@ -1,21 +1,21 @@
-#include "ReportRecorder.h"
+#include "ReportPreviews.h"
 
 #include "ReportPainter.h"
 
 #include <QDir>
 #include <QProcess>
 
-ReportRecorder::ReportRecorder(QString pdfFolder) : m_folder(std::move(pdfFolder))
+ReportPreviews::ReportPreviews(QString pdfFolder) : m_folder(std::move(pdfFolder))
 {
     report::installReportOutput(this);
 }
 
-ReportRecorder::~ReportRecorder()
+ReportPreviews::~ReportPreviews()
 {
     report::installReportOutput(nullptr);
 }
 
-void ReportRecorder::Preview(const report::ReportDocument &doc)
+void ReportPreviews::Preview(const report::ReportDocument &doc)
 {
     documents << doc;
     if (m_folder.isEmpty())
@@ -25,7 +25,7 @@ void ReportRecorder::Preview(const report::ReportDocument &doc)
         pdfs << path;
 }
 
-QStringList ReportRecorder::DetailLines(const report::ReportDocument &doc)
+QStringList ReportPreviews::DetailLines(const report::ReportDocument &doc)
 {
     QStringList lines;
     for (const report::BandInstance &band : doc.flow) {
@@ -39,7 +39,7 @@ QStringList ReportRecorder::DetailLines(const report::ReportDocument &doc)
     return lines;
 }
 
-QString ReportRecorder::HeaderText(const report::ReportDocument &doc, const QString &name)
+QString ReportPreviews::HeaderText(const report::ReportDocument &doc, const QString &name)
 {
     for (const report::BandInstance &band : doc.flow)
         if (band.role == report::BandInstance::Role::ReportHeader)
