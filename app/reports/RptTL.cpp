@@ -7,6 +7,8 @@
 #include "ReportOutput.h"
 #include "ReportToday.h"
 
+#include <QDateTime>
+
 #include <exception>
 
 namespace {
@@ -74,11 +76,11 @@ report::ReportDefinition TransmittalDefinition(const QString &reportQuery, const
     ReportItem title = label(QStringLiteral("label1"), TextByNumber(1929), 0, 60, width, 12, true);
     title.align = Qt::AlignHCenter;
     title.height = 320;
-    const int valueLeft = 3000, valueWidth = width - valueLeft;
+    const int valueLeft = 4300, valueWidth = width - valueLeft;
     auto line = [&](const char *caption, int text, const char *value, const QString &shown, int top) {
         ReportItem v = label(QString::fromLatin1(value), shown, valueLeft, top, valueWidth);
         v.canGrow = true;
-        return QList<ReportItem>{label(QString::fromLatin1(caption), TextByNumber(text), 0, top, 2900, 8, true), v};
+        return QList<ReportItem>{label(QString::fromLatin1(caption), TextByNumber(text), 0, top, 4200, 8, true), v};
     };
     def.reportHeader.items << title;
     def.reportHeader.items << line("label5", 1930, "lblFileName", row.fileName, 520);
@@ -134,11 +136,20 @@ report::ReportRows TransmittalRows(const QString &reportQuery)
     // Only the shown columns of the query's rows, in its order.
     const QString sql = QStringLiteral("SELECT %1 FROM (%2)").arg(TransmittalColumns.join(QStringLiteral(", ")),
                                                                   reportQuery);
+    report::ReportRows rows;
     try {
-        return report::ReadReportRows(RegistryConnection, sql);
+        rows = report::ReadReportRows(RegistryConnection, sql);
     } catch (const std::exception &) {
         return report::ReportRows{TransmittalColumns, {}};
     }
+    // The export's stamp in the order of the language, like every date shown.
+    const int offloaded = rows.column(QStringLiteral("DateOffloaded"));
+    for (QVariantList &row : rows.rows) {
+        const QDateTime stamp = QDateTime::fromString(row[offloaded].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (stamp.isValid())
+            row[offloaded] = FormatDisplayDate(stamp.date()) + QLatin1Char(' ') + stamp.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    return rows;
 }
 
 void RptTL(const QString &reportQuery, const ExportLogRow &row)

@@ -1,12 +1,15 @@
 // Shows one exchange window with sample data, for looking at it by hand (a
 // screenshot):
-//   exchange_showcase export|import|importlog|extract|preview|exportlog [1033|1034] [seconds]
+//   exchange_showcase export|exported|import|importlog|extract|preview|exportlog [1033|1034] [seconds]
+// (exported: the export window after the Export button wrote a file)
 //   exchange_showcase reprint|previewpdf [1033|1034] FILE.pdf   the export log's reprint or the
 //                                                  printed preview as a PDF file
 
 #include "AbsBaseId.h"
 #include "DatabaseOpening.h"
 #include "ExportState.h"
+#include "ExportWriter.h"
+#include "Subsystems.h"
 #include "ImportFileChooser.h"
 #include "MlStringModule.h"
 #include "NAACCRImport.h"
@@ -29,14 +32,33 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
 namespace {
+
+class SaveAs : public ExportFileDialog
+{
+public:
+    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return path;
+    }
+    QString path;
+};
+
+// The transmittal report is not shown here: only the window is looked at.
+class NoReport : public ReportCommands
+{
+public:
+    void ShowTransmittalReport(const QString &, const ExportLogRow &) override {}
+};
 
 class FixedFile : public ImportFileChooser
 {
@@ -157,6 +179,28 @@ int main(int argc, char **argv)
     } else if (which == QLatin1String("extract")) {
         RegistryConnection.Execute(QStringLiteral("INSERT INTO ExtractFields VALUES (1, 1, 2230), (1, 2, 2240), (1, 3, 390), (1, 4, 400)"));
         window = std::make_unique<frmExtract>();
+    } else if (which == QLatin1String("exported")) {
+        ImportOptions options;
+        options.file = CheckImportFile(chooser.path);
+        options.listProjects = {1};
+        options.projectChoice = {true};
+        ImportNAACCRRecords(options);
+        static SaveAs saveAs;
+        saveAs.path = QDir(root.path()).filePath(QStringLiteral("EXPORTS/june.txt"));
+        QDir().mkpath(QFileInfo(saveAs.path).path());
+        installExportFileDialog(&saveAs);
+        static NoReport noReport;
+        subsystems::install(&noReport);
+        ExportAllPref = 1;
+        auto *w = new frmExport;
+        window.reset(w);
+        w->show();
+        w->chkAll->setChecked(true);
+        w->cmdSelect->click();
+        w->chkMark->setChecked(true);
+        w->optAType->setEnabled(true);
+        w->optAType->setChecked(true);
+        w->cmdExport->click();
     } else {
         auto *w = new frmExport;
         window.reset(w);
@@ -172,6 +216,8 @@ int main(int argc, char **argv)
     window.reset();
     exportWindow.reset();
     installImportFileChooser(nullptr);
+    installExportFileDialog(nullptr);
+    subsystems::install(static_cast<ReportCommands *>(nullptr));
     ResetExportState();
     CloseDatabases();
     ResetProgramState();

@@ -57,7 +57,7 @@ TEST_F(TransmittalReport, TheHeaderComesFromTheLogRowAndTheLinesFollowTheQuery)
     EXPECT_TRUE(text.contains(QRegularExpression("ORDER BY RepHosp, AccNumHosp,\\s+SeqNumHosp\\s+Abstracts Included")))
         << "the list's heading under the whole query";
     EXPECT_TRUE(text.contains(QRegularExpression("PATIENT045,ANN\\s+202400955\\s*/\\s*00\\s+C509\\s+MR45\\s+12/05/2003"
-                                                 "\\s+0000000100\\s+2024-06-03 10:11:12")));
+                                                 "\\s+0000000100\\s+06/03/2024 10:11:12")));
     EXPECT_LT(text.indexOf("PATIENT045"), text.indexOf("PATIENT001")) << "accession order, not id order";
     EXPECT_TRUE(text.contains(QRegularExpression("Page 1 of 2")));
     EXPECT_TRUE(text.contains(QRegularExpression("Page 2 of 2")));
@@ -84,7 +84,8 @@ TEST_F(TransmittalReport, SpanishCaptionsAndDayFirstDate)
     RptTL(query, row);
     const QString text = PdfText(output->previews.value(0));
     EXPECT_TRUE(text.contains("Informe del archivo de exportación para transmisión")) << text.toStdString();
-    EXPECT_TRUE(text.contains("03/06/2024"));
+    EXPECT_TRUE(text.contains(QRegularExpression("Fecha de creación del archivo de exportación:\\s+03/06/2024")));
+    EXPECT_TRUE(text.contains("03/06/2024 10:11:12")) << "the stamp day first too";
 }
 
 } // namespace
