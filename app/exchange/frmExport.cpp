@@ -10,6 +10,8 @@
 #include "ProjectTables.h"
 #include "Subsystems.h"
 #include "TextRoutines.h"
+#include "frmExpDtLog.h"
+#include "frmExportLog.h"
 #include "VisualRoutines.h"
 #include "WindowGeometry.h"
 
@@ -194,7 +196,7 @@ void frmExport::buildControls()
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { RunExportCommand(*this); });
-    connect(cmdLog, &QPushButton::clicked, this, [] { NotAvailableYet(); });
+    connect(cmdLog, &QPushButton::clicked, this, [this] { frmExportLog(this).exec(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
 }
@@ -601,7 +603,11 @@ void frmExport::cmdPreview_Click()
         MsgBox(TextByNumber(972), MsgStyle::OKOnly, TextByNumber(338));
         return;
     }
-    NotAvailableYet();
+    frmExpDtLog preview(this);
+    // A criterion changed since the Select disables Export: nothing is
+    // exported from a selection that no longer matches the window.
+    if (preview.exec() == QDialog::Accepted && cmdExport->isEnabled())
+        cmdExport->click();
 }
 
 void frmExport::cmdCancel_Click()

@@ -1,7 +1,9 @@
 // Shows one exchange window with sample data, for looking at it by hand (a
 // screenshot):
-//   exchange_showcase export|exported|import|importlog|extract [1033|1034] [seconds]
+//   exchange_showcase export|exported|import|importlog|extract|preview|exportlog [1033|1034] [seconds]
 // (exported: the export window after the Export button wrote a file)
+//   exchange_showcase reprint|previewpdf [1033|1034] FILE.pdf   the export log's reprint or the
+//                                                  printed preview as a PDF file
 
 #include "AbsBaseId.h"
 #include "DatabaseOpening.h"
@@ -19,6 +21,13 @@
 #include "frmExtract.h"
 #include "frmImport.h"
 #include "frmImportLog.h"
+#include "ExportLog.h"
+#include "ReportLayout.h"
+#include "ReportPainter.h"
+#include "RptTL.h"
+#include "ExportPreviewReport.h"
+#include "frmExpDtLog.h"
+#include "frmExportLog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,8 +88,82 @@ int main(int argc, char **argv)
     WriteRecordFile(chooser.path, 20);
     installImportFileChooser(&chooser);
 
+    // Three logged exports of the imported abstracts, as the export leaves them.
+    auto logExports = [] {
+        const QString query = QStringLiteral(
+            "SELECT (substr(DxDate, 5, 2) || '/' || substr(DxDate, 7, 2) || '/' || substr(DxDate, 1, 4)) AS D_DxDate, "
+            "(substr(Date1stCont, 5, 2) || '/' || substr(Date1stCont, 7, 2) || '/' || substr(Date1stCont, 1, 4)) AS "
+            "D_Date1stCont, '' AS D_DtCaseComp, * FROM ABSTRACTS WHERE ( ABSREFID between 2 and 9) AND COMPLETED = 1 "
+            "ORDER BY RepHosp, AccNumHosp, SeqNumHosp");
+        const struct {
+            const char *date, *type, *ids;
+            int marked, count;
+            QString sql;
+        } rows[] = {{"2008-03-04", "1", "[2] [3] [4] [5] [6] [7] [8] [9] ", 1, 8, query},
+                    {"2008-06-30", "69", "[2] [3] ", 0, 2, query},
+                    {"2009-01-12", "8", "[1] ", 1, 1, QString()}};
+        for (const auto &r : rows) {
+            ExportLogRow row;
+            row.dateExported = QLatin1String(r.date);
+            row.type = QLatin1String(r.type);
+            row.regIds = QLatin1String(r.ids);
+            row.marked = r.marked;
+            row.absCount = r.count;
+            row.authId = QStringLiteral("RBT");
+            row.fileName = QStringLiteral("/home/registry/EXPORTS/state-%1.txt").arg(QLatin1String(r.date));
+            row.sqlText = r.sql;
+            AddExportLogRow(row);
+        }
+    };
+    auto importSample = [&chooser] {
+        ImportOptions options;
+        options.file = CheckImportFile(chooser.path);
+        options.listProjects = {1};
+        options.projectChoice = {true};
+        ImportNAACCRRecords(options);
+        // Names and hospital numbers as a registry has them.
+        RegistryConnection.Execute(QStringLiteral(
+            "UPDATE Abstracts SET COMPLETED = 1, NAMEX = 'PATIENT' || AbsRefID || ', ANN', RepHosp = '0000000124', "
+            "AccNumHosp = '2008' || printf('%05d', AbsRefID), Abstractor = 'RBT', DateCreated = '2008-02-0' || (AbsRefID % 9 + 1)"));
+    };
+
     std::unique_ptr<QDialog> window;
-    if (which == QLatin1String("import")) {
+    std::unique_ptr<frmExport> exportWindow;
+    if (which == QLatin1String("reprint") || which == QLatin1String("previewpdf")) {
+        importSample();
+        logExports();
+        const QString pdf = argc > 3 ? QString::fromLocal8Bit(argv[3]) : which + QStringLiteral(".pdf");
+        bool written = false;
+        if (which == QLatin1String("reprint")) {
+            const ExportLogRow row = ReadExportLogRow(1);
+            written = report::WriteReportPdf(
+                report::LayOutReport(TransmittalDefinition(row.sqlText, row), TransmittalRows(row.sqlText)), pdf);
+        } else {
+            const QString sql = ExportPreviewSql(QStringLiteral("( ABSREFID between 1 and 12) AND COMPLETED = 1"),
+                                                 QStringLiteral("Namex"), language);
+            written = report::WriteReportPdf(report::LayOutReport(ExportPreviewDefinition(sql),
+                                                                  report::ReadReportRows(RegistryConnection, sql)),
+                                             pdf);
+        }
+        installImportFileChooser(nullptr);
+        CloseDatabases();
+        ResetProgramState();
+        return written ? 0 : 1;
+    }
+    if (which == QLatin1String("preview")) {
+        importSample();
+        exportWindow = std::make_unique<frmExport>();
+        exportWindow->chkCaseID->setChecked(true);
+        exportWindow->txtCaseID->setText(QStringLiteral("1-12"));
+        exportWindow->cmdSelect->click();
+        window = std::make_unique<frmExpDtLog>(exportWindow.get());
+    } else if (which == QLatin1String("exportlog")) {
+        importSample();
+        logExports();
+        auto *w = new frmExportLog;
+        window.reset(w);
+        w->cmdShowAll->click();
+    } else if (which == QLatin1String("import")) {
         auto *w = new frmImport;
         window.reset(w);
         w->cmdSelect->click();
@@ -131,6 +214,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
     const int code = app.exec();
     window.reset();
+    exportWindow.reset();
     installImportFileChooser(nullptr);
     installExportFileDialog(nullptr);
     subsystems::install(static_cast<ReportCommands *>(nullptr));
