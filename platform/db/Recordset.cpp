@@ -733,6 +733,56 @@ Field Recordset::Fields(const QString &name) const
     return Field(d, i);
 }
 
+QVariant Recordset::valueAt(int index) const
+{
+    if (!d->open || index < 0 || index >= d->columnCount())
+        return Fields(index).Value(); // the error the Field route raises
+    d->requireCurrent("Fields");
+    if (d->editMode != adEditNone && d->changed[index])
+        return d->pending[index];
+    if (d->editMode == adEditAdd)
+        return QVariant();
+    return d->rows[d->pos].values[index];
+}
+
+void Recordset::setValueAt(int index, const QVariant &v)
+{
+    Fields(index).setValue(v);
+}
+
+const TableShape *Recordset::shapeKey() const
+{
+    return d->open ? d->shape.get() : nullptr;
+}
+
+std::shared_ptr<const TableShape> Recordset::shape() const
+{
+    return d->open ? d->shape : nullptr;
+}
+
+QHash<int, QVariant> Recordset::pendingChanges() const
+{
+    QHash<int, QVariant> out;
+    if (!d->open || d->editMode == adEditNone)
+        return out;
+    d->requireCurrent("Fields");
+    const bool adding = d->editMode == adEditAdd;
+    for (int c = 0; c < d->columnCount(); ++c) {
+        if (!d->changed[c])
+            continue; // reads as the row holds it
+        const QVariant &now = d->pending[c];
+        if (adding) {
+            if (!now.isNull())
+                out.insert(c, now);
+            continue;
+        }
+        const QVariant &was = d->rows[d->pos].values[c];
+        if (now != was || now.isNull() != was.isNull())
+            out.insert(c, now);
+    }
+    return out;
+}
+
 bool Recordset::HasField(const QString &name) const
 {
     return d->open && d->columnIndex(name) >= 0;
@@ -814,7 +864,14 @@ void Recordset::Update()
         runKept(d->connection, sql, values, d->baseTable, &rowid);
     } else {
         rowid = d->rows[d->pos].rowid;
-        if (!cols.isEmpty()) {
+        if (cols.isEmpty()) {
+            // Nothing differs from the row as read: nothing is written, and
+            // the row stays as read.
+            d->editMode = adEditNone;
+            d->currentDeleted = false;
+            return;
+        }
+        {
             values << rowid;
             if (runKept(d->connection, "UPDATE " + table + " SET " + cols.join(" = ?, ") + " = ? WHERE rowid = ?", values,
                         d->baseTable)
