@@ -145,8 +145,9 @@ QString storedToDisplay(const QString &date, bool display)
     if (date.size() < 8)
         return {};
     int century, yearOfCentury, month, day;
-    if (!toNumber(date.mid(0, 2), century) || !toNumber(date.mid(2, 2), yearOfCentury)
-        || !toNumber(date.mid(4, 2), month) || !toNumber(date.mid(6, 2), day))
+    const QStringView v(date);
+    if (!toNumber(v.mid(0, 2), century) || !toNumber(v.mid(2, 2), yearOfCentury) || !toNumber(v.mid(4, 2), month)
+        || !toNumber(v.mid(6, 2), day))
         return {};
     const int fullYear = century * 100 + yearOfCentury;
     if (month < 1 || month > 12)
