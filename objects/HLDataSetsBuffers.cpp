@@ -135,6 +135,7 @@ QString HLDataSets::CreateConsolidatedNAACCRBuffer(Patient &hlPatient, Tumor &hl
 
 void HLDataSets::UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer)
 {
+    const db::SchemaPin pin(manager().Registry()); // reads and writes rows only
     db::Transaction transaction(manager().Registry());
     auto L = layout();
     auto selection = GetAbstract(lAbsRefID, -1, -1, QString());

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -69,7 +70,8 @@ static void FloorSqliteShell(benchmark::State &state)
 BENCHMARK(FloorSqliteShell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The floor of UpdateAbstract through Qt's SQLite driver: one abstract's
-// three rows read by id, each by a kept statement, every value taken. The
+// three rows read by id, each by a kept statement, every value taken, in
+// transactions of as many abstracts as the updates below take. The
 // driver sets up every column of a statement at each run, so this is what
 // reading an abstract by id costs before the library does anything.
 static void FloorQtRowsById(benchmark::State &state)
@@ -77,21 +79,28 @@ static void FloorQtRowsById(benchmark::State &state)
     if (!ready(state))
         return;
     const int n = std::min(10000, database().count());
-    const QStringList sql = {QStringLiteral("SELECT * FROM Abstracts WHERE AbsRefID = ?"),
-                             QStringLiteral("SELECT * FROM Abstracts_2 WHERE AbsRefID = ?"),
-                             QStringLiteral("SELECT * FROM Abstracts_3 WHERE AbsRefID = ?")};
+    std::vector<std::unique_ptr<QSqlQuery>> reads;
+    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"}) {
+        reads.push_back(std::make_unique<QSqlQuery>(database().registry.database()));
+        reads.back()->setForwardOnly(true);
+        reads.back()->prepare(QStringLiteral("SELECT * FROM %1 WHERE AbsRefID = ?").arg(QLatin1String(table)));
+    }
     qint64 values = 0;
     for (auto _ : state) {
-        for (int id = 1; id <= n; ++id)
-            for (const QString &text : sql) {
-                const auto q = database().registry.prepared(text, {id});
-                if (q->exec() && q->next()) {
-                    const int columns = q->record().count();
-                    for (int c = 0; c < columns; ++c)
-                        values += q->value(c).isValid();
+        for (int k = 0; k < n; k += writeBlock) {
+            db::Transaction block(database().registry); // as the updates below run
+            for (int id = k + 1; id <= std::min(n, k + writeBlock); ++id)
+                for (const auto &q : reads) {
+                    q->bindValue(0, id);
+                    if (q->exec() && q->next()) {
+                        const int columns = q->record().count();
+                        for (int c = 0; c < columns; ++c)
+                            values += q->value(c).isValid();
+                    }
+                    q->finish();
                 }
-                q->finish();
-            }
+            block.commit();
+        }
     }
     benchmark::DoNotOptimize(values);
     state.SetItemsProcessed(state.iterations() * n);

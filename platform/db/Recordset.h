@@ -10,8 +10,9 @@
 // record set over one table (a RowQuery, a table opened directly, or a
 // caller's SELECT ... FROM one table) is updatable unless its lock type is
 // read-only, and writes go back to that table by rowid: an Update writes
-// only the columns whose value changed. Values reach SQL only as bound
-// parameters.
+// only the columns whose value changed and reads the row back (one that
+// changes nothing writes and reads nothing). Values reach SQL only as
+// bound parameters.
 
 #include "Connection.h"
 #include "DbError.h"
