@@ -70,7 +70,7 @@ void Abstract::beforeSave()
 
 bool Abstract::holdsTextItem(int i) const
 {
-    return m_meta.sField_Type.value(i) == QLatin1String("X");
+    return i >= 0 && i < m_meta.sField_Type.size() && m_meta.sField_Type[i] == QLatin1String("X");
 }
 
 QVariant Abstract::readTextItem(int i) const

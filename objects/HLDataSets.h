@@ -101,8 +101,13 @@ private:
     template <typename S>
     static std::shared_ptr<S> handOver(std::shared_ptr<NAACCRLayout> layout, const QVector<db::Recordset> &tables);
 
+    // What the facility record takes of each field, worked out once per layout.
+    struct BufferPlan;
+    const BufferPlan &bufferPlan(const std::shared_ptr<NAACCRLayout> &layout);
+
     std::shared_ptr<HLConnection> m_manager;
     std::shared_ptr<NAACCRLayout> m_layout;
+    std::shared_ptr<const BufferPlan> m_bufferPlan;
     qint16 m_cursorLocation = 3;
 };
 

@@ -33,26 +33,67 @@ bool isDate(const NAACCRLayout &L, int i)
     return L.FieldJustification(i) == QLatin1String("D") || L.FieldType(i) == QLatin1String("D");
 }
 
+// Whether Fields(name) reads `name` as a column name (not as a field index).
+bool readsAsName(const QString &name)
+{
+    const QChar first = name.isEmpty() ? QChar() : name.front();
+    return !(first.isDigit() || first == QLatin1Char('-') || first == QLatin1Char('+') || first == QLatin1Char('.'));
+}
+
 } // namespace
+
+struct HLDataSets::BufferPlan {
+    struct Field {
+        QString name;    // trimmed, as the record reads it
+        int byName = -1; // the layout index of that name; -1: read through Fields
+        int start = 0, length = 0;
+        bool date = false;
+    };
+    std::shared_ptr<NAACCRLayout> layout; // held: the plan is for this one
+    int fieldsCount = -1;
+    int recordLength = 0;
+    QVector<Field> fields;
+};
+
+const HLDataSets::BufferPlan &HLDataSets::bufferPlan(const std::shared_ptr<NAACCRLayout> &L)
+{
+    if (m_bufferPlan && m_bufferPlan->layout == L && m_bufferPlan->fieldsCount == L->FieldsCount())
+        return *m_bufferPlan;
+    auto plan = std::make_shared<BufferPlan>();
+    plan->layout = L;
+    plan->fieldsCount = L->FieldsCount();
+    plan->recordLength = L->RecordLength(hlRecordTypeA);
+    for (int i = 1; i <= L->FieldsCount(); ++i) {
+        if (L->FieldAbsTable(i) < 1 || L->FieldStart(i) <= 0)
+            continue;
+        BufferPlan::Field f;
+        f.name = L->FieldName(i).trimmed();
+        f.byName = readsAsName(f.name) ? L->IndexByFieldName(f.name) : -1;
+        f.start = L->FieldStart(i);
+        f.length = L->FieldLength(i);
+        f.date = isDate(*L, i);
+        plan->fields << f;
+    }
+    m_bufferPlan = plan;
+    return *plan;
+}
 
 QString HLDataSets::CreateFacilityNAACCRBuffer(Abstract &hlAbstract)
 {
     const bool remembered = hlAbstract.AutoFormatValues();
     try {
-        auto L = layout();
-        QString buffer(L->RecordLength(hlRecordTypeA), QLatin1Char(' '));
+        const BufferPlan &plan = bufferPlan(layout());
+        QString buffer(plan.recordLength, QLatin1Char(' '));
         hlAbstract.setAutoFormatValues(true);
-        for (int i = 1; i <= L->FieldsCount(); ++i) {
-            if (L->FieldAbsTable(i) < 1 || L->FieldStart(i) <= 0)
-                continue;
+        for (const BufferPlan::Field &f : plan.fields) {
             QString value;
-            const QVariant v = hlAbstract.Fields(L->FieldName(i).trimmed());
+            const QVariant v = f.byName >= 0 ? hlAbstract.FieldsByLayoutName(f.name, f.byName) : hlAbstract.Fields(f.name);
             if (!v.isNull()) {
                 value = v.toString();
-                if (isDate(*L, i))
+                if (f.date)
                     value = ConvertNAACCRDate(value, QStringLiteral("F"));
             }
-            place(buffer, L->FieldStart(i), L->FieldLength(i), value);
+            place(buffer, f.start, f.length, value);
         }
         hlAbstract.setAutoFormatValues(remembered);
         return buffer;
@@ -94,6 +135,7 @@ QString HLDataSets::CreateConsolidatedNAACCRBuffer(Patient &hlPatient, Tumor &hl
 
 void HLDataSets::UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer)
 {
+    const db::SchemaPin pin(manager().Registry()); // reads and writes rows only
     db::Transaction transaction(manager().Registry());
     auto L = layout();
     auto selection = GetAbstract(lAbsRefID, -1, -1, QString());

@@ -139,6 +139,7 @@ std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPati
         auto L = layout();
         const int n = L->AbsTableCnt();
         db::Connection registry = manager().Registry();
+        const db::SchemaPin pin(registry); // the opens of every table below
 
         if (strWhere.isEmpty() && lAbsRefID == -1 && lPatientID == -1 && lMedRefID == -1) {
             // Blank form: every table open and empty, ready for AddNew.

@@ -57,6 +57,7 @@ NAACCRLayout::Field &NAACCRLayout::fieldAt(int index)
 {
     if (index < 0 || index >= m_fields.size())
         throw subscriptOutOfRange(index);
+    m_controlArrays.reset(); // the field may change
     return m_fields[index];
 }
 
@@ -107,9 +108,14 @@ void NAACCRLayout::getTextFields(QVector<qint16> &nTextFields) const
     nTextFields = m_textFieldsCount > 0 ? m_textNumbers : QVector<qint16>();
 }
 
-void NAACCRLayout::GetControlArrays(ControlArrays &a) const
+void NAACCRLayout::GetControlArrays(ControlArrays &out) const
 {
-    a = ControlArrays();
+    if (m_controlArrays) {
+        out = *m_controlArrays;
+        return;
+    }
+    auto made = std::make_shared<ControlArrays>();
+    ControlArrays &a = *made;
     for (const Field &f : m_fields) {
         a.sField_Name << f.name;
         a.iField_Num << f.number;
@@ -130,6 +136,8 @@ void NAACCRLayout::GetControlArrays(ControlArrays &a) const
         a.iField_Critical << f.critical;
         a.iField_Row << f.row;
     }
+    m_controlArrays = made;
+    out = a;
 }
 
 qint16 NAACCRLayout::IndexByNAACCRItemNo(int iNAACCRItemNo) const

@@ -211,6 +211,9 @@ private:
     mutable QHash<QString, qint16> m_indexBySpelling;
     QHash<qint16, qint16> m_indexByItemNo;
     std::shared_ptr<HLConnection> m_manager;
+    // The arrays GetControlArrays gives, made at the first call after the
+    // fields last changed: every selection takes a copy.
+    mutable std::shared_ptr<const ControlArrays> m_controlArrays;
 };
 
 } // namespace hl

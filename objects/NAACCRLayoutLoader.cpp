@@ -209,6 +209,7 @@ void LayoutLoader::run(const QString &orderBy)
 
     L.m_fieldsCount = 0;
     L.m_fields = QVector<NAACCRLayout::Field>(rows + 1);
+    L.m_controlArrays.reset();
     L.m_indexByName.clear();
     L.m_indexBySpelling.clear();
     L.m_indexByItemNo.clear();

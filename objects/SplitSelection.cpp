@@ -8,7 +8,16 @@
 
 namespace hl {
 
-SplitSelection::SplitSelection(Kind kind) : m_kind(std::move(kind)) {}
+SplitSelection::SplitSelection(Kind kind)
+    : m_kind(std::move(kind)),
+      m_sourceFieldsByIndex(QStringLiteral("HLObjects.%1.FieldsByIndex").arg(m_kind.className)),
+      m_sourceFields(QStringLiteral("HLObjects.%1.Fields").arg(m_kind.className)),
+      m_sourceFieldsByName(QStringLiteral("HLObjects.%1.FieldsByName").arg(m_kind.className))
+{
+    const bool patient = m_kind.className == QLatin1String("Patient"), tumour = m_kind.className == QLatin1String("Tumor");
+    m_tableNumbers = patient ? &m_meta.iPatTableNo : tumour ? &m_meta.iMedTableNo : &m_meta.iAbsTableNo;
+    m_memberMarks = patient ? &m_meta.iPatTable : tumour ? &m_meta.iMedTable : &m_meta.iAbstable;
+}
 SplitSelection::~SplitSelection() = default;
 
 // ------------------------------------------------------------ hand-over
@@ -18,6 +27,7 @@ void SplitSelection::SetLayout(std::shared_ptr<NAACCRLayout> layout)
     m_layout = std::move(layout);
     m_fieldCount = m_layout->FieldsCount();
     m_layout->GetControlArrays(m_meta);
+    m_columnAt = QVector<ColumnAt>(m_meta.sField_Name.size());
 }
 
 void SplitSelection::SetRecordsets(const QVector<db::Recordset> &tables)
@@ -87,9 +97,9 @@ void SplitSelection::openSplitRow(int t)
     if (rs.State() != db::adStateClosed)
         rs.Close();
     // The statement is the program's own: one table, its key bound.
-    const db::RowQuery query{m_kind.splitPrefix + QString::number(t), m_kind.fetchKeyColumn + QStringLiteral(" = ?"), {key},
-                             QString(),
-                             QStringLiteral("SELECT * FROM %1%2 WHERE %3 = %4").arg(m_kind.splitPrefix).arg(t).arg(m_kind.fetchKeyColumn).arg(key)};
+    const QString table = m_kind.splitPrefix + QString::number(t), condition = m_kind.fetchKeyColumn + QStringLiteral(" = ");
+    const db::RowQuery query{table, condition + QLatin1Char('?'), {key}, QString(),
+                             QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + condition + QString::number(key)};
     // While table 1 walks forward a block at a time, the split rows of the
     // whole block are read by one query when the first of them is needed.
     const db::Recordset &first = slot(1);
@@ -129,18 +139,37 @@ db::Recordset &SplitSelection::positioned(int t)
 
 qint16 SplitSelection::tableOf(int i) const
 {
-    const QVector<qint16> &tables = m_kind.className == QLatin1String("Patient") ? meta(i).iPatTableNo
-                                    : m_kind.className == QLatin1String("Tumor") ? meta(i).iMedTableNo
-                                                                                  : meta(i).iAbsTableNo;
-    return tables[i];
+    meta(i);
+    return (*m_tableNumbers)[i];
 }
 
 qint16 SplitSelection::memberMarkOf(int i) const
 {
-    const QVector<qint16> &marks = m_kind.className == QLatin1String("Patient") ? meta(i).iPatTable
-                                   : m_kind.className == QLatin1String("Tumor") ? meta(i).iMedTable
-                                                                                 : meta(i).iAbstable;
-    return marks[i];
+    meta(i);
+    return (*m_memberMarks)[i];
+}
+
+int SplitSelection::columnOf(int i, int t, const db::Recordset &rs)
+{
+    if (m_slotShapes.size() <= t) {
+        m_slotShapes.resize(t + 1);
+        m_slotGenerations.resize(t + 1);
+    }
+    const db::TableShape *now = rs.shapeKey();
+    if (!now)
+        return -1;
+    if (m_slotShapes[t].get() != now) {
+        m_slotShapes[t] = rs.shape();
+        m_slotGenerations[t] = m_nextGeneration++;
+    }
+    if (i >= m_columnAt.size())
+        m_columnAt.resize(i + 1);
+    ColumnAt &at = m_columnAt[i];
+    if (at.generation != m_slotGenerations[t]) {
+        at.column = now->indexOf(m_meta.sField_Name[i]);
+        at.generation = m_slotGenerations[t];
+    }
+    return at.column;
 }
 
 const ControlArrays &SplitSelection::meta(int index) const
@@ -168,7 +197,7 @@ int SplitSelection::getTable(const QString &name) const
 
 QVariant SplitSelection::formatForReading(int i, const QVariant &v) const
 {
-    const QString j = m_meta.sField_Just[i];
+    const QString &j = m_meta.sField_Just[i];
     const int n = m_meta.iField_Len[i];
     if (m_kind.datesByJustification)
         return j == QLatin1String("D") ? ConvertNAACCRDate(v.toString(), QStringLiteral("D")) : PadField(v.toString(), j, n);
@@ -180,7 +209,7 @@ QVariant SplitSelection::formatForReading(int i, const QVariant &v) const
 
 QVariant SplitSelection::formatForWriting(int i, const QVariant &v) const
 {
-    const QString j = m_meta.sField_Just[i];
+    const QString &j = m_meta.sField_Just[i];
     const int n = m_meta.iField_Len[i];
     if (m_kind.datesByJustification) {
         if (v.isNull())
@@ -255,11 +284,14 @@ void SplitSelection::setFields(const QVariant &vFieldIndex, const QVariant &valu
 
 QVariant SplitSelection::FieldsByIndex(int i)
 {
-    return trapAs(1230, QStringLiteral("HLObjects.%1.FieldsByIndex").arg(m_kind.className), [&]() -> QVariant {
+    return trapAs(1230, m_sourceFieldsByIndex, [&]() -> QVariant {
         meta(i);
         if (holdsTextItem(i))
             return readTextItem(i);
-        const QVariant v = positioned(tableOf(i)).Fields(m_meta.sField_Name[i]).Value();
+        const int t = tableOf(i);
+        db::Recordset &rs = positioned(t);
+        const int column = columnOf(i, t, rs);
+        const QVariant v = column >= 0 ? rs.valueAt(column) : rs.Fields(m_meta.sField_Name[i]).Value();
         if (m_autoFormat && !v.isNull() && i > 0)
             return formatForReading(i, v);
         return v;
@@ -268,22 +300,27 @@ QVariant SplitSelection::FieldsByIndex(int i)
 
 void SplitSelection::setFieldsByIndex(int i, QVariant &value)
 {
-    trapAs(1201, QStringLiteral("HLObjects.%1.Fields").arg(m_kind.className), [&] {
+    trapAs(1201, m_sourceFields, [&] {
         meta(i);
         if (holdsTextItem(i)) {
             writeTextItem(i, value);
             return;
         }
-        db::Recordset &rs = positioned(tableOf(i));
+        const int t = tableOf(i);
+        db::Recordset &rs = positioned(t);
         if (m_autoFormat)
             value = formatForWriting(i, value);
-        rs.Fields(m_meta.sField_Name[i]).setValue(value);
+        const int column = columnOf(i, t, rs);
+        if (column >= 0)
+            rs.setValueAt(column, value);
+        else
+            rs.Fields(m_meta.sField_Name[i]).setValue(value);
     });
 }
 
 QVariant SplitSelection::FieldsByName(const QString &name)
 {
-    return trapAs(1231, QStringLiteral("HLObjects.%1.FieldsByName").arg(m_kind.className), [&]() -> QVariant {
+    return trapAs(1231, m_sourceFieldsByName, [&]() -> QVariant {
         const int i = m_layout->IndexByFieldName(name);
         if (i < 1)
             return positioned(getTable(name)).Fields(name).Value();
@@ -297,9 +334,26 @@ QVariant SplitSelection::FieldsByName(const QString &name)
     });
 }
 
+QVariant SplitSelection::FieldsByLayoutName(const QString &name, int i)
+{
+    if (i < 1 || i >= m_meta.sField_Name.size() || m_meta.sField_Name[i].compare(name, Qt::CaseInsensitive) != 0)
+        return FieldsByName(name);
+    return trapAs(1231, m_sourceFieldsByName, [&]() -> QVariant {
+        const int t = tableOf(i);
+        db::Recordset &rs = positioned(t);
+        if (holdsTextItem(i))
+            return readTextItem(i);
+        const int column = columnOf(i, t, rs);
+        const QVariant v = column >= 0 ? rs.valueAt(column) : rs.Fields(name).Value();
+        if (m_autoFormat && !v.isNull())
+            return formatForReading(i, v);
+        return v;
+    });
+}
+
 void SplitSelection::setFieldsByName(const QString &name, QVariant &value)
 {
-    trapAs(1232, QStringLiteral("HLObjects.%1.FieldsByName").arg(m_kind.className), [&] {
+    trapAs(1232, m_sourceFieldsByName, [&] {
         onNameWrite(name, value);
         const int i = m_layout->IndexByFieldName(name);
         if (i < 1) {

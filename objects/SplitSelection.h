@@ -55,6 +55,10 @@ public:
     QVariant FieldsByName(const QString &strFieldName);
     void setFieldsByName(const QString &strFieldName, QVariant &value);
 
+    // FieldsByName(name) for the name of layout field `index`, looked up
+    // by the caller once for many rows (IndexByFieldName(name)).
+    QVariant FieldsByLayoutName(const QString &name, int index);
+
     bool AutoFormatValues() const { return m_autoFormat; }
     void setAutoFormatValues(bool on) { m_autoFormat = on; }
 
@@ -163,7 +167,13 @@ protected:
     QVariant formatForWriting(int i, const QVariant &v) const;
     QString walk(const QString &strFieldName, bool greatest, int code, const char *member);
 
+    // The position of layout field i's column in the record set of its
+    // table, kept while that record set holds the same column layout.
+    int columnOf(int i, int t, const db::Recordset &rs);
+
     const Kind m_kind;
+    // Where errors of the field members say they arose.
+    const QString m_sourceFieldsByIndex, m_sourceFields, m_sourceFieldsByName;
     std::shared_ptr<NAACCRLayout> m_layout;
     qint16 m_fieldCount = 0;
     ControlArrays m_meta;
@@ -173,6 +183,17 @@ protected:
     bool m_autoFormat = false;
 
 private:
+    struct ColumnAt {
+        quint64 generation = 0;
+        int column = -1;
+    };
+    QVector<ColumnAt> m_columnAt;                                // by layout field index
+    QVector<std::shared_ptr<const db::TableShape>> m_slotShapes; // held, so an address is never reused
+    QVector<quint64> m_slotGenerations;
+    quint64 m_nextGeneration = 1;
+    const QVector<qint16> *m_tableNumbers = nullptr; // the kind's table numbers in m_meta
+    const QVector<qint16> *m_memberMarks = nullptr;
+
     const ControlArrays &meta(int index) const;
 };
 

@@ -19,16 +19,7 @@ struct Pending {
 
 Pending capture(const db::Recordset &rs)
 {
-    Pending p{rs, rs.EditMode(), {}};
-    if (p.mode == db::adEditNone)
-        return p;
-    for (int c = 0; c < rs.FieldCount(); ++c) {
-        const db::Field f = rs.Fields(c);
-        const QVariant now = f.Value();
-        if (p.mode == db::adEditAdd ? !now.isNull() : (now != f.OriginalValue() || now.isNull() != f.OriginalValue().isNull()))
-            p.values.insert(c, now);
-    }
-    return p;
+    return Pending{rs, rs.EditMode(), rs.pendingChanges()};
 }
 
 // After a rollback: the row is back to what the database holds, and the

@@ -7,6 +7,7 @@
 #include "Recordset.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <cmath>
 
 namespace hl {
@@ -54,17 +55,33 @@ QString StripNonPrintable(const QString &text)
 namespace {
 
 // A date part as the routine reads it: blanks removed, digits only.
-bool toNumber(const QString &text, int &number)
+bool toNumber(QStringView text, int &number)
 {
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty() || t.size() > 5)
-        return false;
-    for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > 127)
+    int digits = 0, n = 0;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (c.unicode() < '0' || c.unicode() > '9' || ++digits > 5)
             return false;
-    number = t.toInt();
+        n = n * 10 + (c.unicode() - '0');
+    }
+    if (digits == 0)
+        return false;
+    number = n;
     return number <= 32767;
+}
+
+// The current year, read again at most once a second: asking the clock for
+// the local date costs more than a whole date conversion.
+int currentYear()
+{
+    thread_local QElapsedTimer since;
+    thread_local int year = 0;
+    if (!since.isValid() || since.elapsed() > 1000) {
+        year = QDate::currentDate().year();
+        since.start();
+    }
+    return year;
 }
 
 QString twoDigits(int n)
@@ -118,7 +135,7 @@ QString displayToStored(const QString &date)
     // Parts of 10 or more are written as their number, so a typed leading
     // zero ("012") cannot lengthen the stored date.
     const QString stored = centuryText + twoDigits(yearOfCentury) + twoDigits(month) + twoDigits(day);
-    if (fullYear > QDate::currentDate().year() && fullYear != 9999)
+    if (fullYear > currentYear() && fullYear != 9999)
         return QStringLiteral("H");
     return stored;
 }
@@ -128,8 +145,9 @@ QString storedToDisplay(const QString &date, bool display)
     if (date.size() < 8)
         return {};
     int century, yearOfCentury, month, day;
-    if (!toNumber(date.mid(0, 2), century) || !toNumber(date.mid(2, 2), yearOfCentury)
-        || !toNumber(date.mid(4, 2), month) || !toNumber(date.mid(6, 2), day))
+    const QStringView v(date);
+    if (!toNumber(v.mid(0, 2), century) || !toNumber(v.mid(2, 2), yearOfCentury) || !toNumber(v.mid(4, 2), month)
+        || !toNumber(v.mid(6, 2), day))
         return {};
     const int fullYear = century * 100 + yearOfCentury;
     if (month < 1 || month > 12)

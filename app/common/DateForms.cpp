@@ -7,11 +7,26 @@
 #include "TextRoutines.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 
 namespace {
 
 constexpr int Spanish = 1034;
+
+// The current year, read again at most once a second: asking the clock for
+// the local date costs more than a whole date conversion, and whole
+// records of dates are converted at a time.
+int currentYear()
+{
+    thread_local QElapsedTimer since;
+    thread_local int year = 0;
+    if (!since.isValid() || since.elapsed() > 1000) {
+        year = QDate::currentDate().year();
+        since.start();
+    }
+    return year;
+}
 
 bool isZeroForm(const QString &v)
 {
@@ -103,7 +118,7 @@ QString displayToStored(const QString &v)
         return QString();
 
     const int fullYear = century * 100 + shortYear;
-    if (fullYear > QDate::currentDate().year() && fullYear != 8888 && fullYear != 9999)
+    if (fullYear > currentYear() && fullYear != 8888 && fullYear != 9999)
         return QStringLiteral("H");
     return centuryText + twoDigits(shortYear) + twoDigits(month) + twoDigits(day);
 }

@@ -37,7 +37,7 @@ EngineLibrary::EngineLibrary(const QString &path) : m_library(path) {}
 
 QFunctionPointer EngineLibrary::function(const char *name)
 {
-    const auto found = m_functions.find(name);
+    const auto found = m_functions.find(std::string_view(name));
     if (found != m_functions.end())
         return found->second;
     if (!m_library.isLoaded() && !m_library.load())

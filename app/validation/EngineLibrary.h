@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 class EngineUnavailable : public std::runtime_error
 {
@@ -100,7 +102,9 @@ private:
     }
 
     QLibrary m_library;
-    std::map<QByteArray, QFunctionPointer> m_functions;
+    // By name, found without making a key: the record copy calls the
+    // engine hundreds of times for each abstract.
+    std::map<std::string, QFunctionPointer, std::less<>> m_functions;
 };
 
 // The engine the bridge calls: the library at EngineLibraryPath(), made at

@@ -7,7 +7,10 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <vector>
 
 namespace {
 
@@ -41,10 +44,12 @@ int32_t prostatePathHandle()
 struct FieldPlan {
     QVector<int32_t> overlapHandles;
     int32_t nameHandle = -1;
+    bool textItem = false, date = false;
+    int start = 0, length = 0;
 };
 
 struct CopyPlan {
-    const hl::NAACCRLayout *layout = nullptr;
+    std::shared_ptr<const hl::NAACCRLayout> layout; // held: the plan is for this one
     int fieldsCount = 0;
     int generation = -1;
     int32_t prostate = -1;
@@ -55,10 +60,10 @@ const CopyPlan &copyPlan()
 {
     static CopyPlan plan;
     const hl::NAACCRLayout &layout = *CurrentLayout;
-    if (plan.layout == &layout && plan.fieldsCount == layout.FieldsCount() && plan.generation == EngineFieldsGeneration)
+    if (plan.layout == CurrentLayout && plan.fieldsCount == layout.FieldsCount() && plan.generation == EngineFieldsGeneration)
         return plan;
     EngineLibrary &engine = Engine();
-    plan.layout = &layout;
+    plan.layout = CurrentLayout;
     plan.fieldsCount = layout.FieldsCount();
     plan.generation = EngineFieldsGeneration;
     plan.prostate = prostatePathHandle();
@@ -67,6 +72,10 @@ const CopyPlan &copyPlan()
     for (int i = 1; i <= plan.fieldsCount; ++i) {
         FieldPlan &f = plan.fields[i];
         f.nameHandle = engine.FieldHandle(layout.FieldDescEng(i).toLatin1(), "S", QString());
+        f.textItem = layout.FieldType(i) == QLatin1String("X");
+        f.date = isDateField(layout, i);
+        f.start = layout.FieldStart(i);
+        f.length = layout.FieldLength(i);
         if (noFields)
             continue;
         const int start = layout.FieldStart(i), length = layout.FieldLength(i);
@@ -79,13 +88,45 @@ const CopyPlan &copyPlan()
 
 } // namespace
 
+namespace {
+
+// The code page's byte of each character it has (-1: none), read once from
+// its decoder: a whole record is encoded field by field for every abstract.
+const std::vector<qint16> &oemBytes()
+{
+    static const std::vector<qint16> bytes = [] {
+        std::vector<qint16> out(0x10000, -1);
+        QStringDecoder decoder("IBM850");
+        for (int b = 255; decoder.isValid() && b >= 0; --b) { // the lowest byte wins
+            const char byte = char(b);
+            const QString one = decoder.decode(QByteArrayView(&byte, 1));
+            decoder.resetState();
+            if (one.size() == 1)
+                out[one[0].unicode()] = qint16(b);
+        }
+        return out;
+    }();
+    return bytes;
+}
+
+} // namespace
+
 QByteArray OemText(const QString &text)
 {
     static QStringEncoder encoder("IBM850");
     if (!encoder.isValid())
         return text.toLatin1();
-    QByteArray out = encoder.encode(text);
-    encoder.resetState();
+    const std::vector<qint16> &bytes = oemBytes();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (int k = 0; k < text.size(); ++k) {
+        const qint16 b = bytes[text[k].unicode()];
+        if (b < 0) { // a character the page lacks: as the encoder writes it
+            out = encoder.encode(text);
+            encoder.resetState();
+            return out;
+        }
+        out[k] = char(b);
+    }
     return out;
 }
 
@@ -113,7 +154,7 @@ void LoadAbstractIntoEngine(int flag)
     bool unmarked = false;
     for (int i = 1; i <= layout.FieldsCount(); ++i) {
         const FieldPlan &field = plan.fields[i];
-        const bool textItem = layout.FieldType(i) == QLatin1String("X");
+        const bool textItem = field.textItem;
         // The fields the display type collects lose the marks that keep
         // their edits from running (only marked when SuppressInit is set).
         if ((textItem || layout.FieldRow(i) > 0 || layout.FieldInvisible(i)) && layout.FieldNumber(i) != 9999) {
@@ -124,14 +165,13 @@ void LoadAbstractIntoEngine(int flag)
         }
 
         const QString stored = layout.fieldvalue(i);
-        if (isDateField(layout, i)) {
+        if (field.date) {
             const QString date = EngineDateText(stored);
             if (field.nameHandle != -1)
                 EngineStatus =
                     engine.UpdateField(field.nameHandle, date.isEmpty() ? QByteArray(" ") : date.toLatin1(), "D6");
             else // the engine does not know it by name: by columns, in the record's date form
-                EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, recordDate(date), layout.FieldStart(i),
-                                                     layout.FieldLength(i));
+                EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, recordDate(date), field.start, field.length);
             continue;
         }
         QByteArray value;
@@ -139,7 +179,7 @@ void LoadAbstractIntoEngine(int flag)
             value = " ";
         else
             value = OemText(textItem ? working(stored).left(10) : working(stored));
-        EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, value, layout.FieldStart(i), layout.FieldLength(i));
+        EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, value, field.start, field.length);
     }
     // The prostate extension field never counts as blank for the edits of
     // several fields; marked once, after the fields were unmarked.

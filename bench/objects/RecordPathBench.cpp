@@ -1,6 +1,7 @@
 // The abstract record path at registry scale, over one generated database
-// of 100,000 abstracts (BENCH_ABSTRACTS to change): the floor (the sqlite3
-// shell writing the three abstract tables joined by key into a file), the
+// of 100,000 abstracts (BENCH_ABSTRACTS to change): the floors (the sqlite3
+// shell writing the three abstract tables joined by key into a file; and
+// Qt's SQLite driver reading the three rows of an abstract by id), the
 // NAACCR record of every abstract in key order, UpdateAbstract of 10,000
 // abstracts, a walk over GetAbstract of all rows, and opening one abstract
 // by id. Each reports its peak resident memory so far.
@@ -13,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -65,6 +68,44 @@ static void FloorSqliteShell(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * database().count());
 }
 BENCHMARK(FloorSqliteShell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The floor of UpdateAbstract through Qt's SQLite driver: one abstract's
+// three rows read by id, each by a kept statement, every value taken, in
+// transactions of as many abstracts as the updates below take. The
+// driver sets up every column of a statement at each run, so this is what
+// reading an abstract by id costs before the library does anything.
+static void FloorQtRowsById(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const int n = std::min(10000, database().count());
+    std::vector<std::unique_ptr<QSqlQuery>> reads;
+    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"}) {
+        reads.push_back(std::make_unique<QSqlQuery>(database().registry.database()));
+        reads.back()->setForwardOnly(true);
+        reads.back()->prepare(QStringLiteral("SELECT * FROM %1 WHERE AbsRefID = ?").arg(QLatin1String(table)));
+    }
+    qint64 values = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < n; k += writeBlock) {
+            db::Transaction block(database().registry); // as the updates below run
+            for (int id = k + 1; id <= std::min(n, k + writeBlock); ++id)
+                for (const auto &q : reads) {
+                    q->bindValue(0, id);
+                    if (q->exec() && q->next()) {
+                        const int columns = q->record().count();
+                        for (int c = 0; c < columns; ++c)
+                            values += q->value(c).isValid();
+                    }
+                    q->finish();
+                }
+            block.commit();
+        }
+    }
+    benchmark::DoNotOptimize(values);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(FloorQtRowsById)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void FacilityBufferInKeyOrder(benchmark::State &state)
 {

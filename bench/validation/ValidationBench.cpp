@@ -125,6 +125,7 @@ void runBatchFigures()
     t.start();
     subsystems::abstracts().BatchCompletionCheck(-1);
     const double check = t.elapsed() / 1000.0;
+    const double memory = peakResidentMiB();
     const int complete =
         registry.registry.scalar(QStringLiteral("SELECT COUNT(*) FROM Abstracts WHERE Completed = 1")).toInt();
 
@@ -146,11 +147,11 @@ void runBatchFigures()
         Engine().RunBatch(CurrentConfig.EditSetHandle, CurrentConfig.RunFlags, n);
     const double engine = t.elapsed() / 1000.0;
 
-    std::printf("batch completion check: %d abstracts in %.1f s (%d complete)\n"
+    std::printf("batch completion check: %d abstracts in %.1f s (%d complete, peak resident memory %.0f MiB)\n"
                 "  floor, walking them into the layout: %.1f s\n"
                 "  copying a layout into the engine record %d times: %.1f s\n"
                 "  floor, the engine's batch run %d times: %.1f s (%d messages each)\n",
-                count, check, complete, walk, walked, copy, walked, engine, n);
+                count, check, complete, memory, walk, walked, copy, walked, engine, n);
     std::fflush(stdout);
     AbstractRecords.reset();
 }

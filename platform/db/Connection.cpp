@@ -23,6 +23,8 @@ struct ConnectionData {
     QHash<QString, std::shared_ptr<QSqlQuery>> statements;
     std::unique_ptr<QSqlQuery> schemaVersionQuery;
     qint64 schemaVersion = -1;
+    int pins = 0;             // SchemaPin nesting
+    qint64 pinnedVersion = -1; // read when the outer pin began; -1: none
     std::shared_ptr<void> catalogCache;
     ~ConnectionData()
     {
@@ -134,6 +136,7 @@ void Connection::Open(const QString &connectionString)
     d->level = 0;
     d->statements.clear();
     d->schemaVersionQuery.reset();
+    d->pinnedVersion = -1;
     d->catalogCache.reset();
 }
 
@@ -144,6 +147,7 @@ void Connection::Close()
     QSqlDatabase db = QSqlDatabase::database(d->name, false);
     d->statements.clear();
     d->schemaVersionQuery.reset();
+    d->pinnedVersion = -1;
     d->catalogCache.reset();
     if (db.isValid() && db.isOpen()) {
         if (d->level > 0)
@@ -192,6 +196,8 @@ QSqlDatabase Connection::database() const
 qint64 Connection::schemaVersion() const
 {
     const QSqlDatabase db = database();
+    if (d->pins > 0 && d->pinnedVersion >= 0)
+        return d->pinnedVersion;
     if (!d->schemaVersionQuery) {
         d->schemaVersionQuery = std::make_unique<QSqlQuery>(db);
         d->schemaVersionQuery->setForwardOnly(true);
@@ -243,6 +249,25 @@ struct Run {
     ~Run() { q->finish(); }
 };
 } // namespace
+
+SchemaPin::SchemaPin(const Connection &c) : m_connection(c.isNull() || !c.isOpen() ? Connection() : c)
+{
+    if (m_connection.isNull())
+        return;
+    ConnectionData &d = *m_connection.d;
+    if (d.pins == 0)
+        d.pinnedVersion = m_connection.schemaVersion(); // may throw: nothing is pinned then
+    ++d.pins;
+}
+
+SchemaPin::~SchemaPin()
+{
+    if (m_connection.isNull())
+        return;
+    ConnectionData &d = *m_connection.d;
+    if (--d.pins == 0)
+        d.pinnedVersion = -1;
+}
 
 int Connection::Execute(const QString &sql, const QVariantList &params)
 {

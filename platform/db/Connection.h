@@ -60,7 +60,25 @@ public:
     bool sameAs(const Connection &o) const { return d == o.d; }
 
 private:
+    friend class SchemaPin;
     std::shared_ptr<ConnectionData> d;
+};
+
+// While one lives, the connection's schema version is read once, when the
+// outer one begins: the steps of one open of a record set (find the table,
+// its columns, the statement) ask for it again and again, and each asking
+// outside a transaction is a read of its own. Only for steps that change no
+// table.
+class SchemaPin
+{
+public:
+    explicit SchemaPin(const Connection &c);
+    ~SchemaPin();
+    SchemaPin(const SchemaPin &) = delete;
+    SchemaPin &operator=(const SchemaPin &) = delete;
+
+private:
+    Connection m_connection;
 };
 
 // Begins a transaction (or savepoint) and rolls it back when it goes out of

@@ -347,6 +347,7 @@ void readRows(RecordsetData *d, const QString &sql, const QVariantList &params, 
 // The next block of a key-ordered walk: its keys first, then its rows.
 void readNextBlock(RecordsetData *d)
 {
+    const SchemaPin pin(d->connection);
     RecordsetData::KeyBlocks &b = *d->blocks;
     d->rows.clear();
     d->pos = 0;
@@ -427,6 +428,7 @@ void finishOpen(Recordset &rs, RecordsetData *d)
 
 void Recordset::Open(const QString &source, const Connection &connection, int cursorType, int lockType, int options)
 {
+    const SchemaPin pin(connection.isNull() ? d->connection : connection);
     prepareText(d.get(), source, connection, cursorType, lockType, options);
     d->params.clear();
     Requery();
@@ -435,6 +437,7 @@ void Recordset::Open(const QString &source, const Connection &connection, int cu
 void Recordset::OpenWith(const QString &sql, const QVariantList &params, const Connection &connection,
                          int cursorType, int lockType)
 {
+    const SchemaPin pin(connection.isNull() ? d->connection : connection);
     // The values are bound at the first run: a query with ? marks cannot run without them.
     prepareText(d.get(), sql, connection, cursorType, lockType, adCmdText);
     d->params = params;
@@ -443,6 +446,7 @@ void Recordset::OpenWith(const QString &sql, const QVariantList &params, const C
 
 void Recordset::OpenRows(const RowQuery &query, const Connection &connection, int cursorType, int lockType)
 {
+    const SchemaPin pin(connection.isNull() ? d->connection : connection);
     prepareRows(d.get(), query, connection, cursorType, lockType);
     Requery();
 }
@@ -450,6 +454,7 @@ void Recordset::OpenRows(const RowQuery &query, const Connection &connection, in
 void Recordset::OpenKeyBlocks(const RowQuery &query, const QString &keyColumn, int blockSize,
                               const Connection &connection, int cursorType, int lockType)
 {
+    const SchemaPin pin(connection.isNull() ? d->connection : connection);
     prepareRows(d.get(), query, connection, cursorType, lockType);
     d->rowQuery->orderBy.clear();
     d->shape = tableShape(d->connection, d->baseTable);
@@ -492,6 +497,7 @@ bool Recordset::covers(const KeyRangeRows &range, qint64 key)
 
 void Recordset::OpenFromRange(const RowQuery &query, const KeyRangeRows &range, qint64 key, const Connection &connection)
 {
+    const SchemaPin pin(connection.isNull() ? d->connection : connection);
     takeSettings(d.get(), query.text, connection, adOpenUnspecified, adLockUnspecified);
     d->rowQuery = query;
     d->rowQuery->table = range.table;
@@ -509,6 +515,7 @@ void Recordset::OpenFromRange(const RowQuery &query, const KeyRangeRows &range, 
 
 void Recordset::Requery()
 {
+    const SchemaPin pin(d->connection);
     if (d->rowQuery) {
         // A query the program built over one table: every column, in table order.
         d->shape = tableShape(d->connection, d->baseTable);
@@ -733,6 +740,56 @@ Field Recordset::Fields(const QString &name) const
     return Field(d, i);
 }
 
+QVariant Recordset::valueAt(int index) const
+{
+    if (!d->open || index < 0 || index >= d->columnCount())
+        return Fields(index).Value(); // the error the Field route raises
+    d->requireCurrent("Fields");
+    if (d->editMode != adEditNone && d->changed[index])
+        return d->pending[index];
+    if (d->editMode == adEditAdd)
+        return QVariant();
+    return d->rows[d->pos].values[index];
+}
+
+void Recordset::setValueAt(int index, const QVariant &v)
+{
+    Fields(index).setValue(v);
+}
+
+const TableShape *Recordset::shapeKey() const
+{
+    return d->open ? d->shape.get() : nullptr;
+}
+
+std::shared_ptr<const TableShape> Recordset::shape() const
+{
+    return d->open ? d->shape : nullptr;
+}
+
+QHash<int, QVariant> Recordset::pendingChanges() const
+{
+    QHash<int, QVariant> out;
+    if (!d->open || d->editMode == adEditNone)
+        return out;
+    d->requireCurrent("Fields");
+    const bool adding = d->editMode == adEditAdd;
+    for (int c = 0; c < d->columnCount(); ++c) {
+        if (!d->changed[c])
+            continue; // reads as the row holds it
+        const QVariant &now = d->pending[c];
+        if (adding) {
+            if (!now.isNull())
+                out.insert(c, now);
+            continue;
+        }
+        const QVariant &was = d->rows[d->pos].values[c];
+        if (now != was || now.isNull() != was.isNull())
+            out.insert(c, now);
+    }
+    return out;
+}
+
 bool Recordset::HasField(const QString &name) const
 {
     return d->open && d->columnIndex(name) >= 0;
@@ -787,6 +844,7 @@ void Recordset::Update()
     d->requireOpen("Update");
     if (d->editMode == adEditNone)
         return;
+    const SchemaPin pin(d->connection);
     const TableShape &shape = *d->shape;
     // Only the columns whose value changed are written, so a column that
     // another program wrote meanwhile keeps its value. The statement of
@@ -814,14 +872,19 @@ void Recordset::Update()
         runKept(d->connection, sql, values, d->baseTable, &rowid);
     } else {
         rowid = d->rows[d->pos].rowid;
-        if (!cols.isEmpty()) {
-            values << rowid;
-            if (runKept(d->connection, "UPDATE " + table + " SET " + cols.join(" = ?, ") + " = ? WHERE rowid = ?", values,
-                        d->baseTable)
-                != 1)
-                throw DbError(DbError::ProviderError, "Recordset.Update",
-                              "The row to update is no longer in table " + d->baseTable + ".");
+        if (cols.isEmpty()) {
+            // Nothing differs from the row as read: nothing is written, and
+            // the row stays as read.
+            d->editMode = adEditNone;
+            d->currentDeleted = false;
+            return;
         }
+        values << rowid;
+        if (runKept(d->connection, "UPDATE " + table + " SET " + cols.join(" = ?, ") + " = ? WHERE rowid = ?", values,
+                    d->baseTable)
+            != 1)
+            throw DbError(DbError::ProviderError, "Recordset.Update",
+                          "The row to update is no longer in table " + d->baseTable + ".");
     }
     // Read the row back so defaults, counters, stored forms and what others
     // wrote meanwhile are seen.

@@ -10,13 +10,15 @@
 // record set over one table (a RowQuery, a table opened directly, or a
 // caller's SELECT ... FROM one table) is updatable unless its lock type is
 // read-only, and writes go back to that table by rowid: an Update writes
-// only the columns whose value changed. Values reach SQL only as bound
-// parameters.
+// only the columns whose value changed and reads the row back (one that
+// changes nothing writes and reads nothing). Values reach SQL only as
+// bound parameters.
 
 #include "Connection.h"
 #include "DbError.h"
 #include "TableShape.h"
 
+#include <QHash>
 #include <QPair>
 #include <QVariant>
 #include <QVariantList>
@@ -151,6 +153,18 @@ public:
     int FieldIndex(const QString &name) const; // -1 when missing
     QVariant value(const QString &name) const { return Fields(name).Value(); }
     void setValue(const QString &name, const QVariant &v) { Fields(name).setValue(v); }
+    // For walks of the library's own over many rows: what Fields(index)
+    // reads and writes, without making a Field each time.
+    QVariant valueAt(int index) const;
+    void setValueAt(int index, const QVariant &v);
+    // The column layout the record set holds now: it changes only when the
+    // record set is opened or read again, so a caller may keep positions
+    // found in it while this stays the same.
+    const TableShape *shapeKey() const;
+    std::shared_ptr<const TableShape> shape() const;
+    // The pending values that differ from the row as read (of an added row:
+    // every one that is not Null), by column position.
+    QHash<int, QVariant> pendingChanges() const;
 
     void AddNew();
     void Update();

@@ -263,6 +263,10 @@ TEST_F(AbstractSelection, FieldInformationIsThisSelectionsCopy)
     EXPECT_EQ(a->FieldDataType(dx), "Q");
     EXPECT_EQ(L->FieldStart(dx), 428);
     EXPECT_EQ(gateway.GetAbstract()->FieldStart(dx), 428);
+    // A change of the layout reaches the selections made after it only.
+    L->setFieldRow(dx, 12);
+    EXPECT_EQ(a->FieldRow(dx), 9);
+    EXPECT_EQ(gateway.GetAbstract()->FieldRow(dx), 12);
 }
 
 TEST_F(AbstractSelection, MaxAndMinWalkToTheEnd)

@@ -12,6 +12,7 @@
 #include "ProgramState.h"
 
 #include <QDate>
+#include <QStringEncoder>
 
 namespace {
 
@@ -196,4 +197,23 @@ TEST_F(BridgeFixture, HiddenFieldsStayUneditedAfterTheEditSetIsLoadedAgain)
     subsystems::validation().UpdateEngineField(CurFieldIndex, "C999", 0);
     subsystems::validation().RunRecordEdits(false);
     EXPECT_TRUE(messageEditNames().contains("Primary Site (NAACCR)"));
+}
+
+// The engine gets texts in its code page, byte for byte as the page's own
+// encoder writes them, also for characters the page lacks.
+TEST(EngineText, IsTheCodePagesOwnEncoding)
+{
+    QStringEncoder page("IBM850");
+    ASSERT_TRUE(page.isValid());
+    auto encoded = [&](const QString &text) {
+        const QByteArray out = page.encode(text);
+        page.resetState();
+        return out;
+    };
+    for (char16_t c = 1; c < 0x3000; ++c)
+        if (!QChar::isSurrogate(c))
+            ASSERT_EQ(OemText(QString(QChar(c))), encoded(QString(QChar(c)))) << int(c);
+    for (const QString &text : {QStringLiteral("DOE JOHN 123"), QStringLiteral("Pe\u00f1a N\u00fa\u00f1ez, \u00c1vila"),
+                                QStringLiteral("a\u20ac\u4e2db \u00e9")})
+        EXPECT_EQ(OemText(text), encoded(text)) << text.toStdString();
 }
