@@ -195,7 +195,9 @@ int32_t UpdateEngineField(int fieldIndex, const QString &value)
     hl::NAACCRLayout &layout = *CurrentLayout;
     const CopyPlan &plan = copyPlan();
     const FieldPlan &field = plan.fields[fieldIndex];
-    const QByteArray text = (value.isEmpty() ? QStringLiteral(" ") : working(value)).toLatin1();
+    // The code page of the whole-record copy, so a field run and a record run
+    // see the same bytes.
+    const QByteArray text = OemText(value.isEmpty() ? QStringLiteral(" ") : working(value));
     const int start = layout.FieldStart(fieldIndex), length = layout.FieldLength(fieldIndex);
     // The field the user has just written loses the marks that keep its edits from running.
     for (int32_t handle : field.overlapHandles)

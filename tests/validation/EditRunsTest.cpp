@@ -171,6 +171,14 @@ TEST_F(BridgeFixture, TheEngineCopyFollowsTheLayoutAndItsLimits)
     // A text item edited: as much as the working text and the field allow.
     subsystems::validation().UpdateEngineField(remarks, QString(500, 's'), 0);
     EXPECT_EQ(QString(qMin(100, CurrentLayout->FieldLength(remarks)), 's'), recordColumns(remarks).trimmed());
+    // An accented value reaches the record in the same bytes by either path.
+    CurrentLayout->setFieldvalue(lastName, QStringLiteral("PE\u00d1A"));
+    subsystems::validation().LoadAbstractIntoEngine(0);
+    const QString copied = recordColumns(lastName);
+    subsystems::validation().UpdateEngineField(lastName, QStringLiteral("DOE"), 0);
+    subsystems::validation().UpdateEngineField(lastName, QStringLiteral("PE\u00d1A"), 0);
+    EXPECT_EQ(copied, recordColumns(lastName));
+    EXPECT_NE(copied.trimmed(), QStringLiteral("PE\u00d1A")) << "the engine's code page, not Latin-1";
     // Emptying a field blanks its columns.
     CurrentLayout->setFieldvalue(lastName, QString());
     subsystems::validation().LoadAbstractIntoEngine(0);
