@@ -166,14 +166,15 @@ int32_t callInlist(Interpreter& in) {
     return guarded(in.errors(), 502, "call_inlist", [&]() -> int32_t {
         TokenReader& reader = in.reader();
         reader.VRi_GetHardToken('(', 12);
-        const std::string value = frame::textArgument(in).text;
+        frame::WorkText value(in), list(in), pattern(in);
+        frame::textArgument(in, value);
         reader.VRi_GetHardToken(',', 18);
-        const std::string list = frame::textArgument(in).text;
-        std::string pattern;
+        frame::textArgument(in, list);
+        pattern->clear();
         InlistOptions options;
         if (frame::moreArguments(in, 2047, "call_inlist")) {
-            pattern = frame::textArgument(in).text;
-            options.pattern = pattern;
+            frame::textArgument(in, pattern);
+            options.pattern = *pattern;
             if (frame::moreArguments(in, 2047, "call_inlist")) {
                 options.start = in.eval_exp();
                 if (frame::moreArguments(in, 2047, "call_inlist")) {
@@ -183,7 +184,7 @@ int32_t callInlist(Interpreter& in) {
                 }
             }
         }
-        return inlistOf(value, list, options);
+        return inlistOf(*value, *list, options);
     });
 }
 
