@@ -406,7 +406,7 @@ std::string& Interpreter::takeWorkText() {
     return *workTexts_[workTextsInUse_++];
 }
 
-int32_t Interpreter::newText(const std::string& text, int32_t kind) {
+int32_t Interpreter::newText(std::string_view text, int32_t kind) {
     std::size_t size = std::min<std::size_t>(text.size() + 1, MemoryTable::kMaxReferenceOffset);
     uint32_t handle = memory_.VRi_AllocMem(level_, kind, 0, uint32_t(size));
     unsigned char* block = memory_.VRi_LockMem(handle);

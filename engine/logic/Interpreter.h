@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuiltinTable.h"
@@ -70,7 +71,7 @@ public:
     std::string& takeWorkText();
     void giveBackWorkText() { --workTextsInUse_; }
     // A new text at the current block level (a built-in's result); its reference.
-    int32_t newText(const std::string& text, int32_t kind);
+    int32_t newText(std::string_view text, int32_t kind);
     uint32_t memoryLevel() const { return level_; }
 
     int32_t messageOverride = 0;
