@@ -32,6 +32,17 @@ Text textArgument(Interpreter& in) {
     return {in.textOf(in.eval_exp()).value_or(std::string()), false, 0};
 }
 
+void textArgument(Interpreter& in, WorkText& out) {
+    TokenReader& reader = in.reader();
+    reader.VRi_GetToken();
+    if (reader.type() == kFieldRef || reader.type() == kString) {
+        out->assign(reader.text());
+        return;
+    }
+    reader.putBack();
+    in.textInto(in.eval_exp(), *out);
+}
+
 std::string textArgument(Interpreter& in, std::size_t limit) {
     std::string text = textArgument(in).text;
     if (text.size() > limit) text.resize(limit);

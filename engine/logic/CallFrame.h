@@ -42,6 +42,25 @@ struct Text {
 };
 Text textArgument(Interpreter& in);
 
+// A working text of the interpreter for one built-in call: its room is kept
+// for the next call.
+class WorkText {
+public:
+    explicit WorkText(Interpreter& in) : in_(in), text_(in.takeWorkText()) {}
+    ~WorkText() { in_.giveBackWorkText(); }
+    WorkText(const WorkText&) = delete;
+    WorkText& operator=(const WorkText&) = delete;
+    std::string& operator*() { return text_; }
+    std::string* operator->() { return &text_; }
+
+private:
+    Interpreter& in_;
+    std::string& text_;
+};
+
+// textArgument's text into a working text.
+void textArgument(Interpreter& in, WorkText& out);
+
 // A text argument cut to its first `limit` characters.
 std::string textArgument(Interpreter& in, std::size_t limit);
 

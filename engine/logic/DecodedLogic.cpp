@@ -35,6 +35,7 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
     auto setText = [&](const char* text, std::size_t length) {
         token.textOffset = uint16_t(pool.size());
         token.textLength = uint8_t(length);
+        token.first = length > 0 ? text[0] : '\0';
         pool.append(text, length);
         pool.push_back('\0');
     };
@@ -101,7 +102,7 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
         token.type = kBranch;
         token.code = row->code;
         setText(&row->code, 1);
-        token.skip = int16_t(skip);
+        token.skip = skip;
         token.next = uint32_t(position + 5);
     } else if (row != nullptr && row->type == kConstant) {
         token.type = kConstant;
@@ -141,6 +142,16 @@ DecodedLogic::DecodedLogic(const std::string& logic) : bytes_(logic.c_str()) {
     if (bytes_.size() > kMaxDecoded) return;
     walk(bodyStart_);
     for (int k = 0; k < count; ++k) walk(std::size_t(functionOffsets_[std::size_t(k)]));
+    linkTokens();
+}
+
+// Each token learns the token read after it, so that reading on needs no
+// look-up by position.
+void DecodedLogic::linkTokens() {
+    for (DecodedToken& token : tokens_) {
+        const DecodedToken* after = tokenAt(token.next);
+        token.after = after != nullptr ? int16_t(after - tokens_.data()) : int16_t(-1);
+    }
 }
 
 // Decodes token after token from `from` until the end of a body, malformed

@@ -18,11 +18,15 @@ struct DecodedToken {
     int8_t type = 0;
     char code = 0;
     uint8_t textLength = 0;
+    char first = 0;           // the text's first character (NUL when empty)
     uint16_t textOffset = 0;  // in the decoded logic's text pool
-    int16_t skip = 0;         // branching keywords (four digits)
+    int16_t after = -1;       // the token read from `next`; -1 when not decoded
     uint32_t start = 0;       // the token's first byte (line feeds before it skipped)
     uint32_t next = 0;        // where the token after it starts
-    int32_t fieldNumber = 0;  // field references
+    union {
+        int32_t fieldNumber = 0;  // field references
+        int32_t skip;             // branching keywords (four digits)
+    };
 };
 
 // Decodes the token at `position` of `logic` (which ends at its NUL): false
@@ -54,11 +58,15 @@ public:
         const int k = slots_[position];
         return k < 0 ? nullptr : &tokens_[std::size_t(k)];
     }
+    const DecodedToken& token(int index) const { return tokens_[std::size_t(index)]; }
+    // The index of a token of this logic.
+    int indexOf(const DecodedToken& token) const { return int(&token - tokens_.data()); }
     const char* text(const DecodedToken& token) const { return pool_.data() + token.textOffset; }
     std::size_t tokenCount() const { return tokens_.size(); }
 
 private:
     void walk(std::size_t from);
+    void linkTokens();
 
     std::string bytes_;
     bool headerValid_ = false;

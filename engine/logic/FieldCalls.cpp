@@ -101,11 +101,12 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 int32_t callEmpty(Interpreter& in, FieldCallParts& p) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
         frame::openOwn(in, 2041, "call_empty");
-        std::string text = frame::textArgument(in).text;
+        frame::WorkText text(in);
+        frame::textArgument(in, text);
         int32_t result = 1;
         if (p.fieldText.lastDateForm() == ' ') {
-            if (text.size() > 80) text.resize(80);
-            for (char c : text)
+            if (text->size() > 80) text->resize(80);
+            for (char c : *text)
                 if (!isSpace(c)) result = 0;
         } else {
             // After a date field, its blank flag answers; the text is not looked at.

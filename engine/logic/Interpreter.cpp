@@ -381,7 +381,32 @@ std::string Interpreter::textArgument() {
     return textOf(eval_exp()).value_or(std::string());
 }
 
-int32_t Interpreter::newText(const std::string& text, int32_t kind) {
+void Interpreter::textInto(int32_t reference, std::string& out) const {
+    MemoryTable::Span span = memory_.resolve(uint32_t(reference));
+    if (span.data == nullptr) {
+        out.clear();
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(span.data);
+    out.assign(text, strnlen(text, span.size));
+}
+
+void Interpreter::textArgumentInto(std::string& out) {
+    reader_.VRi_GetToken();
+    if (reader_.type() == kString || reader_.type() == kFieldRef) {
+        out.assign(reader_.text());
+        return;
+    }
+    reader_.putBack();
+    textInto(eval_exp(), out);
+}
+
+std::string& Interpreter::takeWorkText() {
+    if (workTextsInUse_ == workTexts_.size()) workTexts_.push_back(std::make_unique<std::string>());
+    return *workTexts_[workTextsInUse_++];
+}
+
+int32_t Interpreter::newText(std::string_view text, int32_t kind) {
     std::size_t size = std::min<std::size_t>(text.size() + 1, MemoryTable::kMaxReferenceOffset);
     uint32_t handle = memory_.VRi_AllocMem(level_, kind, 0, uint32_t(size));
     unsigned char* block = memory_.VRi_LockMem(handle);

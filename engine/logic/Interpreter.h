@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "BuiltinTable.h"
 #include "LocalTable.h"
@@ -57,8 +59,19 @@ public:
     std::string textArgument();
     // The NUL-terminated text a value refers to; nullopt when it is no reference.
     std::optional<std::string> textOf(int32_t reference) const;
+    // The same into `out` (the empty text when it is no reference), which
+    // keeps its room.
+    void textInto(int32_t reference, std::string& out) const;
+    // textArgument into `out`.
+    void textArgumentInto(std::string& out);
+
+    // Working texts of the built-ins, taken and given back in turn (a
+    // built-in's argument may call another): their room stays for the next
+    // call, so that a run allocates nothing once warm.
+    std::string& takeWorkText();
+    void giveBackWorkText() { --workTextsInUse_; }
     // A new text at the current block level (a built-in's result); its reference.
-    int32_t newText(const std::string& text, int32_t kind);
+    int32_t newText(std::string_view text, int32_t kind);
     uint32_t memoryLevel() const { return level_; }
 
     int32_t messageOverride = 0;
@@ -101,7 +114,9 @@ private:
     BuiltinTable builtins_;
     LocalTable locals_;
     const DecodedLogic* logic_ = nullptr;
-    std::unique_ptr<DecodedLogic> readLogic_;  // logic given as bytes, decoded for its run
+    std::unique_ptr<DecodedLogic> readLogic_;
+    std::vector<std::unique_ptr<std::string>> workTexts_;
+    std::size_t workTextsInUse_ = 0;  // logic given as bytes, decoded for its run
     std::array<int32_t, kMaxCalls> callStack_{};
     int callStackIndex_ = 0;
     int32_t returnValue_ = 1;

@@ -1,5 +1,6 @@
 #include "LookupCalls.h"
 
+#include "CallFrame.h"
 #include "Interpreter.h"
 
 namespace vetra {
@@ -11,7 +12,9 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
     return guarded(in.errors(), 477, "internal_call_lookup", [&]() -> int32_t {
         TokenReader& reader = in.reader();
         reader.VRi_GetHardToken('(', 12);
-        const std::string key = in.textArgument();
+        frame::WorkText keyText(in);
+        in.textArgumentInto(*keyText);
+        const std::string& key = *keyText;
         reader.VRi_GetHardToken(',', 18);
         reader.VRi_GetToken();
         if (reader.type() != kString) in.errors().fail(2020, "get_hardtype");

@@ -38,12 +38,12 @@ Destination readDestination(Interpreter& in, int32_t notVariable, const char* ro
     return d;
 }
 
-using Writer = std::function<int32_t(const StringDestination&)>;
-
 // Runs the writer on the destination's engine-owned bytes, which are looked
 // up only now, after every argument was read. A value that refers to no
 // engine block is no destination at all. The result is the destination; for
 // the field text, which is not a block of its own, a copy of what it holds.
+// (`write` is called with the destination and answers 0 or a failure code.)
+template <class Writer>
 int32_t writeInto(Interpreter& in, FieldText& fieldText, const Destination& d, int32_t notVariable,
                   const char* routine, const Writer& write) {
     StringDestination target;
@@ -58,7 +58,7 @@ int32_t writeInto(Interpreter& in, FieldText& fieldText, const Destination& d, i
     if (target.bytes == nullptr) in.errors().fail(notVariable, routine);
     if (!d.field) return d.reference;
     const char* text = fieldText.textBuffer();
-    return in.newText(std::string(text, strnlen(text, FieldText::kTextSize)), frame::kind::kText);
+    return in.newText(std::string_view(text, strnlen(text, FieldText::kTextSize)), frame::kind::kText);
 }
 
 // strcpy and strcat: (D, S [, N]).
@@ -71,7 +71,10 @@ int32_t copyCall(Interpreter& in, FieldText& fieldText, bool append) {
         reader.VRi_GetHardToken('(', 12);
         const Destination d = readDestination(in, notVariable, routine);
         reader.VRi_GetHardToken(',', 18);
-        const std::string source = frame::textArgument(in, kTextLimit);
+        frame::WorkText sourceText(in);
+        frame::textArgument(in, sourceText);
+        if (sourceText->size() > kTextLimit) sourceText->resize(kTextLimit);
+        const std::string& source = *sourceText;
         std::optional<int32_t> count;
         if (frame::moreArguments(in, noClose, routine)) {
             count = in.eval_exp();
@@ -166,14 +169,15 @@ int32_t callInlist(Interpreter& in) {
     return guarded(in.errors(), 502, "call_inlist", [&]() -> int32_t {
         TokenReader& reader = in.reader();
         reader.VRi_GetHardToken('(', 12);
-        const std::string value = frame::textArgument(in).text;
+        frame::WorkText value(in), list(in), pattern(in);
+        frame::textArgument(in, value);
         reader.VRi_GetHardToken(',', 18);
-        const std::string list = frame::textArgument(in).text;
-        std::string pattern;
+        frame::textArgument(in, list);
+        pattern->clear();
         InlistOptions options;
         if (frame::moreArguments(in, 2047, "call_inlist")) {
-            pattern = frame::textArgument(in).text;
-            options.pattern = pattern;
+            frame::textArgument(in, pattern);
+            options.pattern = *pattern;
             if (frame::moreArguments(in, 2047, "call_inlist")) {
                 options.start = in.eval_exp();
                 if (frame::moreArguments(in, 2047, "call_inlist")) {
@@ -183,7 +187,7 @@ int32_t callInlist(Interpreter& in) {
                 }
             }
         }
-        return inlistOf(value, list, options);
+        return inlistOf(*value, *list, options);
     });
 }
 

@@ -13,6 +13,7 @@ void TokenReader::start(const std::string* logic, std::size_t position) {
     logic_ = logic != nullptr && !logic->empty() && logic->back() == '\0' ? logic : &kEmpty;
     decoded_ = nullptr;
     position_ = tokenStart_ = position;
+    current_ = next_ = -1;
     setText("", 0);
     type_ = kDelimiter;
     code_ = code::kEnd;
@@ -29,6 +30,7 @@ void TokenReader::syntaxError() { errors_.fail(2017, "VRi_GetToken"); }
 void TokenReader::setPosition(std::size_t position) {
     if (position >= logic_->size()) syntaxError();
     position_ = position;
+    next_ = -1;
 }
 
 void TokenReader::take(const DecodedToken& token, const char* text) {
@@ -46,17 +48,24 @@ void TokenReader::take(const DecodedToken& token, const char* text) {
         setText(fieldText_, length);
         return;
     }
-    setText(text, token.textLength);
+    textData_ = text;
+    textLength_ = token.textLength;
+    textReady_ = false;
+    first_ = token.first;
     if (token.type == kBranch) skip_ = token.skip;
 }
 
 int8_t TokenReader::VRi_GetToken() {
     if (decoded_ != nullptr) {
-        if (const DecodedToken* token = decoded_->tokenAt(position_)) {
+        const DecodedToken* token = next_ >= 0 ? &decoded_->token(next_) : decoded_->tokenAt(position_);
+        if (token != nullptr) {
+            current_ = decoded_->indexOf(*token);
+            next_ = token->after;
             take(*token, decoded_->text(*token));
             return type_;
         }
     }
+    current_ = next_ = -1;
     // A position the decoding did not reach: read the bytes here.
     DecodedToken token;
     pool_.clear();

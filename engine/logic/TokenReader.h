@@ -33,7 +33,10 @@ public:
     const std::string& logic() const { return *logic_; }
 
     int8_t VRi_GetToken();
-    void putBack() { position_ = tokenStart_; }
+    void putBack() {
+        position_ = tokenStart_;
+        next_ = current_;
+    }
     // Reads a token and fails with 2073 + id (2073 for ids outside 1..24)
     // unless its text begins with `expected`.
     void VRi_GetHardToken(char expected, int id);
@@ -50,12 +53,12 @@ public:
         return text_;
     }
     // The first character of the text; NUL when it is empty.
-    char first() const { return textLength_ > 0 ? textData_[0] : '\0'; }
+    char first() const { return first_; }
     int32_t fieldNumber() const { return fieldNumber_; }
     // The skip count of the branching keyword just read.
     int32_t skipCount() const { return skip_; }
     bool isEnd() const { return type_ == kDelimiter && code_ == code::kEnd; }
-    bool is(char c) const { return textLength_ > 0 && textData_[0] == c; }
+    bool is(char c) const { return first_ == c && textLength_ > 0; }
 
     std::size_t position() const { return position_; }
     std::size_t tokenStart() const { return tokenStart_; }
@@ -70,6 +73,8 @@ public:
         textData_ = text_.data();
         textLength_ = text_.size();
         textReady_ = true;
+        first_ = text_.empty() ? '\0' : text_[0];
+        current_ = next_ = -1;
     }
 
 private:
@@ -78,6 +83,7 @@ private:
         textData_ = text;
         textLength_ = length;
         textReady_ = false;
+        first_ = length > 0 ? text[0] : '\0';
     }
     [[noreturn]] void syntaxError();
 
@@ -93,6 +99,10 @@ private:
     std::size_t textLength_ = 0;
     mutable std::string text_;
     mutable bool textReady_ = true;
+    char first_ = '\0';
+    // Decoded tokens: the one just read and the one read next from the
+    // current position (-1: found by position).
+    int current_ = -1, next_ = -1;
     char fieldText_[kMaxText + 1] = {};
     int8_t type_ = kDelimiter;
     char code_ = code::kEnd;

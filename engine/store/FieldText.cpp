@@ -54,6 +54,23 @@ struct DateForm {
 constexpr DateForm kTextForms[] = {{'1', 8}, {'3', 6}, {'5', 8}, {'6', 10}, {'7', 6},
                                    {'8', 8}, {'9', 6}, {'A', 4}};
 
+// The decimal form of a value, as printf's %ld writes it; called for every
+// date and binary field read, so without printf's cost.
+void writeDecimal(char* out, int32_t value) {
+    char digits[12];
+    int n = 0;
+    uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *out++ = '-';
+    while (n > 0) *out++ = digits[--n];
+    *out = '\0';
+}
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 int32_t formWidth(char form) {
     for (const DateForm& f : kTextForms)
         if (f.form == form) return f.width;
@@ -198,7 +215,7 @@ void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) 
     default:
         return;
     }
-    if (value != 0) std::snprintf(text_, sizeof text_, "%ld", long(value));
+    if (value != 0) writeDecimal(text_, value);
 }
 
 const char* FieldText::VRi_FldAccess(int32_t field) {
@@ -212,7 +229,7 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
         int32_t length = row.length < kMaxText ? row.length : kMaxText;
         std::memcpy(text_, bytes, std::size_t(length));
         text_[length] = '\0';
-        char kind = char(std::toupper(static_cast<unsigned char>(row.typeCode[0])));
+        const char kind = upperAscii(row.typeCode[0]);
         if (kind == 'D') {
             char form = row.typeCode[1];
             lastDateForm_ = form;
@@ -220,7 +237,7 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
             if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
             readDate(bytes, row.length, form);
         } else if (kind == 'I' || kind == 'L') {
-            std::snprintf(text_, sizeof text_, "%ld", long(DatePart{bytes, row.length}.binary()));
+            writeDecimal(text_, DatePart{bytes, row.length}.binary());
         }
         return text_;
     });

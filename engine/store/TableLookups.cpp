@@ -27,6 +27,29 @@ std::string columnText(const std::string& text, int32_t n, int32_t m) {
     return VRi_SubStr(text.data(), text.size(), start, m > 0 ? std::size_t(m) : 0);
 }
 
+int32_t TableLookups::seek(const MetaDirectoryEntry& entry, const std::string& tag, const std::string& key,
+                           int32_t mode, int32_t recordLimit) {
+    // Offset, size, limit and mode in front, then the tag and the key after
+    // a separator no tag holds.
+    seekKey_.clear();
+    const int64_t numbers[4] = {entry.indexImageOffset, entry.indexImageSize, recordLimit, mode};
+    seekKey_.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    seekKey_.append(tag);
+    seekKey_.push_back('\0');
+    seekKey_.append(key);
+    auto known = seekAnswers_.find(seekKey_);
+    if (known != seekAnswers_.end()) {
+        index_.VRi_indexcleanup();  // as after a seek: no search stays positioned
+        return known->second;
+    }
+    const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, tag, key, mode,
+                                           recordLimit);
+    index_.VRi_indexcleanup();
+    if (seekAnswers_.size() >= kMaxSeekAnswers) seekAnswers_.clear();
+    seekAnswers_.emplace(seekKey_, r);
+    return r;
+}
+
 int32_t TableLookups::VRi_StrLookUp(const std::string& keyText, const std::string& name, int32_t n,
                                     int32_t m, std::string* out, int32_t mode,
                                     int32_t tableOpenMode) {
@@ -50,9 +73,7 @@ int32_t TableLookups::VRi_StrLookUp(const std::string& keyText, const std::strin
         };
         std::string& record = record_;
         if (table->kind == OpenTable::Records && hasTag && table->entry.indexImageOffset != 0) {
-            int32_t r = index_.VRi_indexseek(table->entry.indexImageOffset, table->entry.indexImageSize,
-                                             tag, key, mode, table->recordCount);
-            index_.VRi_indexcleanup();
+            const int32_t r = seek(table->entry, tag, key, mode, table->recordCount);
             if (r < 1 || !MetaTables::seekRecord(*table, r)) return 0;
             return tables_.VRi_Tblreadrec(record, *table, false) == 1 ? give(record) : 0;
         }
@@ -107,9 +128,7 @@ int64_t TableLookups::VRi_IdxLookUp(const std::string& keyText, const std::strin
     if (!table || table->kind != OpenTable::Records) return 0;
     std::string key = keyText.substr(0, kMaxKey);
     VRi_TrimRight(key);
-    int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, tag, key, mode,
-                                     table->recordCount);
-    index_.VRi_indexcleanup();
+    const int32_t r = seek(entry, tag, key, mode, table->recordCount);
     if (r < 1) return -1;
     return table->dataStart + int64_t(r - 1) * table->recordLength + 1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "CompactIndex.h"
 #include "EngineErrors.h"
@@ -30,12 +31,24 @@ public:
         return VRi_IdxLookUp(key, name, CompactIndex::kExact);
     }
 
+    // Index seeks answered so far are kept up to this many; when full the
+    // answers start again.
+    static constexpr std::size_t kMaxSeekAnswers = 16384;
+
 private:
+    // The record number the tag gives for the key: the metafile does not
+    // change while it is open, so a seek that answered once answers the
+    // same again. A seek that fails is never kept and fails again.
+    int32_t seek(const MetaDirectoryEntry& entry, const std::string& tag, const std::string& key,
+                 int32_t mode, int32_t recordLimit);
+
     EngineErrors& errors_;
     MetaTables& tables_;
     CompactIndex& index_;
     // Working texts of a lookup, kept so that their room serves the next one.
     std::string tableName_, tag_, key_, record_;
+    std::string seekKey_;
+    std::unordered_map<std::string, int32_t> seekAnswers_;
 };
 
 // Splits TABLE.EXT.TAG at its second point; tag empty when there is none.

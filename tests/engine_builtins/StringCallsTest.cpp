@@ -150,6 +150,29 @@ TEST_F(BuiltinCalls, StringResultsStayInsideTheEngine) {
     EXPECT_EQ(4, run("char a[4]; strcpy(a, \"ABCD\", 4); return strlen(a);").result);
 }
 
+TEST_F(BuiltinCalls, TextArgumentsOfNestedCallsStayApart) {
+    // The built-ins read their text arguments into working texts kept from
+    // call to call: a call inside another's argument must not change the
+    // texts the outer call read already. Texts longer than 15 characters.
+    const std::string alphabet = "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"";
+    expectCases({
+        {"return inlist(left(" + alphabet + ", 20), left(" + alphabet +
+             ", inlist(\"QRSTUVWXYZ0123456\", \"0,QRSTUVWXYZ0123456\") * 20));", 1},
+        {"char a[40]; strcpy(a, left(" + alphabet + ", 18 + inlist(" + alphabet + ", \"A,B\"))); "
+             "return inlist(a, \"X,ABCDEFGHIJKLMNOPQR\") * 10 + strlen(a);", 28},
+        {"char a[40]; strcpy(a, " + alphabet + "); strcat(a, left(" + alphabet + ", 3)); "
+             "return strlen(a) * 10 + inlist(a, \"ABCDEFGHIJKLMNOPQRSTUVWXYZABC\");", 291},
+        // The same lookup twice, then one that misses and one that hits again.
+        {R"(return lookup(#20, "CODES.DBF.CODE") * 1000 + lookup(#20, "CODES.DBF.CODE") * 100 +
+                   lookup("ZZZZ", "CODES.DBF.CODE") * 10 + lookup("D500", "CODES.DBF.CODE");)", 1101},
+    }, [this] { put(20, "D500"); });
+    // Run after run on one engine: each reads its own texts.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(1, run("return inlist(left(" + alphabet + ", 17), \"ABCDEFGHIJKLMNOPQ\");").result);
+        EXPECT_EQ(0, run("return inlist(left(" + alphabet + ", 16), \"ABCDEFGHIJKLMNOPQ\");").result);
+    }
+}
+
 TEST_F(BuiltinCalls, LookupKeysAreTrimmed) {
     expectCases(
         {
