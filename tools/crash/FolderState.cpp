@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -73,7 +74,7 @@ bool printArchive(const QString &name)
     QStringList written;
     try {
         written = ZipHost::extractAll(path, scratch.path());
-    } catch (const ZipHost::ZipError &e) {
+    } catch (const ZipError &e) {
         std::printf("archive\t%s\tdamaged\t%s\n", qPrintable(name), qPrintable(e.description()));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "FolderState.h"
 #include "ProgramEnd.h"
+#include "ProgramState.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -25,19 +26,24 @@ int main(int argc, char **argv)
     const QByteArray operation = argv[2];
     const QString arg = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     try {
-        if (operation == "prepare") return Prepare(folder, arg.toInt());
-        StartUp(folder);
         int status = 2;
-        if (operation == "start") status = 0;
-        else if (operation == "state") status = PrintFolderState();
-        else if (operation == "save-new") status = SaveNewAbstract();
-        else if (operation == "save-changed") status = SaveChangedAbstract();
-        else if (operation == "naaccr-file") status = WriteNAACCRFile(arg, argc > 4 ? std::atoi(argv[4]) : 1000);
-        else if (operation == "import") status = ImportFile(arg);
-        else if (operation == "delete") status = DeleteAbstracts();
-        else if (operation == "backup") status = Backup();
-        else std::fprintf(stderr, "unknown operation %s\n", operation.constData());
+        if (operation == "prepare") {
+            status = Prepare(folder, arg.toInt());
+        } else {
+            StartUp(folder);
+            if (operation == "start") status = 0;
+            else if (operation == "state") status = PrintFolderState();
+            else if (operation == "save-new") status = SaveNewAbstract();
+            else if (operation == "save-changed") status = SaveChangedAbstract();
+            else if (operation == "naaccr-file") status = WriteNAACCRFile(arg, argc > 4 ? std::atoi(argv[4]) : 1000);
+            else if (operation == "import") status = ImportFile(arg);
+            else if (operation == "delete") status = DeleteAbstracts();
+            else if (operation == "backup") status = Backup();
+            else std::fprintf(stderr, "unknown operation %s\n", operation.constData());
+        }
+        // The program-wide connections close before Qt's database statics go.
         ShutDown();
+        ResetProgramState();
         return status;
     } catch (const ProgramEnd &) {
         std::fprintf(stderr, "the program ended at start-up\n");

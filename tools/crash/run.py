@@ -79,8 +79,10 @@ def prepare(build, work, op):
         drive(build, base, "naaccr-file", os.path.join(work, "import.txt"), "1000", check=True)
     if op == "upgrade":
         # The abstract database as an older version of the program left it.
-        old = os.path.join(data, "TAVRIN.MDB")
-        os.remove(old)
+        old = next(os.path.join(data, f) for f in os.listdir(data) if f.upper() == "TAVRIN.MDB")
+        for leftover in (old, old + "-wal", old + "-shm"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
         with open(os.path.join(ROOT, "tests", "data", "upgrade", "tavrin-0.9.sql")) as sql:
             subprocess.run(["sqlite3", old], stdin=sql, check=True)
     return base
@@ -88,7 +90,7 @@ def prepare(build, work, op):
 
 def data_folder(program):
     for dirpath, _, files in os.walk(program):
-        if "TAVRIN.MDB" in files and os.path.basename(dirpath) != "MDBS":
+        if "TAVRIN.MDB" in (f.upper() for f in files):
             return dirpath
     raise SystemExit("no data folder under " + program)
 

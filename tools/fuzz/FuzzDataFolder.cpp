@@ -52,7 +52,9 @@ void OpenFuzzDataFolder()
     static int argc = 1;
     static char name[] = "tavrin-fuzz";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own statics go first, and a QApplication
+    // destroyed after them crashes in Qt.
+    new QApplication(argc, argv);
     static ScriptedMessages messages; // every box gets its first button
     static NoFolderDialog folderDialog;
 
@@ -77,7 +79,12 @@ void OpenFuzzDataFolder()
     DataGateway->SetNAACCRLayout(CurrentLayout);
     CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
     CurrentUserID = QStringLiteral("FUZ");
-    std::atexit([] { QDir(rootFolder()).removeRecursively(); });
+    std::atexit([] {
+        // The program-wide connections go before Qt's database statics do.
+        CloseDatabases();
+        ResetProgramState();
+        QDir(rootFolder()).removeRecursively();
+    });
 }
 
 QString FuzzScratchFile(const QString &name)

@@ -39,12 +39,14 @@ def run(build, seconds, target, seeds):
         os.makedirs(folder, exist_ok=True)
     max_len = "-max_len=%d" % MAX_LEN.get(target, 4096)
     log = os.path.join(build, target + ".log")
+    env = dict(os.environ, LSAN_OPTIONS="suppressions=" + os.path.join(HERE, "lsan.supp"),
+               QT_QPA_PLATFORM="offscreen")
     start = children_cpu()
     with open(log, "w") as out:
         rc = subprocess.call(["nice", "-n", "10", binary, "-max_total_time=%d" % seconds, "-timeout=30",
                               "-rss_limit_mb=4096", max_len, "-artifact_prefix=" + findings + "/",
                               "-print_final_stats=1", corpus, os.path.join(seeds, target)],
-                             stdout=out, stderr=subprocess.STDOUT)
+                             stdout=out, stderr=subprocess.STDOUT, env=env)
     cpu = children_cpu() - start
     text = open(log, errors="replace").read()
     runs = re.findall(r"stat::number_of_executed_units:\s*(\d+)", text)
@@ -53,7 +55,7 @@ def run(build, seconds, target, seeds):
 
     merged = tempfile.mkdtemp()
     subprocess.call([binary, "-merge=1", max_len, merged, corpus], stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL)
+                    stderr=subprocess.DEVNULL, env=env)
     if os.listdir(merged):
         shutil.rmtree(corpus)
         shutil.move(merged, corpus)
@@ -69,10 +71,13 @@ def run(build, seconds, target, seeds):
 def main():
     build, seconds = os.path.abspath(sys.argv[1]), int(sys.argv[2])
     targets = sys.argv[3:] or TARGETS
-    seeds = os.path.join(build, "fuzz-seeds")
-    shutil.rmtree(seeds, ignore_errors=True)
-    subprocess.check_call([sys.executable, os.path.join(HERE, "make_seeds.py"), build, seeds])
-    ok = all([run(build, seconds, t, seeds) for t in targets])
+    # Seeds of this run only, so that runs of different targets can go side by side.
+    seeds = tempfile.mkdtemp(prefix="fuzz-seeds-", dir=build)
+    try:
+        subprocess.check_call([sys.executable, os.path.join(HERE, "make_seeds.py"), build, seeds])
+        ok = all([run(build, seconds, t, seeds) for t in targets])
+    finally:
+        shutil.rmtree(seeds, ignore_errors=True)
     sys.exit(0 if ok else 1)
 
 
