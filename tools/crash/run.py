@@ -58,7 +58,10 @@ def state(build, folder):
             problems.append("%s kept damaged: %s" % (cells[1], " ".join(cells[3:])))
         if cells[0] == "files":
             files = cells[1] if len(cells) > 1 else ""
-        elif cells[0] != "integrity":
+        elif cells[0] == "counter" or (cells[0] == "table" and cells[1] == "TAVRIN.MDB"):
+            # The abstract database is compared; an archive only has to be
+            # whole (a deletion archive finished before the kill is a copy
+            # of the database as it still is).
             facts.append(line)
     return facts, problems, files
 

@@ -28,9 +28,15 @@ void emptyNowAndThen()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// The data folder is made before the clock of the first input starts.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     OpenFuzzDataFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     emptyNowAndThen();
     const QString path = FuzzScratchFile(QStringLiteral("import.txt"));
     if (!WriteFuzzScratch(path, reinterpret_cast<const char *>(data), qsizetype(size))) return 0;

@@ -20,10 +20,16 @@ public:
 
 } // namespace
 
+// The data folder is made before the clock of the first input starts.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    OpenFuzzDataFolder();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0) return 0;
-    OpenFuzzDataFolder();
     static ScratchFile dialog;
     static bool installed = false;
     if (!installed) {
