@@ -33,6 +33,29 @@ configure_and_build() {
   cmake --build "$build" --parallel "$(nproc)"
 }
 
+# The fuzz build: clang with libFuzzer and the sanitizers, in a folder of its
+# own; then each target runs for a while (tools/fuzz/run.py).
+fuzz_packages=(clang libclang-rt-14-dev)
+fuzz() {
+  packages+=("${fuzz_packages[@]}")
+  install_missing
+  local fbuild="${TAVRIN_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tavrin-ccache}" CCACHE_BASEDIR="$here"
+  CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTAVRIN_FUZZ=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+  cmake --build "$fbuild" --parallel "$(nproc)" --target fuzz_all metabuild
+  python3 "$here/tools/fuzz/run.py" "$fbuild" "$@"
+}
+
+# The crash harness: the normal build, then tools/crash/run.py kills program
+# operations at many points under strace and checks the next start.
+crash() {
+  packages+=(strace)
+  install_missing
+  configure_and_build
+  python3 "$here/tools/crash/run.py" "$build" "$@"
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -49,8 +72,16 @@ case "${1:-}" in
     install_missing
     configure_and_build
     ;;
+  fuzz)
+    shift
+    fuzz "${@:-60}"
+    ;;
+  crash)
+    shift
+    crash "$@"
+    ;;
   *)
-    echo "usage: tools/dev.sh run|test|build" >&2
+    echo "usage: tools/dev.sh run|test|build|fuzz [SECONDS [TARGET...]]|crash [--points N] [OPERATION...]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,58 @@
+// crashdrive PROGRAM_FOLDER OPERATION [ARG]
+// Operations: prepare COUNT, save-new, save-changed, naaccr-file FILE COUNT,
+// import FILE, delete, backup, start (start-up only: an upgrade), state.
+// Exit status: 0 done, 1 the operation reported a failure, 2 bad use or a
+// start-up that failed.
+#include "CrashOperations.h"
+#include "DbError.h"
+#include "FolderState.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: crashdrive PROGRAM_FOLDER OPERATION [ARG...]\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QByteArray operation = argv[2];
+    const QString arg = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    try {
+        int status = 2;
+        if (operation == "prepare") {
+            status = Prepare(folder, arg.toInt());
+        } else {
+            StartUp(folder);
+            if (operation == "start") status = 0;
+            else if (operation == "state") status = PrintFolderState();
+            else if (operation == "save-new") status = SaveNewAbstract();
+            else if (operation == "save-changed") status = SaveChangedAbstract();
+            else if (operation == "naaccr-file") status = WriteNAACCRFile(arg, argc > 4 ? std::atoi(argv[4]) : 1000);
+            else if (operation == "import") status = ImportFile(arg);
+            else if (operation == "delete") status = DeleteAbstracts();
+            else if (operation == "backup") status = Backup();
+            else std::fprintf(stderr, "unknown operation %s\n", operation.constData());
+        }
+        // The program-wide connections close before Qt's database statics go.
+        ShutDown();
+        ResetProgramState();
+        return status;
+    } catch (const ProgramEnd &) {
+        std::fprintf(stderr, "the program ended at start-up\n");
+        return 2;
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "database: %s\n", e.what());
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Crash harness, run by hand (never in CI): kills an operation of the program
+with SIGKILL at many points and checks what the next start finds.
+
+usage: run.py BUILD_DIR [--points N] [--keep] [OPERATION...]
+operations: save-new save-changed import delete backup upgrade
+
+For each operation a program folder is prepared once (the shipped master
+and 200 abstracts). The operation runs once whole under strace, which lists
+the write system calls of its main thread (write, pwrite64, writev,
+ftruncate, fsync, fdatasync, rename, unlink and their variants); N of them,
+spread evenly over the run, become kill points. At each point a fresh copy
+of the folder runs the operation again and strace kills it with SIGKILL as
+that call is entered, so every write before it happened and none after.
+Then `crashdrive state` starts the program on the folder and reports the
+integrity check of each database, a digest of every table of the abstract
+database, the id counter against the largest id, and the archives. A point
+passes when the start opens the folder, every check is ok, and the digest
+equals the state before the operation or the state after it.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+WRITES = ["write", "pwrite64", "writev", "pwritev", "pwritev2", "ftruncate", "fsync", "fdatasync",
+          "rename", "renameat", "renameat2", "unlink", "unlinkat"]
+OPERATIONS = ["save-new", "save-changed", "import", "delete", "backup", "upgrade"]
+
+
+def drive(build, folder, *args, strace=None, check=False):
+    command = [os.path.join(build, "toolbin", "crashdrive"), folder, *args]
+    if strace:
+        command = ["strace", "-f", "-qq", *strace, "--", *command]
+    result = subprocess.run(command, capture_output=True, text=True, errors="replace")
+    if check and result.returncode != 0:
+        raise SystemExit("crashdrive %s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr))
+    return result
+
+
+def state(build, folder):
+    """The folder's state as the next start finds it: (facts compared, problems)."""
+    result = drive(build, folder, "state")
+    facts, problems, files = [], [], ""
+    if result.returncode == 2:
+        return None, ["start failed: " + result.stderr.strip()[-300:]], ""
+    for line in result.stdout.splitlines():
+        cells = line.split("\t")
+        if cells[0] == "integrity" and cells[2] != "ok":
+            problems.append("integrity of %s: %s" % (cells[1], cells[2]))
+        elif cells[0] == "counter" and cells[4] != "consistent":
+            problems.append("id counter %s behind the largest id %s" % (cells[1], cells[3]))
+        elif cells[0] == "archive" and cells[2] == "damaged":
+            problems.append("%s kept damaged: %s" % (cells[1], " ".join(cells[3:])))
+        if cells[0] == "files":
+            files = cells[1] if len(cells) > 1 else ""
+        elif cells[0] == "counter" or (cells[0] == "table" and cells[1] == "TAVRIN.MDB"):
+            # The abstract database is compared; an archive only has to be
+            # whole (a deletion archive finished before the kill is a copy
+            # of the database as it still is).
+            facts.append(line)
+    return facts, problems, files
+
+
+def operation_args(op, work):
+    if op == "import":
+        return ["import", os.path.join(work, "import.txt")]
+    if op == "upgrade":
+        return ["start"]
+    return [op]
+
+
+def prepare(build, work, op):
+    base = os.path.join(work, "base-" + op)
+    drive(build, base, "prepare", "200", check=True)
+    data = data_folder(base)
+    if op == "import":
+        drive(build, base, "naaccr-file", os.path.join(work, "import.txt"), "1000", check=True)
+    if op == "upgrade":
+        # The abstract database as an older version of the program left it.
+        old = next(os.path.join(data, f) for f in os.listdir(data) if f.upper() == "TAVRIN.MDB")
+        for leftover in (old, old + "-wal", old + "-shm"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+        with open(os.path.join(ROOT, "tests", "data", "upgrade", "tavrin-0.9.sql")) as sql:
+            subprocess.run(["sqlite3", old], stdin=sql, check=True)
+    return base
+
+
+def data_folder(program):
+    for dirpath, _, files in os.walk(program):
+        if "TAVRIN.MDB" in (f.upper() for f in files):
+            return dirpath
+    raise SystemExit("no data folder under " + program)
+
+
+def write_calls(trace_file):
+    """The write calls of the main thread, in order, as (name, ordinal among its name, text)."""
+    calls, seen, main = [], {}, None
+    pattern = re.compile(r"^(\d+)\s+(\w+)\((.*)")
+    for line in open(trace_file, errors="replace"):
+        m = pattern.match(line)
+        if not m:
+            continue
+        pid, name, rest = m.groups()
+        main = main or pid
+        if pid != main or name not in WRITES:
+            continue
+        seen[name] = seen.get(name, 0) + 1
+        if name == "write" and re.match(r"[12],", rest):
+            continue  # the driver's own output
+        calls.append((name, seen[name], line.strip()[:120]))
+    return calls
+
+
+def copy(base, target):
+    shutil.rmtree(target, ignore_errors=True)
+    shutil.copytree(base, target, symlinks=True)
+
+
+def run_operation(build, work, op, points):
+    base = prepare(build, work, op)
+    args = operation_args(op, work)
+    scratch = os.path.join(work, "run-" + op)
+
+    copy(base, scratch)
+    before, problems, before_files = state(build, scratch)
+    if problems:
+        raise SystemExit("%s: the prepared folder is not sound: %s" % (op, problems))
+
+    copy(base, scratch)
+    trace = os.path.join(work, op + ".trace")
+    whole = drive(build, scratch, *args, strace=["-o", trace, "-e", "trace=" + ",".join(WRITES)])
+    if whole.returncode != 0:
+        raise SystemExit("%s: the uninterrupted run failed: %s" % (op, whole.stderr[-500:]))
+    after, problems, after_files = state(build, scratch)
+    if problems:
+        raise SystemExit("%s: the uninterrupted run leaves problems: %s" % (op, problems))
+
+    calls = write_calls(trace)
+    chosen = sorted({round(i * (len(calls) - 1) / max(points - 1, 1)) for i in range(points)}) if calls else []
+    outcome = {"before": 0, "after": 0, "failed": 0}
+    failures, leftovers = [], set()
+    for index in chosen:
+        name, ordinal, text = calls[index]
+        copy(base, scratch)
+        killed = drive(build, scratch, *args,
+                       strace=["-o", "/dev/null", "-e", "trace=" + name, "-e",
+                               "inject=%s:signal=KILL:when=%d" % (name, ordinal)])
+        facts, problems, files = state(build, scratch)
+        if killed.returncode == 0:
+            problems = problems + ["the kill did not happen"]
+        if not problems and facts == before:
+            outcome["before"] += 1
+        elif not problems and facts == after:
+            outcome["after"] += 1
+        else:
+            outcome["failed"] += 1
+            if not problems:
+                problems = ["neither the state before nor after: " +
+                            "; ".join(sorted(set(facts or []) ^ set(after))[:4])]
+            failures.append("  write call %d of %d (%s): %s" % (index + 1, len(calls), text, "; ".join(problems)))
+        known = set(before_files.split()) | set(after_files.split())
+        leftovers |= set(files.split()) - known
+    print("%-13s %5d write calls, %3d kill points: %3d before, %3d after, %3d failed%s" % (
+        op, len(calls), len(chosen), outcome["before"], outcome["after"], outcome["failed"],
+        ("; files left: " + " ".join(sorted(leftovers))) if leftovers else ""), flush=True)
+    for f in failures:
+        print(f, flush=True)
+    return outcome["failed"] == 0
+
+
+def main():
+    args = sys.argv[1:]
+    if not args:
+        raise SystemExit(__doc__)
+    build = os.path.abspath(args.pop(0))
+    points, keep = 25, False
+    if "--points" in args:
+        i = args.index("--points")
+        points = int(args[i + 1])
+        del args[i:i + 2]
+    if "--keep" in args:
+        args.remove("--keep")
+        keep = True
+    ops = args or OPERATIONS
+    if shutil.which("strace") is None:
+        raise SystemExit("strace is missing (tools/dev.sh crash installs it)")
+    work = tempfile.mkdtemp(prefix="tavrin-crash-")
+    try:
+        ok = all([run_operation(build, work, op, points) for op in ops])
+    finally:
+        if keep:
+            print("kept", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
