@@ -6,6 +6,7 @@
 #include "ProgramState.h"
 #include "WindowGeometry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,8 +58,14 @@ frmaddZIP::frmaddZIP(QWidget *parent)
 frmaddZIP &frmaddZIP::host()
 {
     auto &host = theHost();
-    if (!host)
+    if (!host) {
         host.reset(new frmaddZIP);
+        // A window must go while the application still exists: left to the
+        // end of the process it was destroyed after it, and the program
+        // crashed on its way out after every backup.
+        static const bool registered = (qAddPostRoutine(&frmaddZIP::discard), true);
+        Q_UNUSED(registered);
+    }
     return *host;
 }
 
