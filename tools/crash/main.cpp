@@ -43,6 +43,9 @@ int main(int argc, char **argv)
             else if (operation == "backup") status = Backup();
             else std::fprintf(stderr, "unknown operation %s\n", operation.constData());
         }
+        if (status != 0)
+            for (const auto &shown : messages.shown())
+                std::fprintf(stderr, "message: %s\n", qPrintable(shown.text));
         // The program-wide connections close before Qt's database statics go.
         ShutDown();
         ResetProgramState();
