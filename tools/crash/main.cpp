@@ -8,6 +8,7 @@
 #include "FolderState.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
+#include "ScriptedMessages.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ScriptedMessages messages; // a message box takes its first button: nobody is there to click
     if (argc < 3) {
         std::fprintf(stderr, "usage: crashdrive PROGRAM_FOLDER OPERATION [ARG...]\n");
         return 2;
@@ -41,6 +43,9 @@ int main(int argc, char **argv)
             else if (operation == "backup") status = Backup();
             else std::fprintf(stderr, "unknown operation %s\n", operation.constData());
         }
+        if (status != 0)
+            for (const auto &shown : messages.shown())
+                std::fprintf(stderr, "message: %s\n", qPrintable(shown.text));
         // The program-wide connections close before Qt's database statics go.
         ShutDown();
         ResetProgramState();
