@@ -2,6 +2,7 @@
 
 #include "CriterionBoxes.h"
 #include "JetVal.h"
+#include "ListingQuery.h"
 #include "ListingReports.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
@@ -261,32 +262,8 @@ void frmRptSearch::cmdRetrieve_Click()
     SqlTextValues = query.values;
     SearchSql = query.listSql;
 
-    int n = 0;
-    try {
-        RegisterValFunction(RegistryConnection);
-        n = OpenSharedRecordset(RegistryConnection, query.listSql, query.values);
-    } catch (const std::exception &) {
-        n = 0;
-    }
-    if (n == 0) {
-        lblQueryStatus->setText(TextByNumber(728));
-        return;
-    }
-    lblQueryStatus->setText(n == 1 ? TextByNumber(729) : QString::number(n) + TextByNumber(730));
-    SetHourglassPointer();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(n);
-    SharedRecordset.MoveFirst();
-    for (int i = 0; i < n && !SharedRecordset.EOF_(); ++i) {
-        auto *item = new QTreeWidgetItem(SelectedCasesRow(SharedRecordset));
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-        SharedRecordset.MoveNext();
-    }
-    lstResults->addTopLevelItems(items);
-    lstResults->resort();
-    lstResults->fitNarrowColumns();
-    SetDefaultPointer();
+    if (FillListFromQuery(*lstResults, *lblQueryStatus, query.listSql, query.values, SelectedCasesRow) > 0)
+        lstResults->resort();
 }
 
 bool frmRptSearch::runPreview(bool (*run)(int, bool))

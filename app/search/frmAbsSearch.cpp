@@ -4,6 +4,7 @@
 #include "AbsFindRows.h"
 #include "CriterionBoxes.h"
 #include "JetVal.h"
+#include "ListingQuery.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -203,33 +204,11 @@ void frmAbsSearch::cmdRetrieve_Click()
     const SearchQuery query = BuildFindQuery(c);
     SearchSql = query.sql;
 
-    int n = 0;
-    if (query.runnable) {
-        try {
-            RegisterValFunction(RegistryConnection);
-            n = OpenSharedRecordset(RegistryConnection, query.sql, query.params);
-        } catch (const std::exception &) {
-            n = 0;
-        }
-    }
-    if (n == 0) {
+    if (!query.runnable) {
         lblQueryStatus->setText(TextByNumber(728));
         return;
     }
-    lblQueryStatus->setText(n == 1 ? TextByNumber(729) : QString::number(n) + TextByNumber(730));
-    SetHourglassPointer();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(n);
-    SharedRecordset.MoveFirst();
-    for (int i = 0; i < n && !SharedRecordset.EOF_(); ++i) {
-        auto *item = new QTreeWidgetItem(FindListRow(SharedRecordset));
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-        SharedRecordset.MoveNext();
-    }
-    lstResults->addTopLevelItems(items);
-    lstResults->fitNarrowColumns();
-    SetDefaultPointer();
+    FillListFromQuery(*lstResults, *lblQueryStatus, query.sql, query.params, FindListRow);
 }
 
 void frmAbsSearch::cmdOk_Click()
