@@ -85,14 +85,14 @@ def reference_files(out):
     folder = os.path.join(out, "fuzz_reference_import")
 
     def rows(table, values, length):
-        spec = {}
+        columns = {}
         with open(os.path.join(ROOT, "data", "master", "rows", table + ".csv"), encoding="utf-8") as f:
             for row in csv.DictReader(f):
-                spec[row["FieldName"]] = (int(row["ColumnStart"]), int(row["FieldLength"]))
+                columns[row["FieldName"]] = (int(row["ColumnStart"]), int(row["FieldLength"]))
         r = bytearray(b" " * length)
         for name, value in values.items():
-            if name in spec:
-                start, width = spec[name]
+            if name in columns:
+                start, width = columns[name]
                 r[start - 1:start - 1 + width] = value.encode("latin-1")[:width].ljust(width)
         return bytes(r)
 
