@@ -6,6 +6,7 @@
 #include "PrintPause.h"
 #include "PrintTables.h"
 #include "ProgramState.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportText.h"
@@ -107,16 +108,11 @@ report::ReportDefinition AbstractPrintDefinition()
     def.detail.items = {field(QStringLiteral("txtLabel"), QStringLiteral("Label"), 36, 36, 3852, 240), value};
 
     def.pageFooter.height = 510;
-    def.pageFooter.items = {
-        label(QStringLiteral("Label7"), 3564, 144, 1200, 240, TextByNumber(1360)),
-        label(QStringLiteral("Label1"), 4824, 144, 350, 240, QStringLiteral("%p")),
-        label(QStringLiteral("Label3"), 5184, 144, 350, 240, TextByNumber(1925)),
-        label(QStringLiteral("Label2"), 5544, 144, 350, 240, QStringLiteral("%P")),
-    };
-    def.pageFooter.items[0].align = Qt::AlignRight;
-    def.pageFooter.items[1].align = Qt::AlignHCenter;
-    def.pageFooter.items[2].align = Qt::AlignHCenter;
-    def.pageFooter.items[3].align = Qt::AlignHCenter;
+    const report::FooterBox boxes[4] = {{QStringLiteral("Label7"), 3564, 1200},
+                                        {QStringLiteral("Label1"), 4824, 350},
+                                        {QStringLiteral("Label3"), 5184, 350},
+                                        {QStringLiteral("Label2"), 5544, 350}};
+    def.pageFooter.items = report::PageOfPagesBoxes(TextByNumber(1360), TextByNumber(1925), boxes, 144, {});
 
     def.reportFooter.height = 654;
     ReportItem end = label(QStringLiteral("Label8"), 4968, 180, 5148, 240,

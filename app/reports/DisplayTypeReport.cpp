@@ -5,6 +5,7 @@
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportToday.h"
@@ -13,25 +14,10 @@
 
 namespace {
 
-using report::ReportItem;
+using report::TextStyle;
 
 const QString ControlAlias = QStringLiteral("ctl");
-
-ReportItem item(const QString &name, const QString &textOrField, bool field, int left, int top, int width,
-                Qt::Alignment align = Qt::AlignLeft, double size = 8)
-{
-    ReportItem i;
-    i.name = name;
-    i.kind = field ? ReportItem::Kind::Field : ReportItem::Kind::Label;
-    (field ? i.field : i.text) = textOrField;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = 220;
-    i.align = align;
-    i.pointSize = size;
-    return i;
-}
+const TextStyle Small{8, 220}, Heading{10, 220};
 
 // Detaches the control database however the query ends.
 struct Attached {
@@ -72,24 +58,16 @@ report::ReportRows DisplayTypeReportRows(int displayId, QString *sql)
 
 report::ReportDefinition DisplayTypeReportDefinition(const QString &displayName, const QString &sql)
 {
-    report::ReportDefinition def;
-    def.caption = QStringLiteral("Display Type");
-    def.landscape = true;
-    def.marginLeft = 720;
-    def.marginRight = 720;
-
-    ReportItem sqlText = item(QStringLiteral("lblSQLText"), sql, false, 0, 560, 13800);
-    sqlText.canGrow = true;
-    ReportItem name = item(QStringLiteral("txtdisplayname"), displayName, false, 4400, 0, 6000, Qt::AlignLeft, 10);
-    name.bold = true;
-    ReportItem heading = item(QStringLiteral("Label1"), QStringLiteral("Display fields for selected display type"),
-                              false, 0, 0, 4300, Qt::AlignLeft, 10);
-    heading.bold = true;
+    using namespace report;
+    ReportDefinition def = LandscapeReport(QStringLiteral("Display Type"));
     def.reportHeader.height = 900;
     def.reportHeader.items = {
-        heading, name,
-        item(QStringLiteral("Label8"), QStringLiteral("Selection Used to Create Report:"), false, 0, 320, 4300),
-        sqlText};
+        Bold(Label(QStringLiteral("Label1"), QStringLiteral("Display fields for selected display type"), 0, 0, 4300,
+                   Heading)),
+        Bold(Label(QStringLiteral("txtdisplayname"), displayName, 4400, 0, 6000, Heading))};
+    def.reportHeader.items << QueryItems({QStringLiteral("Label8"), QStringLiteral("Selection Used to Create Report:"),
+                                          0, 320, 4300, 0, 560, 13800},
+                                         sql, Small);
 
     struct Column {
         const char *label, *caption, *field;
@@ -107,24 +85,16 @@ report::ReportDefinition DisplayTypeReportDefinition(const QString &displayName,
     };
     def.pageHeader.height = 330;
     def.detail.height = 230;
-    for (const Column &c : columns) {
-        ReportItem h = item(QString::fromLatin1(c.label), QString::fromLatin1(c.caption), false, c.left, 40, c.width);
-        h.bold = true;
-        def.pageHeader.items << h;
-        def.detail.items << item(QString::fromLatin1(c.field) + QStringLiteral("_"), QString::fromLatin1(c.field),
-                                 true, c.left, 0, c.width);
-    }
-    ReportItem rule;
-    rule.rule = true;
-    rule.top = def.pageHeader.height - 30;
-    rule.width = 13800;
-    def.pageHeader.items << rule;
+    QList<ReportColumn> bands;
+    for (const Column &c : columns)
+        bands << PlainColumn(QString::fromLatin1(c.label), QString::fromLatin1(c.caption), QString::fromLatin1(c.field),
+                             c.left, c.width, 40, Small);
+    AddColumns(def, bands, 13800);
 
     def.pageFooter.height = 400;
-    def.pageFooter.items = {
-        item(QStringLiteral("lblDate"), QStringLiteral("%D"), false, 0, 90, 4300),
-        item(QStringLiteral("lblPage"), QStringLiteral("Page %p of %P"), false, 11000, 90, 2800, Qt::AlignRight),
-    };
+    def.pageFooter.items = {PrintDate(QStringLiteral("lblDate"), 90, 4300, Small),
+                            Label(QStringLiteral("lblPage"), QStringLiteral("Page %p of %P"), 11000, 90, 2800, Small,
+                                  Qt::AlignRight)};
     return def;
 }
 

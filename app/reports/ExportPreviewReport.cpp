@@ -3,28 +3,14 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportToday.h"
 
 namespace {
 
-using report::ReportItem;
-
-ReportItem item(const QString &name, const QString &textOrField, bool field, int left, int top, int width,
-                double size = 8)
-{
-    ReportItem i;
-    i.name = name;
-    i.kind = field ? ReportItem::Kind::Field : ReportItem::Kind::Label;
-    (field ? i.field : i.text) = textOrField;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = 220;
-    i.pointSize = size;
-    return i;
-}
+const report::TextStyle Small{8, 220};
 
 // A stored YYYYMMDD date in the display order; empty stays empty.
 QString displayDate(const char *column, int language)
@@ -49,21 +35,14 @@ QString ExportPreviewSql(const QString &condition, const QString &order, int lan
 
 report::ReportDefinition ExportPreviewDefinition(const QString &sql)
 {
-    report::ReportDefinition def;
-    def.caption = QStringLiteral("Export Abstracts Preview");
-    def.landscape = true;
-    def.marginLeft = 720;
-    def.marginRight = 720;
-
-    ReportItem title = item(QStringLiteral("lblTitle"), QStringLiteral("Export Abstracts Preview"), false, 0, 0, 6000, 12);
-    title.bold = true;
-    title.height = 320;
-    ReportItem sqlText = item(QStringLiteral("lblSQLText"), sql, false, 0, 660, 14400);
-    sqlText.canGrow = true;
+    using namespace report;
+    ReportDefinition def = LandscapeReport(QStringLiteral("Export Abstracts Preview"));
     def.reportHeader.height = 1000;
-    def.reportHeader.items = {
-        title, item(QStringLiteral("Label8"), QStringLiteral("Selection Used to Create Report:"), false, 0, 400, 6000),
-        sqlText};
+    def.reportHeader.items = {Title(QStringLiteral("lblTitle"), QStringLiteral("Export Abstracts Preview"), 0, 0, 6000,
+                                    320, Qt::AlignLeft)};
+    def.reportHeader.items << QueryItems({QStringLiteral("Label8"), QStringLiteral("Selection Used to Create Report:"),
+                                          0, 400, 6000, 0, 660, 14400},
+                                         sql, Small);
 
     struct Column {
         const char *label;
@@ -85,23 +64,16 @@ report::ReportDefinition ExportPreviewDefinition(const QString &sql)
     };
     def.pageHeader.height = 330;
     def.detail.height = 230;
-    for (const Column &c : columns) {
-        ReportItem h = item(QString::fromLatin1(c.label), c.caption, false, c.left, 40, c.width);
-        h.bold = true;
-        def.pageHeader.items << h;
-        def.detail.items << item(QString::fromLatin1(c.field) + QStringLiteral("_"), QString::fromLatin1(c.field),
-                                 true, c.left, 0, c.width);
-    }
-    ReportItem rule;
-    rule.rule = true;
-    rule.top = def.pageHeader.height - 30;
-    rule.width = 14400;
-    def.pageHeader.items << rule;
+    QList<ReportColumn> bands;
+    for (const Column &c : columns)
+        bands << PlainColumn(QString::fromLatin1(c.label), c.caption, QString::fromLatin1(c.field), c.left, c.width,
+                             40, Small);
+    AddColumns(def, bands, 14400);
 
     def.pageFooter.height = 400;
-    ReportItem page = item(QStringLiteral("lblPage"), QStringLiteral("Page %p of %P"), false, 11400, 90, 3000);
-    page.align = Qt::AlignRight;
-    def.pageFooter.items = {item(QStringLiteral("lblDate"), QStringLiteral("%D"), false, 0, 90, 4300), page};
+    def.pageFooter.items = {PrintDate(QStringLiteral("lblDate"), 90, 4300, Small),
+                            Label(QStringLiteral("lblPage"), QStringLiteral("Page %p of %P"), 11400, 90, 3000, Small,
+                                  Qt::AlignRight)};
     return def;
 }
 

@@ -3,14 +3,13 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportSaveGuard.h"
 #include "ReportToday.h"
 
 namespace {
-
-using report::ReportItem;
 
 // One cell of a column: its place in the register and in the index.
 struct Cell {
@@ -56,20 +55,7 @@ QList<Column> columns()
     };
 }
 
-ReportItem item(const QString &textOrField, bool field, int left, int top, int width, Qt::Alignment align,
-                double size = 6.75)
-{
-    ReportItem i;
-    i.kind = field ? ReportItem::Kind::Field : ReportItem::Kind::Label;
-    (field ? i.field : i.text) = textOrField;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = 200;
-    i.align = align;
-    i.pointSize = size;
-    return i;
-}
+const report::TextStyle Small{6.75, 200}, Foot{8, 200};
 
 } // namespace
 
@@ -113,22 +99,17 @@ report::ReportRows ListingRows(Listing listing)
 
 report::ReportDefinition ListingDefinition(Listing listing)
 {
+    using namespace report;
     const bool index = listing == Listing::PatientIndex;
-    report::ReportDefinition def;
-    def.caption = index ? QStringLiteral("Patient Index Report") : QStringLiteral("Accession Register Report");
-    def.landscape = true;
-    def.marginLeft = 720;
-    def.marginRight = 720;
-
-    ReportItem title = item(TextByNumber(index ? 1922 : 1891), false, index ? 3975 : 3630, 120,
-                            index ? 6870 : 6795, Qt::AlignHCenter, 12);
-    title.bold = true;
-    title.height = 300;
+    ReportDefinition def =
+        LandscapeReport(index ? QStringLiteral("Patient Index Report") : QStringLiteral("Accession Register Report"));
     def.reportHeader.height = index ? 705 : 615;
-    def.reportHeader.items = {title};
+    def.reportHeader.items = {Title(QString(), TextByNumber(index ? 1922 : 1891), index ? 3975 : 3630, 120,
+                                    index ? 6870 : 6795, 300)};
 
     def.pageHeader.height = index ? 600 : 615;
     def.detail.height = 210;
+    QList<ReportColumn> bands;
     for (const Column &column : columns()) {
         const Cell &first = column.cells.first(), &last = column.cells.last();
         const int left = index ? first.idxLeft : first.accLeft;
@@ -139,45 +120,35 @@ report::ReportDefinition ListingDefinition(Listing listing)
         // A heading box never narrower than its longest word.
         const bool histology = column.heading == 699 || column.heading == 700;
         const int width = std::max(right - left, histology ? 620 : 420);
-        ReportItem h = item(heading, false, left - (width - (right - left)) / 2, 60, width,
-                            column.heading == -1 ? Left : Centre);
-        h.bold = true;
-        h.canGrow = true;
-        def.pageHeader.items << h;
+        ReportColumn band{Growing(Label(QString(), heading, left - (width - (right - left)) / 2, 60, width, Small,
+                                        column.heading == -1 ? Left : Centre)),
+                          {}};
         for (const Cell &cell : column.cells) {
             const int l = index ? cell.idxLeft : cell.accLeft, w = index ? cell.idxWidth : cell.accWidth;
-            ReportItem d = cell.field.isEmpty() ? item(QStringLiteral("/"), false, l, 0, w, cell.align)
-                                                 : item(cell.field, true, l, 0, w, cell.align);
-            d.bold = cell.field.isEmpty();
-            def.detail.items << d;
+            band.cells << (cell.field.isEmpty() ? Bold(Label(QString(), QStringLiteral("/"), l, 0, w, Small, cell.align))
+                                                : Field(QString(), cell.field, l, 0, w, Small, cell.align));
         }
+        bands << band;
     }
-    ReportItem rule;
-    rule.rule = true;
-    rule.top = def.pageHeader.height - 30;
-    rule.width = index ? 13815 : 13695;
-    def.pageHeader.items << rule;
+    AddColumns(def, bands, index ? 13815 : 13695);
 
     if (!index) {
-        report::ReportGroup hospital;
+        ReportGroup hospital;
         hospital.keyFields = {QStringLiteral("RepHosp")};
         hospital.header.height = 210;
-        ReportItem code = item(QStringLiteral("RepHosp"), true, 30, 0, 1300, Left);
-        code.bold = true;
-        hospital.header.items = {code};
+        hospital.header.items = {Bold(Field(QString(), QStringLiteral("RepHosp"), 30, 0, 1300, Small))};
         def.groups = {hospital};
     }
 
     def.pageFooter.height = index ? 330 : 435;
     const QString page = index ? TextByNumber(1360) : TextByNumber(1360) + QStringLiteral(" ");
     const QString of = index ? TextByNumber(1925) : QStringLiteral(" ") + TextByNumber(1925) + QStringLiteral(" ");
-    def.pageFooter.items = {
-        item(QStringLiteral("%D"), false, 0, 90, index ? 4305 : 4320, Left, 8),
-        item(page, false, index ? 11505 : 11535, 90, index ? 690 : 705, Right, 8),
-        item(QStringLiteral("%p"), false, index ? 12285 : 12300, 90, 330, Centre, 8),
-        item(of, false, index ? 12615 : 12675, 90, 285, Centre, 8),
-        item(QStringLiteral("%P"), false, index ? 12900 : 12960, 90, 400, Centre, 8),
-    };
+    const FooterBox indexBoxes[4] = {{QString(), 11505, 690}, {QString(), 12285, 330}, {QString(), 12615, 285},
+                                     {QString(), 12900, 400}};
+    const FooterBox registerBoxes[4] = {{QString(), 11535, 705}, {QString(), 12300, 330}, {QString(), 12675, 285},
+                                        {QString(), 12960, 400}};
+    def.pageFooter.items = {PrintDate(QString(), 90, index ? 4305 : 4320, Foot)};
+    def.pageFooter.items << PageOfPagesBoxes(page, of, index ? indexBoxes : registerBoxes, 90, Foot);
     return def;
 }
 

@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportToday.h"
@@ -42,10 +43,7 @@ report::ReportDefinition RecordsSummaryDefinition(const QString &dateRange)
 {
     report::ReportDefinition def;
     def.caption = QStringLiteral("Summary of Records Report");
-    report::ReportItem title = cell(QStringLiteral("Summary of Records"), QString(), 0, 60, 11160);
-    title.align = Qt::AlignHCenter;
-    title.bold = true;
-    title.pointSize = 12;
+    const report::ReportItem title = report::Title(QString(), QStringLiteral("Summary of Records"), 0, 60, 11160, 240);
     report::ReportItem range =
         cell(QStringLiteral("Selected Date Range for Date Case Completed: ") + dateRange, QString(), 0, 480, 11160);
     range.align = Qt::AlignHCenter;
@@ -67,9 +65,8 @@ report::ReportDefinition RecordsSummaryDefinition(const QString &dateRange)
         def.detail.items << cell(QString(), fields[k], 120 + k * 2760, 40, 2000);
     }
     def.pageFooter.height = 420;
-    def.pageFooter.items = {cell(QStringLiteral("%D"), QString(), 0, 120, 5000),
-                            cell(TextByNumber(1360) + QStringLiteral("%p ") + TextByNumber(1925) + QStringLiteral(" %P"),
-                                 QString(), 8400, 120, 2700)};
+    def.pageFooter.items = {report::PrintDate(QString(), 120, 5000, {}),
+                            report::Label(QString(), report::PageOfPagesText(), 8400, 120, 2700)};
     return def;
 }
 

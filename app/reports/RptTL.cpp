@@ -3,6 +3,7 @@
 #include "DateForms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportToday.h"
@@ -14,29 +15,9 @@
 namespace {
 
 using report::ReportItem;
+using report::TextStyle;
 
-ReportItem label(const QString &name, const QString &text, int left, int top, int width, double size = 8,
-                 bool bold = false)
-{
-    ReportItem i;
-    i.name = name;
-    i.text = text;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = 220;
-    i.pointSize = size;
-    i.bold = bold;
-    return i;
-}
-
-ReportItem field(const QString &column, int left, int width)
-{
-    ReportItem i = label(QString(), QString(), left, 0, width, 7.5);
-    i.kind = ReportItem::Kind::Field;
-    i.field = column;
-    return i;
-}
+const TextStyle Caption{8, 220}, Line{7.5, 220};
 
 // One column of the abstract lines: its heading control and text number,
 // the detail cells under it, and where it stands.
@@ -67,67 +48,59 @@ const QStringList TransmittalColumns = [] {
 
 report::ReportDefinition TransmittalDefinition(const QString &reportQuery, const ExportLogRow &row)
 {
-    report::ReportDefinition def;
-    def.caption = TextByNumber(1929);
-    def.landscape = true;
-    def.marginLeft = def.marginRight = 720;
+    using namespace report;
+    ReportDefinition def = LandscapeReport(TextByNumber(1929));
     const int width = def.pageWidth() - def.marginLeft - def.marginRight;
 
-    ReportItem title = label(QStringLiteral("label1"), TextByNumber(1929), 0, 60, width, 12, true);
-    title.align = Qt::AlignHCenter;
-    title.height = 320;
     const int valueLeft = 4300, valueWidth = width - valueLeft;
     auto line = [&](const char *caption, int text, const char *value, const QString &shown, int top) {
-        ReportItem v = label(QString::fromLatin1(value), shown, valueLeft, top, valueWidth);
-        v.canGrow = true;
-        return QList<ReportItem>{label(QString::fromLatin1(caption), TextByNumber(text), 0, top, 4200, 8, true), v};
+        return QList<ReportItem>{Bold(Label(QString::fromLatin1(caption), TextByNumber(text), 0, top, 4200, Caption)),
+                                 Growing(Label(QString::fromLatin1(value), shown, valueLeft, top, valueWidth, Caption))};
     };
-    def.reportHeader.items << title;
+    def.reportHeader.items << Title(QStringLiteral("label1"), TextByNumber(1929), 0, 60, width, 320);
     def.reportHeader.items << line("label5", 1930, "lblFileName", row.fileName, 520);
     def.reportHeader.items << line("label6", 1931, "lblDateExported", FormatDisplayDate(row.dateExported), 780);
     def.reportHeader.items << line("label11", 1932, "lblAuthID", row.authId, 1040);
     def.reportHeader.items << line("label14", 1933, "lblAbsCount", QString::number(row.absCount), 1300);
-    def.reportHeader.items << label(QStringLiteral("label15"), TextByNumber(1936), 0, 1620, width, 8, true);
     // The query may be long: it wraps, and what follows moves down.
-    ReportItem sql = label(QStringLiteral("lblSQLText"), reportQuery, 0, 1860, width, 7.5);
-    sql.canGrow = true;
-    def.reportHeader.items << sql;
-    def.reportHeader.items << label(QStringLiteral("label16"), TextByNumber(1934), 0, 2200, width, 9, true);
+    QList<ReportItem> query =
+        QueryItems({QStringLiteral("label15"), TextByNumber(1936), 0, 1620, width, 0, 1860, width}, reportQuery, Caption);
+    query[0] = Bold(query[0]);
+    query[1].pointSize = Line.pointSize;
+    def.reportHeader.items << query;
+    def.reportHeader.items << Bold(Label(QStringLiteral("label16"), TextByNumber(1934), 0, 2200, width, {9, 220}));
     def.reportHeader.height = 2520;
     def.reportHeader.growPushesDown = true;
 
     def.pageHeader.height = 460;
-    for (const Column &c : columns) {
-        ReportItem h = label(QString::fromLatin1(c.heading), TextByNumber(c.text), c.left, 40, c.width, 7.5, true);
-        h.canGrow = true;
-        def.pageHeader.items << h;
-    }
-    ReportItem rule;
-    rule.rule = true;
-    rule.top = def.pageHeader.height - 30;
-    rule.width = width;
-    def.pageHeader.items << rule;
-
     def.detail.height = 230;
-    def.detail.items << field(QStringLiteral("NameX"), columns[0].left, columns[0].width);
-    def.detail.items << field(QStringLiteral("AccNumHosp"), columns[1].left, 1000);
-    def.detail.items << label(QString(), QStringLiteral("/"), columns[1].left + 1010, 0, 120, 7.5);
-    def.detail.items << field(QStringLiteral("SeqNumHosp"), columns[1].left + 1140, 400);
-    def.detail.items << field(QStringLiteral("D_Date1stCont"), columns[2].left, columns[2].width);
-    def.detail.items << field(QStringLiteral("PSite"), columns[3].left, columns[3].width);
-    def.detail.items << field(QStringLiteral("MedRecNum"), columns[4].left, columns[4].width);
-    def.detail.items << field(QStringLiteral("D_DtCaseComp"), columns[5].left, columns[5].width);
-    def.detail.items << field(QStringLiteral("D_DxDate"), columns[6].left, columns[6].width);
-    def.detail.items << field(QStringLiteral("RepHosp"), columns[7].left, columns[7].width);
-    def.detail.items << field(QStringLiteral("DateOffloaded"), columns[8].left, columns[8].width);
+    QList<ReportColumn> bands;
+    for (const Column &c : columns)
+        bands << ReportColumn{Growing(Label(QString::fromLatin1(c.heading), TextByNumber(c.text), c.left, 40, c.width,
+                                            Line)),
+                              {}};
+    const auto value = [](const char *column, int left, int width) {
+        return Field(QString(), QString::fromLatin1(column), left, 0, width, Line);
+    };
+    const auto plain = [&](int k, const char *column) { bands[k].cells << value(column, columns[k].left, columns[k].width); };
+    plain(0, "NameX");
+    // The accession and sequence numbers share a column: "accession / sequence".
+    bands[1].cells << value("AccNumHosp", columns[1].left, 1000)
+                   << Label(QString(), QStringLiteral("/"), columns[1].left + 1010, 0, 120, Line)
+                   << value("SeqNumHosp", columns[1].left + 1140, 400);
+    plain(2, "D_Date1stCont");
+    plain(3, "PSite");
+    plain(4, "MedRecNum");
+    plain(5, "D_DtCaseComp");
+    plain(6, "D_DxDate");
+    plain(7, "RepHosp");
+    plain(8, "DateOffloaded");
+    AddColumns(def, bands, width);
 
     def.pageFooter.height = 420;
-    def.pageFooter.items << label(QString(), QStringLiteral("%D"), 0, 120, 5000);
-    ReportItem page = label(QStringLiteral("lbPageTitle"),
-                            TextByNumber(1360) + QStringLiteral("%p ") + TextByNumber(1925) + QStringLiteral(" %P"),
-                            width - 3000, 120, 3000);
-    page.align = Qt::AlignRight;
-    def.pageFooter.items << page;
+    def.pageFooter.items = {PrintDate(QString(), 120, 5000, Caption),
+                            Label(QStringLiteral("lbPageTitle"), PageOfPagesText(), width - 3000, 120, 3000, Caption,
+                                  Qt::AlignRight)};
     return def;
 }
 

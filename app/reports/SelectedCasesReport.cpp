@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportToday.h"
@@ -14,23 +15,7 @@
 
 namespace {
 
-using report::ReportItem;
-
-ReportItem item(const QString &name, const QString &textOrField, bool field, int left, int top, int width,
-                Qt::Alignment align = Qt::AlignLeft, double size = 6.75)
-{
-    ReportItem i;
-    i.name = name;
-    i.kind = field ? ReportItem::Kind::Field : ReportItem::Kind::Label;
-    (field ? i.field : i.text) = textOrField;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = 200;
-    i.align = align;
-    i.pointSize = size;
-    return i;
-}
+const report::TextStyle Small{6.75, 200}, Caption{8, 200};
 
 // One field of a column (no field: the "/" label between the two halves
 // of a histology).
@@ -93,25 +78,18 @@ const int HistologyHeading = 820;
 
 report::ReportDefinition definition(const QList<Column> &columns, const QString &queryText, bool listing)
 {
-    report::ReportDefinition def;
-    def.caption = listing ? TextByNumber(318) : QStringLiteral("Selected Cases");
-    def.landscape = true;
-    def.marginLeft = 720;
-    def.marginRight = 880;
-
-    ReportItem title = item(QStringLiteral("Label1"), TextByNumber(318), false, 0, 60, BodyWidth, Centre, 12);
-    title.bold = true;
-    title.height = 300;
-    ReportItem used = item(QStringLiteral("Label20"), TextByNumber(1923), false, 0, 480, 2700, Left, 8);
-    used.bold = true;
-    used.canGrow = true;
-    ReportItem sql = item(QStringLiteral("lblSQLText"), queryText, false, 2760, 480, BodyWidth - 2760, Left, 8);
-    sql.canGrow = true;
+    using namespace report;
+    ReportDefinition def = LandscapeReport(listing ? TextByNumber(318) : QStringLiteral("Selected Cases"), 720, 880);
     def.reportHeader.height = 780;
-    def.reportHeader.items = {title, used, sql};
+    def.reportHeader.items = {Title(QStringLiteral("Label1"), TextByNumber(318), 0, 60, BodyWidth, 300)};
+    QList<ReportItem> query = QueryItems(
+        {QStringLiteral("Label20"), TextByNumber(1923), 0, 480, 2700, 2760, 480, BodyWidth - 2760}, queryText, Caption);
+    query[0] = Growing(Bold(query[0]));
+    def.reportHeader.items << query;
 
     def.pageHeader.height = 480;
     def.detail.height = 210;
+    QList<ReportColumn> bands;
     int left = 0;
     for (const Column &column : columns) {
         int span = 0;
@@ -119,38 +97,29 @@ report::ReportDefinition definition(const QList<Column> &columns, const QString 
             span += cell.width;
         const int box = column.cells.size() > 1 ? std::max(span, HistologyHeading) : span;
         const QString heading = column.text == 0 ? PIDLabel : TextByNumber(column.text);
-        ReportItem h = item(QString::fromLatin1(column.label), heading, false, left, 40, box,
-                            column.leftHeading ? Left : Centre);
-        h.bold = true;
-        h.canGrow = true;
-        def.pageHeader.items << h;
+        ReportColumn band{Growing(Label(QString::fromLatin1(column.label), heading, left, 40, box, Small,
+                                        column.leftHeading ? Left : Centre)),
+                          {}};
         int x = left + (box - span) / 2;
         for (const Cell &cell : column.cells) {
-            ReportItem d = cell.field ? item(QString::fromLatin1(cell.name),
-                                             *cell.field ? QString::fromLatin1(cell.field) : PersonIdColumn(), true, x,
-                                             0, cell.width, cell.align)
-                                      : item(QString::fromLatin1(cell.name), QStringLiteral("/"), false, x, 0,
-                                             cell.width, cell.align);
-            d.bold = !cell.field;
-            def.detail.items << d;
+            const QString name = QString::fromLatin1(cell.name);
+            band.cells << (cell.field ? Field(name, *cell.field ? QString::fromLatin1(cell.field) : PersonIdColumn(), x,
+                                              0, cell.width, Small, cell.align)
+                                      : Bold(Label(name, QStringLiteral("/"), x, 0, cell.width, Small, cell.align)));
             x += cell.width;
         }
+        bands << band;
         left += box + ColumnGap;
     }
-    ReportItem rule;
-    rule.rule = true;
-    rule.top = def.pageHeader.height - 30;
-    rule.width = BodyWidth;
-    def.pageHeader.items << rule;
+    AddColumns(def, bands, BodyWidth);
 
+    const FooterBox boxes[4] = {{QStringLiteral("lbPageTitle"), 11700, 700},
+                                {QStringLiteral("lblPage"), 12420, 360},
+                                {QStringLiteral("lbof"), 12800, 300},
+                                {QStringLiteral("lblPages"), 13120, 400}};
     def.pageFooter.height = 400;
-    def.pageFooter.items = {
-        item(QStringLiteral("lblDate"), QStringLiteral("%D"), false, 0, 90, 4300, Left, 8),
-        item(QStringLiteral("lbPageTitle"), TextByNumber(1360), false, 11700, 90, 700, Right, 8),
-        item(QStringLiteral("lblPage"), QStringLiteral("%p"), false, 12420, 90, 360, Centre, 8),
-        item(QStringLiteral("lbof"), TextByNumber(1925), false, 12800, 90, 300, Centre, 8),
-        item(QStringLiteral("lblPages"), QStringLiteral("%P"), false, 13120, 90, 400, Centre, 8),
-    };
+    def.pageFooter.items = {PrintDate(QStringLiteral("lblDate"), 90, 4300, Caption)};
+    def.pageFooter.items << PageOfPagesBoxes(TextByNumber(1360), TextByNumber(1925), boxes, 90, Caption);
     return def;
 }
 

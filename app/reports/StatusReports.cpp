@@ -5,6 +5,7 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "ProgramTitle.h"
+#include "ReportFrame.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 #include "ReportSaveGuard.h"
@@ -36,13 +37,6 @@ ReportItem bound(const QString &name, ReportItem::Kind kind, const QString &fiel
     return i;
 }
 
-ReportItem rule(int top, int width)
-{
-    ReportItem i = text(QString(), QString(), 0, top, width);
-    i.rule = true;
-    return i;
-}
-
 ReportItem strong(ReportItem i, double size = 9)
 {
     i.bold = true;
@@ -56,14 +50,13 @@ constexpr int FullWidth = 11160;
 void frame(report::ReportDefinition &def, const QString &title, const QString &rangeLine)
 {
     def.reportHeader.height = 900;
-    def.reportHeader.items = {strong(text("lblTitle1", title, 0, 60, FullWidth, Qt::AlignHCenter), 12),
+    def.reportHeader.items = {report::Title("lblTitle1", title, 0, 60, FullWidth, 240),
                               text("lblTitle2", rangeLine, 0, 480, FullWidth, Qt::AlignHCenter)};
+    const report::FooterBox boxes[4] = {
+        {"lbPageTitle", 8400, 900}, {"lblPage", 9300, 500}, {"lbof", 9800, 400}, {"lblPages", 10200, 500}};
     def.pageFooter.height = 420;
-    def.pageFooter.items = {text("lblDate", "%D", 0, 120, 5000),
-                            text("lbPageTitle", TextByNumber(1360), 8400, 120, 900, Qt::AlignRight),
-                            text("lblPage", "%p", 9300, 120, 500, Qt::AlignHCenter),
-                            text("lbof", TextByNumber(1925), 9800, 120, 400, Qt::AlignHCenter),
-                            text("lblPages", "%P", 10200, 120, 500, Qt::AlignHCenter)};
+    def.pageFooter.items = {report::PrintDate("lblDate", 120, 5000, {})};
+    def.pageFooter.items << report::PageOfPagesBoxes(TextByNumber(1360), TextByNumber(1925), boxes, 120, {});
 }
 
 QString cut(const QString &stored)
@@ -140,11 +133,11 @@ report::ReportDefinition SummaryStatusDefinition(const QString &rangeLine)
     def.caption = QStringLiteral("Status Summary");
     frame(def, TextByNumber(685), rangeLine);
     def.pageHeader.height = 560;
-    def.pageHeader.items = {rule(40, FullWidth),
+    def.pageHeader.items = {report::Rule(40, FullWidth),
                             strong(text("Label1", TextByNumber(1887), 3600, 120, 2200, Qt::AlignRight)),
                             strong(text("Label2", TextByNumber(1888), 5900, 120, 2400, Qt::AlignRight)),
                             strong(text("Label3", TextByNumber(142), 8400, 120, 2000, Qt::AlignRight)),
-                            rule(440, FullWidth)};
+                            report::Rule(440, FullWidth)};
     def.detail.height = 320;
     def.detail.items = {bound("Text1", ReportItem::Kind::Field, "caption", 120, 40, 3400, Qt::AlignLeft),
                         bound("Text2", ReportItem::Kind::Field, "exported", 3600, 40, 2200),
@@ -154,7 +147,7 @@ report::ReportDefinition SummaryStatusDefinition(const QString &rangeLine)
                            FullWidth - 240);
     note.canGrow = true;
     def.reportFooter.height = 900;
-    def.reportFooter.items = {rule(60, FullWidth),
+    def.reportFooter.items = {report::Rule(60, FullWidth),
                               strong(text("Label5", TextByNumber(142), 120, 140, 3400)),
                               strong(bound("Function1", ReportItem::Kind::Sum, "exported", 3600, 140, 2200)),
                               strong(bound("Function2", ReportItem::Kind::Sum, "unexported", 5900, 140, 2400)),
@@ -220,13 +213,13 @@ report::ReportDefinition MonthStatusDefinition(const QString &rangeLine)
     def.caption = QStringLiteral("Completion Status Report");
     frame(def, TextByNumber(1917), rangeLine);
     def.pageHeader.height = 560;
-    def.pageHeader.items = {rule(40, FullWidth),
+    def.pageHeader.items = {report::Rule(40, FullWidth),
                             strong(text("Label1", TextByNumber(1918), 120, 120, 2200)),
                             strong(text("Label2", TextByNumber(1919), 2400, 120, 2400)),
                             strong(text("Label3", TextByNumber(1920), 5000, 120, 1800, Qt::AlignRight)),
                             strong(text("Label4", TextByNumber(1842), 7000, 120, 1800, Qt::AlignRight)),
                             strong(text("Label5", TextByNumber(142), 9000, 120, 1800, Qt::AlignRight)),
-                            rule(440, FullWidth)};
+                            report::Rule(440, FullWidth)};
     report::ReportGroup year;
     year.keyFields = {QStringLiteral("year1")};
     year.header.height = 320;
@@ -236,7 +229,7 @@ report::ReportDefinition MonthStatusDefinition(const QString &rangeLine)
                          strong(bound("Text6", ReportItem::Kind::Sum, "completed", 5000, 40, 1800)),
                          strong(bound("Text7", ReportItem::Kind::Sum, "incomplete", 7000, 40, 1800)),
                          strong(bound("Text8", ReportItem::Kind::Sum, "total", 9000, 40, 1800)),
-                         rule(330, FullWidth)};
+                         report::Rule(330, FullWidth)};
     def.groups = {year};
     def.detail.height = 280;
     def.detail.items = {bound("Text2", ReportItem::Kind::Field, "month1", 2400, 20, 2400, Qt::AlignLeft),
