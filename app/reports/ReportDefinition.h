@@ -33,7 +33,8 @@ struct ReportItem {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    // A text longer than the width wraps onto further lines and the band grows.
+    // A text longer than the width wraps onto further lines and the band
+    // grows. (A value too wide for its place always does: see LayOutReport.)
     bool canGrow = false;
     // A line drawn along the item's top edge instead of a text.
     bool rule = false;

@@ -43,6 +43,52 @@ QString numberText(double total)
     return QString::number(total, 'f', 2);
 }
 
+double textWidth(const QString &text, const QFont &font)
+{
+    return QFontMetricsF(font, &twipDevice()).horizontalAdvance(text);
+}
+
+// The width a value may take on its line: its box, widened into the free
+// space beside it up to the nearest box on the same line (or the edge of the
+// page's body), on the side its alignment lets it run to.
+double roomOf(const ReportBand &band, int k, double bodyWidth)
+{
+    const ReportItem &item = band.items[k];
+    const double left = item.left, right = item.left + item.width;
+    double leftEdge = 0, rightEdge = bodyWidth;
+    for (int j = 0; j < band.items.size(); ++j) {
+        const ReportItem &other = band.items[j];
+        if (j == k || other.rule || other.top >= item.top + item.height || item.top >= other.top + other.height)
+            continue;
+        if (other.left > item.left)
+            rightEdge = std::min<double>(rightEdge, other.left);
+        else if (other.left < item.left)
+            leftEdge = std::max<double>(leftEdge, other.left + other.width);
+    }
+    rightEdge = std::max(rightEdge, right);
+    leftEdge = std::min(leftEdge, left);
+    if (item.align & Qt::AlignRight)
+        return right - leftEdge;
+    if (item.align & Qt::AlignHCenter)
+        return item.width + 2 * std::min(left - leftEdge, rightEdge - right);
+    return rightEdge - left;
+}
+
+// Whether a value stays on one line: it may run a little past its box, into
+// free space, but never into the next box, where it would read as part of
+// another column.
+bool fitsOneLine(const ReportBand &band, int k, const QString &text, const QFont &font, double bodyWidth)
+{
+    if (band.items[k].kind == ReportItem::Kind::Label)
+        return true; // a caption is laid out by the report itself
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return false;
+    // A quarter point of leeway: a box made to hold a code exactly may
+    // measure a hair narrower than the code.
+    constexpr double Leeway = 5;
+    return textWidth(text, font) <= roomOf(band, k, bodyWidth) + Leeway;
+}
+
 // A run of rows [first, last) whose scope a band's sums and counts cover.
 struct Span {
     int first = 0;
@@ -180,14 +226,18 @@ private:
         double height = band.height;
         // Per item: how far it moved down, and where its grown bottom lies.
         QList<double> shifts, grownBottoms;
-        for (const ReportItem &item : band.items) {
+        const double bodyWidth = m_def.pageWidth() - m_def.marginLeft - m_def.marginRight;
+        for (int k = 0; k < band.items.size(); ++k) {
+            const ReportItem &item = band.items[k];
             PlacedItem p;
             p.item = item;
             const QString text = item.rule ? QString() : itemText(item, span, row);
             p.text = text;
             double itemHeight = item.height;
-            if (item.canGrow) {
-                const QFont font = ItemFont(item);
+            const QFont font = ItemFont(item);
+            // A value too wide for its place wraps within its box, and the
+            // line of the report grows, rather than print over its neighbour.
+            if (item.canGrow || (!item.rule && !fitsOneLine(band, k, text, font, bodyWidth))) {
                 p.lines = WrapToWidth(text, font, item.width);
                 itemHeight = std::max<double>(item.height, p.lines.size() * LineHeight(font));
             } else {
@@ -195,10 +245,10 @@ private:
             }
             double shift = 0;
             if (band.growPushesDown)
-                for (int k = 0; k < shifts.size(); ++k) {
-                    const ReportItem &above = band.items[k];
+                for (int a = 0; a < shifts.size(); ++a) {
+                    const ReportItem &above = band.items[a];
                     if (above.top + above.height <= item.top)
-                        shift = std::max(shift, grownBottoms[k] - (above.top + above.height));
+                        shift = std::max(shift, grownBottoms[a] - (above.top + above.height));
                 }
             shifts << shift;
             grownBottoms << item.top + shift + itemHeight;

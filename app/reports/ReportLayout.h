@@ -4,6 +4,11 @@
 // page, a band that does not fit starting a new page, a group header kept
 // with its first row); then, once the number of pages is known, fills in
 // "%p" and "%P".
+//
+// A value (a field, sum or count) may run a little past its box into the
+// free space beside it, but one that would reach the next box on its line
+// wraps within its own box instead, and its band grows: a printed listing
+// never shows a value over the next column, and no character is dropped.
 
 #include "ReportData.h"
 #include "ReportDefinition.h"

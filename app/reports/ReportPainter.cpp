@@ -45,7 +45,8 @@ void paintPage(QPainter &painter, const ReportPage &page)
         for (int k = 0; k < p.lines.size(); ++k) {
             const QRectF line(p.rect.left(), p.rect.top() + k * lineHeight, p.rect.width(), lineHeight);
             // A text a little wider than its box is shown whole, as a clipped
-            // code would read as another code.
+            // code would read as another code; the layout has wrapped any
+            // value that would have reached the next box.
             painter.drawText(line, int(p.item.align | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
                              p.lines[k]);
         }

@@ -203,3 +203,54 @@ TEST(ReportLayer, AnEmptyReportStillHasOnePageWithItsFrame)
 }
 
 } // namespace
+
+TEST(ReportLayer, AValueTooWideForItsPlaceWrapsInsideItsBoxAndLosesNothing)
+{
+    // Three boxes on the detail line with 400 twips free between them; the
+    // middle one holds the value.
+    const QString words = "ANA MARIA DE LA CRUZ SOTO, ROSA ELENA";
+    const QString digits30 = "123456789012345678901234567890";
+    struct Case {
+        const char *what;
+        Qt::Alignment align;
+        ReportItem::Kind kind;
+        QString value;
+        bool wraps;
+        QString joiner; // how the printed lines join back into the value
+    };
+    const Case cases[] = {
+        {"fits its box", Qt::AlignLeft, ReportItem::Kind::Field, "1234", false, ""},
+        {"a little wider runs into the free space", Qt::AlignLeft, ReportItem::Kind::Field, "12345678901", false, ""},
+        {"right-aligned, a little wider", Qt::AlignRight, ReportItem::Kind::Field, "12345678901", false, ""},
+        {"centred, a little wider", Qt::AlignHCenter, ReportItem::Kind::Field, "12345678901", false, ""},
+        {"too long", Qt::AlignLeft, ReportItem::Kind::Field, digits30, true, ""},
+        {"right-aligned, too long", Qt::AlignRight, ReportItem::Kind::Field, digits30, true, ""},
+        {"centred, too long", Qt::AlignHCenter, ReportItem::Kind::Field, digits30, true, ""},
+        {"words break between words", Qt::AlignLeft, ReportItem::Kind::Field, words, true, " "},
+        {"a line break starts a line", Qt::AlignLeft, ReportItem::Kind::Field, "ONE\nTWO", true, "\n"},
+        {"a caption is the report's own", Qt::AlignLeft, ReportItem::Kind::Label, words, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportDefinition def;
+        def.detail.height = 240;
+        ReportItem value = item(c.kind, c.kind == ReportItem::Kind::Label ? c.value : "V", 1000, 0, 1000);
+        value.align = c.align;
+        def.detail.items = {item(ReportItem::Kind::Field, "A", 0, 0, 600), value,
+                            item(ReportItem::Kind::Field, "C", 2400, 0, 1000)};
+        ReportRows rows;
+        rows.columns = {"A", "V", "C"};
+        rows.rows << QVariantList{"left", c.value, "right"};
+        const ReportDocument doc = LayOutReport(def, rows);
+        ASSERT_EQ(doc.flow.size(), 1);
+        const BandInstance &line = doc.flow[0];
+        const PlacedItem &placed = line.items[1];
+        EXPECT_EQ(placed.lines.size() > 1, c.wraps) << placed.lines.join("|").toStdString();
+        EXPECT_EQ(placed.lines.join(c.joiner).toStdString(), c.value.toStdString()) << "every character, in order";
+        EXPECT_EQ(placed.rect.left(), 1000);
+        EXPECT_EQ(placed.rect.width(), 1000);
+        EXPECT_EQ(line.height > 240, c.wraps) << "the line grows by the lines the value takes";
+        for (int k : {0, 2})
+            EXPECT_EQ(line.items[k].lines.size(), 1) << "its neighbours keep one line";
+    }
+}

@@ -1,12 +1,13 @@
 // The transmittal report of an export: its header from the log row and the
 // query, one line per abstract in the query's order, page numbering; and a
-// query that fails still shows the header.
+// query that fails still shows the header; a long name stays in its column.
 #include "RptTL.h"
 #include "ReportLayout.h"
 
 #include "MlStringModule.h"
 #include "ProgramState.h"
 
+#include "PdfWords.h"
 #include "ReportFixture.h"
 
 #include <QRegularExpression>
@@ -86,6 +87,47 @@ TEST_F(TransmittalReport, SpanishCaptionsAndDayFirstDate)
     EXPECT_TRUE(text.contains("Informe del archivo de exportación para transmisión")) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Fecha de creación del archivo de exportación:\\s+03/06/2024")));
     EXPECT_TRUE(text.contains("03/06/2024 10:11:12")) << "the stamp day first too";
+}
+
+TEST_F(TransmittalReport, ALongNameWrapsInsideItsColumnWithEveryLetterPrinted)
+{
+    const QString name = "GONZALEZ-RODRIGUEZ DE LA FUENTE Y MONTENEGRO, MARIA GUADALUPE ALEJANDRA";
+    RegistryConnection.Execute("INSERT INTO Abstracts (AbsRefID, RepHosp, AccNumHosp, SeqNumHosp, NameX, PSite) "
+                               "VALUES (?, ?, ?, ?, ?, ?)",
+                               {1, "0000000100", "202400001", "00", name, "C509"});
+    RegistryConnection.Execute("INSERT INTO Abstracts (AbsRefID, RepHosp, AccNumHosp, SeqNumHosp, NameX, PSite) "
+                               "VALUES (?, ?, ?, ?, ?, ?)",
+                               {2, "0000000100", "202400002", "00", "NEXT,ROW", "C619"});
+    RptTL(query, row);
+    ASSERT_EQ(output->previews.size(), 1);
+    const QList<PdfWord> words = PdfWords(output->previews[0]);
+
+    // The name's column runs from the left margin to the accession column
+    // (720 and 720 + 2560 twips; 20 twips to the point).
+    const double nextColumn = (720 + 2560) / 20.0;
+    const QStringList nameWords = name.split(' ');
+    QStringList printed;
+    QList<double> lineTops;
+    const PdfWord *accession = nullptr, *nextRow = nullptr;
+    for (const PdfWord &w : words) {
+        if (nameWords.contains(w.text)) {
+            printed << w.text;
+            EXPECT_LE(w.xMax, nextColumn) << w.text.toStdString() << " reaches into the next column";
+            if (!lineTops.contains(w.yMin))
+                lineTops << w.yMin;
+        }
+        if (w.text == "202400001")
+            accession = &w;
+        if (w.text == "NEXT,ROW")
+            nextRow = &w;
+    }
+    EXPECT_EQ(printed.join(' '), name) << "no letter lost";
+    EXPECT_GT(lineTops.size(), 1) << "the name wraps";
+    ASSERT_NE(accession, nullptr);
+    EXPECT_GE(accession->xMin, nextColumn);
+    EXPECT_NEAR(accession->yMin, lineTops.first(), 1.0) << "the row's other values on its first line";
+    ASSERT_NE(nextRow, nullptr);
+    EXPECT_GT(nextRow->yMin, lineTops.last()) << "the next row starts under the wrapped name";
 }
 
 } // namespace
