@@ -77,16 +77,16 @@ double roomOf(const ReportBand &band, int k, double bodyWidth)
 // Whether a value stays on one line: it may run a little past its box, into
 // free space, but never into the next box, where it would read as part of
 // another column.
-bool fitsOneLine(const ReportBand &band, int k, const QString &text, const QFont &font, double bodyWidth)
+bool fitsOneLine(const ReportBand &band, int k, const QString &text, double bodyWidth)
 {
-    if (band.items[k].kind == ReportItem::Kind::Label)
+    if (band.items[k].kind == ReportItem::Kind::Label || text.isEmpty())
         return true; // a caption is laid out by the report itself
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         return false;
     // A quarter point of leeway: a box made to hold a code exactly may
     // measure a hair narrower than the code.
     constexpr double Leeway = 5;
-    return textWidth(text, font) <= roomOf(band, k, bodyWidth) + Leeway;
+    return textWidth(text, ItemFont(band.items[k])) <= roomOf(band, k, bodyWidth) + Leeway;
 }
 
 // A run of rows [first, last) whose scope a band's sums and counts cover.
@@ -234,10 +234,10 @@ private:
             const QString text = item.rule ? QString() : itemText(item, span, row);
             p.text = text;
             double itemHeight = item.height;
-            const QFont font = ItemFont(item);
             // A value too wide for its place wraps within its box, and the
             // line of the report grows, rather than print over its neighbour.
-            if (item.canGrow || (!item.rule && !fitsOneLine(band, k, text, font, bodyWidth))) {
+            if (item.canGrow || (!item.rule && !fitsOneLine(band, k, text, bodyWidth))) {
+                const QFont font = ItemFont(item);
                 p.lines = WrapToWidth(text, font, item.width);
                 itemHeight = std::max<double>(item.height, p.lines.size() * LineHeight(font));
             } else {

@@ -18,14 +18,7 @@ using report::ReportItem;
 ReportItem text(const QString &name, const QString &caption, int left, int top, int width,
                 Qt::Alignment align = Qt::AlignLeft)
 {
-    ReportItem i;
-    i.name = name;
-    i.text = caption;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.align = align;
-    return i;
+    return report::Label(name, caption, left, top, width, {}, align);
 }
 
 ReportItem bound(const QString &name, ReportItem::Kind kind, const QString &field, int left, int top, int width,
