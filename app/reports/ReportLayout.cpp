@@ -75,8 +75,8 @@ double roomOf(const ReportBand &band, int k, double bodyWidth)
 }
 
 // Whether a value stays on one line: it may run a little past its box, into
-// free space, but never into the next box, where it would read as part of
-// another column.
+// free space, but never into the next box, where it would be read with
+// the other column.
 bool fitsOneLine(const ReportBand &band, int k, const QString &text, double bodyWidth)
 {
     if (band.items[k].kind == ReportItem::Kind::Label || text.isEmpty())
