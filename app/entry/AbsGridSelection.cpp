@@ -15,6 +15,7 @@
 #include "Subsystems.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +65,51 @@ void frmAbsGrid::grdAbstract_Click()
     } catch (const std::exception &error) {
         showSelectionFailure(error);
     }
+}
+
+// The heading of the title column: the grid's rows may stand in another
+// order afterwards, so each field's row is read again from the item numbers
+// and the current field kept. The section and configuration lists stay off
+// until the third such click since the last reset, which also selects the
+// field again as a row click does.
+void frmAbsGrid::gridHeadingClick()
+{
+    SectionPickByUser = false;
+    cmbSections->setEnabled(false);
+    cmbConfig->setEnabled(false);
+    if (GridClickBusy++ == 0)
+        ++GridClickCount;
+    QCoreApplication::processEvents();
+    try {
+        if (!CurrentLayout)
+            throw std::runtime_error("No field layout is loaded.");
+        for (int r = 1; r < grdAbstract->Rows(); ++r) {
+            const int itemNo = grdAbstract->TextMatrix(r, 2).trimmed().toInt();
+            const int k = CurrentLayout->IndexByNAACCRItemNo(itemNo);
+            if (k >= 0)
+                CurrentLayout->setFieldRow(k, r);
+            if (itemNo == GridItemNo)
+                grdAbstract->setRow(r);
+        }
+        grdAbstract->setCol(2);
+        GridItemNo = grdAbstract->Text().trimmed().toInt();
+        grdAbstract->setCol(3);
+        CurFieldIndex = CurrentLayout->IndexByNAACCRItemNo(GridItemNo);
+        PrepTxtItem();
+        SectionPickByUser = true;
+        QCoreApplication::processEvents();
+        if (GridClickCount == 3) {
+            GridClickCount = 0;
+            cmbSections->setEnabled(true);
+            cmbConfig->setEnabled(true);
+            SectionPickByUser = false;
+            grdAbstract_Click();
+        }
+    } catch (const std::exception &error) {
+        showSelectionFailure(error);
+    }
+    CurGridRow = grdAbstract->Row();
+    GridClickBusy = 0;
 }
 
 // The chooser shows the section of the current field (of the display type

@@ -32,6 +32,11 @@ HLFlexGrid::HLFlexGrid(QWidget *parent)
         m_col = m_colSel = m_mouseCol;
         emit cellClicked();
     });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_mouseRow = 0;
+        m_mouseCol = column;
+        emit headingClicked(column);
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitTitleColumn(); });
 }
 

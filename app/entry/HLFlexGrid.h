@@ -70,6 +70,8 @@ public:
 signals:
     // A mouse click on a field cell, after the cell became current.
     void cellClicked();
+    // A mouse click on a column's heading (row 0); the current cell stays.
+    void headingClicked(int column);
     // The control's size changed (its rows shown may have too).
     void resized();
 

@@ -63,6 +63,14 @@ frmAbsGrid::frmAbsGrid(QWidget *parent)
     setObjectName(QStringLiteral("frmAbsGrid"));
     buildControls();
     connect(grdAbstract, &HLFlexGrid::cellClicked, this, [this] { grdAbstract_Click(); });
+    // Only the title column's heading, clicked while the grid has the focus,
+    // takes the heading's own way; any other heading click reselects the field.
+    connect(grdAbstract, &HLFlexGrid::headingClicked, this, [this](int column) {
+        if (column == AbstractGridModel::TitleColumn && grdAbstract->hasFocus())
+            gridHeadingClick();
+        else
+            grdAbstract_Click();
+    });
     // The page size follows the grid's height.
     connect(grdAbstract, &HLFlexGrid::resized, this, [this] { computeGridPageSize(); });
     connectValuePanel();

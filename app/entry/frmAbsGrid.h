@@ -187,6 +187,8 @@ private:
     bool stagingKey();
     void ageKey();
     void selectFieldSection();
+    // A click on the title column's heading while the grid has the focus.
+    void gridHeadingClick();
     bool m_inKeyPress = false;
     bool m_inSectionClick = false;
     bool m_storingText = false;

@@ -9,9 +9,31 @@
 #include <QString>
 #include <memory>
 
+// The abstracts a Select chose, kept as their condition and their number
+// rather than as rows: a selection of 100,000 abstracts costs no memory.
+// The preview opens them again; the export reads the condition itself.
+class SelectedAbstracts
+{
+public:
+    // `condition` empty with `all` for every abstract.
+    SelectedAbstracts(bool all, const QString &condition, qint32 count);
+    qint32 RecordCount() const { return m_count; }
+    // The chosen abstracts through the data-object library, in the order
+    // the Select has always opened them. Throws as the library does.
+    std::shared_ptr<hl::Abstract> Open() const;
+
+private:
+    bool m_all;
+    QString m_condition;
+    qint32 m_count;
+};
+// Counts the abstracts of a condition (every abstract with `all`) without
+// reading them. Throws when the condition does not run.
+qint32 CountSelectedAbstracts(bool all, const QString &condition);
+
 // The abstracts of the last Select that built its selection; empty (null)
 // when none did or the last one was refused.
-extern std::shared_ptr<hl::Abstract> ExportAbstracts;
+extern std::shared_ptr<const SelectedAbstracts> ExportAbstracts;
 // One selection digit per ticked criterion, in digit order (8 for all abstracts).
 extern QString SelectionTypes;
 // The ORDER BY list chosen in the preview; empty for the default order.

@@ -112,13 +112,14 @@ void frmExpDtLog::formLoad()
     // Exporting goes on only from a selection the export window still holds.
     cmdOK->setEnabled(m_export->cmdExport->isEnabled());
 
-    const std::shared_ptr<hl::Abstract> selection = ExportAbstracts;
-    if (!selection)
+    if (!ExportAbstracts)
         return;
     const QString typed = m_export->txtProject->text().trimmed();
     const QString project = typed.isEmpty() ? QStringLiteral("1") : typed;
+    std::shared_ptr<hl::Abstract> selection;
     int n = 0;
     try {
+        selection = ExportAbstracts->Open();
         n = selection->RecordCount();
         if (n > 0)
             selection->MoveFirst();

@@ -565,22 +565,16 @@ void frmExport::cmdSelect_Click()
     }
     pnlSearch->setText(TextByNumber(963));
     pnlSearch->repaint();
-    std::shared_ptr<hl::Abstract> selection;
+    // Only the number is read now: the preview and the export open the
+    // abstracts themselves, so memory does not grow with the selection.
     try {
-        if (c.all) {
-            selection = DataGateway->GetAbstract(0, -1, -1, QString());
-        } else {
-            DataGateway->setCursorLocation(3);
-            selection = DataGateway->GetAbstract(-1, -1, -1, q.sqlText);
-        }
-        selection->setAutoFormatValues(true);
-        totalrecs = selection->RecordCount();
+        totalrecs = CountSelectedAbstracts(c.all, q.sqlText);
     } catch (const std::exception &e) {
         pnlSearch->clear();
         refuseSelect(TextByNumber(2251) + reasonOf(e), TextByNumber(128), MsgStyle::Critical);
         return;
     }
-    ExportAbstracts = selection;
+    ExportAbstracts = std::make_shared<const SelectedAbstracts>(c.all, q.sqlText, totalrecs);
     SearchSql = q.searchSql;
     SqlText = q.sqlText;
     SelectionTypes = q.selectionTypes;

@@ -8,6 +8,7 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "StoredSelection.h"
+#include "StoredSelectionModel.h"
 #include "Subsystems.h"
 #include "ExportLog.h"
 #include "VisualRoutines.h"
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,9 +47,10 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
-QTableWidget *grid(const char *name)
+template <typename View>
+View *grid(const char *name)
 {
-    auto *g = named(new QTableWidget, name);
+    auto *g = named(new View, name);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -58,10 +61,14 @@ QTableWidget *grid(const char *name)
     return g;
 }
 
-void setColumns(QTableWidget *g, const QStringList &titles, const int *widths)
+void setColumns(QTableWidget *g, const QStringList &titles)
 {
     g->setColumnCount(int(titles.size()));
     g->setHorizontalHeaderLabels(titles);
+}
+
+void setWidths(QTableView *g, const QStringList &titles, const int *widths)
+{
     int total = 0;
     for (int c = 0; c < titles.size(); ++c) {
         // A hidden column stays hidden; the others never narrower than their
@@ -108,8 +115,10 @@ frmExportLog::frmExportLog(QWidget *parent)
     mskTo = NewDateInput(this, "mskTo");
     txtCaseID = named(new QLineEdit, "txtCaseID");
     txtCaseID->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), txtCaseID));
-    grdLog = grid("grdLog");
-    txtLog1 = grid("txtLog1");
+    grdLog = grid<QTableWidget>("grdLog");
+    txtLog1 = grid<QTableView>("txtLog1");
+    m_cases = new StoredSelectionModel(txtLog1);
+    txtLog1->setModel(m_cases);
     lstType = named(new QListWidget, "lstType");
     lstType->setSelectionMode(QAbstractItemView::SingleSelection);
     pnlBar = named(new QProgressBar, "pnlBar");
@@ -205,11 +214,15 @@ void frmExportLog::LoadFormTexts()
 void frmExportLog::InitLogGrid()
 {
     const QChar nl = QLatin1Char('\n');
-    setColumns(grdLog,
-               {QString(), TextByNumber(106), TextByNumber(98) + nl + TextByNumber(105),
-                TextByNumber(101) + nl + TextByNumber(104), TextByNumber(101) + nl + TextByNumber(103),
-                TextByNumber(100) + nl + TextByNumber(102), TextByNumber(99)},
-               LogWidths);
+    const QStringList titles = {QString(),
+                                TextByNumber(106),
+                                TextByNumber(98) + nl + TextByNumber(105),
+                                TextByNumber(101) + nl + TextByNumber(104),
+                                TextByNumber(101) + nl + TextByNumber(103),
+                                TextByNumber(100) + nl + TextByNumber(102),
+                                TextByNumber(99)};
+    setColumns(grdLog, titles);
+    setWidths(grdLog, titles, LogWidths);
     grdLog->horizontalHeader()->setStretchLastSection(true);
     emptyRows(grdLog, 1);
     m_listedCount = 0;
@@ -217,8 +230,8 @@ void frmExportLog::InitLogGrid()
 
 void frmExportLog::InitCaseGrid()
 {
-    setColumns(txtLog1, CaseGridTitles(), CaseWidths);
-    emptyRows(txtLog1, 1);
+    setWidths(txtLog1, CaseGridTitles(), CaseWidths);
+    m_cases->clear();
 }
 
 void frmExportLog::setBar(int percent, bool showText)
@@ -232,7 +245,7 @@ void frmExportLog::setBar(int percent, bool showText)
 void frmExportLog::clearCases()
 {
     txtLog->clear();
-    emptyRows(txtLog1, 1);
+    m_cases->clear();
 }
 
 void frmExportLog::cmdSelect_Click()
@@ -364,7 +377,7 @@ void frmExportLog::grdLog_Click()
     const int row = grdLog->currentRow();
     if (m_listedCount == 0 || row < 0 || row >= m_logRecords.size())
         return;
-    emptyRows(txtLog1, 1);
+    m_cases->clear();
     m_chosen = row;
     const QSqlRecord &log = m_logRecords[row];
     const QTableWidgetItem *date = grdLog->item(row, 1);
@@ -393,27 +406,17 @@ void frmExportLog::fillCases(const QString &sql, int count)
         MsgBox(TextByNumber(2541) + refusal + QLatin1Char('.'), MsgStyle::Critical, TextByNumber(97));
         return;
     }
-    QSqlQuery q(RegistryConnection.database());
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        MsgBox(TextByNumber(2542) + q.lastError().text(), MsgStyle::Critical, TextByNumber(97));
+    // Rows are read as the grid shows them: one page now, however many
+    // abstracts the export logged.
+    QString failure;
+    if (!m_cases->show(sql, count, &failure)) {
+        MsgBox(TextByNumber(2542) + failure, MsgStyle::Critical, TextByNumber(97));
         return;
     }
-    pnlStatus->setText(TextByNumber(1010));
-    setBar(0, true);
-    emptyRows(txtLog1, qMax(count, 1));
-    for (int r = 0; r < count && q.next(); ++r) {
-        const QSqlRecord record = q.record();
-        setRow(txtLog1, r, CaseGridCells([&record](const char *column) {
-                   const int i = record.indexOf(QLatin1String(column));
-                   return i < 0 ? QVariant() : record.value(i);
-               }));
-        setBar(int(std::lround(100.0 * (r + 1) / count)), true);
-    }
-    q.finish();
-    txtLog1->setCurrentCell(0, 0);
+    txtLog1->scrollToTop();
+    txtLog1->setCurrentIndex(m_cases->index(0, 0));
     pnlStatus->clear();
-    setBar(100, pnlBar->isTextVisible());
+    setBar(100, true);
 }
 
 void frmExportLog::cmdPrint_Click()

@@ -15,7 +15,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTableView;
 class QTableWidget;
+class StoredSelectionModel;
 
 class frmExportLog : public QDialog
 {
@@ -24,7 +26,9 @@ public:
 
     QLabel *Label2, *Label3, *Label4, *Label7, *Label5, *lblCases, *pnlStatus;
     QLineEdit *mskFrom, *mskTo, *txtCaseID;
-    QTableWidget *grdLog, *txtLog1;
+    QTableWidget *grdLog;
+    // The chosen export's selection as it finds its abstracts now.
+    QTableView *txtLog1;
     QListWidget *lstType;
     QProgressBar *pnlBar;
     QPushButton *cmdSelect, *cmdShowAll, *cmdClose, *cmdHelp, *cmdPrint;
@@ -53,6 +57,7 @@ private:
     void checkDate(QLineEdit *input);
     void setBar(int percent, bool showText);
 
+    StoredSelectionModel *m_cases;
     QString m_currentSql;
     int m_listedCount = 0;
     bool m_byDateRange = false, m_byCaseId = false;

@@ -3,6 +3,7 @@
 #include "BridgeState.h"
 #include "DateForms.h"
 #include "EngineLibrary.h"
+#include "EngineRecordCopy.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "ProjectTables.h"
@@ -92,8 +93,10 @@ void CollectEditMessages()
         QByteArray name, kind, text;
         EngineStatus = engine.GetEditName(m.EditSetHandle, m.EditHandle, name);
         EngineStatus = engine.GetMessageText(i, kind, text);
+        // Names go back to the engine byte for byte (as Latin-1); the texts a
+        // user reads are in the engine's code page, as the record's values are.
         m.EditName = QString::fromLatin1(name);
-        m.MsgText = QString::fromLatin1(text);
+        m.MsgText = TextFromOem(text);
         int32_t fields = 0;
         EngineStatus = engine.GetEditFieldCount(m.EditSetHandle, m.EditHandle, fields);
         m.FieldCount = fields;
@@ -105,7 +108,7 @@ void CollectEditMessages()
             EngineStatus = engine.GetEditInfo(m.EditSetHandle, m.EditHandle, "%V" + n, fieldValue);
             const int column = QString::fromLatin1(columnText.mid(1)).remove(QLatin1Char(')')).toInt();
             const int index = LayoutIndexByColumn(column);
-            QString value = QString::fromLatin1(fieldValue);
+            QString value = TextFromOem(fieldValue);
             // The record holds dates as YYYYMMDD: shown in the display form of
             // the language, whether or not the field is on the grid.
             if (isDateColumn(layout, column) && value.size() == 8)

@@ -111,6 +111,26 @@ const std::vector<qint16> &oemBytes()
 
 } // namespace
 
+QString TextFromOem(const QByteArray &bytes)
+{
+    // Each byte's character, read once from the page's own decoder.
+    static const std::vector<QChar> characters = [] {
+        std::vector<QChar> out(256);
+        QStringDecoder decoder("IBM850");
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString one = decoder.isValid() ? decoder.decode(QByteArrayView(&byte, 1)) : QString();
+            decoder.resetState();
+            out[b] = one.size() == 1 ? one[0] : QChar(QChar::fromLatin1(byte));
+        }
+        return out;
+    }();
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (int k = 0; k < bytes.size(); ++k)
+        text[k] = characters[uchar(bytes[k])];
+    return text;
+}
+
 QByteArray OemText(const QString &text)
 {
     static QStringEncoder encoder("IBM850");

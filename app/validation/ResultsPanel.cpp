@@ -3,6 +3,7 @@
 #include "BridgeState.h"
 #include "EditRuns.h"
 #include "EngineLibrary.h"
+#include "EngineRecordCopy.h"
 #include "FieldMoveGuardHold.h"
 #include "MainWindowControls.h"
 #include "MessageSeam.h"
@@ -44,7 +45,7 @@ bool isListed(int n) { return n >= 1 && n < EditMessages.size(); }
 // Text boxes show line feeds; the engine ends its lines with CR LF.
 QString engineText(const QByteArray &text)
 {
-    return QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return TextFromOem(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 QString listedEditName(int n) { return isListed(n) ? EditMessages[n].EditName : QString(); }

@@ -208,9 +208,12 @@ void frmEdSetOptions::buildEditOptionsTab(QWidget *tab)
     names2->addRow(TextByNumber(257), txtDisplay);
     auto *grid = new QGridLayout(tab);
     grid->addLayout(names2, 0, 0, 1, 2);
+    // The date bounds across the whole width below the two option frames:
+    // beside each other, their longest captions (in Spanish) made the window
+    // wider than a 1024-pixel screen.
     grid->addWidget(SSFrame1, 1, 0);
-    grid->addWidget(SSFrame2, 1, 1, 2, 1);
-    grid->addWidget(SSFrame3, 2, 0);
+    grid->addWidget(SSFrame2, 1, 1);
+    grid->addWidget(SSFrame3, 2, 0, 1, 2);
     auto *review = new QHBoxLayout;
     review->addWidget(cmdResults);
     review->addStretch();

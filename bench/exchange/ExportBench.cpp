@@ -3,12 +3,18 @@
 //   build/bench/export_bench --benchmark_filter=Export/10000
 //   build/bench/export_bench --benchmark_filter=Export/100000
 //   build/bench/export_bench --benchmark_filter=Floor/100000
+//   build/bench/export_bench --benchmark_filter='Select|Count'
+//   build/bench/export_bench --benchmark_filter='LogGrid|LogFloor'
 // The abstracts are a generated NAACCR file of 1,000 full records imported
 // once and copied under new ids up to the count. Export marks them and
 // reports abstracts per minute, the peak memory before the export
 // (setup_MiB) and after it (peak_MiB); Floor reads the same rows of the
 // three abstract tables with one plain join and writes 6,696 bytes per row,
 // the least any export must do.
+// Select: the export window's Select of the never-exported abstracts, beside
+// Count, the plain count of the same condition. LogGrid: the export log
+// window showing a logged export of all the abstracts (its re-run grid),
+// beside LogFloor, one pass of the stored selection in SQLite.
 
 #include "ExportState.h"
 #include "ExportWriter.h"
@@ -17,8 +23,13 @@
 #include "ProgramState.h"
 #include "RecordFile.h"
 #include "SampleDataFolder.h"
+#include "frmExport.h"
+#include "frmExportLog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,6 +174,100 @@ void BM_Floor(benchmark::State &state)
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_Floor)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The abstracts set up for a window bench; false (the state skipped) when
+// they could not be made.
+bool windowSetup(benchmark::State &state, const QTemporaryDir &root, int count)
+{
+    OpenSampleDataFolder(root.path());
+    LoadNAACCRParameters();
+    CurrentUserID = QStringLiteral("BEN");
+    AppPath = root.path();
+    QString failure;
+    // Every abstract complete and never exported: the Select finds them all.
+    if (makeAbstracts(root.path(), count, failure)) {
+        RegistryConnection.Execute(QStringLiteral("UPDATE Abstracts SET COMPLETED = 1, DATEOFFLOADED = NULL"));
+        return true;
+    }
+    state.SkipWithError(("setup: " + failure).toStdString().c_str());
+    return false;
+}
+
+void BM_Select(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    if (!windowSetup(state, root, count))
+        return;
+    const double setup = peakMiB();
+    int found = 0;
+    for (auto _ : state) {
+        frmExport window;
+        window.chkOnlyUOff->setChecked(true);
+        window.cmdSelect->click();
+        found = window.totalrecs;
+        ResetExportState();
+    }
+    state.counters["found"] = found;
+    state.counters["setup_MiB"] = setup;
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_Select)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Count(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    if (!windowSetup(state, root, count))
+        return;
+    qint64 found = 0;
+    for (auto _ : state)
+        found = RegistryConnection
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM ABSTRACTS WHERE DATEOFFLOADED is NULL AND COMPLETED = 1"))
+                    .toLongLong();
+    state.counters["found"] = double(found);
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_Count)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A logged export of every abstract, as the export command stores it.
+const QString LoggedSelection = QStringLiteral("SELECT * FROM ABSTRACTS ORDER BY AbsRefID");
+
+void BM_LogGrid(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    if (!windowSetup(state, root, count))
+        return;
+    RegistryConnection.Execute(QStringLiteral("INSERT INTO EXPORTLOG (DATEEXPORTED, MARKED, TYPE, ABSCOUNT, AUTHID, "
+                                              "FILENAME, REGIDS, SQLTEXT) VALUES ('2026-01-05', 1, '8', ?, 'BEN', "
+                                              "'export.txt', '', ?)"),
+                               {count, LoggedSelection});
+    const double setup = peakMiB();
+    for (auto _ : state) {
+        frmExportLog window;
+        window.cmdShowAll->click();
+    }
+    state.counters["setup_MiB"] = setup;
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_LogGrid)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LogFloor(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    if (!windowSetup(state, root, count))
+        return;
+    qint64 found = 0;
+    for (auto _ : state)
+        found = RegistryConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + LoggedSelection + QLatin1Char(')'))
+                    .toLongLong();
+    if (found != count)
+        state.SkipWithError("the count differs");
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_LogFloor)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

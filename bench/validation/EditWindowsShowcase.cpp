@@ -1,10 +1,11 @@
 // The edit results and the edit windows on the screen, to look at:
-//   edit_windows_showcase panel|info|review|individual [1033|1034] [seconds]
+//   edit_windows_showcase panel|info|review|individual|preferences [1033|1034] [seconds]
 // panel: the entry window's edits tab after the record edits of the sample
 // case with a wrong sex and laterality; info: its edit information tab and
 // the description window; review: the latest edit activity with two
 // projects, one of them missing a critical field; individual: the per-edit
-// options with a few edits given words of their own.
+// options with a few edits given words of their own; preferences: System
+// Preferences on each of its tabs in turn, its width printed.
 
 #include "BridgeState.h"
 #include "CriticalFields.h"
@@ -20,6 +21,7 @@
 #include "VisualRoutines.h"
 #include "frmAbsGrid.h"
 #include "frmEdSetCnfg.h"
+#include "frmEdSetOptions.h"
 #include "frmEdSetRslt.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -75,7 +79,17 @@ int main(int argc, char **argv)
     } else {
         subsystems::validation().LoadAbstractIntoEngine(0);
         subsystems::validation().RunRecordEdits(false);
-        if (which == QLatin1String("individual")) {
+        if (which == QLatin1String("preferences")) {
+            auto *options = new frmEdSetOptions;
+            window.reset(options);
+            // Each tab for a third of the time.
+            for (int tab = 0; tab < 3; ++tab)
+                QTimer::singleShot(seconds * 1000 * tab / 3, options, [options, tab] {
+                    options->SSTab1->setCurrentIndex(tab);
+                    std::printf("tab %d: %d x %d\n", tab, options->width(), options->height());
+                    std::fflush(stdout);
+                });
+        } else if (which == QLatin1String("individual")) {
             EditList[2].OptionWord = 8;
             EditList[3].OptionWord = 0x81;
             EditList[5].OptionWord = 0;

@@ -16,11 +16,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 constexpr int Sex = 220, Race = 160, Grade = 440, Surgery = 1290, Age = 230, RecordType = 10;
@@ -376,4 +380,69 @@ TEST_F(AbsGridWindowTest, TheListsOfProjectsAndDisplayTypesAreFilledAgainOnReque
     entry->RefillDisplayTypeList();
     EXPECT_EQ(types->count(), typesBefore);
     EXPECT_EQ(types->currentText(), CurrentConfig.DisplayName);
+}
+
+// The title column's heading: three clicks, the grid holding the focus,
+// turn the section and configuration lists off and on again, the current
+// field staying current; the rows keep their order, so each field keeps its
+// row. Row clicks between them leave the lists off.
+TEST_F(AbsGridWindowTest, ThreeHeadingClicksTurnTheSectionAndConfigurationListsOffAndOn)
+{
+    storeDisplayType(7, "SPLIT", {{"A", Sex}, {"A", Race}, {"B", Grade}, {"A", Age}});
+    frmAbsGrid &form = load();
+    chooseType("SPLIT");
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const hl::NAACCRLayout &l = *CurrentLayout;
+    const int sex = l.IndexByNAACCRItemNo(Sex), grade = l.IndexByNAACCRItemNo(Grade);
+    auto *sections = control<QComboBox>("cmbSections");
+    auto *configs = control<QComboBox>("cmbConfig");
+    QHeaderView *heading = grid().horizontalHeader();
+    auto clickHeading = [&](int column) {
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                          QPoint(heading->sectionViewportPosition(column) + 4, heading->height() / 2));
+    };
+    auto clickRow = [&](int row) {
+        grid().setFocus();
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(grid().model()->index(row - 1, 1)).center());
+    };
+
+    clickRow(l.FieldRow(sex));
+    ASSERT_EQ(CurFieldIndex, sex);
+    const struct {
+        const char *name;
+        bool gridFocused;
+        std::function<void()> click;
+        bool listsOn;
+        int count;
+        int field;
+    } steps[] = {
+        {"the first heading click", true, [&] { clickHeading(0); }, false, 1, sex},
+        {"a row click after it", true, [&] { clickRow(l.FieldRow(grade)); }, false, 1, grade},
+        {"the value column's heading", true, [&] { clickHeading(1); }, false, 1, grade},
+        {"the second heading click", true, [&] { clickHeading(0); }, false, 2, grade},
+        {"the third heading click", true, [&] { clickHeading(0); }, true, 0, grade},
+        {"a fourth heading click starts again", true, [&] { clickHeading(0); }, false, 1, grade},
+        // A call from code after it is a row click, whatever was clicked last.
+        {"a call from code", false, [&] { form.grdAbstract_Click(); }, false, 1, grade},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        // A row click leaves the focus in the value box.
+        if (step.gridFocused)
+            grid().setFocus();
+        else
+            form.cmdFldOk->setFocus();
+        ASSERT_EQ(grid().hasFocus(), step.gridFocused);
+        step.click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sections->isEnabled(), step.listsOn);
+        EXPECT_EQ(configs->isEnabled(), step.listsOn);
+        EXPECT_EQ(GridClickCount, step.count);
+        EXPECT_EQ(GridClickBusy, 0);
+        EXPECT_EQ(CurFieldIndex, step.field);
+        EXPECT_EQ(grid().Row(), l.FieldRow(step.field));
+        EXPECT_EQ(CurGridRow, grid().Row());
+        expectRowMapping();
+    }
 }

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -83,10 +84,9 @@ protected:
     QStringList caseRow(int row) const
     {
         QStringList cells;
-        for (int c = 0; c < window->txtLog1->columnCount(); ++c) {
-            const auto *cell = window->txtLog1->item(row, c);
-            cells << (cell ? cell->text() : QString());
-        }
+        const QAbstractItemModel *grid = window->txtLog1->model();
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << grid->index(row, c).data().toString();
         return cells;
     }
     void choose(int row) { window->grdLog->setCurrentCell(row, 1); }
@@ -174,7 +174,7 @@ TEST_F(ExportLogWindowTest, TheChosenExportShowsItsIdsTypeMarksAndWhatItsSelecti
     EXPECT_EQ(window->txtLog->toPlainText(), "[15] [51] ");
     EXPECT_EQ(window->grdLog->item(0, 5)->text(), "No");
     EXPECT_EQ(chosenType(), "9\t" + TextByNumber(1826));
-    ASSERT_EQ(window->txtLog1->rowCount(), 2);
+    ASSERT_EQ(window->txtLog1->model()->rowCount(), 2);
     EXPECT_EQ(caseRow(0), (QStringList{"51", "", "/", "ADAMS", "", "", "00/00/0000", "", "", "2003-05-10 14:03:22"}));
     EXPECT_EQ(caseRow(1), (QStringList{"15", "0000000001", "200300015/00", "BROWN", "M15", "C509", "05/12/2003",
                                        "05/01/2003", "", "2003-05-10 14:03:22"}));
@@ -182,13 +182,13 @@ TEST_F(ExportLogWindowTest, TheChosenExportShowsItsIdsTypeMarksAndWhatItsSelecti
     choose(1); // fewer than logged: empty rows follow
     EXPECT_EQ(window->grdLog->item(1, 5)->text(), "Yes");
     EXPECT_EQ(chosenType(), TextByNumber(1032));
-    ASSERT_EQ(window->txtLog1->rowCount(), 3);
+    ASSERT_EQ(window->txtLog1->model()->rowCount(), 3);
     EXPECT_EQ(caseRow(0).mid(0, 4), (QStringList{"5", "", "/", "CLARK"}));
     EXPECT_EQ(caseRow(1)[3], "DAVIS");
     EXPECT_EQ(caseRow(2), QStringList(10, QString()));
 
     choose(3); // more than logged: the first ABSCOUNT in the stored order
-    ASSERT_EQ(window->txtLog1->rowCount(), 1);
+    ASSERT_EQ(window->txtLog1->model()->rowCount(), 1);
     EXPECT_EQ(caseRow(0)[3], "ADAMS");
     EXPECT_EQ(chosenType(), "6\t" + TextByNumber(172));
     EXPECT_TRUE(messages.shown().isEmpty()) << shownTexts().join("|").toStdString();
@@ -292,4 +292,29 @@ TEST_F(ExportLogWindowTest, PrintShowsTheTransmittalReportOfTheChosenExportOnly)
     EXPECT_TRUE(ReportPreviews::DetailLines(reports.documents[1]).isEmpty()) << "no query: the header and no rows";
     EXPECT_TRUE(messages.shown().isEmpty());
     subsystems::install(static_cast<ReportCommands *>(nullptr));
+}
+
+TEST_F(ExportLogWindowTest, ALargeExportShowsEveryLoggedRowInTheStoredOrderAsTheGridReachesIt)
+{
+    // 1,000 numbered rows in descending order, 900 of them logged: rows on
+    // several pages, read forwards, backwards and out of order again after
+    // other pages have been read since.
+    const QString numbers = "SELECT * FROM (WITH RECURSIVE n(ABSREFID) AS (SELECT 1 UNION ALL SELECT ABSREFID + 1 FROM n "
+                            "WHERE ABSREFID < 1000) SELECT ABSREFID, 'N' || ABSREFID AS Namex FROM n) "
+                            "ORDER BY ABSREFID DESC ;";
+    addExport("2006-03-01", 1, "1", 900, "[1] ", numbers);
+    open();
+    dates("03/01/2006", "03/01/2006");
+    window->cmdSelect->click();
+    ASSERT_EQ(listed(), QStringList{"5"});
+    EXPECT_TRUE(messages.shown().isEmpty()) << shownTexts().join("|").toStdString();
+    ASSERT_EQ(window->txtLog1->model()->rowCount(), 900);
+    const int rows[] = {0, 199, 200, 899, 450, 1, 650, 0, 899, 201};
+    for (int row : rows) {
+        SCOPED_TRACE(row);
+        const QStringList cells = caseRow(row);
+        EXPECT_EQ(cells[0], QString::number(1000 - row));
+        EXPECT_EQ(cells[3], "N" + QString::number(1000 - row));
+    }
+    EXPECT_EQ(window->txtLog1->currentIndex().row(), 0);
 }

@@ -87,6 +87,8 @@ TEST_F(ExportSelectTest, CountsIncludeBothEndsAndCountMissingDatesAs1800)
         EXPECT_EQ(window->cmdPreview->isEnabled(), c.count > 0);
         ASSERT_TRUE(ExportAbstracts);
         EXPECT_EQ(ExportAbstracts->RecordCount(), c.count);
+        // The abstracts the preview opens again are the ones counted.
+        EXPECT_EQ(ExportAbstracts->Open()->RecordCount(), c.count);
         // The stored text selects the same abstracts when run again.
         const QString stored = SearchSql;
         EXPECT_EQ(count(QString(stored).replace("SELECT *", "SELECT COUNT(*)")), c.count) << stored.toStdString();

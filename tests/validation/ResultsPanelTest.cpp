@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QStringEncoder>
 #include <QTextEdit>
 
 namespace {
@@ -97,6 +98,23 @@ protected:
         const QString path = QDir(root.path()).filePath("AMPERSAND.RMF");
         metabuild::writeFile(path.toStdString(),
                              metabuild::buildMetafile(metabuild::parseDescription(description.toStdString())));
+        return path;
+    }
+
+    // The sample metafile with accented letters in the sex edit's
+    // description and help, stored in the engine's code page.
+    QString metafileWithAccents()
+    {
+        QFile file(QDir(TAVRIN_SOURCE_DIR).filePath("data/vetra/TAVRIN11.desc"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QString description = QString::fromUtf8(file.readAll());
+        description.replace("description \"Sex must be blank", QStringLiteral("description \"C\u00f3digo inv\u00e1lido: sex must be blank"));
+        description.replace("help \"Look the code up in the list of sex code and correct it.\"",
+                            QStringLiteral("help \"Corrija el c\u00f3digo (\u00d1, \u00fc, \u00e9).\""));
+        QStringEncoder page("IBM850");
+        const QByteArray bytes = page.encode(description);
+        const QString path = QDir(root.path()).filePath("ACCENTS.RMF");
+        metabuild::writeFile(path.toStdString(), metabuild::buildMetafile(metabuild::parseDescription(bytes.toStdString())));
         return path;
     }
 
@@ -219,6 +237,23 @@ TEST_F(ResultsPanel, DescriptionsHelpAndNamesShowAnAmpersandAsItself)
     EXPECT_EQ(TextByNumber(1654), text("lbEditName"));
     EXPECT_EQ(QStringList{TextByNumber(1654)}, items("cmbErrors"));
     EXPECT_TRUE(control<QTextEdit>("txtDescript")->toPlainText().isEmpty());
+}
+
+// The engine's texts are in its code page, as the values the bridge puts
+// into its record: a letter Latin-1 reads otherwise ("\u00d1" is the byte
+// Latin-1 reads as "\u00a5", "\u00e9" the one it reads as "\u00da") is shown
+// as written, in the message, the field's value, the description and the help.
+TEST_F(ResultsPanel, EngineTextsAreReadInTheEnginesCodePage)
+{
+    open({{220, QStringLiteral("\u00d1")}}, metafileWithAccents());
+    subsystems::validation().RunRecordEdits(false);
+    ASSERT_EQ(QStringList{TextByNumber(1675) + "Sex (NAACCR)"}, items("cmbErrors"));
+    EXPECT_EQ(QStringLiteral("Sex \"\u00d1\" is not a valid sex code"), text("lbErrMsg"));
+    EXPECT_EQ(QStringList{QStringLiteral("Sex = \u00d1")}, items("lstFields"));
+    EXPECT_EQ(QStringLiteral("C\u00f3digo inv\u00e1lido: sex must be blank or one of the codes of sex code."),
+              control<QTextEdit>("txtDescript")->toPlainText().trimmed());
+    EXPECT_EQ(QStringLiteral("Corrija el c\u00f3digo (\u00d1, \u00fc, \u00e9)."),
+              control<QTextEdit>("txtCorrect")->toPlainText().trimmed());
 }
 
 // Without messages the panel says so by the kind of run; the critical-field

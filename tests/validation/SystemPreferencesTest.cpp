@@ -17,7 +17,10 @@
 #include "frmEdSetOptions.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QDir>
 #include <QRadioButton>
 #include <QTimer>
@@ -102,6 +105,42 @@ TEST_F(SystemPreferences, OpeningAndClosingWithNoChangeAsksNothing)
     EXPECT_EQ(QDialog::Accepted, window.result());
     EXPECT_EQ("Default", CurrentConfig.ConfigName.toStdString());
     EXPECT_FALSE(CurrentConfig.Changed);
+}
+
+// Spanish has the longest captions: the window still fits a screen 1024
+// pixels wide (with room for its frame), and on every tab each caption has
+// the room it asks for.
+TEST_F(SystemPreferences, InSpanishTheWindowFitsA1024PixelScreenWithNoCaptionCut)
+{
+    TextLanguage = LanguageID = 1034;
+    {
+        PreferencesWindow window;
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(window.width(), 1010);
+        for (int tab = 0; tab < window.SSTab1->count(); ++tab) {
+            window.SSTab1->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            QWidget *page = window.SSTab1->widget(tab);
+            for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+                // A push button needs room for its text (the help buttons are
+                // narrower than a push button's usual width); a box or an
+                // option button for its mark and its text.
+                const int needed = qobject_cast<QPushButton *>(b)
+                                       ? b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'))
+                                       : b->sizeHint().width();
+                if (b->isVisible())
+                    EXPECT_GE(b->width(), needed) << b->objectName().toStdString();
+            }
+            for (QGroupBox *g : page->findChildren<QGroupBox *>())
+                if (g->isVisible())
+                    EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->objectName().toStdString();
+            for (QLabel *l : page->findChildren<QLabel *>())
+                if (l->isVisible() && !l->wordWrap())
+                    EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        }
+    }
+    TextLanguage = LanguageID = 1033;
 }
 
 TEST_F(SystemPreferences, CloseAsksAboutAChangeAndThenDropsWhatWasNotSaved)
