@@ -1,9 +1,12 @@
 #include "SearchWidgets.h"
 
+#include <QCheckBox>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 QLabel *StatusLabel(QWidget *parent)
@@ -18,6 +21,49 @@ QLabel *StatusLabel(QWidget *parent)
     label->setPalette(p);
     label->setMinimumHeight(22);
     return label;
+}
+
+QLabel *BoldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QLabel *TitleBanner(const QString &text, QWidget *parent)
+{
+    QLabel *title = BoldLabel(text, parent);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return title;
+}
+
+QLineEdit *EntryBox(QWidget *parent, const char *name, int maxLength)
+{
+    auto *box = Named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+QCheckBox *HiddenFlag(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *flag = Named(new QCheckBox(caption, parent), name);
+    flag->hide();
+    return flag;
+}
+
+void MakeCompletionOptions(QRadioButton *(&options)[3], QWidget *parent, QBoxLayout *row,
+                           const std::function<void()> &clicked)
+{
+    for (int i = 0; i < 3; ++i) {
+        options[i] = new QRadioButton(parent);
+        options[i]->setObjectName(QStringLiteral("optAll(%1)").arg(i));
+        row->addWidget(options[i]);
+        QObject::connect(options[i], &QRadioButton::clicked, options[i], [clicked] { clicked(); });
+    }
 }
 
 QPushButton *Button(const QString &caption, const char *name, QWidget *parent)
