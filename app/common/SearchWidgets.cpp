@@ -1,7 +1,11 @@
 #include "SearchWidgets.h"
 
+#include "MlStringModule.h"
+#include "ProgramState.h"
+
 #include <QCheckBox>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +90,23 @@ QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &exampl
     hint->setFont(small);
     column->addWidget(hint);
     return column;
+}
+
+void LayOutAbstractCriteria(QWidget *frame, QLineEdit *name, const QString &nameExample, QLineEdit *medRec,
+                            QLineEdit *personId, QWidget *ids, const QString &idsExample, QLineEdit *hosp,
+                            QLineEdit *dob)
+{
+    auto *grid = new QGridLayout(frame);
+    grid->addLayout(BoxColumn(TextByNumber(89), name, nameExample), 0, 0, 1, 2);
+    grid->addLayout(BoxColumn(TextByNumber(1940), medRec, TextByNumber(147)), 0, 2);
+    grid->addLayout(BoxColumn(PIDLabel, personId, TextByNumber(147)), 0, 3);
+    grid->addLayout(BoxColumn(TextByNumber(152), ids, idsExample), 1, 0);
+    grid->addLayout(BoxColumn(TextByNumber(151), hosp, TextByNumber(150)), 1, 1, 1, 2);
+    grid->addLayout(BoxColumn(TextByNumber(149), dob, TextByNumber(148)), 1, 3);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(3, 2);
 }
 
 SortingList::SortingList(QWidget *parent, Qt::SortOrder firstClick)

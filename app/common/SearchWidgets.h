@@ -40,6 +40,13 @@ void MakeCompletionOptions(QRadioButton *(&options)[3], QWidget *parent, QBoxLay
 QPushButton *Button(const QString &caption, const char *name, QWidget *parent);
 // A column of label, box and example line (the example may be empty).
 QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &example);
+// The criteria of the abstract searches (the find and selected cases
+// windows) in `frame`: the name over two columns, the medical record and
+// the person id (PIDLabel); below, the abstract id (`ids`), the hospital
+// over two columns and the birth date.
+void LayOutAbstractCriteria(QWidget *frame, QLineEdit *name, const QString &nameExample, QLineEdit *medRec,
+                            QLineEdit *personId, QWidget *ids, const QString &idsExample, QLineEdit *hosp,
+                            QLineEdit *dob);
 
 // A list view in report view. A click on a heading sorts by that column,
 // and every click reverses the one direction of the list: the first click

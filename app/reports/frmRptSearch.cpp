@@ -79,19 +79,8 @@ frmRptSearch::frmRptSearch(QWidget *parent)
     boxes()->add(txtHosp, chkHosp);
     boxes()->add(txtMedRec, nullptr);
 
-    auto *detail = new QGridLayout(fraDetail);
-    detail->addLayout(BoxColumn(TextByNumber(89), txtNamex, TextByNumber(319) + TextByNumber(85)), 0, 0, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(1940), txtMedRec, TextByNumber(147)), 0, 2);
-    detail->addLayout(BoxColumn(PIDLabel, txtSSN, TextByNumber(147)), 0, 3);
-    detail->addLayout(BoxColumn(TextByNumber(152), txtCaseId,
-                                QStringLiteral("Range example: 1,3,5-8,12 (up to 20 characters)")),
-                      1, 0);
-    detail->addLayout(BoxColumn(TextByNumber(151), txtHosp, TextByNumber(150)), 1, 1, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(149), txtDOB, TextByNumber(148)), 1, 3);
-    detail->setColumnStretch(0, 3);
-    detail->setColumnStretch(1, 1);
-    detail->setColumnStretch(2, 2);
-    detail->setColumnStretch(3, 2);
+    LayOutAbstractCriteria(fraDetail, txtNamex, TextByNumber(319) + TextByNumber(85), txtMedRec, txtSSN, txtCaseId,
+                           QStringLiteral("Range example: 1,3,5-8,12 (up to 20 characters)"), txtHosp, txtDOB);
 
     cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
     cmdOk = Button(TextByNumber(1859), "cmdOk", this);

@@ -70,17 +70,8 @@ frmAbsSearch::frmAbsSearch(QWidget *parent)
     idBoxes->setLayout(ids);
     ids->setContentsMargins(0, 0, 0, 0);
 
-    auto *detail = new QGridLayout(fraDetail);
-    detail->addLayout(BoxColumn(TextByNumber(89), txtNamex, TextByNumber(85) + QLatin1Char(' ') + TextByNumber(153)), 0, 0, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(1940), txtMedRec, TextByNumber(147)), 0, 2);
-    detail->addLayout(BoxColumn(PIDLabel, txtSSN, TextByNumber(147)), 0, 3);
-    detail->addLayout(BoxColumn(TextByNumber(152), idBoxes, TextByNumber(320)), 1, 0);
-    detail->addLayout(BoxColumn(TextByNumber(151), txtHosp, TextByNumber(150)), 1, 1, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(149), txtDOB, TextByNumber(148)), 1, 3);
-    detail->setColumnStretch(0, 3);
-    detail->setColumnStretch(1, 1);
-    detail->setColumnStretch(2, 2);
-    detail->setColumnStretch(3, 2);
+    LayOutAbstractCriteria(fraDetail, txtNamex, TextByNumber(85) + QLatin1Char(' ') + TextByNumber(153), txtMedRec,
+                           txtSSN, idBoxes, TextByNumber(320), txtHosp, txtDOB);
 
     cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
     cmdOk = Button(TextByNumber(1788), "cmdOk", this);
