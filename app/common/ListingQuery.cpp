@@ -19,23 +19,35 @@ int FillListFromQuery(SortingList &list, QLabel &status, const QString &sql, con
     } catch (const std::exception &) {
         n = 0;
     }
-    if (n == 0) {
-        status.setText(TextByNumber(728));
+    ShowFoundCount(status, n, 728);
+    if (n == 0)
         return 0;
-    }
-    status.setText(n == 1 ? TextByNumber(729) : QString::number(n) + TextByNumber(730));
     SetHourglassPointer();
     QList<QTreeWidgetItem *> items;
     items.reserve(n);
-    SharedRecordset.MoveFirst();
-    for (int i = 0; i < n && !SharedRecordset.EOF_(); ++i) {
-        auto *item = new QTreeWidgetItem(row(SharedRecordset));
+    VisitSharedRows(n, [&](int, const db::Recordset &shared) {
+        auto *item = new QTreeWidgetItem(row(shared));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
-        SharedRecordset.MoveNext();
-    }
+    });
     list.addTopLevelItems(items);
     list.fitNarrowColumns();
     SetDefaultPointer();
     return n;
+}
+
+void ShowFoundCount(QLabel &status, int count, int noneText)
+{
+    status.setText(count == 0   ? TextByNumber(noneText)
+                   : count == 1 ? TextByNumber(noneText + 1)
+                                : QString::number(count) + TextByNumber(noneText + 2));
+}
+
+void VisitSharedRows(int count, const std::function<void(int, const db::Recordset &)> &visit)
+{
+    SharedRecordset.MoveFirst();
+    for (int i = 0; i < count && !SharedRecordset.EOF_(); ++i) {
+        visit(i, SharedRecordset);
+        SharedRecordset.MoveNext();
+    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The listing of the search windows: a query run on SharedRecordset, a row
-// of the list for each result, and the count told in the status line
-// (texts 728-730).
+// of the list for each result, and the count told in the status line.
 #include "Recordset.h"
 
 #include <QStringList>
@@ -12,6 +11,13 @@ class QLabel;
 class SortingList;
 
 // Fills `list` (already emptied by the caller) from the query and returns
-// the number of results; a query that fails counts as none.
+// the number of results; a query that fails counts as none (texts 728-730).
 int FillListFromQuery(SortingList &list, QLabel &status, const QString &sql, const QVariantList &values,
                       const std::function<QStringList(const db::Recordset &)> &row);
+
+// The count in the status line from three texts in a row: `noneText` for
+// none, the next for one, and the number followed by the third.
+void ShowFoundCount(QLabel &status, int count, int noneText);
+// Hands the first `count` rows of SharedRecordset, from its first, to
+// `visit` with their index.
+void VisitSharedRows(int count, const std::function<void(int, const db::Recordset &)> &visit);

@@ -1,13 +1,9 @@
 #include "SearchRules.h"
 
 #include "JetVal.h"
-#include "MlStringModule.h"
 #include "TextRoutines.h"
 
 #include <QDate>
-#include <QLineEdit>
-
-const QString EmptyDateMask = QStringLiteral("__/__/____");
 
 QString AsteriskRule(const QString &typed)
 {
@@ -97,13 +93,5 @@ bool ReadIdNumber(const QString &typed, qint64 &value)
 
 void SetSearchDateMask(QLineEdit *box)
 {
-    // The classic mask's "#" is a required digit here; "_" holds the places.
-    QString mask = TextByNumber(1801);
-    mask.replace(QLatin1Char('#'), QLatin1Char('9'));
-    box->setInputMask(mask + QStringLiteral(";_"));
-}
-
-QString MaskedText(const QLineEdit *box)
-{
-    return box->displayText();
+    SetDateInputMask(box, DatePlaces::DigitOnly);
 }

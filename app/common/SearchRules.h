@@ -3,10 +3,10 @@
 // rewritten before a query, how a masked date box reads, and the query a
 // window runs (its text with the user's values beside it, never in it).
 
+#include "DateMask.h"
+
 #include <QString>
 #include <QVariantList>
-
-class QLineEdit;
 
 // A query and the values of its ? marks. `runnable` is false when a typed
 // value cannot be what its criterion compares (an id that is no number, a
@@ -48,9 +48,5 @@ QString MonthFirstIsoDate(const QString &boxText);
 // A whole number typed into an id box ("5", "5.0"); false for "", "." or "1.2.3".
 bool ReadIdNumber(const QString &typed, qint64 &value);
 
-// The masked date boxes: mask text 1801 ("##/##/####") with "_" as the
-// place holder. EmptyDateMask is what an untouched box shows.
-extern const QString EmptyDateMask;
+// The masked date box of a search window (DateMask.h): every place a digit.
 void SetSearchDateMask(QLineEdit *box);
-// What the box shows, place holders included ("12/3_/____").
-QString MaskedText(const QLineEdit *box);

@@ -1,9 +1,16 @@
 #include "SearchWidgets.h"
 
+#include "MlStringModule.h"
+#include "ProgramState.h"
+
+#include <QCheckBox>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 QLabel *StatusLabel(QWidget *parent)
@@ -18,6 +25,49 @@ QLabel *StatusLabel(QWidget *parent)
     label->setPalette(p);
     label->setMinimumHeight(22);
     return label;
+}
+
+QLabel *BoldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QLabel *TitleBanner(const QString &text, QWidget *parent)
+{
+    QLabel *title = BoldLabel(text, parent);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return title;
+}
+
+QLineEdit *EntryBox(QWidget *parent, const char *name, int maxLength)
+{
+    auto *box = Named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+QCheckBox *HiddenFlag(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *flag = Named(new QCheckBox(caption, parent), name);
+    flag->hide();
+    return flag;
+}
+
+void MakeCompletionOptions(QRadioButton *(&options)[3], QWidget *parent, QBoxLayout *row,
+                           const std::function<void()> &clicked)
+{
+    for (int i = 0; i < 3; ++i) {
+        options[i] = new QRadioButton(parent);
+        options[i]->setObjectName(QStringLiteral("optAll(%1)").arg(i));
+        row->addWidget(options[i]);
+        QObject::connect(options[i], &QRadioButton::clicked, options[i], [clicked] { clicked(); });
+    }
 }
 
 QPushButton *Button(const QString &caption, const char *name, QWidget *parent)
@@ -40,6 +90,23 @@ QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &exampl
     hint->setFont(small);
     column->addWidget(hint);
     return column;
+}
+
+void LayOutAbstractCriteria(QWidget *frame, QLineEdit *name, const QString &nameExample, QLineEdit *medRec,
+                            QLineEdit *personId, QWidget *ids, const QString &idsExample, QLineEdit *hosp,
+                            QLineEdit *dob)
+{
+    auto *grid = new QGridLayout(frame);
+    grid->addLayout(BoxColumn(TextByNumber(89), name, nameExample), 0, 0, 1, 2);
+    grid->addLayout(BoxColumn(TextByNumber(1940), medRec, TextByNumber(147)), 0, 2);
+    grid->addLayout(BoxColumn(PIDLabel, personId, TextByNumber(147)), 0, 3);
+    grid->addLayout(BoxColumn(TextByNumber(152), ids, idsExample), 1, 0);
+    grid->addLayout(BoxColumn(TextByNumber(151), hosp, TextByNumber(150)), 1, 1, 1, 2);
+    grid->addLayout(BoxColumn(TextByNumber(149), dob, TextByNumber(148)), 1, 3);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(3, 2);
 }
 
 SortingList::SortingList(QWidget *parent, Qt::SortOrder firstClick)

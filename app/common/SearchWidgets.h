@@ -6,10 +6,14 @@
 
 #include <QString>
 #include <QTreeWidget>
+#include <functional>
 
+class QBoxLayout;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 class QVBoxLayout;
 
@@ -21,9 +25,28 @@ W *Named(W *widget, const char *name)
 }
 
 QLabel *StatusLabel(QWidget *parent);
+QLabel *BoldLabel(const QString &text, QWidget *parent = nullptr);
+// The bold centred title over a window, on a raised panel.
+QLabel *TitleBanner(const QString &text, QWidget *parent);
+// A named entry box, taking at most `maxLength` characters when above 0.
+QLineEdit *EntryBox(QWidget *parent, const char *name, int maxLength = 0);
+// A criterion's flag that the user never sees: its box sets and clears it.
+QCheckBox *HiddenFlag(QWidget *parent, const char *name, const QString &caption = QString());
+// The completion options "All", "complete only", "incomplete only", named
+// optAll(0) to optAll(2), side by side in `row`; `clicked` runs at a click
+// on any of them.
+void MakeCompletionOptions(QRadioButton *(&options)[3], QWidget *parent, QBoxLayout *row,
+                           const std::function<void()> &clicked);
 QPushButton *Button(const QString &caption, const char *name, QWidget *parent);
 // A column of label, box and example line (the example may be empty).
 QVBoxLayout *BoxColumn(const QString &label, QWidget *box, const QString &example);
+// The criteria of the abstract searches (the find and selected cases
+// windows) in `frame`: the name over two columns, the medical record and
+// the person id (PIDLabel); below, the abstract id (`ids`), the hospital
+// over two columns and the birth date.
+void LayOutAbstractCriteria(QWidget *frame, QLineEdit *name, const QString &nameExample, QLineEdit *medRec,
+                            QLineEdit *personId, QWidget *ids, const QString &idsExample, QLineEdit *hosp,
+                            QLineEdit *dob);
 
 // A list view in report view. A click on a heading sorts by that column,
 // and every click reverses the one direction of the list: the first click

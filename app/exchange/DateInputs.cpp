@@ -1,6 +1,6 @@
 #include "DateInputs.h"
 
-#include "MlStringModule.h"
+#include "DateMask.h"
 
 #include <QLineEdit>
 
@@ -14,15 +14,13 @@ QLineEdit *NewDateInput(QWidget *parent, const char *name)
 
 void SetDateMask(QLineEdit *input)
 {
-    // "#" of the stored mask is an optional digit; Qt spells it "0".
-    QString mask = TextByNumber(1801);
-    mask.replace(QLatin1Char('#'), QLatin1Char('0'));
-    input->setInputMask(mask + QStringLiteral(";_"));
+    // A typed "_" leaves a place blank, as the exchange windows always let it.
+    SetDateInputMask(input, DatePlaces::DigitOrBlank);
 }
 
 QString DateInputText(const QLineEdit *input)
 {
-    return input->displayText();
+    return MaskedText(input);
 }
 
 void ClearDateInput(QLineEdit *input)

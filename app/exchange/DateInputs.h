@@ -8,7 +8,8 @@ class QLineEdit;
 class QWidget;
 
 QLineEdit *NewDateInput(QWidget *parent, const char *name);
-// Sets the input's mask from text 1801 (the windows' LoadFormTexts).
+// Sets the input's mask from text 1801 (the windows' LoadFormTexts); a
+// typed "_" leaves its place blank (DatePlaces::DigitOrBlank, DateMask.h).
 void SetDateMask(QLineEdit *input);
 // What the input shows: the typed digits with the mask's placeholders.
 QString DateInputText(const QLineEdit *input);

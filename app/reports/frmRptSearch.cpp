@@ -30,38 +30,15 @@ namespace {
 
 constexpr int HelpTopic = 10270;
 
-QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *b = Named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
-QCheckBox *mark(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *f = Named(new QCheckBox(caption, parent), name);
-    f->hide();
-    return f;
-}
-
 } // namespace
 
 frmRptSearch::frmRptSearch(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : SearchWindow("frmRptSearch", ToolWindow, 11880, 7875, parent)
 {
-    setObjectName(QStringLiteral("frmRptSearch"));
-    setModal(true);
-    resize(Twips(11880), Twips(7875));
 
     auto *options = Named(new QGroupBox(this), "fraOptions");
     auto *optionRow = new QHBoxLayout(options);
-    for (int i = 0; i < 3; ++i) {
-        optAll[i] = new QRadioButton(options);
-        optAll[i]->setObjectName(QStringLiteral("optAll(%1)").arg(i));
-        optionRow->addWidget(optAll[i]);
-        connect(optAll[i], &QRadioButton::clicked, this, [this] { txtNamex->setFocus(); });
-    }
+    MakeCompletionOptions(optAll, options, optionRow, [this] { txtNamex->setFocus(); });
     optionRow->addSpacing(12);
     for (int i = 0; i < 3; ++i) {
         chkIncomplete[i] = new QCheckBox(options);
@@ -80,42 +57,30 @@ frmRptSearch::frmRptSearch(QWidget *parent)
     });
 
     auto *fraDetail = Named(new QGroupBox(this), "fraDetail");
-    txtNamex = box(fraDetail, "txtNamex");
-    txtMedRec = box(fraDetail, "txtMedRec", 14);
-    txtSSN = box(fraDetail, "txtSSN", 14);
-    txtCaseId = box(fraDetail, "txtCaseId", 20);
-    txtCaseId2 = box(fraDetail, "txtCaseId2", 10);
+    txtNamex = EntryBox(fraDetail, "txtNamex");
+    txtMedRec = EntryBox(fraDetail, "txtMedRec", 14);
+    txtSSN = EntryBox(fraDetail, "txtSSN", 14);
+    txtCaseId = EntryBox(fraDetail, "txtCaseId", 20);
+    txtCaseId2 = EntryBox(fraDetail, "txtCaseId2", 10);
     txtCaseId2->hide();
-    txtHosp = box(fraDetail, "txtHosp");
-    txtDOB = box(fraDetail, "txtDOB");
-    chkNamex = mark(fraDetail, "chkNamex", TextByNumber(89));
-    chkSSN = mark(fraDetail, "chkSSN", TextByNumber(146));
-    chkCaseID = mark(fraDetail, "chkCaseID", TextByNumber(1802));
-    chkDOB = mark(fraDetail, "chkDOB", TextByNumber(149));
-    chkHosp = mark(fraDetail, "chkHosp", TextByNumber(171));
+    txtHosp = EntryBox(fraDetail, "txtHosp");
+    txtDOB = EntryBox(fraDetail, "txtDOB");
+    chkNamex = HiddenFlag(fraDetail, "chkNamex", TextByNumber(89));
+    chkSSN = HiddenFlag(fraDetail, "chkSSN", TextByNumber(146));
+    chkCaseID = HiddenFlag(fraDetail, "chkCaseID", TextByNumber(1802));
+    chkDOB = HiddenFlag(fraDetail, "chkDOB", TextByNumber(149));
+    chkHosp = HiddenFlag(fraDetail, "chkHosp", TextByNumber(171));
 
-    m_boxes = new CriterionBoxes(this);
-    m_boxes->add(txtNamex, chkNamex);
-    m_boxes->add(txtSSN, chkSSN, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtCaseId, chkCaseID);
-    m_boxes->add(txtCaseId2, nullptr, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtDOB, chkDOB, CriterionBoxes::AnyKeys, true);
-    m_boxes->add(txtHosp, chkHosp);
-    m_boxes->add(txtMedRec, nullptr);
+    boxes()->add(txtNamex, chkNamex);
+    boxes()->add(txtSSN, chkSSN, CriterionBoxes::NumericKeys);
+    boxes()->add(txtCaseId, chkCaseID);
+    boxes()->add(txtCaseId2, nullptr, CriterionBoxes::NumericKeys);
+    boxes()->add(txtDOB, chkDOB, CriterionBoxes::AnyKeys, true);
+    boxes()->add(txtHosp, chkHosp);
+    boxes()->add(txtMedRec, nullptr);
 
-    auto *detail = new QGridLayout(fraDetail);
-    detail->addLayout(BoxColumn(TextByNumber(89), txtNamex, TextByNumber(319) + TextByNumber(85)), 0, 0, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(1940), txtMedRec, TextByNumber(147)), 0, 2);
-    detail->addLayout(BoxColumn(PIDLabel, txtSSN, TextByNumber(147)), 0, 3);
-    detail->addLayout(BoxColumn(TextByNumber(152), txtCaseId,
-                                QStringLiteral("Range example: 1,3,5-8,12 (up to 20 characters)")),
-                      1, 0);
-    detail->addLayout(BoxColumn(TextByNumber(151), txtHosp, TextByNumber(150)), 1, 1, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(149), txtDOB, TextByNumber(148)), 1, 3);
-    detail->setColumnStretch(0, 3);
-    detail->setColumnStretch(1, 1);
-    detail->setColumnStretch(2, 2);
-    detail->setColumnStretch(3, 2);
+    LayOutAbstractCriteria(fraDetail, txtNamex, TextByNumber(319) + TextByNumber(85), txtMedRec, txtSSN, txtCaseId,
+                           QStringLiteral("Range example: 1,3,5-8,12 (up to 20 characters)"), txtHosp, txtDOB);
 
     cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
     cmdOk = Button(TextByNumber(1859), "cmdOk", this);
@@ -125,31 +90,16 @@ frmRptSearch::frmRptSearch(QWidget *parent)
     cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
     cmdHelp->setToolTip(TextByNumber(42));
     lblQueryStatus = StatusLabel(this);
-    auto *buttons = new QGridLayout;
-    buttons->addWidget(cmdRetrieve, 0, 0);
-    buttons->addWidget(cmdHelp, 0, 1);
-    buttons->addWidget(cmdOk, 1, 0);
-    buttons->addWidget(cmdCancel, 1, 1);
-    buttons->addWidget(cmdPrintList, 2, 0);
-    buttons->addWidget(Named(new QLabel(TextByNumber(90), this), "Label9"), 3, 0, 1, 2);
-    buttons->addWidget(lblQueryStatus, 4, 0, 1, 2);
-    buttons->setRowStretch(5, 1);
+    QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {cmdOk, cmdCancel}, {cmdPrintList, nullptr}},
+                                         Named(new QLabel(TextByNumber(90), this), "Label9"));
 
     // The first heading click sorts descending (the rows come ascending).
     lstResults = new SortingList(this, Qt::DescendingOrder);
+    arrange(fraDetail, buttons, lstResults)->insertWidget(0, options);
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(fraDetail, 2);
-    upper->addLayout(buttons, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(options);
-    layout->addLayout(upper);
-    layout->addWidget(lstResults, 1);
-
-    connect(cmdRetrieve, &QPushButton::clicked, this, [this] { cmdRetrieve_Click(); });
+    connectCommands();
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdPrintList, &QPushButton::clicked, this, [this] { cmdPrintList_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
 
     LoadFormTexts();
@@ -172,27 +122,9 @@ void frmRptSearch::LoadFormTexts()
     SetSearchDateMask(txtDOB);
 }
 
-void frmRptSearch::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Once per showing: a message box closing over the window keeps what
-    // the user typed.
-    if (!m_activated) {
-        m_activated = true;
-        Form_Activate();
-    }
-}
-
 void frmRptSearch::Form_Activate()
 {
-    for (QCheckBox *f : {chkNamex, chkCaseID, chkDOB, chkHosp})
-        f->setChecked(false);
-    txtNamex->clear();
-    txtCaseId->clear();
-    txtHosp->clear();
-    txtMedRec->clear();
-    txtDOB->clear();
-    lblQueryStatus->clear();
+    clearCriteria({txtNamex, txtCaseId, txtHosp, txtMedRec, txtDOB}, {chkNamex, chkCaseID, chkDOB, chkHosp});
     optAll[0]->setChecked(true);
 }
 
@@ -287,10 +219,4 @@ void frmRptSearch::cmdOk_Click()
 void frmRptSearch::cmdPrintList_Click()
 {
     runPreview(&RunSelectedCasesListing);
-}
-
-void frmRptSearch::cmdCancel_Click()
-{
-    SearchSql.clear();
-    accept();
 }

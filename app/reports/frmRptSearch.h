@@ -6,17 +6,15 @@
 // narrowed to one kind of incomplete abstract; Print List shows the compact
 // listing of the same abstracts.
 
-#include <QDialog>
+#include "SearchWindow.h"
 
-class CriterionBoxes;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class SortingList;
 
-class frmRptSearch : public QDialog
+class frmRptSearch : public SearchWindow
 {
 public:
     explicit frmRptSearch(QWidget *parent = nullptr);
@@ -37,36 +35,25 @@ public:
     QCheckBox *chkCaseID = nullptr;
     QCheckBox *chkDOB = nullptr;
     QCheckBox *chkHosp = nullptr;
-    QPushButton *cmdRetrieve = nullptr;
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdPrintList = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QPushButton *cmdHelp = nullptr;
-    QLabel *lblQueryStatus = nullptr;
     SortingList *lstResults = nullptr;
 
-    void cmdRetrieve_Click(); // the query
-    void cmdOk_Click();       // the report
+    void cmdRetrieve_Click() override;
+    void cmdOk_Click();        // the report
     void cmdPrintList_Click(); // the compact listing
-    void cmdCancel_Click();
     // The entries emptied, the marks cleared, "All" chosen; the person id
     // and the list stay. Run when the window is shown and when a report
     // preview over it closes.
-    void Form_Activate();
+    void Form_Activate() override;
 
     // The list's sort column and whether it sorts descending.
     int sortColumn() const;
     bool sortDescending() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void LoadFormTexts();
     void showHeadings();
     void setIncompleteKind(int index, bool set);
     bool runPreview(bool (*run)(int, bool));
-
-    CriterionBoxes *m_boxes = nullptr;
-    bool m_activated = false;
 };

@@ -1,15 +1,12 @@
 #include "AbsFindQuery.h"
 
-#include <QStringList>
+#include "AbstractConditions.h"
 
 SearchQuery BuildFindQuery(const FindCriteria &c)
 {
     SearchQuery query;
     QStringList conditions;
-    if (c.completion == 1)
-        conditions << QStringLiteral("COMPLETED = 1");
-    else if (c.completion == 2)
-        conditions << QStringLiteral("COMPLETED <> 1");
+    AddCompletionCondition(c.completion, conditions);
 
     if (c.name) {
         conditions << QStringLiteral("NAMEX LIKE ?");
@@ -24,20 +21,8 @@ SearchQuery BuildFindQuery(const FindCriteria &c)
                                        : QStringLiteral("%1 = ?").arg(column));
         query.params << entry;
     }
-    if (c.caseId) {
-        qint64 first = 0, last = 0;
-        if (c.firstId.trimmed().isEmpty()) {
-            conditions << QStringLiteral("ABSREFID = 0");
-        } else if (c.lastId.trimmed().isEmpty()) {
-            conditions << QStringLiteral("ABSREFID = ?");
-            query.runnable = query.runnable && ReadIdNumber(c.firstId, first);
-            query.params << first;
-        } else {
-            conditions << QStringLiteral("ABSREFID BETWEEN ? AND ?");
-            query.runnable = query.runnable && ReadIdNumber(c.firstId, first) && ReadIdNumber(c.lastId, last);
-            query.params << first << last;
-        }
-    }
+    if (c.caseId)
+        AddAbsRefIdCondition(c.firstId, c.lastId, conditions, query);
     if (c.dob) {
         conditions << QStringLiteral("BirthDate = ?");
         query.params << MonthFirstStoredDate(c.dobText);
@@ -50,9 +35,6 @@ SearchQuery BuildFindQuery(const FindCriteria &c)
         conditions << MedRecCondition(c.medRecText, query.params);
     }
 
-    query.sql = QStringLiteral("SELECT * FROM ABSTRACTS");
-    if (!conditions.isEmpty())
-        query.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    query.sql += QStringLiteral(" ORDER BY NAMEX");
+    query.sql = SelectAbstracts(conditions) + QStringLiteral(" ORDER BY NAMEX");
     return query;
 }

@@ -1,47 +1,25 @@
 #include "AbsFindRows.h"
 
+#include "AbstractListColumns.h"
 #include "DateForms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "Recordset.h"
-
-#include <exception>
+#include "RowValues.h"
 
 namespace {
 
-// The column's value, Null when it cannot be read.
-QVariant read(const db::Recordset &row, const QString &column)
-{
-    try {
-        return row.HasField(column) ? row.value(column) : QVariant();
-    } catch (const std::exception &) {
-        return QVariant();
-    }
-}
-
-QString text(const db::Recordset &row, const QString &column)
-{
-    const QVariant v = read(row, column);
-    return v.isNull() ? QString() : v.toString();
-}
-
 QString displayDate(const db::Recordset &row, const QString &column)
 {
-    const QString stored = text(row, column);
+    const QString stored = RowText(row, column);
     return stored.isEmpty() ? QString() : ConvertDate(stored, QStringLiteral("D"));
 }
 
-bool equalsNumber(const QString &value, int number)
-{
-    bool ok = false;
-    const double v = value.trimmed().toDouble(&ok);
-    return ok && v == number;
-}
-
+// Only Null counts as a missing part here.
 QString histology(const db::Recordset &row, const QString &type, const QString &behaviour)
 {
-    const QVariant t = read(row, type);
-    const QVariant b = read(row, behaviour);
+    const QVariant t = RowValue(row, type);
+    const QVariant b = RowValue(row, behaviour);
     return (t.isNull() ? QStringLiteral("    ") : t.toString()) + QLatin1Char('/')
            + (b.isNull() ? QStringLiteral(" ") : b.toString());
 }
@@ -50,44 +28,37 @@ QString histology(const db::Recordset &row, const QString &type, const QString &
 
 QStringList FindListHeaders()
 {
-    return {TextByNumber(89),  TextByNumber(691), TextByNumber(149), PIDLabel,          TextByNumber(178),
-            TextByNumber(692), TextByNumber(693), TextByNumber(694), TextByNumber(695), TextByNumber(696),
-            TextByNumber(697), TextByNumber(698), TextByNumber(699), TextByNumber(700), TextByNumber(701),
-            TextByNumber(702), TextByNumber(703), QStringLiteral("Held by Abstractor")};
+    return AbstractListHeadings() << TextByNumber(703) << QStringLiteral("Held by Abstractor");
 }
 
 QVector<double> FindListWidths()
 {
-    return {1.0 / 3, 1.0 / 9,  1.0 / 12, 1.0 / 10, 1.0 / 22, 1.0 / 8, 1.0 / 8, 1.0 / 10, 1.0 / 10,
-            1.0 / 15, 1.0 / 6, 1.0 / 15, 1.0 / 6,  1.0 / 6,  1.0 / 9, 1.0 / 6, 1.0 / 6,  1.0 / 6};
+    return AbstractListWidths() << 1.0 / 6 << 1.0 / 6;
 }
 
 QStringList FindListRow(const db::Recordset &row)
 {
     QStringList cells;
-    cells << text(row, QStringLiteral("NAMEX"));
+    cells << RowText(row, QStringLiteral("NAMEX"));
 
-    const QString id = text(row, QStringLiteral("ABSREFID"));
-    cells << (id.isEmpty() ? QString() : (QStringLiteral("0000000000") + id).right(10));
+    cells << PaddedAbsRefId(RowText(row, QStringLiteral("ABSREFID")));
 
     cells << displayDate(row, QStringLiteral("BirthDate"));
-    cells << text(row, PIDColumn.isEmpty() ? QStringLiteral("SOCSEC") : PIDColumn);
+    cells << RowText(row, PIDColumn.isEmpty() ? QStringLiteral("SOCSEC") : PIDColumn);
 
-    const QString sex = text(row, QStringLiteral("SEX")).trimmed();
-    cells << (equalsNumber(sex, 1) ? QStringLiteral("M") : equalsNumber(sex, 2) ? QStringLiteral("F") : sex);
+    cells << SexLetter(RowText(row, QStringLiteral("SEX")));
 
-    cells << text(row, QStringLiteral("AccNumHosp")) << text(row, QStringLiteral("SeqNumHosp"))
+    cells << RowText(row, QStringLiteral("AccNumHosp")) << RowText(row, QStringLiteral("SeqNumHosp"))
           << displayDate(row, QStringLiteral("Date1stCont")) << displayDate(row, QStringLiteral("DxDate"))
-          << text(row, QStringLiteral("PSite")) << text(row, QStringLiteral("RepHosp"))
-          << text(row, QStringLiteral("Lateral"))
+          << RowText(row, QStringLiteral("PSite")) << RowText(row, QStringLiteral("RepHosp"))
+          << RowText(row, QStringLiteral("Lateral"))
           << histology(row, QStringLiteral("HistTypeICDO2"), QStringLiteral("BehaviorICDO2"))
           << histology(row, QStringLiteral("HistTypeICDO3"), QStringLiteral("BehaviorICDO3"))
-          << text(row, QStringLiteral("MedRecNum")) << displayDate(row, QStringLiteral("DateLastContact"));
+          << RowText(row, QStringLiteral("MedRecNum")) << displayDate(row, QStringLiteral("DateLastContact"));
 
-    const QString vital = text(row, QStringLiteral("VitalStatus"));
-    cells << (vital.isEmpty() ? QString() : equalsNumber(vital, 1) ? TextByNumber(732) : TextByNumber(733));
+    cells << VitalStatusText(RowText(row, QStringLiteral("VitalStatus")));
 
-    const QString completed = text(row, QStringLiteral("Completed"));
+    const QString completed = RowText(row, QStringLiteral("Completed"));
     if (completed.isEmpty())
         cells << QStringLiteral("0");
     else

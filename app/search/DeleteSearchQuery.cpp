@@ -1,6 +1,6 @@
 #include "DeleteSearchQuery.h"
 
-#include <QStringList>
+#include "AbstractConditions.h"
 
 SearchQuery BuildDeleteSearchQuery(const DeleteCriteria &c)
 {
@@ -10,20 +10,8 @@ SearchQuery BuildDeleteSearchQuery(const DeleteCriteria &c)
         conditions << QStringLiteral("NAMEX LIKE ?");
         query.params << NamePrefixPattern(c.nameText);
     }
-    if (!c.firstId.isEmpty()) {
-        qint64 first = 0, last = 0;
-        if (c.firstId.trimmed().isEmpty()) {
-            conditions << QStringLiteral("ABSREFID = 0");
-        } else if (c.lastId.trimmed().isEmpty()) {
-            conditions << QStringLiteral("ABSREFID = ?");
-            query.runnable = query.runnable && ReadIdNumber(c.firstId, first);
-            query.params << first;
-        } else {
-            conditions << QStringLiteral("ABSREFID BETWEEN ? AND ?");
-            query.runnable = query.runnable && ReadIdNumber(c.firstId, first) && ReadIdNumber(c.lastId, last);
-            query.params << first << last;
-        }
-    }
+    if (!c.firstId.isEmpty())
+        AddAbsRefIdCondition(c.firstId, c.lastId, conditions, query);
     if (!c.hospText.isEmpty()) {
         conditions << QStringLiteral("RepHosp = ?");
         query.params << c.hospText;
@@ -38,13 +26,7 @@ SearchQuery BuildDeleteSearchQuery(const DeleteCriteria &c)
         query.runnable = query.runnable && !day.isEmpty();
         query.params << day;
     }
-    if (c.completion == 1)
-        conditions << QStringLiteral("COMPLETED = 1");
-    else if (c.completion == 2)
-        conditions << QStringLiteral("COMPLETED <> 1");
-
-    query.sql = QStringLiteral("SELECT * FROM ABSTRACTS");
-    if (!conditions.isEmpty())
-        query.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    AddCompletionCondition(c.completion, conditions);
+    query.sql = SelectAbstracts(conditions);
     return query;
 }

@@ -2,6 +2,7 @@
 
 #include "MlStringModule.h"
 #include "Recordset.h"
+#include "RowValues.h"
 
 SearchQuery BuildDoctorQuery(bool byName, const QString &name, bool byId, const QString &id)
 {
@@ -34,40 +35,30 @@ QVector<double> DoctorListWidths()
 
 namespace {
 
-QVariant read(const db::Recordset &row, const QString &column)
-{
-    try {
-        return row.HasField(column) ? row.value(column) : QVariant();
-    } catch (const std::exception &) {
-        return QVariant();
-    }
-}
-
 QString trimmed(const db::Recordset &row, const QString &column)
 {
-    return read(row, column).toString().trimmed();
+    return RowValue(row, column).toString().trimmed();
 }
 
 } // namespace
 
 QStringList DoctorListRow(const db::Recordset &row)
 {
-    const QVariant id = read(row, QStringLiteral("DOCID"));
+    const QVariant id = RowValue(row, QStringLiteral("DOCID"));
     const QString docId = id.isNull() ? QString() : (QStringLiteral("00000000") + id.toString()).right(8);
 
     QString name;
-    if (!read(row, QStringLiteral("FIRSTNAME")).isNull())
+    if (!RowValue(row, QStringLiteral("FIRSTNAME")).isNull())
         name = trimmed(row, QStringLiteral("LASTNAME"))
-               + (QStringLiteral(", ") + read(row, QStringLiteral("FIRSTNAME")).toString()).trimmed();
+               + (QStringLiteral(", ") + RowValue(row, QStringLiteral("FIRSTNAME")).toString()).trimmed();
     else
         name = trimmed(row, QStringLiteral("ADDRESSNAME"));
 
     QString address;
-    if (!read(row, QStringLiteral("ADDRESS1")).isNull())
+    if (!RowValue(row, QStringLiteral("ADDRESS1")).isNull())
         address = trimmed(row, QStringLiteral("ADDRESS1")) + QLatin1Char(',') + trimmed(row, QStringLiteral("ADDRESS2"))
                   + QStringLiteral("  ") + trimmed(row, QStringLiteral("CITY")) + QStringLiteral(", ")
                   + trimmed(row, QStringLiteral("State")) + QLatin1Char(' ') + trimmed(row, QStringLiteral("ZIPCODE"));
 
-    const QVariant specialty = read(row, QStringLiteral("SPECIALTY"));
-    return {docId, name, address, specialty.isNull() ? QString() : specialty.toString()};
+    return {docId, name, address, RowText(row, QStringLiteral("SPECIALTY"))};
 }

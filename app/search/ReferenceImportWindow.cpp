@@ -1,5 +1,7 @@
 #include "ReferenceImportWindow.h"
 
+#include "Connection.h"
+#include "DbError.h"
 #include "ImportFileDialog.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
@@ -169,6 +171,21 @@ void ReferenceImportWindow::endProgress()
     pnlStatus->showPercent(false);
     pnlStatus->setFill(false);
     pnlStatus->setText(TextByNumber(848));
+}
+
+void ReferenceImportWindow::storeRecords(ReferenceRecords &records, const QString &file, db::Connection &connection,
+                                         const QString &insert,
+                                         const std::function<QVariantList(const QByteArray &, qint64)> &values)
+{
+    startProgress();
+    QByteArray record;
+    for (qint64 k = 1; k <= m_records; ++k) {
+        showRecordNumber(k);
+        if (!records.next(record))
+            throw db::DbError(0, file, records.errorString());
+        connection.Execute(insert, values(record, k));
+        countRecord(k);
+    }
 }
 
 void ReferenceImportWindow::showMessageLine(int text)

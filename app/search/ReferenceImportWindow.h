@@ -7,6 +7,12 @@
 #include "ReferenceFile.h"
 
 #include <QDialog>
+#include <QVariantList>
+#include <functional>
+
+namespace db {
+class Connection;
+}
 
 class QLabel;
 class QPushButton;
@@ -51,6 +57,12 @@ protected:
     // Counts a stored record; the percentage every 100 records and after the last.
     void countRecord(qint64 k);
     void endProgress();
+    // Stores every record of the file with `insert`, the values of its ?
+    // marks from `values` (the record and its number from 1), the
+    // percentage shown as it goes. Throws db::DbError when a record cannot
+    // be read or stored; `values` may throw to stop.
+    void storeRecords(ReferenceRecords &records, const QString &file, db::Connection &connection, const QString &insert,
+                      const std::function<QVariantList(const QByteArray &record, qint64 k)> &values);
     void showMessageLine(int text);
     void hideMessageLine();
     // The message of a failed import step, titled as the window's boxes.

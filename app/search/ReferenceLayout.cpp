@@ -50,3 +50,20 @@ QVector<ReferenceField> LoadReferenceLayout(const db::Connection &connection, co
     }
     return fields;
 }
+
+LayoutInsert BuildLayoutInsert(const QString &table, const QVector<ReferenceField> &layout, const QString &types)
+{
+    LayoutInsert insert;
+    QStringList names, marks;
+    for (int j = 0; j < layout.size(); ++j) {
+        if (!types.contains(layout[j].type))
+            continue;
+        insert.fields << j;
+        names << QuotedName(layout[j].name);
+        marks << QStringLiteral("?");
+    }
+    insert.sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return insert;
+}

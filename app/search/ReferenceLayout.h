@@ -40,3 +40,12 @@ QVector<ReferenceField> LoadReferenceLayout(const db::Connection &connection, co
 bool IsPlainIdentifier(const QString &name);
 // The name quoted for SQL.
 QString QuotedName(const QString &name);
+
+// The INSERT into `table` of the layout's fields whose type letter is one
+// of `types`, in layout order ("DEFAULT VALUES" when none is), and the
+// places in the layout of the fields it takes.
+struct LayoutInsert {
+    QString sql;
+    QVector<int> fields;
+};
+LayoutInsert BuildLayoutInsert(const QString &table, const QVector<ReferenceField> &layout, const QString &types);

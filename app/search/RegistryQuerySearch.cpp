@@ -4,6 +4,7 @@
 #include "MlStringModule.h"
 #include "Recordset.h"
 #include "ReferenceLayout.h"
+#include "RowValues.h"
 
 #include <QStringList>
 
@@ -41,18 +42,6 @@ SearchQuery BuildRegistryQuery(const RegistryCriteria &c)
 
 namespace {
 
-QString text(const db::Recordset &row, const QString &column)
-{
-    try {
-        if (!row.HasField(column))
-            return QString();
-        const QVariant v = row.value(column);
-        return v.isNull() ? QString() : v.toString();
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
-
 // YYYYMMDD as MM/DD/YYYY in both languages.
 QString monthFirst(const QString &stored)
 {
@@ -65,16 +54,16 @@ QString monthFirst(const QString &stored)
 
 QString RegistryLine(const db::Recordset &row)
 {
-    QString id = text(row, QStringLiteral("REGCASEID"));
+    QString id = RowText(row, QStringLiteral("REGCASEID"));
     if (!id.isEmpty() && id.size() < 8)
         id = id.rightJustified(8, QLatin1Char('0'));
     const QStringList fields = {id,
-                                text(row, QStringLiteral("NAMEX")).left(30),
-                                text(row, QStringLiteral("RACE")),
-                                text(row, QStringLiteral("SEX")),
-                                monthFirst(text(row, QStringLiteral("BirthDate"))),
-                                text(row, QStringLiteral("PSITE")),
-                                monthFirst(text(row, QStringLiteral("DXDATE"))),
-                                text(row, QStringLiteral("VITALSTAT"))};
+                                RowText(row, QStringLiteral("NAMEX")).left(30),
+                                RowText(row, QStringLiteral("RACE")),
+                                RowText(row, QStringLiteral("SEX")),
+                                monthFirst(RowText(row, QStringLiteral("BirthDate"))),
+                                RowText(row, QStringLiteral("PSITE")),
+                                monthFirst(RowText(row, QStringLiteral("DXDATE"))),
+                                RowText(row, QStringLiteral("VITALSTAT"))};
     return fields.join(QLatin1Char('\t'));
 }

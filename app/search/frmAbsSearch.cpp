@@ -28,63 +28,39 @@ namespace {
 
 constexpr int HelpTopic = 10120;
 
-QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *b = Named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
-QCheckBox *flag(QWidget *parent, const char *name)
-{
-    auto *f = Named(new QCheckBox(parent), name);
-    f->hide();
-    return f;
-}
-
 } // namespace
 
 frmAbsSearch::frmAbsSearch(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : SearchWindow("frmAbsSearch", ToolWindow, 11880, 7875, parent)
 {
-    setObjectName(QStringLiteral("frmAbsSearch"));
-    setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(Twips(11880), Twips(7875));
 
     auto *options = Named(new QGroupBox(this), "fraOptions");
     auto *optionRow = new QHBoxLayout(options);
-    for (int i = 0; i < 3; ++i) {
-        optAll[i] = new QRadioButton(options);
-        optAll[i]->setObjectName(QStringLiteral("optAll(%1)").arg(i));
-        optionRow->addWidget(optAll[i]);
-        connect(optAll[i], &QRadioButton::clicked, this, [this] { txtNamex->setFocus(); });
-    }
+    MakeCompletionOptions(optAll, options, optionRow, [this] { txtNamex->setFocus(); });
     optionRow->addStretch();
 
     auto *fraDetail = Named(new QGroupBox(this), "fraDetail");
-    txtNamex = box(fraDetail, "txtNamex");
-    txtMedRec = box(fraDetail, "txtMedRec", 14);
-    txtSSN = box(fraDetail, "txtSSN", 14);
-    txtCaseId = box(fraDetail, "txtCaseId", 10);
-    txtCaseID2 = box(fraDetail, "txtCaseID2", 10);
-    txtHosp = box(fraDetail, "txtHosp");
-    txtDOB = box(fraDetail, "txtDOB");
-    chkNamex = flag(fraDetail, "chkNamex");
-    chkSSN = flag(fraDetail, "chkSSN");
-    chkCaseID = flag(fraDetail, "chkCaseID");
-    chkDOB = flag(fraDetail, "chkDOB");
-    chkHosp = flag(fraDetail, "chkHosp");
+    txtNamex = EntryBox(fraDetail, "txtNamex");
+    txtMedRec = EntryBox(fraDetail, "txtMedRec", 14);
+    txtSSN = EntryBox(fraDetail, "txtSSN", 14);
+    txtCaseId = EntryBox(fraDetail, "txtCaseId", 10);
+    txtCaseID2 = EntryBox(fraDetail, "txtCaseID2", 10);
+    txtHosp = EntryBox(fraDetail, "txtHosp");
+    txtDOB = EntryBox(fraDetail, "txtDOB");
+    chkNamex = HiddenFlag(fraDetail, "chkNamex");
+    chkSSN = HiddenFlag(fraDetail, "chkSSN");
+    chkCaseID = HiddenFlag(fraDetail, "chkCaseID");
+    chkDOB = HiddenFlag(fraDetail, "chkDOB");
+    chkHosp = HiddenFlag(fraDetail, "chkHosp");
 
-    m_boxes = new CriterionBoxes(this);
-    m_boxes->add(txtNamex, chkNamex);
-    m_boxes->add(txtSSN, chkSSN, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtCaseId, chkCaseID, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtCaseID2, nullptr, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtDOB, chkDOB, CriterionBoxes::AnyKeys, true);
-    m_boxes->add(txtHosp, chkHosp);
-    m_boxes->add(txtMedRec, nullptr);
+    boxes()->add(txtNamex, chkNamex);
+    boxes()->add(txtSSN, chkSSN, CriterionBoxes::NumericKeys);
+    boxes()->add(txtCaseId, chkCaseID, CriterionBoxes::NumericKeys);
+    boxes()->add(txtCaseID2, nullptr, CriterionBoxes::NumericKeys);
+    boxes()->add(txtDOB, chkDOB, CriterionBoxes::AnyKeys, true);
+    boxes()->add(txtHosp, chkHosp);
+    boxes()->add(txtMedRec, nullptr);
 
     auto *ids = new QHBoxLayout;
     ids->addWidget(txtCaseId);
@@ -94,17 +70,8 @@ frmAbsSearch::frmAbsSearch(QWidget *parent)
     idBoxes->setLayout(ids);
     ids->setContentsMargins(0, 0, 0, 0);
 
-    auto *detail = new QGridLayout(fraDetail);
-    detail->addLayout(BoxColumn(TextByNumber(89), txtNamex, TextByNumber(85) + QLatin1Char(' ') + TextByNumber(153)), 0, 0, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(1940), txtMedRec, TextByNumber(147)), 0, 2);
-    detail->addLayout(BoxColumn(PIDLabel, txtSSN, TextByNumber(147)), 0, 3);
-    detail->addLayout(BoxColumn(TextByNumber(152), idBoxes, TextByNumber(320)), 1, 0);
-    detail->addLayout(BoxColumn(TextByNumber(151), txtHosp, TextByNumber(150)), 1, 1, 1, 2);
-    detail->addLayout(BoxColumn(TextByNumber(149), txtDOB, TextByNumber(148)), 1, 3);
-    detail->setColumnStretch(0, 3);
-    detail->setColumnStretch(1, 1);
-    detail->setColumnStretch(2, 2);
-    detail->setColumnStretch(3, 2);
+    LayOutAbstractCriteria(fraDetail, txtNamex, TextByNumber(85) + QLatin1Char(' ') + TextByNumber(153), txtMedRec,
+                           txtSSN, idBoxes, TextByNumber(320), txtHosp, txtDOB);
 
     cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
     cmdOk = Button(TextByNumber(1788), "cmdOk", this);
@@ -112,28 +79,13 @@ frmAbsSearch::frmAbsSearch(QWidget *parent)
     cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
     cmdHelp->setToolTip(TextByNumber(42));
     lblQueryStatus = StatusLabel(this);
-    auto *buttons = new QGridLayout;
-    buttons->addWidget(cmdRetrieve, 0, 0);
-    buttons->addWidget(cmdHelp, 0, 1);
-    buttons->addWidget(cmdOk, 1, 0);
-    buttons->addWidget(cmdCancel, 1, 1);
-    buttons->addWidget(new QLabel(TextByNumber(90)), 2, 0, 1, 2);
-    buttons->addWidget(lblQueryStatus, 3, 0, 1, 2);
-    buttons->setRowStretch(4, 1);
+    QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {cmdOk, cmdCancel}}, new QLabel(TextByNumber(90)));
 
     lstResults = new SortingList(this);
+    arrange(fraDetail, buttons, lstResults)->insertWidget(0, options);
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(fraDetail, 2);
-    upper->addLayout(buttons, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(options);
-    layout->addLayout(upper);
-    layout->addWidget(lstResults, 1);
-
-    connect(cmdRetrieve, &QPushButton::clicked, this, [this] { cmdRetrieve_Click(); });
+    connectCommands();
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
     connect(lstResults, &QTreeWidget::itemDoubleClicked, this, [this] { cmdOk_Click(); });
 
@@ -152,27 +104,9 @@ void frmAbsSearch::LoadFormTexts()
     SetSearchDateMask(txtDOB);
 }
 
-void frmAbsSearch::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Once per showing: a message box closing over the window must not
-    // empty what the user typed.
-    if (!m_activated) {
-        m_activated = true;
-        Form_Activate();
-    }
-}
-
 void frmAbsSearch::Form_Activate()
 {
-    txtNamex->clear();
-    txtCaseId->clear();
-    txtHosp->clear();
-    txtMedRec->clear();
-    txtDOB->clear();
-    for (QCheckBox *f : {chkNamex, chkCaseID, chkDOB, chkHosp})
-        f->setChecked(false);
-    lblQueryStatus->clear();
+    clearCriteria({txtNamex, txtCaseId, txtHosp, txtMedRec, txtDOB}, {chkNamex, chkCaseID, chkDOB, chkHosp});
 }
 
 void frmAbsSearch::cmdRetrieve_Click()
@@ -222,10 +156,4 @@ void frmAbsSearch::cmdOk_Click()
     }
     CurrentAbsRefID = selected->text(1).trimmed().toInt();
     cmdCancel_Click();
-}
-
-void frmAbsSearch::cmdCancel_Click()
-{
-    SearchSql.clear();
-    accept();
 }

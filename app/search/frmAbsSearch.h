@@ -4,17 +4,15 @@
 // abstract's id handed back in CurrentAbsRefID. Closed without a choice it
 // leaves CurrentAbsRefID as the caller set it.
 
-#include <QDialog>
+#include "SearchWindow.h"
 
-class CriterionBoxes;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class SortingList;
 
-class frmAbsSearch : public QDialog
+class frmAbsSearch : public SearchWindow
 {
 public:
     explicit frmAbsSearch(QWidget *parent = nullptr);
@@ -32,24 +30,15 @@ public:
     QCheckBox *chkCaseID = nullptr;
     QCheckBox *chkDOB = nullptr;
     QCheckBox *chkHosp = nullptr;
-    QPushButton *cmdRetrieve = nullptr;
     QPushButton *cmdOk = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QPushButton *cmdHelp = nullptr;
-    QLabel *lblQueryStatus = nullptr;
     SortingList *lstResults = nullptr;
 
-    void cmdRetrieve_Click(); // the query
-    void cmdOk_Click();       // the choice (also a double click on a row)
-    void cmdCancel_Click();
+    void cmdRetrieve_Click() override;
+    void cmdOk_Click(); // the choice (also a double click on a row)
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void Form_Activate() override;
 
 private:
     void LoadFormTexts();
-    void Form_Activate();
-
-    CriterionBoxes *m_boxes = nullptr;
-    bool m_activated = false;
 };

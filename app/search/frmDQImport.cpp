@@ -7,7 +7,6 @@
 #include "ReferenceValues.h"
 #include "WindowGeometry.h"
 
-#include <QStringList>
 
 namespace {
 
@@ -36,32 +35,17 @@ void frmDQImport::ImportDQSRecords(const QString &file)
     }
     try {
         LoadDQSLayout();
-        QStringList names, marks;
-        QVector<int> written;
-        for (int j = 0; j < m_layout.size(); ++j) {
-            const QChar type = m_layout[j].type;
-            if (type != QLatin1Char('N') && type != QLatin1Char('S'))
-                continue;
+        const LayoutInsert insert = BuildLayoutInsert(Table, m_layout, QStringLiteral("NS"));
+        for (int j : insert.fields)
             if (!db::columnExists(CatvalsConnection, Table, m_layout[j].name))
                 throw LayoutRefused(TextByNumber(2362).arg(Table, m_layout[j].name));
-            written << j;
-            names << QuotedName(m_layout[j].name);
-            marks << QStringLiteral("?");
-        }
-        if (written.isEmpty())
+        if (insert.fields.isEmpty())
             throw LayoutRefused(TextByNumber(2358).arg(QStringLiteral("DQSV1")));
-        const QString insert = QStringLiteral("INSERT INTO DOCTORQUERY (%1) VALUES (%2)")
-                                   .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 
         db::Transaction transaction(CatvalsConnection);
-        startProgress();
-        QByteArray record;
-        for (qint64 k = 1; k <= recordCount(); ++k) {
-            showRecordNumber(k);
-            if (!records.next(record))
-                throw db::DbError(0, file, records.errorString());
+        storeRecords(records, file, CatvalsConnection, insert.sql, [&](const QByteArray &record, qint64) {
             QVariantList values;
-            for (int j : written) {
+            for (int j : insert.fields) {
                 const ReferenceField &f = m_layout[j];
                 const QString text = RecordField(record, f.start, f.length);
                 if (f.type == QLatin1Char('N')) {
@@ -71,9 +55,8 @@ void frmDQImport::ImportDQSRecords(const QString &file)
                     values << (text.isEmpty() ? QVariant() : QVariant(text));
                 }
             }
-            CatvalsConnection.Execute(insert, values);
-            countRecord(k);
-        }
+            return values;
+        });
         transaction.commit();
     } catch (const LayoutRefused &e) {
         reportFailure(e.message());

@@ -4,9 +4,11 @@
 #include "DateForms.h"
 #include "DeleteCommand.h"
 #include "DeleteSearchQuery.h"
+#include "ListingQuery.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "Recordset.h"
+#include "RowValues.h"
 #include "SearchWidgets.h"
 #include "SharedRecordset.h"
 #include "Subsystems.h"
@@ -27,14 +29,6 @@
 namespace {
 
 constexpr int HelpTopic = 10120;
-
-QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *b = Named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
 
 struct Column {
     const char *header; // a fixed text, or empty for a numbered one
@@ -62,32 +56,20 @@ QString header(int column)
     return c.text ? TextByNumber(c.text) : QString::fromLatin1(c.header);
 }
 
-QString cellText(const db::Recordset &row, const QString &field)
-{
-    try {
-        if (!row.HasField(field))
-            return QString();
-        const QVariant v = row.value(field);
-        return v.isNull() ? QString() : v.toString();
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
-
 // The row's 17 shown values after the tick column, as stored.
 QStringList rowTexts(const db::Recordset &row)
 {
     QStringList cells;
     for (int column = 1; column < ColumnCount; ++column) {
         if (column == 4)
-            cells << cellText(row, PIDColumn.isEmpty() ? QStringLiteral("SOCSEC") : PIDColumn);
+            cells << RowText(row, PIDColumn.isEmpty() ? QStringLiteral("SOCSEC") : PIDColumn);
         else if (column == 13)
-            cells << cellText(row, QStringLiteral("HistTypeICDO3")) + QLatin1Char('/')
-                         + cellText(row, QStringLiteral("BehaviorICDO3"));
+            cells << RowText(row, QStringLiteral("HistTypeICDO3")) + QLatin1Char('/')
+                         + RowText(row, QStringLiteral("BehaviorICDO3"));
         else if (column == 17) // an administrative date: shown in the order of the language
-            cells << FormatDisplayDate(cellText(row, QStringLiteral("DateOffLoaded")));
+            cells << FormatDisplayDate(RowText(row, QStringLiteral("DateOffLoaded")));
         else
-            cells << cellText(row, QString::fromLatin1(Columns[column].field));
+            cells << RowText(row, QString::fromLatin1(Columns[column].field));
     }
     return cells;
 }
@@ -95,44 +77,37 @@ QStringList rowTexts(const db::Recordset &row)
 } // namespace
 
 frmDeleteSearch::frmDeleteSearch(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : SearchWindow("frmDeleteSearch", Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, 12075, 8280, parent)
 {
-    setObjectName(QStringLiteral("frmDeleteSearch"));
-    setModal(true);
     setWindowTitle(QStringLiteral("Delete Search (checked abstracts to be deleted)"));
-    resize(Twips(12075), Twips(8280));
 
     auto *options = new QHBoxLayout;
     const char *optionTexts[] = {"All", "Complete abstracts only", "Incomplete abstracts only"};
-    for (int i = 0; i < 3; ++i) {
-        optAll[i] = new QRadioButton(QString::fromLatin1(optionTexts[i]), this);
-        optAll[i]->setObjectName(QStringLiteral("optAll(%1)").arg(i));
-        options->addWidget(optAll[i]);
-        connect(optAll[i], &QRadioButton::clicked, this, [this] { txtNamex->setFocus(); });
-    }
+    MakeCompletionOptions(optAll, this, options, [this] { txtNamex->setFocus(); });
+    for (int i = 0; i < 3; ++i)
+        optAll[i]->setText(QString::fromLatin1(optionTexts[i]));
     options->addStretch();
     optAll[0]->setChecked(true);
 
     auto *frame = Named(new QGroupBox(QStringLiteral("Item Value"), this), "SSFrame1");
-    txtNamex = box(frame, "txtNamex");
+    txtNamex = EntryBox(frame, "txtNamex");
     QPalette blue = txtNamex->palette();
     blue.setColor(QPalette::Text, QColor(0, 0, 128));
     txtNamex->setPalette(blue);
-    txtAbstractor = box(frame, "txtAbstractor", 10);
-    txtCaseId = box(frame, "txtCaseId", 10);
-    txtCaseId2 = box(frame, "txtCaseId2", 10);
-    txtDOff = box(frame, "txtDOff");
-    txtHosp = box(frame, "txtHosp");
+    txtAbstractor = EntryBox(frame, "txtAbstractor", 10);
+    txtCaseId = EntryBox(frame, "txtCaseId", 10);
+    txtCaseId2 = EntryBox(frame, "txtCaseId2", 10);
+    txtDOff = EntryBox(frame, "txtDOff");
+    txtHosp = EntryBox(frame, "txtHosp");
     SetSearchDateMask(txtDOff);
 
-    m_boxes = new CriterionBoxes(this);
-    m_boxes->add(txtNamex, nullptr);
-    m_boxes->add(txtCaseId, nullptr, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtCaseId2, nullptr, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtDOff, nullptr, CriterionBoxes::AnyKeys, true);
-    m_boxes->add(txtHosp, nullptr);
+    boxes()->add(txtNamex, nullptr);
+    boxes()->add(txtCaseId, nullptr, CriterionBoxes::NumericKeys);
+    boxes()->add(txtCaseId2, nullptr, CriterionBoxes::NumericKeys);
+    boxes()->add(txtDOff, nullptr, CriterionBoxes::AnyKeys, true);
+    boxes()->add(txtHosp, nullptr);
     // The abstractor box keeps its colours; its letters are still upper case.
-    m_boxes->add(txtAbstractor, nullptr, CriterionBoxes::AnyKeys, false, false);
+    boxes()->add(txtAbstractor, nullptr, CriterionBoxes::AnyKeys, false, false);
 
     auto *ids = new QHBoxLayout;
     ids->setContentsMargins(0, 0, 0, 0);
@@ -157,48 +132,24 @@ frmDeleteSearch::frmDeleteSearch(QWidget *parent)
     cmdCancel = Button(QStringLiteral("&Close"), "cmdCancel", this);
     cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
     lblQueryStatus = StatusLabel(this);
-    auto *buttons = new QGridLayout;
-    buttons->addWidget(cmdRetrieve, 0, 0);
-    buttons->addWidget(cmdHelp, 0, 1);
-    buttons->addWidget(cmdOk, 1, 0);
-    buttons->addWidget(cmdCancel, 1, 1);
-    buttons->addWidget(new QLabel(QStringLiteral("Query Results:")), 2, 0, 1, 2);
-    buttons->addWidget(lblQueryStatus, 3, 0, 1, 2);
-    buttons->setRowStretch(4, 1);
+    QGridLayout *buttons =
+        commandColumn({{cmdRetrieve, cmdHelp}, {cmdOk, cmdCancel}}, new QLabel(QStringLiteral("Query Results:")));
 
     MSFlexGrid1 = new TickGrid(this);
     MSFlexGrid1->setToolTip(QStringLiteral("Click Select column heading to toggle selection of all."));
     MSFlexGrid1->setColumnCount(ColumnCount);
     MSFlexGrid1->clearCells();
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(frame, 2);
-    upper->addLayout(buttons, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addLayout(upper);
-    layout->addWidget(MSFlexGrid1, 1);
+    arrange(frame, buttons, MSFlexGrid1)->insertLayout(0, options);
 
-    connect(cmdRetrieve, &QPushButton::clicked, this, [this] { cmdRetrieve_Click(); });
+    connectCommands();
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
-}
-
-void frmDeleteSearch::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        Form_Activate();
-    }
 }
 
 void frmDeleteSearch::Form_Activate()
 {
-    for (QLineEdit *b : {txtNamex, txtCaseId, txtHosp, txtAbstractor})
-        b->clear();
-    lblQueryStatus->clear();
+    clearCriteria({txtNamex, txtCaseId, txtHosp, txtAbstractor});
     optAll[0]->setChecked(true);
 }
 
@@ -235,31 +186,21 @@ void frmDeleteSearch::cmdRetrieve_Click()
 
     const int n = query.runnable ? OpenSharedRecordset(RegistryConnection, SearchSql, query.params) : 0;
     m_listingRan = query.runnable && SharedRecordset.isOpen();
-    if (n == 0) {
-        lblQueryStatus->setText(TextByNumber(728));
+    ShowFoundCount(*lblQueryStatus, n, 728);
+    if (n == 0)
         return;
-    }
-    lblQueryStatus->setText(n == 1 ? TextByNumber(729) : QString::number(n) + TextByNumber(730));
     SetHourglassPointer();
     MSFlexGrid1->setRowCount(n);
-    SharedRecordset.MoveFirst();
-    for (int row = 0; row < n && !SharedRecordset.EOF_(); ++row) {
-        const QStringList cells = rowTexts(SharedRecordset);
+    VisitSharedRows(n, [this](int row, const db::Recordset &shared) {
+        const QStringList cells = rowTexts(shared);
         for (int column = 1; column < ColumnCount; ++column)
             MSFlexGrid1->setItem(row, column, new QTableWidgetItem(cells.value(column - 1)));
         MSFlexGrid1->setTicked(row, true);
-        SharedRecordset.MoveNext();
-    }
+    });
     SetDefaultPointer();
 }
 
 void frmDeleteSearch::cmdOk_Click()
 {
     RunDeleteCommand(*this);
-}
-
-void frmDeleteSearch::cmdCancel_Click()
-{
-    SearchSql.clear();
-    accept();
 }

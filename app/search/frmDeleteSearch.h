@@ -4,16 +4,14 @@
 // its Delete command (DeleteCommand.h) archives the abstract database and
 // deletes the ticked ones.
 
-#include <QDialog>
+#include "SearchWindow.h"
 
-class CriterionBoxes;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TickGrid;
 
-class frmDeleteSearch : public QDialog
+class frmDeleteSearch : public SearchWindow
 {
 public:
     explicit frmDeleteSearch(QWidget *parent = nullptr);
@@ -25,16 +23,11 @@ public:
     QLineEdit *txtCaseId2 = nullptr;
     QLineEdit *txtDOff = nullptr;
     QLineEdit *txtHosp = nullptr;
-    QPushButton *cmdRetrieve = nullptr;
     QPushButton *cmdOk = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QPushButton *cmdHelp = nullptr;
-    QLabel *lblQueryStatus = nullptr;
     TickGrid *MSFlexGrid1 = nullptr;
 
-    void cmdRetrieve_Click(); // the query
-    void cmdOk_Click();       // the Delete command
-    void cmdCancel_Click();
+    void cmdRetrieve_Click() override;
+    void cmdOk_Click(); // the Delete command
 
     // The window's last query without its ordering, and whether it ran
     // (a query the database refused lists nothing and did not run).
@@ -42,13 +35,9 @@ public:
     bool listingRan() const { return m_listingRan; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void Form_Activate() override;
 
 private:
-    void Form_Activate();
-
-    CriterionBoxes *m_boxes = nullptr;
-    bool m_activated = false;
     QString m_lastQuery;
     bool m_listingRan = false;
 };

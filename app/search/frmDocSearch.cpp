@@ -2,6 +2,7 @@
 
 #include "CriterionBoxes.h"
 #include "DoctorSearch.h"
+#include "ListingQuery.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -27,32 +28,22 @@ constexpr int HelpTopic = 10225;
 } // namespace
 
 frmDocSearch::frmDocSearch(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : SearchWindow("frmDocSearch", ToolWindow, 11880, 6900, parent)
 {
-    setObjectName(QStringLiteral("frmDocSearch"));
-    setModal(true);
     setWindowTitle(TextByNumber(83));
-    resize(Twips(11880), Twips(6900));
 
-    auto *title = new QLabel(TextByNumber(84), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    QLabel *title = TitleBanner(TextByNumber(84), this);
 
     auto *fraDetail = Named(new QGroupBox(TextByNumber(1786), this), "fraDetail");
-    txtNamex = Named(new QLineEdit(fraDetail), "txtNamex");
-    txtCaseId = Named(new QLineEdit(fraDetail), "txtCaseId");
-    txtCaseId->setMaxLength(8);
+    txtNamex = EntryBox(fraDetail, "txtNamex");
+    txtCaseId = EntryBox(fraDetail, "txtCaseId", 8);
     auto *fraOptions = Named(new QGroupBox(TextByNumber(1787), this), "fraOptions");
     auto *optionRow = new QHBoxLayout(fraOptions);
     optionRow->addWidget(chkNamex = Named(new QCheckBox(TextByNumber(89), fraOptions), "chkNamex"));
     optionRow->addWidget(chkCaseID = Named(new QCheckBox(TextByNumber(87), fraOptions), "chkCaseID"));
     fraOptions->hide();
-    m_boxes = new CriterionBoxes(this);
-    m_boxes->add(txtNamex, chkNamex);
-    m_boxes->add(txtCaseId, chkCaseID);
+    boxes()->add(txtNamex, chkNamex);
+    boxes()->add(txtCaseId, chkCaseID);
 
     auto *detail = new QGridLayout(fraDetail);
     detail->addLayout(BoxColumn(TextByNumber(89), txtNamex, TextByNumber(88) + QStringLiteral("  ") + TextByNumber(85)), 0, 0);
@@ -69,29 +60,15 @@ frmDocSearch::frmDocSearch(QWidget *parent)
     cmdCancel = Button(TextByNumber(226), "cmdCancel", this);
     cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
     lblQueryStatus = StatusLabel(this);
-    auto *buttons = new QGridLayout;
-    buttons->addWidget(cmdRetrieve, 0, 0);
-    buttons->addWidget(cmdHelp, 0, 1);
-    buttons->addWidget(pnlSelect, 1, 0);
-    buttons->addWidget(cmdCancel, 1, 1);
-    buttons->addWidget(new QLabel(TextByNumber(90)), 2, 0, 1, 2);
-    buttons->addWidget(lblQueryStatus, 3, 0, 1, 2);
-    buttons->setRowStretch(4, 1);
+    QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {pnlSelect, cmdCancel}}, new QLabel(TextByNumber(90)));
 
     lstResults = new SortingList(this);
+    QVBoxLayout *layout = arrange(fraDetail, buttons, lstResults);
+    layout->insertWidget(0, title);
+    layout->insertWidget(2, fraOptions); // hidden: the criterion flags
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(fraDetail, 2);
-    upper->addLayout(buttons, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(upper);
-    layout->addWidget(fraOptions);
-    layout->addWidget(lstResults, 1);
-
-    connect(cmdRetrieve, &QPushButton::clicked, this, [this] { cmdRetrieve_Click(); });
+    connectCommands();
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
     connect(lstResults, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (IsFormLoaded(QStringLiteral("frmAbsGrid")) || DoctorQueryActive)
@@ -100,22 +77,9 @@ frmDocSearch::frmDocSearch(QWidget *parent)
     CentreOnScreen(this);
 }
 
-void frmDocSearch::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        Form_Activate();
-    }
-}
-
 void frmDocSearch::Form_Activate()
 {
-    txtNamex->clear();
-    txtCaseId->clear();
-    chkNamex->setChecked(false);
-    chkCaseID->setChecked(false);
-    lblQueryStatus->clear();
+    clearCriteria({txtNamex, txtCaseId}, {chkNamex, chkCaseID});
     pnlSelect->setVisible(DoctorQueryActive);
     txtNamex->setFocus();
 }
@@ -133,13 +97,11 @@ void frmDocSearch::cmdRetrieve_Click()
         BuildDoctorQuery(chkNamex->isChecked(), txtNamex->text(), chkCaseID->isChecked(), txtCaseId->text());
     SearchSql = query.sql;
     int n = query.runnable ? OpenSharedRecordset(CatvalsConnection, query.sql, query.params) : 0;
+    ShowFoundCount(*lblQueryStatus, n, 838);
     if (n == 0) {
-        lblQueryStatus->setText(TextByNumber(838));
         SetDefaultPointer();
         return;
     }
-    lblQueryStatus->setText(n == 1 ? TextByNumber(839) : QString::number(n) + TextByNumber(840));
-    SharedRecordset.MoveFirst();
     if (n > MostRows) {
         SetDefaultPointer();
         MsgBox(QString::number(n) + TextByNumber(841) + QStringLiteral("\n\n") + TextByNumber(842), MsgStyle::OKOnly,
@@ -148,10 +110,7 @@ void frmDocSearch::cmdRetrieve_Click()
         n = MostRows;
     }
     QList<QTreeWidgetItem *> items;
-    for (int i = 0; i < n && !SharedRecordset.EOF_(); ++i) {
-        items << new QTreeWidgetItem(DoctorListRow(SharedRecordset));
-        SharedRecordset.MoveNext();
-    }
+    VisitSharedRows(n, [&items](int, const db::Recordset &row) { items << new QTreeWidgetItem(DoctorListRow(row)); });
     lstResults->addTopLevelItems(items);
     lstResults->fitNarrowColumns();
     SetDefaultPointer();
@@ -173,10 +132,4 @@ void frmDocSearch::cmdSelect_Click()
     CurFieldValue = selected->text(0).trimmed();
     subsystems::entry().SetValueText(CurFieldValue);
     cmdCancel_Click();
-}
-
-void frmDocSearch::cmdCancel_Click()
-{
-    SearchSql.clear();
-    accept();
 }

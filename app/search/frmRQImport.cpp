@@ -65,31 +65,13 @@ void frmRQImport::ImportRQSRecords(const QString &file)
     }
     try {
         LoadRQSLayout();
-        QStringList names, marks;
-        QVector<int> written; // layout positions that take a value
-        for (int j = 0; j < m_layout.size(); ++j) {
-            const QChar type = m_layout[j].type;
-            if (type != QLatin1Char('N') && type != QLatin1Char('S') && type != QLatin1Char('D'))
-                continue;
-            written << j;
-            names << QuotedName(m_layout[j].name);
-            marks << QStringLiteral("?");
-        }
-        const QString insert = names.isEmpty()
-                                   ? QStringLiteral("INSERT INTO RegistryQuery DEFAULT VALUES")
-                                   : QStringLiteral("INSERT INTO RegistryQuery (%1) VALUES (%2)")
-                                         .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const LayoutInsert insert = BuildLayoutInsert(QStringLiteral("RegistryQuery"), m_layout, QStringLiteral("NSD"));
 
         db::Transaction transaction(RegistryConnection);
         RecreateRQSTable();
-        startProgress();
-        QByteArray record;
-        for (qint64 k = 1; k <= recordCount(); ++k) {
-            showRecordNumber(k);
-            if (!records.next(record))
-                throw db::DbError(0, file, records.errorString());
+        storeRecords(records, file, RegistryConnection, insert.sql, [&](const QByteArray &record, qint64 k) {
             QVariantList values;
-            for (int j : written) {
+            for (int j : insert.fields) {
                 const ReferenceField &f = m_layout[j];
                 const QString text = RecordField(record, f.start, f.length);
                 if (f.type == QLatin1Char('N')) {
@@ -105,9 +87,8 @@ void frmRQImport::ImportRQSRecords(const QString &file)
                     values << (date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
                 }
             }
-            RegistryConnection.Execute(insert, values);
-            countRecord(k);
-        }
+            return values;
+        });
         transaction.commit();
     } catch (const LayoutRefused &e) {
         hideMessageLine();

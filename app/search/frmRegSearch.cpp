@@ -1,6 +1,7 @@
 #include "frmRegSearch.h"
 
 #include "CriterionBoxes.h"
+#include "ListingQuery.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "RegistryQuerySearch.h"
@@ -50,48 +51,26 @@ public:
     }
 };
 
-QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *b = Named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
 QCheckBox *flag(QWidget *parent, const char *name, int text)
 {
     return Named(new QCheckBox(TextByNumber(text), parent), name);
 }
 
-QLabel *heading(const QString &text)
-{
-    auto *l = new QLabel(text);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
-
 } // namespace
 
 frmRegSearch::frmRegSearch(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : SearchWindow("frmRegSearch", ToolWindow, 11880, 6900, parent)
 {
-    setObjectName(QStringLiteral("frmRegSearch"));
-    setModal(true);
     setWindowTitle(TextByNumber(169));
-    resize(Twips(11880), Twips(6900));
 
-    auto *title = heading(TextByNumber(170));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    QLabel *title = TitleBanner(TextByNumber(170), this);
 
     auto *fraDetail = Named(new QGroupBox(TextByNumber(1786), this), "fraDetail");
-    txtNamex = box(fraDetail, "txtNamex");
-    txtSSN = box(fraDetail, "txtSSN", 14);
-    txtCaseId = box(fraDetail, "txtCaseId", 8);
-    txtDOB = box(fraDetail, "txtDOB");
-    txtHosp = box(fraDetail, "txtHosp");
+    txtNamex = EntryBox(fraDetail, "txtNamex");
+    txtSSN = EntryBox(fraDetail, "txtSSN", 14);
+    txtCaseId = EntryBox(fraDetail, "txtCaseId", 8);
+    txtDOB = EntryBox(fraDetail, "txtDOB");
+    txtHosp = EntryBox(fraDetail, "txtHosp");
     SetSearchDateMask(txtDOB);
 
     auto *fraOptions = Named(new QGroupBox(TextByNumber(1787), this), "fraOptions");
@@ -103,12 +82,11 @@ frmRegSearch::frmRegSearch(QWidget *parent)
     optionRow->addWidget(chkHosp = flag(fraOptions, "chkHosp", 171));
     fraOptions->hide();
 
-    m_boxes = new CriterionBoxes(this);
-    m_boxes->add(txtNamex, chkNamex);
-    m_boxes->add(txtSSN, chkSSN, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtCaseId, chkCaseID, CriterionBoxes::NumericKeys);
-    m_boxes->add(txtDOB, chkDOB, CriterionBoxes::AnyKeys, true);
-    m_boxes->add(txtHosp, chkHosp);
+    boxes()->add(txtNamex, chkNamex);
+    boxes()->add(txtSSN, chkSSN, CriterionBoxes::NumericKeys);
+    boxes()->add(txtCaseId, chkCaseID, CriterionBoxes::NumericKeys);
+    boxes()->add(txtDOB, chkDOB, CriterionBoxes::AnyKeys, true);
+    boxes()->add(txtHosp, chkHosp);
 
     auto *detail = new QGridLayout(fraDetail);
     detail->addLayout(BoxColumn(TextByNumber(89), txtNamex, TextByNumber(173)), 0, 0, 1, 2);
@@ -121,13 +99,7 @@ frmRegSearch::frmRegSearch(QWidget *parent)
     cmdCancel = Button(TextByNumber(226), "cmdCancel", this);
     cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
     lblQueryStatus = StatusLabel(this);
-    auto *buttons = new QGridLayout;
-    buttons->addWidget(cmdRetrieve, 0, 0);
-    buttons->addWidget(cmdHelp, 0, 1);
-    buttons->addWidget(cmdCancel, 1, 0, 1, 2);
-    buttons->addWidget(new QLabel(TextByNumber(90)), 2, 0, 1, 2);
-    buttons->addWidget(lblQueryStatus, 3, 0, 1, 2);
-    buttons->setRowStretch(4, 1);
+    QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {cmdCancel}}, new QLabel(TextByNumber(90)));
 
     // The fixed headings over the list's fields.
     auto *headings = new QWidget(this);
@@ -142,7 +114,7 @@ frmRegSearch::frmRegSearch(QWidget *parent)
     auto *headingRow = new QHBoxLayout(headings);
     headingRow->setContentsMargins(2, 0, 2, 0);
     for (int i = 0; i < 8; ++i) {
-        auto *l = heading(texts[i]);
+        QLabel *l = BoldLabel(texts[i]);
         l->setWordWrap(true);
         const double share = (i + 1 < 8 ? TabStops[i + 1] : 1.0) - TabStops[i];
         headingRow->addWidget(l, int(share * 100));
@@ -155,41 +127,20 @@ frmRegSearch::frmRegSearch(QWidget *parent)
     lstResults->setSelectionMode(QAbstractItemView::NoSelection); // a press leaves no line selected
     lstResults->setItemDelegate(new TabbedLine(lstResults));
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(fraDetail, 2);
-    upper->addLayout(buttons, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(upper);
-    layout->addWidget(fraOptions);
-    layout->addWidget(headings);
-    layout->addWidget(lstResults, 1);
+    QVBoxLayout *layout = arrange(fraDetail, buttons, lstResults);
+    layout->insertWidget(0, title);
+    layout->insertWidget(2, fraOptions); // hidden: the criterion flags
+    layout->insertWidget(3, headings);
 
-    connect(cmdRetrieve, &QPushButton::clicked, this, [this] { cmdRetrieve_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connectCommands();
     connect(cmdHelp, &QPushButton::clicked, this, [] { subsystems::desktop().ShowHelpContext(HelpTopic); });
     CentreOnScreen(this);
-}
-
-void frmRegSearch::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        Form_Activate();
-    }
 }
 
 void frmRegSearch::Form_Activate()
 {
     lstResults->clear();
-    txtNamex->clear();
-    txtCaseId->clear();
-    txtHosp->clear();
-    txtDOB->clear();
-    for (QCheckBox *f : {chkNamex, chkCaseID, chkDOB, chkHosp})
-        f->setChecked(false);
-    lblQueryStatus->clear();
+    clearCriteria({txtNamex, txtCaseId, txtHosp, txtDOB}, {chkNamex, chkCaseID, chkDOB, chkHosp});
     txtNamex->setFocus();
 }
 
@@ -215,22 +166,10 @@ void frmRegSearch::cmdRetrieve_Click()
     const SearchQuery query = BuildRegistryQuery(c);
     SearchSql = query.sql;
     const int n = query.runnable ? OpenSharedRecordset(RegistryConnection, query.sql, query.params) : 0;
-    if (n == 0) {
-        lblQueryStatus->setText(TextByNumber(1143));
+    ShowFoundCount(*lblQueryStatus, n, 1143);
+    if (n == 0)
         return;
-    }
-    lblQueryStatus->setText(n == 1 ? TextByNumber(1144) : QString::number(n) + TextByNumber(1145));
     QStringList lines;
-    SharedRecordset.MoveFirst();
-    for (int i = 0; i < n && !SharedRecordset.EOF_(); ++i) {
-        lines << RegistryLine(SharedRecordset);
-        SharedRecordset.MoveNext();
-    }
+    VisitSharedRows(n, [&lines](int, const db::Recordset &row) { lines << RegistryLine(row); });
     lstResults->addItems(lines);
-}
-
-void frmRegSearch::cmdCancel_Click()
-{
-    SearchSql.clear();
-    accept();
 }
