@@ -6,6 +6,7 @@
 
 #include "AgeAtDiagnosis.h"
 #include "DateForms.h"
+#include "DateMask.h"
 #include "HLFlexGrid.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString EmptyDateMask = QStringLiteral("__/__/____");
 const QString DateMask = QStringLiteral("00/00/0000;_");
 constexpr int EditBufferLength = 100;
 constexpr int AgeItem = 230, BirthDateItem = 240, DxDateItem = 390;

@@ -56,7 +56,7 @@ QDate ReadTypedDate(const QString &text)
 bool IsEmptyDateText(const QString &text)
 {
     const QString t = text.trimmed();
-    return t.isEmpty() || t == QLatin1String(EmptyDateMask) || t == QLatin1String("//");
+    return t.isEmpty() || t == EmptyDateMask || t == QLatin1String("//");
 }
 
 QString NumberLiteral(const QString &text)

@@ -6,14 +6,14 @@
 // project as the numbers read, the hospital and the abstractor as quoted
 // texts with their quotes doubled.
 
+#include "DateMask.h"
+
 #include <QDate>
 #include <QString>
 
 // A typed date of the date inputs in the display order of the language
 // (MM/DD/YYYY, DD/MM/YYYY in Spanish); invalid when it is no calendar date.
 QDate ReadTypedDate(const QString &text);
-// The text a date input shows when it is empty.
-constexpr const char EmptyDateMask[] = "__/__/____";
 bool IsEmptyDateText(const QString &text);
 
 // A refusal: the message box's text, title and style.
