@@ -1,11 +1,12 @@
 #include "ExchangeRoom.h"
 
+#include "ConfigSettings.h"
 #include "ProgramState.h"
+#include "Recordset.h"
 #include "VisualRoutines.h"
 #include "frmExport.h"
 #include "frmImport.h"
 
-#include <QSqlQuery>
 #include <exception>
 
 namespace {
@@ -20,15 +21,17 @@ QWidget *mainWindow()
 void LoadExportPreferences()
 {
     try {
-        QSqlQuery q(RegistryConnection.database());
-        q.prepare(QStringLiteral("SELECT ExportAllAbstracts, DefaultExportFormat FROM Preferences "
-                                 "WHERE TRIM(ConfigName) = TRIM(?) OR (? = '' AND TVDefault <> 0) ORDER BY TVDefault"));
-        q.addBindValue(CurrentConfig.ConfigName);
-        q.addBindValue(CurrentConfig.ConfigName);
-        if (!q.exec() || !q.next())
+        db::Recordset row;
+        row.OpenWith(QStringLiteral("SELECT * FROM Preferences "
+                                    "WHERE TRIM(ConfigName) = TRIM(?) OR (? = '' AND TVDefault <> 0) ORDER BY TVDefault"),
+                     {CurrentConfig.ConfigName, CurrentConfig.ConfigName}, RegistryConnection, db::adOpenForwardOnly,
+                     db::adLockReadOnly);
+        const ConfigSettings settings = ReadConfigSettings(row);
+        // No row, or a table without either column: both defaults stand.
+        if (!settings.exportAll || !settings.defaultExportFormat)
             return;
-        ExportAllPref = q.value(0).toInt();
-        const QString format = q.value(1).toString().trimmed();
+        ExportAllPref = *settings.exportAll;
+        const QString format = settings.defaultExportFormat->trimmed();
         DefaultExportFormatPref = format.isEmpty() ? QStringLiteral("F") : format.toUpper();
     } catch (const std::exception &) {
         // The defaults stand: the export still works, locked to nothing.

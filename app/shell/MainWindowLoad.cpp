@@ -7,13 +7,11 @@
 #include "DatabaseOpening.h"
 #include "DatabaseSetup.h"
 #include "DataFiles.h"
-#include "FieldIndexes.h"
+#include "DataFolderStart.h"
 #include "FileRoutines.h"
-#include "HLDataSets.h"
 #include "LibraryVersions.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
-#include "NAACCRLayout.h"
 #include "NAACCRParameters.h"
 #include "ProgramEnd.h"
 #include "ProgramSettings.h"
@@ -93,13 +91,8 @@ void loadPhase2(frmTavrin &window)
     if (!DatabaseFolderChosen)
         ApplyFolderOptions();
 
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
+    LoadDataFolderLayout();
     subsystems::abstracts().LoadCritFieldCheck();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
     AbstractTableCount = 3;
     LoadNAACCRParameters();
 

@@ -1,6 +1,7 @@
 #include "ConfigLoading.h"
 
 #include "BridgeState.h"
+#include "ConfigSettings.h"
 #include "DatabaseCatalog.h"
 #include "DateForms.h"
 #include "EngineLibrary.h"
@@ -115,17 +116,17 @@ void applyExceptions(const QVariant &configId)
 // caller then takes the fallback).
 bool loadRow(const db::Recordset &row)
 {
-    AutoFillAbstractorPref = yes(column(row, "AutoFillAbstractor"));
-    AutoFillVendorPref = yes(column(row, "AutoFillVendor"));
-    ExportAllPref = column(row, "ExportAllAbstracts").toInt();
-    AutoFillAgePref = column(row, "AutoFillAge").toInt();
-    CopyDxPref = yes(column(row, "CopyDx"));
-    ChangeDtCaseCompletedPref = yes(column(row, "ChangeDtCaseCompleted"));
-    CSCalculationPref = column(row, "CSCalculation").toInt();
-    if (row.HasField(QStringLiteral("DefaultExportFormat"))) {
-        const QVariant format = row.value(QStringLiteral("DefaultExportFormat"));
-        DefaultExportFormatPref = format.isNull() ? QStringLiteral("F") : format.toString();
-    }
+    // Here a column the table lacks reads as off or 0, and a missing export
+    // format keeps the one in use.
+    const ConfigSettings settings = ReadConfigSettings(row);
+    AutoFillAbstractorPref = settings.autoFillAbstractor.value_or(false);
+    AutoFillVendorPref = settings.autoFillVendor.value_or(false);
+    ExportAllPref = settings.exportAll.value_or(0);
+    AutoFillAgePref = settings.autoFillAge.value_or(0);
+    CopyDxPref = settings.copyDx.value_or(false);
+    ChangeDtCaseCompletedPref = settings.changeDtCaseCompleted.value_or(false);
+    CSCalculationPref = settings.csCalculation.value_or(0);
+    DefaultExportFormatPref = settings.defaultExportFormat.value_or(DefaultExportFormatPref);
     if (row.HasField(CurrentConfig.DefaultColumn))
         CurrentConfig.IsDefault = yes(row.value(CurrentConfig.DefaultColumn));
     CurrentConfig.DisplayName = column(row, "DisplayName").toString();

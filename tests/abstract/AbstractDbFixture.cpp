@@ -3,16 +3,14 @@
 #include "AbsBaseId.h"
 #include "AbstractSave.h"
 #include "CriticalFields.h"
+#include "DataFolderStart.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "DateForms.h"
-#include "FieldIndexes.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -22,10 +20,7 @@ void AbstractDbFixture::SetUp()
     ResetProgramState();
     InitTextTable();
     programFolder = QDir(root.path()).filePath("program");
-    const QString mdbs = QDir(programFolder).filePath("MDBS");
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB")));
-    SetProgramFolder(programFolder);
+    ASSERT_TRUE(InstallMasterCopy(programFolder, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")));
     installDatabaseFolderDialog(&folderDialog);
     installDatabaseDisplay(&display);
     subsystems::install(&entry);
@@ -49,15 +44,8 @@ void AbstractDbFixture::TearDown()
 
 void AbstractDbFixture::startUp()
 {
-    SetupDatabases();
-    OpenDatabases();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
+    StartDataFolder(programFolder);
     LoadCritFieldCheck();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
 }
 
 void AbstractDbFixture::shutDown()

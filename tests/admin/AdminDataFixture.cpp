@@ -1,16 +1,15 @@
 #include "AdminDataFixture.h"
 
 #include "CriticalFields.h"
+#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "ListRoutines.h"
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
 
 #include <QDir>
-#include <QFile>
 
 QString RecordingEntryScreen::displayListChange()
 {
@@ -23,21 +22,11 @@ void AdminDataFixture::SetUp()
     ResetProgramState();
     TextLanguage = 1033;
     const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
-    const QString mdbs = QDir(program).filePath(QStringLiteral("MDBS"));
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB")),
-                            QDir(mdbs).filePath(QStringLiteral("MASTER.MDB"))));
-    SetProgramFolder(program);
+    ASSERT_TRUE(InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB"))));
     installDatabaseDisplay(&quietDisplay);
-    SetupDatabases();
-    OpenDatabases();
+    StartDataFolder(program);
     LanguageID = 1033;
     TextLanguage = 1033;
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    ASSERT_TRUE(CurrentLayout);
     LoadCritFieldCheck();
     CurrentConfig.ConfigName = QStringLiteral("Default");
     CurrentConfig.DisplayName = QStringLiteral("DEFAULT");

@@ -1,14 +1,13 @@
 #include "EntryFixture.h"
 
+#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
 
 #include <QDir>
-#include <QFile>
 
 void EntryFixture::SetUp()
 {
@@ -16,21 +15,11 @@ void EntryFixture::SetUp()
     ResetProgramState();
     TextLanguage = 1033;
     const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
-    const QString mdbs = QDir(program).filePath(QStringLiteral("MDBS"));
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB")),
-                            QDir(mdbs).filePath(QStringLiteral("MASTER.MDB"))));
-    SetProgramFolder(program);
+    ASSERT_TRUE(InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB"))));
     installDatabaseDisplay(&quietDisplay);
-    SetupDatabases();
-    OpenDatabases();
+    StartDataFolder(program);
     LanguageID = 1033;
     TextLanguage = 1033;
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    ASSERT_TRUE(CurrentLayout);
     CurrentConfig.ConfigName = QStringLiteral("Default");
     CurrentConfig.DisplayName = QStringLiteral("DEFAULT");
     CurrentConfig.EditSetName = QStringLiteral("NAACCR 11 Edits");

@@ -1,12 +1,10 @@
 #include "ExchangeFixture.h"
 
+#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "ExportState.h"
-#include "FieldIndexes.h"
 #include "MlStringModule.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "modGlobals.h"
 
@@ -32,10 +30,7 @@ void ExchangeFixture::SetUp()
     ResetExportState();
     InitTextTable();
     programFolder = QDir(root.path()).filePath("program");
-    const QString mdbs = QDir(programFolder).filePath("MDBS");
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB")));
-    SetProgramFolder(programFolder);
+    ASSERT_TRUE(InstallMasterCopy(programFolder, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")));
     installDatabaseFolderDialog(&folderDialog);
     startUp();
     CurrentUserID = "ABC";
@@ -55,15 +50,7 @@ void ExchangeFixture::TearDown()
 
 void ExchangeFixture::startUp()
 {
-    SetupDatabases();
-    OpenDatabases();
-    LoadNAACCRParameters();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
+    StartDataFolder(programFolder);
 }
 
 void ExchangeFixture::shutDown()

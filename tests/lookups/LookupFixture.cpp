@@ -1,12 +1,10 @@
 #include "LookupFixture.h"
 
+#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
-#include "FieldIndexes.h"
 #include "LookupsRoom.h"
 #include "MlStringModule.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 
 #include "Catalog.h"
@@ -75,18 +73,8 @@ void ShippedDataFixture::SetUpTestSuite()
     ResetProgramState();
     InitTextTable();
     const QString program = QDir(root->path()).filePath("program");
-    QDir().mkpath(QDir(program).filePath("MDBS"));
-    QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(program).filePath("MDBS/MASTER.MDB"));
-    SetProgramFolder(program);
-    SetupDatabases();
-    OpenDatabases();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
-    LoadNAACCRParameters();
+    InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"));
+    StartDataFolder(program);
     RoomLookups().LoadPromptTables();
 }
 

@@ -2,9 +2,8 @@
 
 #include "AbstractSave.h"
 #include "AbsBaseId.h"
+#include "DataFolderStart.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
-#include "FieldIndexes.h"
 #include "MlStringModule.h"
 #include "ProgramPrinter.h"
 #include "ProgramState.h"
@@ -13,7 +12,6 @@
 #include "Abstract.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
@@ -93,10 +91,7 @@ void ReportFixture::SetUp()
     InitTextTable();
     TextLanguage = 1033;
     programFolder = QDir(root.path()).filePath("program");
-    const QString mdbs = QDir(programFolder).filePath("MDBS");
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB")));
-    SetProgramFolder(programFolder);
+    ASSERT_TRUE(InstallMasterCopy(programFolder, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")));
     installDatabaseFolderDialog(&noFolder);
     installDatabaseDisplay(&display);
     subsystems::install(&entry);
@@ -129,14 +124,7 @@ void ReportFixture::TearDown()
 
 void ReportFixture::startUp()
 {
-    SetupDatabases();
-    OpenDatabases();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
+    StartDataFolder(programFolder);
 }
 
 void ReportFixture::shutDown()

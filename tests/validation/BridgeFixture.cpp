@@ -2,17 +2,14 @@
 
 #include "BridgeState.h"
 #include "CriticalFields.h"
+#include "DataFolderStart.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "EngineLibrary.h"
-#include "FieldIndexes.h"
 #include "MlStringModule.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "ValidationRoom.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -39,27 +36,14 @@ void BridgeFixture::SetUp()
     ResetBridgeState();
     TextLanguage = 1033;
     const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
-    const QString mdbs = QDir(program).filePath(QStringLiteral("MDBS"));
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB")),
-                            QDir(mdbs).filePath(QStringLiteral("MASTER.MDB"))));
-    SetProgramFolder(program);
+    ASSERT_TRUE(InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB"))));
     installDatabaseFolderDialog(&folderQuestion);
     installDatabaseDisplay(&status);
     subsystems::install(&screen);
-    SetupDatabases();
-    OpenDatabases();
+    StartDataFolder(program);
     LanguageID = 1033;
     TextLanguage = 1033;
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    ASSERT_TRUE(CurrentLayout);
-    DataGateway->SetNAACCRLayout(CurrentLayout);
     LoadCritFieldCheck();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
-    LoadNAACCRParameters();
     SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
     InstallValidation();
     status.statuses.clear();

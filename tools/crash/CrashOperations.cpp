@@ -5,11 +5,10 @@
 #include "AbstractLoad.h"
 #include "AbstractSave.h"
 #include "CriticalFields.h"
+#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "DeletionArchive.h"
-#include "FieldIndexes.h"
 #include "MlStringModule.h"
 #include "NAACCRImport.h"
 #include "NAACCRParameters.h"
@@ -65,18 +64,9 @@ void StartUp(const QString &programFolder)
 {
     ResetProgramState();
     InitTextTable();
-    SetProgramFolder(programFolder);
     installDatabaseFolderDialog(&folderDialog);
-    SetupDatabases();
-    OpenDatabases();
-    LoadNAACCRParameters();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
+    StartDataFolder(programFolder);
     LoadCritFieldCheck();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
     CurrentUserID = QStringLiteral("CRS");
     BackupFolder = DatabasePath.chopped(1);
 }
@@ -89,11 +79,8 @@ void ShutDown()
 
 int Prepare(const QString &programFolder, int count)
 {
-    const QString mdbs = QDir(programFolder).filePath(QStringLiteral("MDBS"));
-    if (!QDir().mkpath(mdbs) ||
-        !QFile::copy(QDir(QStringLiteral(TAVRIN_APP_DIR)).filePath(QStringLiteral("MDBS/MASTER.MDB")),
-                     QDir(mdbs).filePath(QStringLiteral("MASTER.MDB")))) {
-        std::fprintf(stderr, "cannot copy the master into %s\n", qPrintable(mdbs));
+    if (!InstallMasterCopy(programFolder, QDir(QStringLiteral(TAVRIN_APP_DIR)).filePath(QStringLiteral("MDBS/MASTER.MDB")))) {
+        std::fprintf(stderr, "cannot copy the master into %s\n", qPrintable(programFolder));
         return 2;
     }
     StartUp(programFolder);

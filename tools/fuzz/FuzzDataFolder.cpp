@@ -1,11 +1,9 @@
 #include "FuzzDataFolder.h"
 
+#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
-#include "FieldIndexes.h"
 #include "MlStringModule.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "modGlobals.h"
@@ -61,23 +59,11 @@ void OpenFuzzDataFolder()
     ResetProgramState();
     InitTextTable();
     const QString program = QDir(rootFolder()).filePath(QStringLiteral("program"));
-    const QString mdbs = QDir(program).filePath(QStringLiteral("MDBS"));
     QDir(rootFolder()).removeRecursively();
-    if (!QDir().mkpath(mdbs)) giveUp("cannot make the scratch folder");
-    if (!QFile::copy(QDir(QStringLiteral(TAVRIN_APP_DIR)).filePath(QStringLiteral("MDBS/MASTER.MDB")),
-                     QDir(mdbs).filePath(QStringLiteral("MASTER.MDB"))))
-        giveUp("no MDBS/MASTER.MDB in the program folder");
-    SetProgramFolder(program);
+    if (!InstallMasterCopy(program, QDir(QStringLiteral(TAVRIN_APP_DIR)).filePath(QStringLiteral("MDBS/MASTER.MDB"))))
+        giveUp("cannot copy the MDBS/MASTER.MDB of the program folder into the scratch folder");
     installDatabaseFolderDialog(&folderDialog);
-    SetupDatabases();
-    OpenDatabases();
-    LoadNAACCRParameters();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
+    StartDataFolder(program);
     CurrentUserID = QStringLiteral("FUZ");
     std::atexit([] {
         // The program-wide connections go before Qt's database statics do.

@@ -2,10 +2,7 @@
 // standard output and then waits to be killed: the crash the work file is for.
 // Argument: the program folder of a data folder made by the test.
 #include "AbsBaseId.h"
-#include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
-#include "DatabaseFolder.h"
-#include "FieldIndexes.h"
+#include "DataFolderStart.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "SnapshotValues.h"
@@ -23,13 +20,7 @@ int main(int argc, char **argv)
         return 2;
     ResetProgramState();
     InitTextTable();
-    SetProgramFolder(QString::fromLocal8Bit(argv[1]));
-    SetupDatabases();
-    OpenDatabases();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
+    StartDataFolder(QString::fromLocal8Bit(argv[1]));
 
     UseWorkFile = true;
     AbstractOpen = true;
