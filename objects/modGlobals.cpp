@@ -281,11 +281,25 @@ QString RecordDateForDisplay(const QString &digits)
 
 static QString recordDateForDisplay(const QString &digits)
 {
-    bool ok = false;
-    const double number = digits.trimmed().toDouble(&ok);
-    if (!ok || digits.trimmed().isEmpty())
+    const QString trimmed = digits.trimmed();
+    if (trimmed.isEmpty())
         return {};
-    const qint64 n = qint64(std::llround(number));
+    // Plain digits (what a record holds) are read directly: reading them as
+    // a double gives the same whole number up to 15 digits, at far more cost.
+    qint64 n = 0;
+    bool plain = trimmed.size() <= 15;
+    for (int k = 0; plain && k < trimmed.size(); ++k) {
+        const ushort c = trimmed.at(k).unicode();
+        plain = c >= '0' && c <= '9';
+        n = n * 10 + (c - '0');
+    }
+    if (!plain) {
+        bool ok = false;
+        const double number = trimmed.toDouble(&ok);
+        if (!ok)
+            return {};
+        n = qint64(std::llround(number));
+    }
     if (n == 0)
         return QStringLiteral("00/00/0000");
     // The pattern 00/00/0000: the last four digits, two before them, the rest.
