@@ -95,7 +95,7 @@ private:
             ++p;
             return true;
         }
-        // Escapes: built piece by piece.
+        // Escapes: the text is built one character at a time.
         out = QString(start, p - start);
         while (p != end) {
             const QChar c = *p++;
