@@ -336,7 +336,9 @@ QVariant SplitSelection::FieldsByName(const QString &name)
 
 QVariant SplitSelection::FieldsByLayoutName(const QString &name, int i)
 {
-    if (i < 1 || i >= m_meta.sField_Name.size() || m_meta.sField_Name[i].compare(name, Qt::CaseInsensitive) != 0)
+    // The caller looked the name up in this layout: most often it is spelt the same.
+    if (i < 1 || i >= m_meta.sField_Name.size()
+        || (m_meta.sField_Name[i] != name && m_meta.sField_Name[i].compare(name, Qt::CaseInsensitive) != 0))
         return FieldsByName(name);
     return trapAs(1231, m_sourceFieldsByName, [&]() -> QVariant {
         const int t = tableOf(i);

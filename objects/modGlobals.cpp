@@ -89,6 +89,26 @@ QString twoDigits(int n)
     return n < 10 ? QLatin1Char('0') + QString::number(n) : QString::number(n);
 }
 
+// Appends a number that is not negative, without a text of its own.
+void appendNumber(QString &out, int n)
+{
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (count)
+        out += QLatin1Char(digits[--count]);
+}
+
+void appendTwoDigits(QString &out, int n)
+{
+    if (n < 10)
+        out += QLatin1Char('0');
+    appendNumber(out, n);
+}
+
 QString displayToStored(const QString &date)
 {
     const int first = date.indexOf(QLatin1Char('/'));
@@ -160,20 +180,31 @@ QString storedToDisplay(const QString &date, bool display)
         day = 99;
     else if (day > calendar::daysInMonth(fullYear, month))
         day = 99;
-    const QString dd = twoDigits(day), mm = twoDigits(month);
-    const QString yyyy = QString::number(century) + twoDigits(yearOfCentury);
-    if (!display)
-        return mm + dd + yyyy;
-    if (settings().Locale == iSpanishGeneral)
-        return dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy;
-    return mm + QLatin1Char('/') + dd + QLatin1Char('/') + yyyy;
+    // Built in place: this runs for every date of every record written.
+    QString out;
+    out.reserve(12);
+    const bool dayFirst = display && settings().Locale == iSpanishGeneral;
+    appendTwoDigits(out, dayFirst ? day : month);
+    if (display)
+        out += QLatin1Char('/');
+    appendTwoDigits(out, dayFirst ? month : day);
+    if (display)
+        out += QLatin1Char('/');
+    appendNumber(out, century);
+    appendTwoDigits(out, yearOfCentury);
+    return out;
 }
 
 QString displayToEngineByPosition(const QString &date)
 {
-    if (settings().Locale == iSpanishGeneral)
-        return date.mid(3, 2) + date.mid(0, 2) + date.mid(6, 4);
-    return date.mid(0, 2) + date.mid(3, 2) + date.mid(6, 4);
+    const QStringView v(date);
+    const bool dayFirst = settings().Locale == iSpanishGeneral;
+    QString out;
+    out.reserve(8);
+    out += v.mid(dayFirst ? 3 : 0, 2);
+    out += v.mid(dayFirst ? 0 : 3, 2);
+    out += v.mid(6, 4);
+    return out;
 }
 
 } // namespace
@@ -190,35 +221,36 @@ static QString convertDate(QString &date, const QString &mode)
     date = date.trimmed();
     if (date.isEmpty())
         return {};
-    const QString m = mode.toUpper();
-    const bool toEightDigits = m == QLatin1String("M") || m == QLatin1String("N") || m == QLatin1String("F");
+    // The mode is one letter in any case; anything longer is no mode.
+    const char m = mode.size() == 1 && mode.at(0).unicode() < 128 ? char(mode.at(0).toUpper().unicode()) : 0;
+    const bool toEightDigits = m == 'M' || m == 'N' || m == 'F';
 
     if (date == QLatin1String("00/00/00") || date == QLatin1String("00/00/0000") || date == QLatin1String("00000000")) {
         if (toEightDigits)
             return QStringLiteral("00000000");
-        if (m == QLatin1String("D") && date.size() == 8)
+        if (m == 'D' && date.size() == 8)
             return QStringLiteral("00/00/0000");
         return {};
     }
     if (date == QLatin1String("88888888") || date == QLatin1String("88/88/8888")) {
         if (toEightDigits)
             return QStringLiteral("88888888");
-        if (m == QLatin1String("D") && date.size() == 8)
+        if (m == 'D' && date.size() == 8)
             return QStringLiteral("88/88/8888");
         return {};
     }
-    if (m == QLatin1String("M"))
+    if (m == 'M')
         return displayToStored(date);
-    if (m == QLatin1String("D") || m == QLatin1String("N")) {
+    if (m == 'D' || m == 'N') {
         if (date == QLatin1String("0")) {
             if (mode == QLatin1String("D"))
                 return QStringLiteral("00/00/0000");
             if (mode == QLatin1String("N"))
                 return QStringLiteral("00000000");
         }
-        return storedToDisplay(date, m == QLatin1String("D"));
+        return storedToDisplay(date, m == 'D');
     }
-    if (m == QLatin1String("F"))
+    if (m == 'F')
         return displayToEngineByPosition(date);
     return {};
 }
@@ -249,11 +281,25 @@ QString RecordDateForDisplay(const QString &digits)
 
 static QString recordDateForDisplay(const QString &digits)
 {
-    bool ok = false;
-    const double number = digits.trimmed().toDouble(&ok);
-    if (!ok || digits.trimmed().isEmpty())
+    const QString trimmed = digits.trimmed();
+    if (trimmed.isEmpty())
         return {};
-    const qint64 n = qint64(std::llround(number));
+    // Plain digits (what a record holds) are read directly: reading them as
+    // a double gives the same whole number up to 15 digits, at far more cost.
+    qint64 n = 0;
+    bool plain = trimmed.size() <= 15;
+    for (int k = 0; plain && k < trimmed.size(); ++k) {
+        const ushort c = trimmed.at(k).unicode();
+        plain = c >= '0' && c <= '9';
+        n = n * 10 + (c - '0');
+    }
+    if (!plain) {
+        bool ok = false;
+        const double number = trimmed.toDouble(&ok);
+        if (!ok)
+            return {};
+        n = qint64(std::llround(number));
+    }
     if (n == 0)
         return QStringLiteral("00/00/0000");
     // The pattern 00/00/0000: the last four digits, two before them, the rest.

@@ -1,15 +1,18 @@
 // The abstract record path at registry scale, over one generated database
 // of 100,000 abstracts (BENCH_ABSTRACTS to change): the floors (the sqlite3
-// shell writing the three abstract tables joined by key into a file; and
-// Qt's SQLite driver reading the three rows of an abstract by id), the
-// NAACCR record of every abstract in key order, UpdateAbstract of 10,000
-// abstracts, a walk over GetAbstract of all rows, and opening one abstract
-// by id. Each reports its peak resident memory so far.
+// shell writing the three abstract tables joined by key into a file; Qt's
+// SQLite driver reading the three rows of an abstract by id, column by
+// column and packed), the NAACCR record of every abstract in key order,
+// UpdateAbstract of 10,000 abstracts, a walk over GetAbstract of all rows,
+// and opening one abstract by id. Each reports its peak resident memory so
+// far.
 
 #include "GeneratedRegistry.h"
 
 #include "Abstract.h"
+#include "Catalog.h"
 #include "Connection.h"
+#include "PackedRows.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -106,6 +109,44 @@ static void FloorQtRowsById(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(FloorQtRowsById)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same three rows read the way the record sets read them: each row
+// packed into one value inside SQLite and taken apart here. The least any
+// read of an abstract through Qt's driver costs in this layer.
+static void FloorQtRowsByIdPacked(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const int n = std::min(10000, database().count());
+    std::vector<std::unique_ptr<QSqlQuery>> reads;
+    std::vector<int> widths;
+    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"}) {
+        const auto shape = db::tableShape(database().registry, QLatin1String(table));
+        widths.push_back(shape->count());
+        reads.push_back(std::make_unique<QSqlQuery>(database().registry.database()));
+        reads.back()->setForwardOnly(true);
+        reads.back()->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE AbsRefID = ?").arg(shape->packed, QLatin1String(table)));
+    }
+    qint64 values = 0;
+    QVector<QVariant> row;
+    for (auto _ : state) {
+        for (int k = 0; k < n; k += writeBlock) {
+            db::Transaction block(database().registry);
+            for (int id = k + 1; id <= std::min(n, k + writeBlock); ++id)
+                for (size_t t = 0; t < reads.size(); ++t) {
+                    QSqlQuery &q = *reads[t];
+                    q.bindValue(0, id);
+                    if (q.exec() && q.next() && db::unpackRow(q.value(0).toString(), widths[t], row))
+                        values += row.size();
+                    q.finish();
+                }
+            block.commit();
+        }
+    }
+    benchmark::DoNotOptimize(values);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(FloorQtRowsByIdPacked)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void FacilityBufferInKeyOrder(benchmark::State &state)
 {

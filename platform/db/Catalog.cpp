@@ -1,5 +1,7 @@
 #include "Catalog.h"
 
+#include "PackedRows.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,11 +152,14 @@ std::shared_ptr<const TableShape> tableShape(const Connection &c, const QString 
             return *known;
     }
     auto shape = std::make_shared<TableShape>();
+    QVector<bool> textOnly;
     for (const ColumnInfo &col : columns(c, t)) {
         int size = 0;
         const DataType type = typeFromDeclaration(col.declaredType, &size);
         shape->append(col.name, type, size);
+        textOnly << hasTextAffinity(col.declaredType);
     }
+    shape->packed = packedColumns(*shape, textOnly);
     QMutexLocker lock(&schemaLock);
     schemaOf(c).shapes.insert(t, shape);
     return shape;

@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "Catalog.h"
+#include "PackedRows.h"
 #include "RecordsetCriteria.h"
 
 #include <QHash>
@@ -286,14 +287,20 @@ void prepareText(RecordsetData *d, const QString &source, const Connection &conn
     d->baseTable = table;
 }
 
-QString selectRows(const RowQuery &q, const QString &table)
+// Everything of the query from its FROM on.
+QString rowsTail(const RowQuery &q, const QString &table)
 {
-    QString sql = "SELECT rowid AS " + kRowId + ", * FROM " + quoteIdent(table);
+    QString sql = " FROM " + quoteIdent(table);
     if (!q.condition.trimmed().isEmpty())
         sql += " WHERE " + q.condition;
     if (!q.orderBy.isEmpty())
         sql += " ORDER BY " + q.orderBy;
     return sql;
+}
+
+QString selectRows(const RowQuery &q, const QString &table)
+{
+    return "SELECT rowid AS " + kRowId + ", *" + rowsTail(q, table);
 }
 
 void prepareRows(RecordsetData *d, const RowQuery &query, const Connection &connection, int cursorType, int lockType)
@@ -309,9 +316,9 @@ void prepareRows(RecordsetData *d, const RowQuery &query, const Connection &conn
         d->source = selectRows(query, table);
 }
 
-// Runs a statement and appends its rows (rowid in column 0 when `withRowId`).
-void readRows(RecordsetData *d, const QString &sql, const QVariantList &params, bool withRowId, int limit,
-              const std::unordered_set<qint64> *onlyKeys = nullptr, int keyIndex = -1)
+// The rows of a table query read the ordinary way: every column on its own.
+void readPlainRows(RecordsetData *d, const QString &sql, const QVariantList &params, int limit,
+                   const std::unordered_set<qint64> *onlyKeys, int keyIndex)
 {
     std::shared_ptr<QSqlQuery> prepared;
     try {
@@ -327,14 +334,13 @@ void readRows(RecordsetData *d, const QString &sql, const QVariantList &params, 
         d->open = false;
         throw DbError(DbError::ProviderError, "Recordset.Open", q.lastError().text() + " in \"" + d->what() + "\"");
     }
-    const int first = withRowId ? 1 : 0;
     const int n = d->columnCount();
     while (q.next()) {
         RecordsetData::Row row;
-        row.rowid = withRowId ? q.value(0).toLongLong() : 0;
+        row.rowid = q.value(0).toLongLong();
         row.values.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.values << q.value(first + i);
+            row.values << q.value(1 + i);
         if (onlyKeys && !onlyKeys->count(row.values[keyIndex].toLongLong()))
             continue;
         row.bookmark = d->nextBookmark++;
@@ -342,6 +348,98 @@ void readRows(RecordsetData *d, const QString &sql, const QVariantList &params, 
         if (limit > 0 && int(d->rows.size()) >= limit)
             break;
     }
+    // A failure part way through is not the end of the rows.
+    if (q.lastError().isValid()) {
+        d->open = false;
+        throw DbError(DbError::ProviderError, "Recordset.Open", q.lastError().text() + " in \"" + d->what() + "\"");
+    }
+}
+
+// The same rows read packed (PackedRows.h); false, with nothing appended,
+// when they cannot be read so.
+bool readPackedRows(RecordsetData *d, const QString &sql, const QVariantList &params, int limit,
+                    const std::unordered_set<qint64> *onlyKeys, int keyIndex)
+{
+    const size_t before = d->rows.size();
+    const qint64 nextBookmark = d->nextBookmark;
+    std::shared_ptr<QSqlQuery> prepared;
+    try {
+        prepared = d->connection.prepared(sql, params);
+    } catch (const DbError &) {
+        return false;
+    }
+    QSqlQuery &q = *prepared;
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(&q, [](QSqlQuery *s) { s->finish(); });
+    bool ok = q.exec();
+    const int n = d->columnCount();
+    while (ok && q.next()) {
+        RecordsetData::Row row;
+        row.rowid = q.value(0).toLongLong();
+        if (!unpackRow(q.value(1).toString(), n, row.values)) {
+            ok = false;
+            break;
+        }
+        if (onlyKeys && !onlyKeys->count(row.values[keyIndex].toLongLong()))
+            continue;
+        row.bookmark = d->nextBookmark++;
+        d->rows.push_back(std::move(row));
+        if (limit > 0 && int(d->rows.size()) >= limit)
+            break;
+    }
+    if (ok && !q.lastError().isValid())
+        return true;
+    d->rows.resize(before);
+    d->nextBookmark = nextBookmark;
+    return false;
+}
+
+// Runs a query over the record set's table, `tail` being everything from
+// its FROM on, and appends its rows: packed where the table's layout
+// allows, else (and whenever the packed reading fails) column by column.
+void readRows(RecordsetData *d, const QString &tail, const QVariantList &params, int limit,
+              const std::unordered_set<qint64> *onlyKeys = nullptr, int keyIndex = -1)
+{
+    if (!d->shape->packed.isEmpty()
+        && readPackedRows(d, "SELECT rowid, " + d->shape->packed + tail, params, limit, onlyKeys, keyIndex))
+        return;
+    readPlainRows(d, "SELECT rowid AS " + kRowId + ", *" + tail, params, limit, onlyKeys, keyIndex);
+}
+
+// Reads the row of `rowid` of the record set's table again into `values`;
+// false when it is gone.
+bool readRowById(RecordsetData *d, qint64 rowid, QVector<QVariant> &values, const char *op)
+{
+    const TableShape &shape = *d->shape;
+    const QString from = " FROM " + quoteIdent(d->baseTable) + " WHERE rowid = ?";
+    if (!shape.packed.isEmpty()) {
+        try {
+            const auto q = d->connection.prepared("SELECT " + shape.packed + from, {rowid});
+            const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
+            if (q->exec()) {
+                if (q->next()) {
+                    if (unpackRow(q->value(0).toString(), shape.count(), values))
+                        return true;
+                } else if (!q->lastError().isValid()) {
+                    return false;
+                }
+            }
+        } catch (const DbError &) {
+            // read the ordinary way below
+        }
+    }
+    const auto q = d->connection.prepared("SELECT " + shape.selectList() + from, {rowid});
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
+    if (!q->exec())
+        throw DbError(DbError::ProviderError, QString("Recordset.") + op, q->lastError().text() + " (table " + d->baseTable + ")");
+    if (!q->next()) {
+        if (q->lastError().isValid())
+            throw DbError(DbError::ProviderError, QString("Recordset.") + op, q->lastError().text() + " (table " + d->baseTable + ")");
+        return false;
+    }
+    values.resize(shape.count());
+    for (int i = 0; i < shape.count(); ++i)
+        values[i] = q->value(i);
+    return true;
 }
 
 // The next block of a key-ordered walk: its keys first, then its rows.
@@ -389,8 +487,8 @@ void readNextBlock(RecordsetData *d)
     b.started = true;
     b.lastKey = high;
     // A row added inside the range since its keys were read is not part of the block.
-    readRows(d, "SELECT rowid AS " + kRowId + ", * FROM " + table + " WHERE " + key + " BETWEEN ? AND ? ORDER BY " + key,
-             {low, high}, true, 0, &keys, b.keyIndex);
+    readRows(d, " FROM " + table + " WHERE " + key + " BETWEEN ? AND ? ORDER BY " + key, {low, high}, 0, &keys,
+             b.keyIndex);
 }
 
 // Leaves a key-ordered walk: the whole selection is read, ordered by the
@@ -406,7 +504,7 @@ void readWhole(RecordsetData *d)
     d->rowQuery->orderBy = quoteIdent(b.keyColumn);
     d->sql = selectRows(*d->rowQuery, d->rowQuery->table);
     d->rows.clear();
-    readRows(d, d->sql, d->rowQuery->params, true, d->maxRecords);
+    readRows(d, rowsTail(*d->rowQuery, d->rowQuery->table), d->rowQuery->params, d->maxRecords);
     d->pos = int(d->rows.size());
     if (!atEnd)
         for (int i = 0; i < int(d->rows.size()); ++i)
@@ -497,7 +595,10 @@ bool Recordset::covers(const KeyRangeRows &range, qint64 key)
 
 void Recordset::OpenFromRange(const RowQuery &query, const KeyRangeRows &range, qint64 key, const Connection &connection)
 {
-    const SchemaPin pin(connection.isNull() ? d->connection : connection);
+    // Nothing is read of the database but an index's columns.
+    std::optional<SchemaPin> pin;
+    if (!d->index.isEmpty())
+        pin.emplace(connection.isNull() ? d->connection : connection);
     takeSettings(d.get(), query.text, connection, adOpenUnspecified, adLockUnspecified);
     d->rowQuery = query;
     d->rowQuery->table = range.table;
@@ -525,7 +626,7 @@ void Recordset::Requery()
             readNextBlock(d.get());
         } else {
             d->sql = selectRows(*d->rowQuery, d->baseTable);
-            readRows(d.get(), d->sql, d->rowQuery->params, true, d->maxRecords);
+            readRows(d.get(), rowsTail(*d->rowQuery, d->baseTable), d->rowQuery->params, d->maxRecords);
         }
         finishOpen(*this, d.get());
         return;
@@ -598,20 +699,11 @@ void Recordset::Resync()
     if (d->baseTable.isEmpty())
         return;
     RecordsetData::Row &row = d->rows[d->pos];
-    const auto q = d->connection.prepared("SELECT " + d->shape->selectList() + " FROM " + quoteIdent(d->baseTable)
-                                              + " WHERE rowid = ?",
-                                          {row.rowid});
-    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
-    if (!q->exec())
-        throw DbError(DbError::ProviderError, "Recordset.Resync", q->lastError().text() + " (table " + d->baseTable + ")");
-    if (!q->next()) {
+    if (!readRowById(d.get(), row.rowid, row.values, "Resync")) {
         // The row is gone from its table.
         d->rows.erase(d->rows.begin() + d->pos);
         d->currentDeleted = true;
-        return;
     }
-    for (int i = 0; i < d->columnCount(); ++i)
-        row.values[i] = q->value(i);
 }
 
 void Recordset::Close()
@@ -888,15 +980,10 @@ void Recordset::Update()
     }
     // Read the row back so defaults, counters, stored forms and what others
     // wrote meanwhile are seen.
-    const auto back = d->connection.prepared("SELECT " + shape.selectList() + " FROM " + table + " WHERE rowid = ?", {rowid});
-    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(back.get(), [](QSqlQuery *s) { s->finish(); });
-    if (!back->exec() || !back->next())
-        throw DbError(DbError::ProviderError, "Recordset.Update", "The written row cannot be read back from " + d->baseTable + ".");
     RecordsetData::Row row;
     row.rowid = rowid;
-    row.values.reserve(shape.count());
-    for (int i = 0; i < shape.count(); ++i)
-        row.values << back->value(i);
+    if (!readRowById(d.get(), rowid, row.values, "Update"))
+        throw DbError(DbError::ProviderError, "Recordset.Update", "The written row cannot be read back from " + d->baseTable + ".");
     if (d->editMode == adEditAdd) {
         row.bookmark = d->nextBookmark++;
         d->rows.push_back(std::move(row));

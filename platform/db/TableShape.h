@@ -23,6 +23,9 @@ struct TableShape {
     QStringList names;
     QVector<DataType> types;
     QVector<int> sizes; // declared text length, 0 when none
+    // Of a table's layout: the select-list expression that reads a row's
+    // columns as one packed value (PackedRows.h); empty for a query's.
+    QString packed;
 
     // The position of a column, in any case; -1 when there is none.
     int indexOf(const QString &name) const

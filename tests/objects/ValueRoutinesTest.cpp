@@ -135,3 +135,24 @@ TEST(RecordsetHasField, MatchesAPartOfAColumnNameInAnyCase)
     EXPECT_TRUE(hl::RecordsetHasField(rs, "LOCKED"));
     EXPECT_FALSE(hl::RecordsetHasField(rs, "Shoe"));
 }
+
+TEST(RecordDateForDisplay, ReadsTheDigitsOfARecordInEitherOrder)
+{
+    struct {
+        const char *digits;
+        int locale;
+        const char *expected;
+    } cases[] = {
+        {"05072005", 0, "05/07/2005"}, {" 05072005 ", 1, "07/05/2005"}, {"5072005", 0, "05/07/2005"},
+        {"0", 0, "00/00/0000"},        {"00000000", 1, "00/00/0000"},   {"123", 0, "00/00/0123"},
+        {"123456789", 0, "123/45/6789"}, {"", 0, ""},                   {"   ", 0, ""},
+        {"abc", 0, ""},                {"0507 2005", 0, ""},            {"+5072005", 0, "05/07/2005"},
+        {"1.2e7", 0, "12/00/0000"},    {"5072005.4", 1, "07/05/2005"},
+    };
+    for (const auto &c : cases) {
+        LocaleScope locale(c.locale);
+        const QString out = hl::RecordDateForDisplay(c.digits);
+        EXPECT_EQ(out, QString(c.expected)) << c.digits;
+        EXPECT_FALSE(out.isNull()) << c.digits;
+    }
+}

@@ -1,0 +1,176 @@
+// Rows a record set reads of a table (packed into one value inside SQLite
+// where the layout allows) must come out exactly as Qt's driver gives
+// them column by column: Null apart from '', whole numbers apart from
+// text, every REAL to the last bit, any character.
+#include "DbFixture.h"
+#include "Recordset.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstring>
+
+using namespace db;
+
+namespace {
+
+// A value with everything that tells two values apart.
+QString describe(const QVariant &v)
+{
+    QString out = QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "invalid");
+    out += v.isNull() ? " null" : " set";
+    if (v.isNull())
+        return out;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return out + " bits " + QString::number(bits, 16);
+    }
+    const QString s = v.toString();
+    return out + (s.isNull() ? " nulltext " : " text ") + QString::number(s.size()) + ":" + s;
+}
+
+// One value of each case in every column: each kind of declared type, so
+// every affinity SQLite has is met.
+const char *const kColumns = "(Id INTEGER PRIMARY KEY, Txt VARCHAR(40), Whole INTEGER, Real DOUBLE, Num NUMERIC, "
+                             "Memo MEMO, Bare)";
+const QList<QPair<const char *, const char *>> kCases = {
+    {"Null", "NULL"},
+    {"empty text", "''"},
+    {"plain text", "'Smith'"},
+    {"quotes and backslashes", "'it''s \"quoted\" \\ back\\\\slash /'"},
+    {"control characters", "char(1)||char(8)||char(9)||char(10)||char(12)||char(13)||char(31)||char(127)"},
+    {"a Nul inside text", "'ab'||char(0)||'cd'"},
+    {"non-Latin text", "'Ñandú — 中文 — 😀'"},
+    {"text that reads as a number", "'007'"},
+    {"text that reads as a REAL", "'1.50'"},
+    {"whole numbers at the ends", "9223372036854775807"},
+    {"whole numbers at the ends", "-9223372036854775808"},
+    {"zero", "0"},
+    {"a REAL without a short form", "0.1 + 0.2"},
+    {"a REAL with a whole value", "2.0"},
+    {"a tiny REAL", "4.9e-324"},
+    {"infinity", "1e308 * 10"},
+    {"minus infinity", "-1e308 * 10"},
+    {"text that looks like JSON", "'[[\"x\"],null]'"},
+    {"text that is not valid UTF-8", "CAST(x'61ff62c3' AS TEXT)"},
+};
+
+class PackedRowsTest : public DbFixture
+{
+protected:
+    // Every column of every row as Qt's driver reads it, by rowid.
+    QMap<qint64, QStringList> byDriver(const QString &table)
+    {
+        QMap<qint64, QStringList> out;
+        QSqlQuery q(conn.database());
+        EXPECT_TRUE(q.exec("SELECT rowid, * FROM " + table));
+        while (q.next()) {
+            QStringList row;
+            for (int c = 1; c < q.record().count(); ++c)
+                row << describe(q.value(c));
+            out.insert(q.value(0).toLongLong(), row);
+        }
+        return out;
+    }
+    QStringList current(const Recordset &rs)
+    {
+        QStringList row;
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            row << describe(rs.Fields(c).Value());
+        return row;
+    }
+    // The rows of `table` walked through a record set, keyed by Id.
+    QMap<qint64, QStringList> walk(Recordset rs)
+    {
+        QMap<qint64, QStringList> out;
+        for (; !rs.EOF_(); rs.MoveNext())
+            out.insert(rs.value("Id").toLongLong(), current(rs));
+        return out;
+    }
+    void fill(const QString &table, bool withBlob)
+    {
+        exec("CREATE TABLE " + table + " " + kColumns);
+        for (const auto &c : kCases) {
+            const QString v = QString::fromUtf8(c.second);
+            exec(QString("INSERT INTO %1 (Txt, Whole, Real, Num, Memo, Bare) VALUES (%2, %2, %2, %2, %2, %2)").arg(table, v));
+        }
+        if (withBlob)
+            exec("INSERT INTO " + table + " (Txt, Bare) VALUES (x'00ff41', x'')");
+    }
+    void expectSameAsDriver(const QString &table)
+    {
+        const auto expected = byDriver(table);
+        ASSERT_EQ(expected.size(), kCases.size() + (table == "WithBlob" ? 1 : 0));
+        const QList<QMap<qint64, QStringList>> seen = {
+            walk([&] { Recordset rs; rs.Open(table, conn, adOpenDynamic, adLockOptimistic, adCmdTable); return rs; }()),
+            walk([&] { Recordset rs; rs.OpenRows({table, "Id > ?", {0}, "Id", QString()}, conn); return rs; }()),
+            walk([&] { Recordset rs; rs.OpenKeyBlocks({table, QString(), {}, QString(), QString()}, "Id", 4, conn); return rs; }()),
+        };
+        for (int way = 0; way < seen.size(); ++way)
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+                const int caseNo = int(it.key()) - 1;
+                const QString name = caseNo < kCases.size() ? kCases[caseNo].first : "a BLOB";
+                EXPECT_EQ(seen[way].value(it.key()), it.value()) << "read " << way << ", " << name.toStdString();
+            }
+    }
+};
+
+} // namespace
+
+TEST_F(PackedRowsTest, EveryKindOfValueReadsAsTheDriverGivesIt)
+{
+    fill("Plain", false);
+    expectSameAsDriver("Plain");
+    // A BLOB cannot be packed: its table is read column by column, the same.
+    fill("WithBlob", true);
+    expectSameAsDriver("WithBlob");
+}
+
+TEST_F(PackedRowsTest, ARowWrittenOrReadAgainComesBackExactly)
+{
+    fill("Plain", false);
+    const auto expected = byDriver("Plain");
+    Recordset rs;
+    rs.OpenRows({"Plain", QString(), {}, "Id", QString()}, conn, adOpenDynamic, adLockOptimistic);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        // The written row is read back; the other columns keep their kinds.
+        rs.setValue("Memo", "changed");
+        rs.Update();
+        QStringList row = expected.value(rs.value("Id").toLongLong());
+        row[5] = describe(QVariant(QString("changed")));
+        EXPECT_EQ(current(rs), row);
+        rs.Resync();
+        EXPECT_EQ(current(rs), row);
+    }
+}
+
+TEST_F(PackedRowsTest, AWideTableAndALayoutChangeReadExactly)
+{
+    // More columns than one SQLite function takes arguments.
+    QStringList cols{"Id INTEGER PRIMARY KEY"};
+    for (int c = 1; c <= 300; ++c)
+        cols << QString("C%1 %2").arg(c).arg(c % 3 == 0 ? "INTEGER" : c % 3 == 1 ? "VARCHAR(5)" : "");
+    exec("CREATE TABLE Wide (" + cols.join(", ") + ")");
+    for (int r = 0; r < 5; ++r) {
+        QStringList values;
+        for (int c = 1; c <= 300; ++c)
+            values << (c % 7 == r ? "NULL" : c % 2 ? QString("'%1-%2'").arg(r).arg(c) : QString::number(r * 1000 + c));
+        exec("INSERT INTO Wide VALUES (NULL, " + values.join(", ") + ")");
+    }
+    auto byWalk = [&] {
+        Recordset rs;
+        rs.OpenKeyBlocks({"Wide", QString(), {}, QString(), QString()}, "Id", 2, conn);
+        return walk(rs);
+    };
+    EXPECT_EQ(byWalk(), byDriver("Wide"));
+    // Rows read after the table gained a column show it, with its default.
+    const auto before = byWalk();
+    exec("ALTER TABLE Wide ADD COLUMN Later REAL DEFAULT 0.5");
+    exec("UPDATE Wide SET Later = 1e-7 WHERE Id = 2");
+    const auto after = byWalk();
+    EXPECT_EQ(after, byDriver("Wide"));
+    ASSERT_EQ(after.value(1).size(), 302);
+    EXPECT_EQ(after.value(1).mid(0, 301), before.value(1));
+}
