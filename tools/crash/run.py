@@ -8,11 +8,11 @@ operations: save-new save-changed import delete backup upgrade export restore
 For each operation a program folder is prepared once (the shipped master
 and 200 abstracts). The operation runs once whole under strace, which lists
 the write system calls of its main thread (write, pwrite64, writev,
-ftruncate, fsync, fdatasync, rename, unlink and their variants); N of them,
-spread evenly over the run, and every rename, become kill points. At each
-point a fresh copy of the folder runs the operation again and strace kills
-it with SIGKILL as that call is entered, so every write before it happened
-and none after.
+ftruncate, fsync, fdatasync, link, rename, unlink and their variants); N of
+them, spread evenly over the run, and every rename and link, become kill
+points. At each point a fresh copy of the folder runs the operation again
+and strace kills it with SIGKILL as that call is entered, so every write
+before it happened and none after.
 Then `crashdrive state` starts the program on the folder and reports the
 integrity check of each database, a digest of every table of the abstract
 database, the id counter against the largest id, and the archives. A point
@@ -194,9 +194,9 @@ def run_operation(build, work, op, points):
 
     calls = write_calls(trace)
     chosen = {round(i * (len(calls) - 1) / max(points - 1, 1)) for i in range(points)} if calls else set()
-    # Every rename is a kill point besides: a file swap is where a kill
-    # between two renames finds neither file under its name.
-    chosen = sorted(chosen | {i for i, call in enumerate(calls) if call[0].startswith("rename")})
+    # Every rename and link is a kill point besides: a file swap is where a
+    # kill between two of them finds neither file under its name.
+    chosen = sorted(chosen | {i for i, call in enumerate(calls) if call[0].startswith(("rename", "link"))})
     outcome = {"before": 0, "after": 0, "failed": 0}
     notes = {}
     failures, leftovers = [], set()
