@@ -22,9 +22,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <stdexcept>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
+
+const QString RestoredFileName = QStringLiteral("TAVRIN.MDB");
 
 QString stagingFolder()
 {
@@ -49,51 +56,67 @@ QString detailText(int first, const ErrorInfo &error)
            + error.description + TextByNumber(1565);
 }
 
-void rename(const QString &from, const QString &to)
-{
-    if (QFileInfo::exists(to) || !QFile::rename(from, to))
-        throw std::runtime_error(QString("%1 cannot be renamed to %2")
-                                     .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to))
-                                     .toStdString());
-}
-
 void showReady()
 {
     if (databaseDisplay().isMainWindowVisible())
         databaseDisplay().setStatus(TextByNumber(360));
 }
 
-// The archive's one entry named TAVRIN.MDB, in any case and any folder.
-QString databaseEntry()
-{
-    QStringList found;
-    for (const QString &name : ZipHost::entryNames(RestoreZipFile))
-        if (!name.endsWith('/') && QFileInfo(QString(name).replace('\\', '/')).fileName().compare("TAVRIN.MDB", Qt::CaseInsensitive) == 0)
-            found << name;
-    if (found.isEmpty())
-        throw std::runtime_error(QString("The archive %1 holds no TAVRIN.MDB").arg(QDir::toNativeSeparators(RestoreZipFile)).toStdString());
-    if (found.size() > 1)
-        throw std::runtime_error(QString("The archive %1 holds more than one TAVRIN.MDB (%2); it is not known which to restore")
-                                     .arg(QDir::toNativeSeparators(RestoreZipFile), found.join(", "))
-                                     .toStdString());
-    return found.first();
-}
-
 QString stagedFile()
 {
-    return QDir(stagingFolder()).filePath("TAVRIN.MDB");
+    return QDir(stagingFolder()).filePath(RestoredFileName);
 }
 
-// Brings the set-aside file back under its own name after a failure.
-void putBack(const QString &kept, const QString &current)
+// Puts `from` in the place of `to` in one step (rename(2) replaces): at
+// every moment one whole database is there under the name the start opens.
+void replaceWith(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw std::runtime_error(QString("%1 cannot take the place of %2")
+                                     .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to))
+                                     .toStdString());
+}
+
+// Keeps the current file under the set-aside name while it stays in place:
+// a second name for the same file where the file system has them, else a
+// copy written beside and renamed, so that a set-aside file is always whole.
+void keepBeside(const QString &current, const QString &kept)
+{
+#ifdef Q_OS_UNIX
+    if (::link(QFile::encodeName(current).constData(), QFile::encodeName(kept).constData()) == 0)
+        return;
+#endif
+    const QString building = kept + ".building";
+    QFile::remove(building);
+    if (!QFile::copy(current, building) || !QFile::rename(building, kept)) {
+        QFile::remove(building);
+        throw std::runtime_error(QString("%1 cannot be kept as %2")
+                                     .arg(QDir::toNativeSeparators(current), QDir::toNativeSeparators(kept))
+                                     .toStdString());
+    }
+}
+
+void removeSideFiles(const QString &database)
+{
+    for (const char *side : {"-wal", "-shm", "-journal"})
+        QFile::remove(database + side);
+}
+
+// Brings the set-aside file back under its own name after a failure; before
+// the swap the current file never left its place and only the second name
+// goes.
+void putBack(const QString &kept, const QString &current, bool swapped)
 {
     if (!RegistryConnection.isNull() && RegistryConnection.isOpen())
         RegistryConnection.Close();
     if (!QFileInfo::exists(kept))
         return;
-    if (QFileInfo::exists(current) && !RemoveDatabaseFile(current))
-        return; // the restored file cannot be removed: the current one stays under the kept name
-    QFile::rename(kept, current);
+    if (!swapped) {
+        QFile::remove(kept);
+        return;
+    }
+    removeSideFiles(current);
+    std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(current).constData());
 }
 
 // Steps after the extraction: check, swap, compare the versions.
@@ -111,12 +134,14 @@ void putInPlace(const QString &keptName)
                 throw std::runtime_error(
                     QString("%1 is in use by another program").arg(QDir::toNativeSeparators(current)).toStdString());
         QFile::remove(current + "-shm");
-        rename(current, kept);
+        keepBeside(current, kept);
     }
+    bool swapped = false;
     try {
         if (restoreHooks().afterSetAside)
             restoreHooks().afterSetAside();
-        rename(restored, current);
+        replaceWith(restored, current);
+        swapped = true;
         removeStaging();
         ResolveDatabaseFiles();
         OpenDatabaseFile(RegistryConnection, RegistryDbFile);
@@ -139,20 +164,45 @@ void putInPlace(const QString &keptName)
         }
         // Another NAACCR version: the previous database comes back.
         RegistryConnection.Close();
-        if (!RemoveDatabaseFile(RegistryDbFile))
-            throw std::runtime_error(QString("%1 cannot be deleted").arg(QDir::toNativeSeparators(RegistryDbFile)).toStdString());
-        rename(kept, RegistryDbFile);
+        removeSideFiles(RegistryDbFile);
+        replaceWith(kept, RegistryDbFile);
+        swapped = false;
         OpenDatabaseFile(RegistryConnection, RegistryDbFile);
         MsgBox("Database not restored! \nNAACCR version does not match current NAACCR version " + QString::number(masterNAACCR)
                    + ".",
                MsgStyle::Critical, ProgramTitle());
     } catch (...) {
-        putBack(kept, current);
+        putBack(kept, current, swapped);
         throw;
     }
 }
 
 } // namespace
+
+QString ArchivedDatabaseEntry(const QString &archive)
+{
+    QStringList found;
+    for (const QString &name : ZipHost::entryNames(archive))
+        if (!name.endsWith('/') && QFileInfo(QString(name).replace('\\', '/')).fileName().compare(RestoredFileName, Qt::CaseInsensitive) == 0)
+            found << name;
+    if (found.isEmpty())
+        throw std::runtime_error(QString("The archive %1 holds no TAVRIN.MDB").arg(QDir::toNativeSeparators(archive)).toStdString());
+    if (found.size() > 1)
+        throw std::runtime_error(QString("The archive %1 holds more than one TAVRIN.MDB (%2); it is not known which to restore")
+                                     .arg(QDir::toNativeSeparators(archive), found.join(", "))
+                                     .toStdString());
+    return found.first();
+}
+
+QString ExtractArchivedDatabase(const QString &archive, const QString &entry, const QString &folder,
+                                const ZipHost::Events &events, const QString &password)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error(QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(folder)).toStdString());
+    const QString file = QDir(folder).filePath(RestoredFileName);
+    ZipHost::extractEntry(archive, entry, file, events, password);
+    return file;
+}
 
 RestoreHooks &restoreHooks()
 {
@@ -183,7 +233,7 @@ void RestoreDatabase(const QString &keptName, const RestoreHost &host)
     // leaves the program as it was.
     QString entry, password;
     try {
-        entry = databaseEntry();
+        entry = ArchivedDatabaseEntry(RestoreZipFile);
         if (ZipHost::entryEncrypted(RestoreZipFile, entry)) {
             password = InputBox(TextByNumber(2704), ProgramTitle());
             if (password.isEmpty())
@@ -204,9 +254,7 @@ void RestoreDatabase(const QString &keptName, const RestoreHost &host)
         failRestore(detailText(1569, DescribeError(e)), DescribeError(e).description);
     }
     try {
-        if (!QDir().mkpath(stagingFolder()))
-            throw std::runtime_error(QString("The folder %1 cannot be created").arg(QDir::toNativeSeparators(stagingFolder())).toStdString());
-        ZipHost::extractEntry(RestoreZipFile, entry, stagedFile(), host.events, password);
+        ExtractArchivedDatabase(RestoreZipFile, entry, stagingFolder(), host.events, password);
     } catch (const std::exception &e) {
         failRestore(TextByNumber(1564) + "\n" + TextByNumber(1565), DescribeError(e).description);
     }

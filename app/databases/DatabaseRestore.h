@@ -29,6 +29,17 @@ struct RestoreHost {
 // current file back under its own name.
 void RestoreDatabase(const QString &keptName, const RestoreHost &host = {});
 
+// The restore's reading of an archive, outside input, in two steps.
+// The archive's one file entry named TAVRIN.MDB, in any case and in any
+// folder of the archive. Throws (ZipError for an unreadable archive,
+// std::runtime_error when there is no such entry or more than one).
+QString ArchivedDatabaseEntry(const QString &archive);
+// Extracts that entry as TAVRIN.MDB into `folder` (created when missing)
+// and returns the file's path; nothing else is written, and nothing at all
+// for an archive with an entry name that would leave the folder. Throws.
+QString ExtractArchivedDatabase(const QString &archive, const QString &entry, const QString &folder,
+                                const ZipHost::Events &events = {}, const QString &password = {});
+
 // The name under which a restore keeps the current file: "Tavrin." and the
 // first number from 001 to 999 that no file of the data folder bears; empty
 // when all are taken.

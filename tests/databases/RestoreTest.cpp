@@ -245,7 +245,7 @@ TEST_F(RestoreTest, AFailureAfterTheSetAsidePutsTheCurrentFileBack)
     const QMap<QString, QByteArray> before = snapshot(mdbs);
     bool setAside = false;
     restoreHooks().afterSetAside = [&] {
-        setAside = !QFile::exists(QDir(mdbs).filePath("Tavrin.mdb")) && QFile::exists(QDir(mdbs).filePath("Tavrin.001"));
+        setAside = QFile::exists(QDir(mdbs).filePath("Tavrin.001"));
         throw std::runtime_error("the disk is full");
     };
     EXPECT_THROW(RestoreDatabase(NextKeptRestoreName()), ProgramEnd);
@@ -259,6 +259,36 @@ TEST_F(RestoreTest, AFailureAfterTheSetAsidePutsTheCurrentFileBack)
     EXPECT_FALSE(QFileInfo::exists(QDir(mdbs).filePath("restore.tmp")));
     OpenDatabaseFile(RegistryConnection, RegistryDbFile);
     EXPECT_EQ(titlebar(), "current");
+}
+
+// The program may be killed at any moment of the swap (the crash harness
+// killed it right after the set-aside and the next start found no abstract
+// database and made an empty one): the database the start opens is always
+// there whole, the current one until the restored one replaces it.
+TEST_F(RestoreTest, AtTheSetAsideTheCurrentDatabaseIsStillInPlace)
+{
+    RestoreZipFile = backupWithTitle("from the backup");
+    RegistryConnection.Close();
+    QString inPlace, keptAside;
+    restoreHooks().afterSetAside = [&] {
+        if (!QFile::exists(tavrin()))
+            return;
+        db::Connection current = openFile(tavrin());
+        inPlace = current.scalar("SELECT Titlebar FROM DBOption").toString();
+        current.Close();
+        db::Connection kept = openFile(QDir(mdbs).filePath("Tavrin.001"));
+        keptAside = kept.scalar("SELECT Titlebar FROM DBOption").toString();
+        kept.Close();
+    };
+    RestoreDatabase(NextKeptRestoreName());
+    restoreHooks().afterSetAside = nullptr;
+    EXPECT_EQ(inPlace, "current") << "the abstract database is in place while the restored one waits";
+    EXPECT_EQ(keptAside, "current");
+    EXPECT_EQ(titlebar(), "from the backup");
+    db::Connection kept = openFile(QDir(mdbs).filePath("Tavrin.001"));
+    EXPECT_EQ(kept.scalar("SELECT Titlebar FROM DBOption").toString(), "current") << "the old data is kept whole";
+    kept.Close();
+    EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath("Tavrin.001.building")));
 }
 
 TEST_F(RestoreTest, AnEncryptedBackupAsksItsPassword)

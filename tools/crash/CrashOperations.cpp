@@ -8,10 +8,14 @@
 #include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
+#include "DatabaseRestore.h"
 #include "DeletionArchive.h"
+#include "ExportState.h"
+#include "ExportWriter.h"
 #include "MlStringModule.h"
 #include "NAACCRImport.h"
 #include "NAACCRParameters.h"
+#include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "frmaddZIP.h"
 #include "modGlobals.h"
@@ -28,6 +32,18 @@ public:
     QString chooseFolder(const QString &) override { return QString(); }
 };
 DefaultFolder folderDialog;
+
+// The export file is the one given; nobody is there to choose it.
+class GivenFile : public ExportFileDialog
+{
+public:
+    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return file;
+    }
+    QString file;
+};
+GivenFile exportFile;
 
 // Values of a generated abstract: every field filled to its length from a
 // seed, the dates and codes where the store reads them.
@@ -162,4 +178,30 @@ int DeleteAbstracts()
 int Backup()
 {
     return frmaddZIP::host().WriteBackup() ? 0 : 1;
+}
+
+int ExportEveryAbstract(const QString &file)
+{
+    exportFile.file = file;
+    installExportFileDialog(&exportFile);
+    SqlText.clear();
+    SearchSql = QStringLiteral("SELECT * FROM ABSTRACTS");
+    SelectionTypes = QStringLiteral("ALL");
+    ExportOrder.clear();
+    // A fixed stamp: the marks of every run are the same.
+    ExportStamp = QDateTime(QDate(2024, 6, 3), QTime(10, 11, 12));
+    const bool done = ExportDBRecs(false, 1);
+    installExportFileDialog(nullptr);
+    return done ? 0 : 1;
+}
+
+int RestoreBackup()
+{
+    RestoreZipFile = DatabasePath + QStringLiteral("tavrin.zip");
+    try {
+        RestoreDatabase(NextKeptRestoreName());
+    } catch (const ProgramEnd &) {
+        return 1; // the restore failed and said why
+    }
+    return 0;
 }

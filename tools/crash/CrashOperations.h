@@ -23,3 +23,7 @@ int ImportFile(const QString &file);
 int DeleteAbstracts();
 // tavrin.zip written and checked in the data folder.
 int Backup();
+// Every abstract exported as NAACCR records to `file`, marked, and logged.
+int ExportEveryAbstract(const QString &file);
+// The data folder's tavrin.zip restored in place of the abstract database.
+int RestoreBackup();

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -101,6 +102,37 @@ bool printArchive(const QString &name)
     return ok;
 }
 
+// A database the restore set aside (Tavrin.001, ...): checked and summed
+// by its rows like the abstract database.
+bool printKept(const QString &name)
+{
+    const QString connection = QUuid::createUuid().toString();
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(DatabasePath + name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        const QString check = db.open() ? integrity(db) : QStringLiteral("does not open");
+        std::printf("kept\t%s\t%s\n", qPrintable(name), qPrintable(check));
+        ok = check == QLatin1String("ok") && printTables(db, name);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+// Any other file of the data folder (an export file, a scratch file): its
+// size and a digest of its bytes.
+void printFile(const QString &name)
+{
+    QFile file(DatabasePath + name);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    std::printf("file\t%s\t%lld\t%s\n", qPrintable(name), static_cast<long long>(file.size()),
+                hash.result().toHex().left(16).constData());
+}
+
 } // namespace
 
 int PrintFolderState()
@@ -119,6 +151,15 @@ int PrintFolderState()
     ok = printArchive(QStringLiteral("tavrin.zip")) && ok;
     ok = printArchive(QStringLiteral("Tavrin_Deletion.zip")) && ok;
     QStringList files = QDir(DatabasePath).entryList(QDir::Files, QDir::Name);
+    static const QRegularExpression kept(QStringLiteral("^Tavrin\\.\\d{3}$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression database(QStringLiteral("\\.(MDB|zip)(-wal|-shm|-journal)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const QString &name : files) {
+        if (kept.match(name).hasMatch())
+            ok = printKept(name) && ok;
+        else if (!database.match(name).hasMatch())
+            printFile(name);
+    }
     std::printf("files\t%s\n", qPrintable(files.join(QLatin1Char(' '))));
     return ok ? 0 : 1;
 }

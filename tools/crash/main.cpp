@@ -1,6 +1,6 @@
 // crashdrive PROGRAM_FOLDER OPERATION [ARG]
 // Operations: prepare COUNT, save-new, save-changed, naaccr-file FILE COUNT,
-// import FILE, delete, backup, start (start-up only: an upgrade), state.
+// import FILE, delete, backup, export FILE, restore, start (start-up only: an upgrade), state.
 // Exit status: 0 done, 1 the operation reported a failure, 2 bad use or a
 // start-up that failed.
 #include "CrashOperations.h"
@@ -41,6 +41,8 @@ int main(int argc, char **argv)
             else if (operation == "import") status = ImportFile(arg);
             else if (operation == "delete") status = DeleteAbstracts();
             else if (operation == "backup") status = Backup();
+            else if (operation == "export") status = ExportEveryAbstract(arg);
+            else if (operation == "restore") status = RestoreBackup();
             else std::fprintf(stderr, "unknown operation %s\n", operation.constData());
         }
         if (status != 0)

@@ -3,20 +3,25 @@
 with SIGKILL at many points and checks what the next start finds.
 
 usage: run.py BUILD_DIR [--points N] [--keep] [OPERATION...]
-operations: save-new save-changed import delete backup upgrade
+operations: save-new save-changed import delete backup upgrade export restore
 
 For each operation a program folder is prepared once (the shipped master
 and 200 abstracts). The operation runs once whole under strace, which lists
 the write system calls of its main thread (write, pwrite64, writev,
-ftruncate, fsync, fdatasync, rename, unlink and their variants); N of them,
-spread evenly over the run, become kill points. At each point a fresh copy
-of the folder runs the operation again and strace kills it with SIGKILL as
-that call is entered, so every write before it happened and none after.
+ftruncate, fsync, fdatasync, link, rename, unlink and their variants); N of
+them, spread evenly over the run, and every rename and link, become kill
+points. At each point a fresh copy of the folder runs the operation again
+and strace kills it with SIGKILL as that call is entered, so every write
+before it happened and none after.
 Then `crashdrive state` starts the program on the folder and reports the
 integrity check of each database, a digest of every table of the abstract
 database, the id counter against the largest id, and the archives. A point
 passes when the start opens the folder, every check is ok, and the digest
-equals the state before the operation or the state after it.
+equals the state before the operation or the state after it. An export
+passes besides only when its file is absent or whole (the uninterrupted
+run's bytes) and present whenever the log lists it; a restore only when,
+with the restored data in place, the database it set aside holds exactly
+the data of before.
 """
 import os
 import re
@@ -28,8 +33,9 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 WRITES = ["write", "pwrite64", "writev", "pwritev", "pwritev2", "ftruncate", "fsync", "fdatasync",
-          "rename", "renameat", "renameat2", "unlink", "unlinkat"]
-OPERATIONS = ["save-new", "save-changed", "import", "delete", "backup", "upgrade"]
+          "link", "linkat", "rename", "renameat", "renameat2", "unlink", "unlinkat"]
+OPERATIONS = ["save-new", "save-changed", "import", "delete", "backup", "upgrade", "export", "restore"]
+EXPORT_FILE = "EXPORT.TXT"
 
 
 def drive(build, folder, *args, strace=None, check=False):
@@ -42,14 +48,29 @@ def drive(build, folder, *args, strace=None, check=False):
     return result
 
 
-def state(build, folder):
-    """The folder's state as the next start finds it: (facts compared, problems)."""
+class State:
+    """What the next start finds besides the compared facts: the digests of
+    the data folder's other files (name: (size, digest)) and the tables of
+    the databases a restore set aside (name: [lines])."""
+    def __init__(self):
+        self.files, self.kept = {}, {}
+
+
+def state(build, folder, details=None):
+    """The folder's state as the next start finds it: (facts compared, problems, file names)."""
     result = drive(build, folder, "state")
     facts, problems, files = [], [], ""
+    details = details if details is not None else State()
     if result.returncode == 2:
         return None, ["start failed: " + result.stderr.strip()[-300:]], ""
     for line in result.stdout.splitlines():
         cells = line.split("\t")
+        if cells[0] == "file":
+            details.files[cells[1]] = (cells[2], cells[3])
+        elif cells[0] == "kept" and cells[2] != "ok":
+            problems.append("the set-aside %s: %s" % (cells[1], cells[2]))
+        elif cells[0] == "table" and cells[1] != "TAVRIN.MDB" and not cells[1].lower().endswith(".zip"):
+            details.kept.setdefault(cells[1], []).append("\t".join(cells[2:]))
         if cells[0] == "integrity" and cells[2] != "ok":
             problems.append("integrity of %s: %s" % (cells[1], cells[2]))
         elif cells[0] == "counter" and cells[4] != "consistent":
@@ -66,11 +87,14 @@ def state(build, folder):
     return facts, problems, files
 
 
-def operation_args(op, work):
+def operation_args(op, work, base, scratch):
     if op == "import":
         return ["import", os.path.join(work, "import.txt")]
     if op == "upgrade":
         return ["start"]
+    if op == "export":
+        # Into the data folder, where the state lists every file.
+        return ["export", os.path.join(scratch, os.path.relpath(data_folder(base), base), EXPORT_FILE)]
     return [op]
 
 
@@ -80,6 +104,10 @@ def prepare(build, work, op):
     data = data_folder(base)
     if op == "import":
         drive(build, base, "naaccr-file", os.path.join(work, "import.txt"), "1000", check=True)
+    if op == "restore":
+        # A backup of the 200, then one more abstract: the restore goes back.
+        drive(build, base, "backup", check=True)
+        drive(build, base, "save-new", check=True)
     if op == "upgrade":
         # The abstract database as an older version of the program left it.
         old = next(os.path.join(data, f) for f in os.listdir(data) if f.upper() == "TAVRIN.MDB")
@@ -117,6 +145,27 @@ def write_calls(trace_file):
     return calls
 
 
+def operation_problems(op, facts, before, after, details, before_details, after_details, notes):
+    """The checks of an operation beyond the abstract database; fills notes
+    with what passed but is worth saying."""
+    problems = []
+    if op == "export":
+        whole = after_details.files.get(EXPORT_FILE)
+        found = details.files.get(EXPORT_FILE)
+        if found is not None and found != whole:
+            problems.append("a half export file (%s bytes of %s) under its own name" % (found[0], whole[0]))
+        if facts == after and found is None:
+            problems.append("the export log lists a file that is not there")
+        if facts == before and found is not None and found == whole:
+            note = "the whole file in place, the marks and the log row not yet committed"
+            notes[note] = notes.get(note, 0) + 1
+    if op == "restore" and facts == after:
+        kept = [lines for name, lines in details.kept.items() if name not in before_details.kept]
+        if len(kept) != 1 or kept[0] != [line.split("\t", 2)[2] for line in before if line.startswith("table")]:
+            problems.append("the restored data is in place but the data of before is not kept whole beside it")
+    return problems
+
+
 def copy(base, target):
     shutil.rmtree(target, ignore_errors=True)
     shutil.copytree(base, target, symlinks=True)
@@ -124,11 +173,12 @@ def copy(base, target):
 
 def run_operation(build, work, op, points):
     base = prepare(build, work, op)
-    args = operation_args(op, work)
     scratch = os.path.join(work, "run-" + op)
+    args = operation_args(op, work, base, scratch)
 
     copy(base, scratch)
-    before, problems, before_files = state(build, scratch)
+    before_details = State()
+    before, problems, before_files = state(build, scratch, before_details)
     if problems:
         raise SystemExit("%s: the prepared folder is not sound: %s" % (op, problems))
 
@@ -137,13 +187,18 @@ def run_operation(build, work, op, points):
     whole = drive(build, scratch, *args, strace=["-o", trace, "-e", "trace=" + ",".join(WRITES)])
     if whole.returncode != 0:
         raise SystemExit("%s: the uninterrupted run failed: %s" % (op, whole.stderr[-500:]))
-    after, problems, after_files = state(build, scratch)
+    after_details = State()
+    after, problems, after_files = state(build, scratch, after_details)
     if problems:
         raise SystemExit("%s: the uninterrupted run leaves problems: %s" % (op, problems))
 
     calls = write_calls(trace)
-    chosen = sorted({round(i * (len(calls) - 1) / max(points - 1, 1)) for i in range(points)}) if calls else []
+    chosen = {round(i * (len(calls) - 1) / max(points - 1, 1)) for i in range(points)} if calls else set()
+    # Every rename and link is a kill point besides: a file swap is where a
+    # kill between two of them finds neither file under its name.
+    chosen = sorted(chosen | {i for i, call in enumerate(calls) if call[0].startswith(("rename", "link"))})
     outcome = {"before": 0, "after": 0, "failed": 0}
+    notes = {}
     failures, leftovers = [], set()
     for index in chosen:
         name, ordinal, text = calls[index]
@@ -151,9 +206,11 @@ def run_operation(build, work, op, points):
         killed = drive(build, scratch, *args,
                        strace=["-o", "/dev/null", "-e", "trace=" + name, "-e",
                                "inject=%s:signal=KILL:when=%d" % (name, ordinal)])
-        facts, problems, files = state(build, scratch)
+        details = State()
+        facts, problems, files = state(build, scratch, details)
         if killed.returncode == 0:
             problems = problems + ["the kill did not happen"]
+        problems = problems + operation_problems(op, facts, before, after, details, before_details, after_details, notes)
         if not problems and facts == before:
             outcome["before"] += 1
         elif not problems and facts == after:
@@ -169,6 +226,8 @@ def run_operation(build, work, op, points):
     print("%-13s %5d write calls, %3d kill points: %3d before, %3d after, %3d failed%s" % (
         op, len(calls), len(chosen), outcome["before"], outcome["after"], outcome["failed"],
         ("; files left: " + " ".join(sorted(leftovers))) if leftovers else ""), flush=True)
+    for note, count in sorted(notes.items()):
+        print("  %d of them: %s" % (count, note), flush=True)
     for f in failures:
         print(f, flush=True)
     return outcome["failed"] == 0

@@ -104,12 +104,58 @@ def reference_files(out):
     write(folder, "doctor-query-crlf", b"\x01" + b"".join(r + b"\r\n" for r in dq))
 
 
+def restore_archives(build, out):
+    """Backups the program writes, and small archives with the names and
+    headers an archive from outside may carry."""
+    import io
+    import struct
+    import zipfile
+    folder = os.path.join(out, "fuzz_restore_archive")
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([os.path.join(build, "toolbin", "restore_seeds"), folder], check=True,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen",
+                            LSAN_OPTIONS="suppressions=" + os.path.join(HERE, "lsan.supp")),
+                   stdout=subprocess.DEVNULL)
+
+    def archive(name, entries, method=zipfile.ZIP_DEFLATED):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", method) as z:
+            for entry, data, attributes in entries:
+                info = zipfile.ZipInfo(entry)
+                info.compress_type = method
+                info.external_attr = attributes << 16
+                z.writestr(info, data)
+        write(folder, name, buffer.getvalue())
+        return buffer.getvalue()
+
+    page = b"SQLite format 3\x00" + bytes(84)
+    archive("traversal", [("../x", b"x", 0o100644), ("srv/TAVRIN.MDB", page, 0o100644)])
+    archive("backslash-traversal", [("a\\..\\..\\x", b"x", 0o100644), ("TAVRIN.MDB", page, 0o100644)])
+    archive("absolute", [("/tmp/TAVRIN.MDB", page, 0o100644)])
+    archive("drive", [("C:/data/TAVRIN.MDB", page, 0o100644)])
+    archive("symlink", [("link", b"/etc/passwd", 0o120777), ("link/TAVRIN.MDB", page, 0o100644)])
+    archive("duplicates", [("TAVRIN.MDB", page, 0o100644), ("tavrin.mdb", b"other", 0o100644),
+                           ("dir/", b"", 0o40755), ("dir", b"file", 0o100644)], zipfile.ZIP_STORED)
+    # A declared size far beyond the data, in the local header and the directory.
+    data = bytearray(archive("huge-size", [("TAVRIN.MDB", page, 0o100644)], zipfile.ZIP_STORED))
+    struct.pack_into("<I", data, 22, 0xFFFFFFF0)
+    central = data.rfind(b"PK\x01\x02")
+    struct.pack_into("<I", data, central + 24, 0xFFFFFFF0)
+    write(folder, "huge-size", bytes(data))
+    # Inputs that once found a fault, kept as seeds of every run.
+    kept = os.path.join(HERE, "seeds", "fuzz_restore_archive")
+    for name in sorted(os.listdir(kept)) if os.path.isdir(kept) else []:
+        with open(os.path.join(kept, name), "rb") as f:
+            write(folder, name, f.read())
+
+
 def main():
     build, out = sys.argv[1], sys.argv[2]
     metafiles(build, out)
     staging_cards(out)
     naaccr_records(out)
     reference_files(out)
+    restore_archives(build, out)
     os.makedirs(os.path.join(out, "fuzz_edit_dates"), exist_ok=True)
     write(os.path.join(out, "fuzz_edit_dates"), "dates",
           b"20050301\x00" + b"C509" + bytes(range(0, 64)))

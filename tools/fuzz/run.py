@@ -20,10 +20,16 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TARGETS = ["fuzz_edit_dates", "fuzz_metafile", "fuzz_staging_card", "fuzz_naaccr_import", "fuzz_reference_import"]
+TARGETS = ["fuzz_edit_dates", "fuzz_metafile", "fuzz_staging_card", "fuzz_naaccr_import", "fuzz_reference_import",
+           "fuzz_restore_archive"]
 # Inputs longer than these teach nothing more and slow every run down.
 MAX_LEN = {"fuzz_metafile": 40000, "fuzz_naaccr_import": 14000, "fuzz_reference_import": 2000,
-           "fuzz_staging_card": 64, "fuzz_edit_dates": 400}
+           "fuzz_staging_card": 64, "fuzz_edit_dates": 400, "fuzz_restore_archive": 240000}
+
+
+# Targets whose leak reports must reach past a system library built without
+# frame pointers (libzip), so that a suppression can name the function.
+FULL_STACKS = {"fuzz_restore_archive"}
 
 
 def children_cpu():
@@ -41,6 +47,8 @@ def run(build, seconds, target, seeds):
     log = os.path.join(build, target + ".log")
     env = dict(os.environ, LSAN_OPTIONS="suppressions=" + os.path.join(HERE, "lsan.supp"),
                QT_QPA_PLATFORM="offscreen")
+    if target in FULL_STACKS:
+        env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0"
     start = children_cpu()
     with open(log, "w") as out:
         rc = subprocess.call(["nice", "-n", "10", binary, "-max_total_time=%d" % seconds, "-timeout=30",
