@@ -48,8 +48,10 @@ QList<TextPrintPage> PlanTextPrint(const QStringList &lines)
     QStringList headers{QString(), QString(), QString()};
     const auto add = [&](const TextPrintLine &line) { pages.last().lines << line; };
     const auto empty = [&](int count) {
+        TextPrintLine blank;
+        blank.column = 1;
         for (int k = 0; k < count; ++k)
-            add(TextPrintLine{QString(), 1});
+            add(blank);
     };
 
     for (int k = 0; k < lines.size(); ++k) {

@@ -116,7 +116,8 @@ TEST_F(DisplayTypeApplyTest, TheVendorItemTakesTheProgramsValueOnlyWhereTheTypeG
     for (const auto &c : cases) {
         l.setFieldvalue(fieldOf(Vendor), QString());
         AutoFillVendorPref = c.autoFill;
-        storeDisplayType(++id, QStringLiteral("V%1").arg(id), {{"A", Vendor, false, false, c.stored}});
+        ++id;
+        storeDisplayType(id, QStringLiteral("V%1").arg(id), {{"A", Vendor, false, false, c.stored}});
         ASSERT_TRUE(ApplyDisplayType(qint16(id)).has_value());
         EXPECT_EQ(l.FieldDefaultVal(fieldOf(Vendor)), c.defaultValue) << id;
         EXPECT_EQ(l.fieldvalue(fieldOf(Vendor)), c.value) << id;

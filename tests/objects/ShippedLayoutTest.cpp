@@ -111,8 +111,9 @@ TEST_F(ShippedLayout, EveryFieldHasExactlyOneHomeInEachKindOfTable)
             EXPECT_EQ(columnsOf("MedicalSum", t).contains(upper), L->FieldMedTable(i) == t) << n;
         EXPECT_EQ(L->IsPatientField(i) != 0, L->FieldPatTable(i) != 0) << n;
         EXPECT_EQ(L->IsMedicalSummaryField(i) != 0, L->FieldMedTable(i) != 0) << n;
-        if (!text) // a column is wide enough for its field
+        if (!text) { // a column is wide enough for its field
             EXPECT_GE(columnsOf("Abstracts", L->FieldAbsTable(i)).value(upper), L->FieldLength(i)) << n;
+        }
     }
 }
 
