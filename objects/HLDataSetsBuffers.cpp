@@ -147,7 +147,7 @@ void HLDataSets::UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer)
                                         .arg(L->FieldName(i)));
         QString v = strBuffer.mid(start - 1, L->FieldLength(i)).trimmed();
         if (isDate(*L, i))
-            v = DateForStoring(RecordDateForDisplay(v), L->FieldName(i));
+            v = RecordDateForStoring(v, L->FieldName(i));
         if (!v.isEmpty()) {
             QVariant value = v;
             selection->setFieldsByIndex(i, value);

@@ -165,6 +165,16 @@ public:
     // The pending values that differ from the row as read (of an added row:
     // every one that is not Null), by column position.
     QHash<int, QVariant> pendingChanges() const;
+    // What is pending, taken without comparing anything (the values are
+    // shared, not copied), so a save that may fail can keep it at no cost
+    // and work out pendingChanges() from it only when it does fail.
+    struct PendingRow {
+        int mode = adEditNone;
+        QVector<QVariant> pending, original;
+        QVector<bool> changed;
+        QHash<int, QVariant> changes() const; // what pendingChanges() gave then
+    };
+    PendingRow pendingRow() const;
 
     void AddNew();
     void Update();
