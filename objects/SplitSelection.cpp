@@ -381,10 +381,13 @@ QString SplitSelection::RecordTextByLayoutName(const QString &name, int i, bool 
         const int t = tableOf(i);
         db::Recordset &rs = positioned(t);
         const int column = columnOf(i, t, rs);
-        const QVariant v = column >= 0 ? rs.valueAt(column) : rs.Fields(name).Value();
+        QVariant byName;
+        if (column < 0)
+            byName = rs.Fields(name).Value();
+        const QVariant &v = column >= 0 ? rs.valueRefAt(column) : byName;
         if (v.isNull())
             return QString();
-        const QString stored = v.toString();
+        const QString stored = v.typeId() == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
         const QString &j = m_meta.sField_Just[i];
         if (j != QLatin1String("D"))
             return asRecordText(PadField(stored, j, m_meta.iField_Len[i]));

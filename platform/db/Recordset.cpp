@@ -834,13 +834,21 @@ Field Recordset::Fields(const QString &name) const
 
 QVariant Recordset::valueAt(int index) const
 {
-    if (!d->open || index < 0 || index >= d->columnCount())
-        return Fields(index).Value(); // the error the Field route raises
+    return valueRefAt(index);
+}
+
+const QVariant &Recordset::valueRefAt(int index) const
+{
+    static const QVariant null;
+    if (!d->open || index < 0 || index >= d->columnCount()) {
+        Fields(index).Value(); // raises the error the Field route raises
+        return null;
+    }
     d->requireCurrent("Fields");
     if (d->editMode != adEditNone && d->changed[index])
         return d->pending[index];
     if (d->editMode == adEditAdd)
-        return QVariant();
+        return null;
     return d->rows[d->pos].values[index];
 }
 

@@ -156,6 +156,9 @@ public:
     // For walks of the library's own over many rows: what Fields(index)
     // reads and writes, without making a Field each time.
     QVariant valueAt(int index) const;
+    // The same value without a copy, good until the record set next
+    // changes (a move, a write, a read).
+    const QVariant &valueRefAt(int index) const;
     void setValueAt(int index, const QVariant &v);
     // The column layout the record set holds now: it changes only when the
     // record set is opened or read again, so a caller may keep positions
