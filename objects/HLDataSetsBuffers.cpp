@@ -87,8 +87,9 @@ QString HLDataSets::CreateFacilityNAACCRBuffer(Abstract &hlAbstract)
         hlAbstract.setAutoFormatValues(true);
         for (const BufferPlan::Field &f : plan.fields) {
             QString value;
-            const QVariant v = f.byName >= 0 ? hlAbstract.FieldsByLayoutName(f.name, f.byName) : hlAbstract.Fields(f.name);
-            if (!v.isNull()) {
+            if (f.byName >= 0) {
+                value = hlAbstract.RecordTextByLayoutName(f.name, f.byName, f.date);
+            } else if (const QVariant v = hlAbstract.Fields(f.name); !v.isNull()) {
                 value = v.toString();
                 if (f.date)
                     value = ConvertNAACCRDate(value, QStringLiteral("F"));
@@ -147,7 +148,7 @@ void HLDataSets::UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer)
                                         .arg(L->FieldName(i)));
         QString v = strBuffer.mid(start - 1, L->FieldLength(i)).trimmed();
         if (isDate(*L, i))
-            v = DateForStoring(RecordDateForDisplay(v), L->FieldName(i));
+            v = RecordDateForStoring(v, L->FieldName(i));
         if (!v.isEmpty()) {
             QVariant value = v;
             selection->setFieldsByIndex(i, value);

@@ -353,6 +353,50 @@ QVariant SplitSelection::FieldsByLayoutName(const QString &name, int i)
     });
 }
 
+namespace {
+bool isEightDigits(const QString &text)
+{
+    if (text.size() != 8)
+        return false;
+    for (QChar c : text)
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    return true;
+}
+} // namespace
+
+QString SplitSelection::RecordTextByLayoutName(const QString &name, int i, bool date)
+{
+    static const QString toRecord = QStringLiteral("F"), storedToRecord = QStringLiteral("N");
+    auto asRecordText = [&](const QVariant &v) {
+        if (v.isNull())
+            return QString();
+        return date ? ConvertNAACCRDate(v.toString(), toRecord) : v.toString();
+    };
+    const bool sameName = i >= 1 && i < m_meta.sField_Name.size()
+                          && (m_meta.sField_Name[i] == name || m_meta.sField_Name[i].compare(name, Qt::CaseInsensitive) == 0);
+    if (!sameName || !m_kind.datesByJustification || !m_autoFormat || holdsTextItem(i))
+        return asRecordText(FieldsByLayoutName(name, i));
+    return trapAs(1231, m_sourceFieldsByName, [&]() -> QString {
+        const int t = tableOf(i);
+        db::Recordset &rs = positioned(t);
+        const int column = columnOf(i, t, rs);
+        QVariant byName;
+        if (column < 0)
+            byName = rs.Fields(name).Value();
+        const QVariant &v = column >= 0 ? rs.valueRefAt(column) : byName;
+        if (v.isNull())
+            return QString();
+        const QString stored = v.typeId() == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
+        const QString &j = m_meta.sField_Just[i];
+        if (j != QLatin1String("D"))
+            return asRecordText(PadField(stored, j, m_meta.iField_Len[i]));
+        if (date && isEightDigits(stored))
+            return ConvertNAACCRDate(stored, storedToRecord);
+        return asRecordText(ConvertNAACCRDate(stored, QStringLiteral("D")));
+    });
+}
+
 void SplitSelection::setFieldsByName(const QString &name, QVariant &value)
 {
     trapAs(1232, m_sourceFieldsByName, [&] {

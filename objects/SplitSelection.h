@@ -58,6 +58,13 @@ public:
     // FieldsByName(name) for the name of layout field `index`, looked up
     // by the caller once for many rows (IndexByFieldName(name)).
     QVariant FieldsByLayoutName(const QString &name, int index);
+    // What layout field `index` (looked up by `name` as above) puts into a
+    // NAACCR record: its value read as FieldsByLayoutName reads it with
+    // AutoFormatValues on, as text, and when `date` is set converted by
+    // ConvertNAACCRDate's mode "F"; empty for a Null. A stored date of
+    // eight digits goes to the record's form in one step (mode "N" gives
+    // the same), not through its display form.
+    QString RecordTextByLayoutName(const QString &name, int index, bool date);
 
     bool AutoFormatValues() const { return m_autoFormat; }
     void setAutoFormatValues(bool on) { m_autoFormat = on; }

@@ -13,26 +13,27 @@ namespace {
 // What a record set holds pending before it is saved.
 struct Pending {
     db::Recordset rs;
-    int mode = db::adEditNone;
-    QHash<int, QVariant> values; // changed columns (added rows: every non-Null column)
+    db::Recordset::PendingRow row; // shared with the record set, not compared until needed
 };
 
 Pending capture(const db::Recordset &rs)
 {
-    return Pending{rs, rs.EditMode(), rs.pendingChanges()};
+    return Pending{rs, rs.pendingRow()};
 }
 
 // After a rollback: the row is back to what the database holds, and the
 // changes are pending again.
 void restore(Pending &p)
 {
-    if (p.mode == db::adEditAdd) {
+    // The changed columns (of an added row: every non-Null one).
+    const QHash<int, QVariant> values = p.row.changes();
+    if (p.row.mode == db::adEditAdd) {
         p.rs.Requery(); // drops the added row, which the rollback removed
         p.rs.AddNew();
-    } else if (p.mode == db::adEditInProgress) {
+    } else if (p.row.mode == db::adEditInProgress) {
         p.rs.Resync(); // the row as read back inside the transaction is gone
     }
-    for (auto it = p.values.cbegin(); it != p.values.cend(); ++it)
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
         p.rs.Fields(it.key()).setValue(it.value());
 }
 

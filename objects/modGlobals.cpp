@@ -310,6 +310,33 @@ static QString recordDateForDisplay(const QString &digits)
     return month + QLatin1Char('/') + day + QLatin1Char('/') + year;
 }
 
+QString RecordDateForStoring(const QString &digits, const QString &fieldName)
+{
+    // Eight plain digits of a valid date up to the current year: the display
+    // form would show them as they are and read back to the same parts.
+    // Anything else (blanks, zeros, markers, a day or month out of range, a
+    // later year) goes the long way, which decides and words each of them.
+    const QStringView v = QStringView(digits).trimmed();
+    int parts[3] = {0, 0, 0}; // month, day, year
+    bool plain = v.size() == 8;
+    for (int k = 0; plain && k < 8; ++k) {
+        const ushort c = v[k].unicode();
+        plain = c >= '0' && c <= '9';
+        int &part = parts[k < 2 ? 0 : k < 4 ? 1 : 2];
+        part = part * 10 + (c - '0');
+    }
+    const int month = parts[0], day = parts[1], year = parts[2];
+    if (plain && year >= 1000 && year <= currentYear() && month >= 1 && month <= 12 && day >= 1
+        && day <= calendar::daysInMonth(year, month)) {
+        QString stored;
+        stored.reserve(8);
+        stored += v.mid(4, 4);
+        stored += v.mid(0, 4);
+        return stored;
+    }
+    return DateForStoring(RecordDateForDisplay(digits), fieldName);
+}
+
 bool RecordsetHasField(const db::Recordset &rs, const QString &part)
 {
     const QString wanted = part.toUpper();

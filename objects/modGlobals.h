@@ -58,6 +58,12 @@ QString DateForStoring(const QString &display, const QString &fieldName);
 // a text that is not a number gives the empty text.
 QString RecordDateForDisplay(const QString &digits);
 
+// The MMDDYYYY digits of a date in a NAACCR record in the stored form for
+// the date column of field `fieldName`: always what
+// DateForStoring(RecordDateForDisplay(digits), fieldName) gives, without
+// making and reading the display form for a plain valid date.
+QString RecordDateForStoring(const QString &digits, const QString &fieldName);
+
 // True when a column name of the record set contains `part` (any case).
 bool RecordsetHasField(const db::Recordset &rs, const QString &part);
 

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include <QAtomicInt>
+#include <array>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +22,19 @@ struct ConnectionData {
     // They are kept for one schema version only: the SQL driver reads a
     // statement's columns once, so a changed table needs a new statement.
     QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+    // The last statements asked for, found by their shared text before any
+    // hashing: the record-set layer keeps its long texts and asks with them.
+    struct Recent {
+        QString sql;
+        std::shared_ptr<QSqlQuery> q;
+    };
+    std::array<Recent, 8> recent;
+    size_t nextRecent = 0;
+    void forgetStatements()
+    {
+        statements.clear();
+        recent = {};
+    }
     std::unique_ptr<QSqlQuery> schemaVersionQuery;
     qint64 schemaVersion = -1;
     int pins = 0;             // SchemaPin nesting
@@ -28,7 +42,7 @@ struct ConnectionData {
     std::shared_ptr<void> catalogCache;
     ~ConnectionData()
     {
-        statements.clear();
+        forgetStatements();
         schemaVersionQuery.reset();
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -134,7 +148,7 @@ void Connection::Open(const QString &connectionString)
     d->connectionString = cs;
     d->path = path;
     d->level = 0;
-    d->statements.clear();
+    d->forgetStatements();
     d->schemaVersionQuery.reset();
     d->pinnedVersion = -1;
     d->catalogCache.reset();
@@ -145,7 +159,7 @@ void Connection::Close()
     if (!d)
         return;
     QSqlDatabase db = QSqlDatabase::database(d->name, false);
-    d->statements.clear();
+    d->forgetStatements();
     d->schemaVersionQuery.reset();
     d->pinnedVersion = -1;
     d->catalogCache.reset();
@@ -214,9 +228,15 @@ std::shared_ptr<QSqlQuery> Connection::prepared(const QString &sql, const QVaria
     const QSqlDatabase db = database();
     const qint64 version = schemaVersion();
     if (version != d->schemaVersion || version < 0) {
-        d->statements.clear();
+        d->forgetStatements();
         d->schemaVersion = version;
     }
+    for (const ConnectionData::Recent &r : d->recent)
+        if (r.q && r.sql.isSharedWith(sql) && r.sql.constData() == sql.constData() && r.sql.size() == sql.size()) {
+            for (int i = 0; i < params.size(); ++i)
+                r.q->bindValue(i, bindable(params[i]));
+            return r.q;
+        }
     auto it = d->statements.constFind(sql);
     if (it == d->statements.cend()) {
         auto q = std::make_shared<QSqlQuery>(db);
@@ -224,10 +244,11 @@ std::shared_ptr<QSqlQuery> Connection::prepared(const QString &sql, const QVaria
         if (!q->prepare(sql))
             throw failure("Connection.Execute", q->lastError(), sql);
         if (d->statements.size() >= 256) // keep the cache bounded
-            d->statements.clear();
+            d->forgetStatements();
         it = d->statements.insert(sql, q);
     }
     const std::shared_ptr<QSqlQuery> q = *it;
+    d->recent[d->nextRecent++ % d->recent.size()] = {sql, q};
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, bindable(params[i]));
     return q;

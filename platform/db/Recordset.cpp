@@ -400,7 +400,7 @@ void readRows(RecordsetData *d, const QString &tail, const QVariantList &params,
               const std::unordered_set<qint64> *onlyKeys = nullptr, int keyIndex = -1)
 {
     if (!d->shape->packed.isEmpty()
-        && readPackedRows(d, "SELECT rowid, " + d->shape->packed + tail, params, limit, onlyKeys, keyIndex))
+        && readPackedRows(d, d->shape->packedStatement(true, tail), params, limit, onlyKeys, keyIndex))
         return;
     readPlainRows(d, "SELECT rowid AS " + kRowId + ", *" + tail, params, limit, onlyKeys, keyIndex);
 }
@@ -413,7 +413,7 @@ bool readRowById(RecordsetData *d, qint64 rowid, QVector<QVariant> &values, cons
     const QString from = " FROM " + quoteIdent(d->baseTable) + " WHERE rowid = ?";
     if (!shape.packed.isEmpty()) {
         try {
-            const auto q = d->connection.prepared("SELECT " + shape.packed + from, {rowid});
+            const auto q = d->connection.prepared(shape.packedStatement(false, from), {rowid});
             const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
             if (q->exec()) {
                 if (q->next()) {
@@ -834,13 +834,21 @@ Field Recordset::Fields(const QString &name) const
 
 QVariant Recordset::valueAt(int index) const
 {
-    if (!d->open || index < 0 || index >= d->columnCount())
-        return Fields(index).Value(); // the error the Field route raises
+    return valueRefAt(index);
+}
+
+const QVariant &Recordset::valueRefAt(int index) const
+{
+    static const QVariant null;
+    if (!d->open || index < 0 || index >= d->columnCount()) {
+        Fields(index).Value(); // raises the error the Field route raises
+        return null;
+    }
     d->requireCurrent("Fields");
     if (d->editMode != adEditNone && d->changed[index])
         return d->pending[index];
     if (d->editMode == adEditAdd)
-        return QVariant();
+        return null;
     return d->rows[d->pos].values[index];
 }
 
@@ -861,21 +869,39 @@ std::shared_ptr<const TableShape> Recordset::shape() const
 
 QHash<int, QVariant> Recordset::pendingChanges() const
 {
-    QHash<int, QVariant> out;
+    return pendingRow().changes();
+}
+
+Recordset::PendingRow Recordset::pendingRow() const
+{
+    PendingRow p;
     if (!d->open || d->editMode == adEditNone)
-        return out;
+        return p;
     d->requireCurrent("Fields");
-    const bool adding = d->editMode == adEditAdd;
-    for (int c = 0; c < d->columnCount(); ++c) {
-        if (!d->changed[c])
+    p.mode = d->editMode;
+    p.pending = d->pending;
+    p.changed = d->changed;
+    if (d->editMode != adEditAdd)
+        p.original = d->rows[d->pos].values;
+    return p;
+}
+
+QHash<int, QVariant> Recordset::PendingRow::changes() const
+{
+    QHash<int, QVariant> out;
+    if (mode == adEditNone)
+        return out;
+    const bool adding = mode == adEditAdd;
+    for (int c = 0; c < changed.size(); ++c) {
+        if (!changed[c])
             continue; // reads as the row holds it
-        const QVariant &now = d->pending[c];
+        const QVariant &now = pending[c];
         if (adding) {
             if (!now.isNull())
                 out.insert(c, now);
             continue;
         }
-        const QVariant &was = d->rows[d->pos].values[c];
+        const QVariant &was = original[c];
         if (now != was || now.isNull() != was.isNull())
             out.insert(c, now);
     }

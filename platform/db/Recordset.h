@@ -156,6 +156,9 @@ public:
     // For walks of the library's own over many rows: what Fields(index)
     // reads and writes, without making a Field each time.
     QVariant valueAt(int index) const;
+    // The same value without a copy, good until the record set next
+    // changes (a move, a write, a read).
+    const QVariant &valueRefAt(int index) const;
     void setValueAt(int index, const QVariant &v);
     // The column layout the record set holds now: it changes only when the
     // record set is opened or read again, so a caller may keep positions
@@ -165,6 +168,16 @@ public:
     // The pending values that differ from the row as read (of an added row:
     // every one that is not Null), by column position.
     QHash<int, QVariant> pendingChanges() const;
+    // What is pending, taken without comparing anything (the values are
+    // shared, not copied), so a save that may fail can keep it at no cost
+    // and work out pendingChanges() from it only when it does fail.
+    struct PendingRow {
+        int mode = adEditNone;
+        QVector<QVariant> pending, original;
+        QVector<bool> changed;
+        QHash<int, QVariant> changes() const; // what pendingChanges() gave then
+    };
+    PendingRow pendingRow() const;
 
     void AddNew();
     void Update();

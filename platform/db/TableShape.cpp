@@ -19,6 +19,18 @@ void TableShape::append(const QString &name, DataType type, int size)
     m_selectList += (at ? QStringLiteral(", \"") : QStringLiteral("\"")) + quoted + '"';
 }
 
+QString TableShape::packedStatement(bool withRowId, const QString &tail) const
+{
+    QMutexLocker lock(&m_statementsLock);
+    QHash<QString, QString> &kept = m_statements[withRowId ? 1 : 0];
+    const auto known = kept.constFind(tail);
+    if (known != kept.cend())
+        return *known;
+    if (kept.size() >= 64) // a walk's texts are few; keep the cache bounded
+        kept.clear();
+    return *kept.insert(tail, (withRowId ? QStringLiteral("SELECT rowid, ") : QStringLiteral("SELECT ")) + packed + tail);
+}
+
 namespace {
 
 DataType readDeclaration(const QString &declared, int *size)

@@ -5,6 +5,7 @@
 // connection (tableShape in Catalog.h).
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -40,8 +41,15 @@ struct TableShape {
     const QString &selectList() const { return m_selectList; }
     // Adds a column at the end.
     void append(const QString &name, DataType type, int size);
+    // The text of a packed read of this table: "SELECT [rowid, ]<packed>"
+    // and `tail` (everything from FROM on). Kept by tail, so the same text
+    // comes back as the same shared string: the statement cache then finds
+    // it without hashing or comparing several kilobytes at every read.
+    QString packedStatement(bool withRowId, const QString &tail) const;
 
 private:
+    mutable QMutex m_statementsLock; // a layout is shared by the connection's record sets
+    mutable QHash<QString, QString> m_statements[2];
     QHash<QString, int> m_byName; // the stored spelling and the lower-case one
     QString m_selectList;
 };

@@ -106,3 +106,35 @@ TEST_F(RecordBuffer, UpdateAbstractStoresAllOrNothing)
     EXPECT_EQ(column("Abstracts", "AccNumHosp", 1), "NEW");
     EXPECT_EQ(column("Abstracts_3", "DtCaseComp", 1), "");
 }
+
+// A field's record text taken in one step is what its formatted value,
+// made into record text, gives: over odd stored dates and padded codes, in
+// both orders of the display form.
+TEST_F(RecordBuffer, RecordTextIsTheFormattedValueMadeRecordText)
+{
+    const int dob = indexOf(240), county = indexOf(90), city = indexOf(70);
+    const QStringList dates = {"20040115", "20040230", "20041301", "20040100", "00000000", "88888888", "99999999",
+                               "09990101", "2004011",  "200401151", " 2004011", "0",       "00/00/0000", "00/00/00",
+                               "88/88/8888", "abcdefgh", "",        "2004 115"};
+    const QStringList counties = {"7", "", " 12 ", "1234"};
+    for (int k = 0; k < dates.size(); ++k)
+        storeAbstract(k + 1, {{L->FieldName(dob), dates[k]}, {L->FieldName(county), counties[k % counties.size()]}});
+    storeAbstract(dates.size() + 1, {}); // every field Null
+    for (int locale : {0, 1}) {
+        hl::settings().Locale = qint16(locale);
+        auto a = gateway.GetAbstract(0);
+        a->setAutoFormatValues(true);
+        for (; !a->EOF_(); a->MoveNext())
+            for (int i : {dob, county, city}) {
+                const bool date = L->FieldJustification(i) == "D";
+                const QVariant v = a->FieldsByLayoutName(L->FieldName(i), i);
+                QString expected = v.isNull() ? QString() : v.toString();
+                if (date && !v.isNull())
+                    expected = hl::ConvertNAACCRDate(expected, QStringLiteral("F"));
+                const QString got = a->RecordTextByLayoutName(L->FieldName(i), i, date);
+                EXPECT_EQ(got, expected) << L->FieldName(i).toStdString() << " locale " << locale << " row "
+                                         << a->Fields("AbsRefID").toString().toStdString();
+            }
+    }
+    hl::settings().Locale = 0;
+}

@@ -5,6 +5,7 @@
 #include "modGlobals.h"
 
 #include <QDate>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,5 +155,37 @@ TEST(RecordDateForDisplay, ReadsTheDigitsOfARecordInEitherOrder)
         const QString out = hl::RecordDateForDisplay(c.digits);
         EXPECT_EQ(out, QString(c.expected)) << c.digits;
         EXPECT_FALSE(out.isNull()) << c.digits;
+    }
+}
+
+// The shortcut for plain record dates must store exactly what the way
+// through the display form stores, and refuse exactly what it refuses.
+TEST(RecordDateForStoring, StoresWhatTheDisplayFormWouldStore)
+{
+    const int thisYear = QDate::currentDate().year();
+    const QString nextYear = QString::number(thisYear + 1), now = QString::number(thisYear);
+    const QStringList digits = {
+        "01152020", " 12312019 ", "02292020", "02292019", "02282019", "04312020", "04302020", "13012020",
+        "00152020", "01002020", "01322020", "99992020", "01992020", "99152020", "00000000", "88888888",
+        "99999999", "01010999", "01010000", "0115202",  "011520201", "0115 2020", "+1152020", "1.15e7",
+        "",         "   ",      "abcdefgh", "12311899", "0101" + nextYear, "1231" + now, "0101" + now, "01019999",
+    };
+    auto outcome = [](const std::function<QString()> &store) {
+        try {
+            return store();
+        } catch (const std::exception &e) {
+            return QStringLiteral("<refused> ") + QString::fromUtf8(e.what());
+        } catch (...) {
+            return QStringLiteral("<refused otherwise>");
+        }
+    };
+    for (int locale : {0, 1}) {
+        LocaleScope scope(locale);
+        for (const QString &d : digits) {
+            const QString expected = outcome([&] { return hl::DateForStoring(hl::RecordDateForDisplay(d), "DateOfDx"); });
+            const QString got = outcome([&] { return hl::RecordDateForStoring(d, "DateOfDx"); });
+            EXPECT_EQ(got, expected) << d.toStdString() << " locale " << locale;
+            EXPECT_EQ(got.isNull(), expected.isNull()) << d.toStdString();
+        }
     }
 }
