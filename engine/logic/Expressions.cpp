@@ -192,7 +192,7 @@ void Interpreter::VRi_atom(int32_t& value) {
         break;
     }
     case kNumber:
-        value = leadingInteger(reader_.text());
+        value = leadingInteger(reader_.textView());
         break;
     case kCharConst:
         value = static_cast<signed char>(reader_.code());

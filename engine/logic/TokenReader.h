@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "DecodedLogic.h"
 #include "TokenTable.h"
@@ -52,6 +53,8 @@ public:
         }
         return text_;
     }
+    // The same text without making a string of it: valid until the next read.
+    std::string_view textView() const { return std::string_view(textData_, textLength_); }
     // The first character of the text; NUL when it is empty.
     char first() const { return first_; }
     int32_t fieldNumber() const { return fieldNumber_; }
