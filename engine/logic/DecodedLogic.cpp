@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "TextNumber.h"
 #include "TokenReader.h"
 #include "TokenTable.h"
 
@@ -61,6 +62,7 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
         if (c == 'N' && length > TokenReader::kMaxName) return false;
         setText(logic.data() + position + 3, length);
         token.type = c == 'U' ? kNumber : kVariable;
+        if (c == 'U') token.number = leadingInteger(std::string_view(logic.data() + position + 3, length));
         token.next = uint32_t(position + 3 + length);
     } else if (c == '"') {
         std::size_t length = 0;

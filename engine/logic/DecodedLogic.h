@@ -26,6 +26,7 @@ struct DecodedToken {
     union {
         int32_t fieldNumber = 0;  // field references
         int32_t skip;             // branching keywords (four digits)
+        int32_t number;           // number literals: the leading integer of the text
     };
 };
 

@@ -192,7 +192,7 @@ void Interpreter::VRi_atom(int32_t& value) {
         break;
     }
     case kNumber:
-        value = leadingInteger(reader_.textView());
+        value = reader_.numberValue();
         break;
     case kCharConst:
         value = static_cast<signed char>(reader_.code());

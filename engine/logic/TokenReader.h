@@ -33,7 +33,19 @@ public:
     void start(const DecodedLogic& logic, std::size_t position);
     const std::string& logic() const { return *logic_; }
 
-    int8_t VRi_GetToken();
+    int8_t VRi_GetToken() {
+        // The common case inline: the next token was decoded when the logic loaded.
+        if (decoded_ != nullptr) {
+            const DecodedToken* token = next_ >= 0 ? &decoded_->token(next_) : decoded_->tokenAt(position_);
+            if (token != nullptr) {
+                current_ = decoded_->indexOf(*token);
+                next_ = token->after;
+                take(*token, decoded_->text(*token));
+                return type_;
+            }
+        }
+        return readFromBytes();
+    }
     void putBack() {
         position_ = tokenStart_;
         next_ = current_;
@@ -58,6 +70,9 @@ public:
     // The first character of the text; NUL when it is empty.
     char first() const { return first_; }
     int32_t fieldNumber() const { return fieldNumber_; }
+    // A number literal's value (the leading integer of its text), worked out
+    // when the logic was decoded.
+    int32_t numberValue() const { return number_; }
     // The skip count of the branching keyword just read.
     int32_t skipCount() const { return skip_; }
     bool isEnd() const { return type_ == kDelimiter && code_ == code::kEnd; }
@@ -81,7 +96,25 @@ public:
     }
 
 private:
-    void take(const DecodedToken& token, const char* text);
+    void take(const DecodedToken& token, const char* text) {
+        type_ = token.type;
+        code_ = token.code;
+        tokenStart_ = token.start;
+        position_ = token.next;
+        if (token.type == kFieldRef) {
+            takeField(token.fieldNumber);
+            return;
+        }
+        textData_ = text;
+        textLength_ = token.textLength;
+        textReady_ = false;
+        first_ = token.first;
+        if (token.type == kBranch) skip_ = token.skip;
+        if (token.type == kNumber) number_ = token.number;
+    }
+    // Out of line: the one kind of token that calls out (for the field's text).
+    void takeField(int32_t fieldNumber);
+    int8_t readFromBytes();
     void setText(const char* text, std::size_t length) {
         textData_ = text;
         textLength_ = length;
@@ -111,6 +144,7 @@ private:
     char code_ = code::kEnd;
     int32_t fieldNumber_ = 0;
     int32_t skip_ = 0;
+    int32_t number_ = 0;
 };
 
 }  // namespace vetra
