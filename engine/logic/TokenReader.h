@@ -46,6 +46,24 @@ public:
         }
         return readFromBytes();
     }
+    // Decoded tokens by index: the logic being read (nullptr for bytes only),
+    // the index of the token read next (-1 when it was not decoded) and of
+    // the token just read.
+    const DecodedLogic* decoded() const { return decoded_; }
+    int nextIndex() const {
+        if (decoded_ == nullptr) return -1;
+        if (next_ >= 0) return next_;
+        const DecodedToken* token = decoded_->tokenAt(position_);
+        return token != nullptr ? decoded_->indexOf(*token) : -1;
+    }
+    int currentIndex() const { return current_; }
+    // Reads the decoded token with that index, as if read in turn.
+    void readAt(int index) {
+        const DecodedToken& token = decoded_->token(index);
+        current_ = index;
+        next_ = token.after;
+        take(token, decoded_->text(token));
+    }
     void putBack() {
         position_ = tokenStart_;
         next_ = current_;
