@@ -81,15 +81,16 @@ private:
         return int32_t(out_.nodes_.size() - 1);
     }
 
-    // The expression from token i as eval_exp reads it; its end token in `end`.
-    int32_t expressionAt(int i, int* end = nullptr) {
+    // The expression from token i as eval_exp reads it; its end token in
+    // `end`. One started too deep inside others is refused (and stays so).
+    int32_t expressionAt(int i, int* end = nullptr, int depth = 0) {
         if (memo_.size() < logic_.tokenCount()) memo_.assign(logic_.tokenCount(), kUnknown);
         int32_t& k = memo_[std::size_t(i)];
         if (k == kUnknown) {
             k = kRefused;  // a start met again while compiling itself is refused
             int pos = i;
             int32_t root = -1;
-            if (!is(pos, kDelimiter, ';')) root = assign(pos, 0);
+            if (depth < kMaxDepth && !is(pos, kDelimiter, ';')) root = assign(pos, depth);
             if (root >= 0) {
                 out_.expressions_.push_back({root, pos});
                 k = int32_t(out_.expressions_.size() - 1);
@@ -263,9 +264,8 @@ private:
         }
         if (kind == 'S' || is(pos, kDelimiter, ';')) return false;
         // The argument is an expression of its own, read by the built-in's eval_exp.
-        (void)depth;
         int end = -1;
-        if (expressionAt(pos, &end) < 0) return false;
+        if (expressionAt(pos, &end, depth + 1) < 0) return false;
         pos = end;
         return is(pos, kOperator, ',') || is(pos, kDelimiter, ')');
     }

@@ -139,4 +139,16 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
             }
         }
     }
+    // Deep nesting: calls inside calls past the compiler's depth, and
+    // parentheses past the interpreter's limit.
+    std::string calls = "\"x\"", parentheses = "1";
+    for (int i = 0; i < 80; ++i) calls = "trim(" + calls + ", 3)";
+    for (int i = 0; i < 120; ++i) parentheses = "(" + parentheses + ")";
+    for (const std::string& source : {"return strlen(" + calls + ");", "return " + parentheses + ";"}) {
+        const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << source;
+        expectSame(logic, source.substr(0, 40));
+    }
+    EXPECT_EQ(1, runWith(metabuild::compileEdit("return strlen(" + calls + ");", nullptr).logic, true).result);
+    EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);
 }
