@@ -239,11 +239,13 @@ private:
         n.callToken = pos;
         if (!advance(pos) || !is(pos, kDelimiter, '(') || !advance(pos)) return -1;
         bool optional = false;
+        int index = 0;
         for (const char* a = shape; *a != '\0'; ++a) {
             if (*a == '[') {
                 optional = true;
                 continue;
             }
+            if (builtin == inlist_ && index++ == 1 && tok(pos).type == kString) splitList(pos);
             if (!argument(pos, *a, depth)) return -1;
             const bool last = a[1] == '\0';
             const bool nextOptional = a[1] == '[';
@@ -270,10 +272,21 @@ private:
         return is(pos, kOperator, ',') || is(pos, kDelimiter, ')');
     }
 
+    // An inlist list given as a literal, split once from the token's own text.
+    void splitList(int token) {
+        if (out_.listAt_.empty()) out_.listAt_.assign(logic_.tokenCount(), -1);
+        int32_t& k = out_.listAt_[std::size_t(token)];
+        if (k >= 0) return;
+        const DecodedToken& t = tok(token);
+        out_.lists_.emplace_back(std::string_view(logic_.text(t), t.textLength));
+        k = int32_t(out_.lists_.size() - 1);
+    }
+
     static constexpr int32_t kUnknown = -2, kRefused = -1;
     const DecodedLogic& logic_;
     CompiledExpressions& out_;
     const std::array<const char*, BuiltinTable::kCount>& shapes_;
+    const int inlist_ = BuiltinTable::indexOf("inlist");
     std::vector<int32_t> memo_;
 };
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "StringBuiltins.h"
+
 namespace vetra {
 
 class DecodedLogic;
@@ -47,6 +49,13 @@ public:
     const ExpressionNode& node(int32_t index) const { return nodes_[std::size_t(index)]; }
     const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
     std::size_t count() const { return expressions_.size(); }
+    // The list of an inlist call given as a literal at a token, split when
+    // the logic loaded; nullptr for any other token.
+    const InlistItems* listAt(int token) const {
+        if (token < 0 || std::size_t(token) >= listAt_.size()) return nullptr;
+        const int32_t k = listAt_[std::size_t(token)];
+        return k < 0 ? nullptr : &lists_[std::size_t(k)];
+    }
 
 private:
     friend class ExpressionCompiler;
@@ -54,6 +63,8 @@ private:
     std::vector<CompiledExpression> expressions_;
     std::vector<ExpressionNode> nodes_;
     std::vector<std::string> names_;
+    std::vector<int32_t> listAt_;  // per token once a list is found: its list, -1 none
+    std::vector<InlistItems> lists_;
 };
 
 }  // namespace vetra

@@ -99,6 +99,18 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"return lookup(#20, \"CODES.DBF.CODE\") + lookup(\"D500\", \"CODES.DBF.CODE\") * 2;", true},
         {"return inlist(#20, \"Smith,Jones\") && inlist(\"3\", \"1-5\", \"d\", 1, 1);", true},
         {"return match(#20, \"aaaaa\") + match(trim(#20, 3), \"@@@@@\");", true},
+        // inlist with literal lists (split when the logic loads) and other lists.
+        {"return inlist(#20, \" Jones , Smith \") + inlist(\" Smith \", \"Jones,,Smith,\") * 2 + "
+         "inlist(#20, \"smith\") * 4 + inlist(#20, \"C,B,Smith,A\") * 8;", true},
+        {"return inlist(\"12\", \"1-5,10-20\") + inlist(\"7abc\", \"5-0\") * 2 + inlist(\"x1\", \"0-9\") * 4 + "
+         "inlist(\"(-1\", \"(-1,2\") * 8 + inlist(\"3-)\", \"3-)\") * 16 + inlist(\"6\", \"5-3\") * 32;", true},
+        {"return inlist(\"\", \" , \") + inlist(\"  \", \"a, ,b\") * 2 + inlist(\" \", \"a,b\") * 4 + "
+         "inlist(\"\", \"\") * 8 + inlist(#20, \",,,\") * 16 + inlist(\"0\", \"a-b\") * 32;", true},
+        {"return inlist(\"A\", \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,A\") + "
+         "inlist(\"AB\", \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,AB\") * 2;", true},
+        {"return inlist(#20, \"mit\", \"aaaaa\", 2, 3) + inlist(\"   \", \"1,2\", \"[d]\") * 2 + "
+         "inlist(\"X12\", \"10-15\", \"udd\", 2) * 4 + inlist(#20, \"Smith\", 1) * 8;", true},
+        {"return inlist(\"Smith\", #20) + inlist(\"ab\", left(\"ab,cd\", 5)) * 2 + inlist(#21, \")x\") * 4;", true},
         {"return strcmp(left(#20, 2), right(#20, 2)) + strcmp(\"a\", \"a\", 1);", true},
         {"return strlen(substr(#20, 2)) + strlen(substr(#20, 2, 2)) * 10;", true},
         {"return datecmp(\"01/02/2003\", \"01/03/2003\") + valid_date(\"20030230\");", true},
