@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "logic/StringBuiltins.h"
 #include "store/MetaFile.h"
 
 using namespace vetra;
@@ -75,6 +76,30 @@ void IndexedLookup(benchmark::State& state) {
         benchmark::DoNotOptimize(b.mf->lookups.VRi_StrLookUp("3", "BEHAV.DBF.CODE", 1, 0, nullptr, 0));
 }
 BENCHMARK(IndexedLookup)->Unit(benchmark::kMicrosecond);
+
+// inlist on a code list of the sample's kind, its text read on every call
+// or split once; the empty list is the floor of the call itself.
+const char* const kCodeList = "01,02,03,04,05,06,07,08,10-17,20-27,30-32,40,41,50-59,96,97,98,99";
+const char* const kValues[] = {"01", "15", "33", "98", "x"};
+
+void InlistReadingTheList(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(inlistOf(kValues[i++ % 5], kCodeList, {}));
+}
+BENCHMARK(InlistReadingTheList);
+
+void InlistOnTheSplitList(benchmark::State& state) {
+    const InlistItems items(kCodeList);
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(inlistOf(kValues[i++ % 5], items, {}));
+}
+BENCHMARK(InlistOnTheSplitList);
+
+void InlistOnAnEmptyList(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(inlistOf(kValues[i++ % 5], "", {}));
+}
+BENCHMARK(InlistOnAnEmptyList);
 
 }  // namespace
 

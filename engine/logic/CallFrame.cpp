@@ -36,7 +36,7 @@ void textArgument(Interpreter& in, WorkText& out) {
     TokenReader& reader = in.reader();
     reader.VRi_GetToken();
     if (reader.type() == kFieldRef || reader.type() == kString) {
-        out->assign(reader.text());
+        out->assign(reader.textView());
         return;
     }
     reader.putBack();
@@ -52,7 +52,7 @@ std::string textArgument(Interpreter& in, std::size_t limit) {
 int32_t numberOrTextArgument(Interpreter& in) {
     TokenReader& reader = in.reader();
     reader.VRi_GetToken();
-    if (reader.type() == kString || reader.type() == kFieldRef) return leadingInteger(reader.text());
+    if (reader.type() == kString || reader.type() == kFieldRef) return leadingInteger(reader.textView());
     reader.putBack();
     return in.eval_exp();
 }

@@ -40,8 +40,8 @@ int32_t evaluated(Interpreter& in) {
 int32_t dateArgument(Interpreter& in) {
     TokenReader& reader = in.reader();
     reader.VRi_GetToken();
-    if (reader.type() == kString) return dateFromLiteral(reader.text());
-    if (reader.type() == kFieldRef) return leadingInteger(reader.text());
+    if (reader.type() == kString) return dateFromLiteral(reader.textView());
+    if (reader.type() == kFieldRef) return leadingInteger(reader.textView());
     reader.putBack();
     return evaluated(in);
 }

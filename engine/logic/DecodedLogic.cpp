@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "TextNumber.h"
 #include "TokenReader.h"
 #include "TokenTable.h"
 
@@ -61,6 +62,7 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
         if (c == 'N' && length > TokenReader::kMaxName) return false;
         setText(logic.data() + position + 3, length);
         token.type = c == 'U' ? kNumber : kVariable;
+        if (c == 'U') token.number = leadingInteger(std::string_view(logic.data() + position + 3, length));
         token.next = uint32_t(position + 3 + length);
     } else if (c == '"') {
         std::size_t length = 0;
@@ -120,7 +122,7 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
     return true;
 }
 
-DecodedLogic::DecodedLogic(const std::string& logic) : bytes_(logic.c_str()) {
+DecodedLogic::DecodedLogic(const std::string& logic, bool compileExpressions) : bytes_(logic.c_str()) {
     bytes_.push_back('\0');
     slots_.assign(bytes_.size(), -1);
     if (empty()) return;
@@ -143,6 +145,7 @@ DecodedLogic::DecodedLogic(const std::string& logic) : bytes_(logic.c_str()) {
     walk(bodyStart_);
     for (int k = 0; k < count; ++k) walk(std::size_t(functionOffsets_[std::size_t(k)]));
     linkTokens();
+    if (compileExpressions) compiled_.compile(*this);
 }
 
 // Each token learns the token read after it, so that reading on needs no

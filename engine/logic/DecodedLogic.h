@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "CompiledExpressions.h"
+
 namespace vetra {
 
 struct DecodedToken {
@@ -26,6 +28,7 @@ struct DecodedToken {
     union {
         int32_t fieldNumber = 0;  // field references
         int32_t skip;             // branching keywords (four digits)
+        int32_t number;           // number literals: the leading integer of the text
     };
 };
 
@@ -41,8 +44,9 @@ public:
     // than this is read from its bytes as it runs.
     static constexpr std::size_t kMaxDecoded = 0x7FFF;
 
-    // `logic` is cut at its first NUL, which then ends it.
-    explicit DecodedLogic(const std::string& logic);
+    // `logic` is cut at its first NUL, which then ends it. Without
+    // `compileExpressions` every expression is read token by token.
+    explicit DecodedLogic(const std::string& logic, bool compileExpressions = true);
 
     const std::string& bytes() const { return bytes_; }
     bool empty() const { return bytes_.size() <= 1; }
@@ -63,6 +67,8 @@ public:
     int indexOf(const DecodedToken& token) const { return int(&token - tokens_.data()); }
     const char* text(const DecodedToken& token) const { return pool_.data() + token.textOffset; }
     std::size_t tokenCount() const { return tokens_.size(); }
+    // The expressions compiled from the decoded tokens.
+    const CompiledExpressions& compiled() const { return compiled_; }
 
 private:
     void walk(std::size_t from);
@@ -76,6 +82,7 @@ private:
     std::vector<int16_t> slots_;  // per byte: token index, -1 not decoded
     std::vector<DecodedToken> tokens_;
     std::string pool_;
+    CompiledExpressions compiled_;
 };
 
 }  // namespace vetra

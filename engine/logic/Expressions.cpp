@@ -43,12 +43,78 @@ unsigned char* Interpreter::element(int32_t reference, int32_t index) {
 }
 
 int32_t Interpreter::eval_exp() {
+    // An expression compiled when the logic loaded is evaluated from its tree.
+    if (logic_ != nullptr && reader_.decoded() == logic_) {
+        if (const CompiledExpression* compiled = logic_->compiled().at(reader_.nextIndex()))
+            return evalCompiled(*compiled);
+    }
     int32_t value = 0;
     reader_.VRi_GetToken();
     if (reader_.type() == kDelimiter && reader_.is(';')) return 0;
     eval_assign(value);
     reader_.putBack();
     return value;
+}
+
+int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
+    int32_t value = 0;
+    {
+        ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+        value = evalNode(logic_->compiled(), expression.root);
+    }
+    // The token that ended the expression, read and put back.
+    reader_.readAt(expression.end);
+    reader_.putBack();
+    return value;
+}
+
+// Each node as the token path evaluates it: operands left to right, both
+// sides of && and ||, the same failures at the same points.
+int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
+    const ExpressionNode& node = compiled.node(index);
+    switch (node.kind) {
+    case ExpressionNode::kValue: return node.value;
+    case ExpressionNode::kToday: return hooks_.today ? hooks_.today() : 0;
+    case ExpressionNode::kVariable: return VRi_FindVar(compiled.name(node.value), true)->value;
+    case ExpressionNode::kUnary: {
+        const int32_t value = evalNode(compiled, node.left);
+        if (node.op == '!') return value == 0;
+        if (node.op == '-') return wrapSub(0, value);
+        return value;
+    }
+    case ExpressionNode::kParentheses: {
+        ExpressionDepth parentheses(expressionDepth_, kMaxExpression, errors_);
+        ExpressionDepth inner(expressionDepth_, kMaxExpression, errors_);
+        return evalNode(compiled, node.left);
+    }
+    case ExpressionNode::kCall: {
+        reader_.readAt(node.callToken);
+        const int32_t value = builtins_.call(node.value, *this);
+        // The built-ins compiled read their whole argument list, up to this token.
+        if (reader_.currentIndex() != node.closeToken) errors_.fail(2017, "VRi_GetToken");
+        return value;
+    }
+    case ExpressionNode::kBinary: break;
+    }
+    const int32_t value = evalNode(compiled, node.left);
+    const int32_t right = evalNode(compiled, node.right);
+    switch (node.op) {
+    case code::kAnd: return value != 0 && right != 0;
+    case code::kOr: return value != 0 || right != 0;
+    case '<': return value < right;
+    case '>': return value > right;
+    case code::kEqual: return value == right;
+    case code::kGreaterEqual: return value >= right;
+    case code::kNotEqual: return value != right;
+    case code::kLessEqual: return value <= right;
+    case '+': return wrapAdd(value, right);
+    case '-': return wrapSub(value, right);
+    case '*': return wrapMul(value, right);
+    default: break;
+    }
+    if (right == 0) errors_.fail(454, "VRi_interpret");
+    if (value == INT32_MIN && right == -1) return node.op == '/' ? INT32_MIN : 0;
+    return node.op == '/' ? value / right : value % right;
 }
 
 void Interpreter::eval_assign(int32_t& value) {
@@ -192,7 +258,7 @@ void Interpreter::VRi_atom(int32_t& value) {
         break;
     }
     case kNumber:
-        value = leadingInteger(reader_.text());
+        value = reader_.numberValue();
         break;
     case kCharConst:
         value = static_cast<signed char>(reader_.code());

@@ -394,7 +394,7 @@ void Interpreter::textInto(int32_t reference, std::string& out) const {
 void Interpreter::textArgumentInto(std::string& out) {
     reader_.VRi_GetToken();
     if (reader_.type() == kString || reader_.type() == kFieldRef) {
-        out.assign(reader_.text());
+        out.assign(reader_.textView());
         return;
     }
     reader_.putBack();

@@ -104,6 +104,10 @@ private:
     void eval_exp5(int32_t& value);
     void VRi_atom(int32_t& value);
     unsigned char* element(int32_t reference, int32_t index);
+    // Compiled expressions (Expressions.cpp): the value, with the reader left
+    // as the token path leaves it.
+    int32_t evalCompiled(const CompiledExpression& expression);
+    int32_t evalNode(const CompiledExpressions& compiled, int32_t node);
     bool isOperator(char text) const;
 
     EngineErrors& errors_;

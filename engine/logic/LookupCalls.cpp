@@ -20,7 +20,7 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
         if (reader.type() != kString) in.errors().fail(2020, "get_hardtype");
         // The name's own copy: the reader's text changes with the next token.
         char tableText[TokenReader::kMaxText + 1];
-        const std::size_t tableLength = reader.text().copy(tableText, TokenReader::kMaxText);
+        const std::size_t tableLength = reader.textView().copy(tableText, TokenReader::kMaxText);
         const std::string_view table(tableText, tableLength);
         if (mode == 100) {
             reader.VRi_GetHardToken(')', 12);

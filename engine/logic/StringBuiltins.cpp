@@ -170,23 +170,13 @@ int32_t isJustified(std::string_view s, int32_t side, std::optional<int32_t> fie
 
 namespace {
 
-// A range item low-high: low is the item's leading integer, high the integer
-// after its first "-"; a high of 0 is no upper limit.
-bool inRange(std::string_view value, std::string_view item, std::size_t dash)
+// The items of a list in turn, each without its outer blanks, with the
+// position of the "-" that makes it a range (npos for a text item): empty
+// pieces skipped, a "-" right after "(" or before ")" no range. Stops at the
+// first item `visit` accepts.
+template <class Visit>
+bool anyItem(std::string_view list, Visit visit)
 {
-    if (value.empty() || !isDigit(value.front()))
-        return false;
-    const int32_t n = leadingInteger(value);
-    const int32_t low = leadingInteger(item);
-    const int32_t high = leadingInteger(item.substr(dash + 1));
-    return n >= low && (high == 0 || n <= high);
-}
-
-} // namespace
-
-int32_t VRi_Inlist(std::string_view value, std::string_view list)
-{
-    value = withoutOuterBlanks(value);
     std::size_t from = 0;
     while (from <= list.size()) {
         std::size_t comma = list.find(',', from);
@@ -197,20 +187,31 @@ int32_t VRi_Inlist(std::string_view value, std::string_view list)
         if (piece.empty())
             continue;
         const std::string_view item = withoutOuterBlanks(piece);
-        const std::size_t dash = item.find('-');
-        const bool range = dash != std::string_view::npos
-            && !(dash > 0 && item[dash - 1] == '(')
-            && !(dash + 1 < item.size() && item[dash + 1] == ')');
-        if (range ? inRange(value, item, dash) : item == value)
-            return 1;
+        std::size_t dash = item.find('-');
+        if (dash != std::string_view::npos
+            && ((dash > 0 && item[dash - 1] == '(') || (dash + 1 < item.size() && item[dash + 1] == ')')))
+            dash = std::string_view::npos;
+        if (visit(item, dash))
+            return true;
     }
-    return 0;
+    return false;
 }
 
-int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options)
+// A range item low-high: low is the item's leading integer, high the integer
+// after its first "-"; a high of 0 is no upper limit.
+int32_t rangeLow(std::string_view item) { return leadingInteger(item); }
+int32_t rangeHigh(std::string_view item, std::size_t dash) { return leadingInteger(item.substr(dash + 1)); }
+
+// Whether a value may match a range: it starts with a digit.
+bool rangeCandidate(std::string_view value) { return !value.empty() && isDigit(value.front()); }
+
+bool inRange(int32_t n, int32_t low, int32_t high) { return n >= low && (high == 0 || n <= high); }
+
+// The pattern, blank, start and length rules of inlist around the list test.
+template <class InList>
+int32_t inlistWith(std::string_view value, const InlistOptions& options, InList inList)
 {
     value = firstOf(value, kShortCopy);
-    list = firstOf(list, kShortCopy);
     int32_t result = 1;
     bool blank = false;
     if (options.pattern) {
@@ -227,8 +228,60 @@ int32_t inlistOf(std::string_view value, std::string_view list, const InlistOpti
     if (options.length && *options.length > 0 && std::size_t(*options.length) < value.size())
         value = value.substr(0, std::size_t(*options.length));
     if (result == 1 && !blank)
-        result = VRi_Inlist(value, list);
+        result = inList(value);
     return result;
+}
+
+} // namespace
+
+int32_t VRi_Inlist(std::string_view value, std::string_view list)
+{
+    value = withoutOuterBlanks(value);
+    const bool candidate = rangeCandidate(value);
+    return anyItem(list, [&](std::string_view item, std::size_t dash) {
+        if (dash == std::string_view::npos)
+            return item == value;
+        return candidate && inRange(leadingInteger(value), rangeLow(item), rangeHigh(item, dash));
+    });
+}
+
+InlistItems::InlistItems(std::string_view list)
+{
+    anyItem(firstOf(list, kShortCopy), [&](std::string_view item, std::size_t dash) {
+        if (dash == std::string_view::npos)
+            texts_.emplace_back(item);
+        else
+            ranges_.emplace_back(rangeLow(item), rangeHigh(item, dash));
+        return false;
+    });
+    std::sort(texts_.begin(), texts_.end());
+}
+
+int32_t InlistItems::contains(std::string_view value) const
+{
+    value = withoutOuterBlanks(value);
+    const auto text = std::lower_bound(texts_.begin(), texts_.end(), value,
+                                       [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    if (text != texts_.end() && *text == value)
+        return 1;
+    if (ranges_.empty() || !rangeCandidate(value))
+        return 0;
+    const int32_t n = leadingInteger(value);
+    for (const auto& [low, high] : ranges_)
+        if (inRange(n, low, high))
+            return 1;
+    return 0;
+}
+
+int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options)
+{
+    list = firstOf(list, kShortCopy);
+    return inlistWith(value, options, [&](std::string_view v) { return VRi_Inlist(v, list); });
+}
+
+int32_t inlistOf(std::string_view value, const InlistItems& list, const InlistOptions& options)
+{
+    return inlistWith(value, options, [&](std::string_view v) { return list.contains(v); });
 }
 
 int32_t copyString(const StringDestination& d, std::string_view source,

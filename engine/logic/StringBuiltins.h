@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vetra {
 
@@ -54,6 +56,20 @@ int32_t isJustified(std::string_view s, int32_t side, std::optional<int32_t> fie
 // it starts with a digit and its leading integer lies in the range.
 int32_t VRi_Inlist(std::string_view value, std::string_view list);
 
+// A list of inlist split once, for a list given as a literal: its text items
+// (sorted) and its ranges, matched exactly as VRi_Inlist matches the text.
+class InlistItems {
+public:
+    // The items of `list` as the inlist built-in reads it: cut to 79 characters.
+    explicit InlistItems(std::string_view list);
+    // VRi_Inlist (value, list) without reading the list again.
+    int32_t contains(std::string_view value) const;
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<std::pair<int32_t, int32_t>> ranges_;  // low, high (0: no upper limit)
+};
+
 // The optional arguments of inlist: a pattern S3, a start N1 and a length N2.
 struct InlistOptions {
     std::optional<std::string_view> pattern;
@@ -66,6 +82,7 @@ struct InlistOptions {
 // that passes it gives 1 without the list; start and length then cut the
 // value before the list test.
 int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options);
+int32_t inlistOf(std::string_view value, const InlistItems& list, const InlistOptions& options);
 
 // Where strcpy, strcat and fmtstr write: engine-owned bytes and how many of
 // them may be written. `variableSize` is the declared size when the

@@ -172,7 +172,13 @@ int32_t callInlist(Interpreter& in) {
         frame::WorkText value(in), list(in), pattern(in);
         frame::textArgument(in, value);
         reader.VRi_GetHardToken(',', 18);
-        frame::textArgument(in, list);
+        // A literal list was split when the logic loaded: its token is read, not its text again.
+        const InlistItems* items = nullptr;
+        if (reader.decoded() != nullptr) items = reader.decoded()->compiled().listAt(reader.nextIndex());
+        if (items != nullptr)
+            reader.VRi_GetToken();
+        else
+            frame::textArgument(in, list);
         pattern->clear();
         InlistOptions options;
         if (frame::moreArguments(in, 2047, "call_inlist")) {
@@ -187,7 +193,7 @@ int32_t callInlist(Interpreter& in) {
                 }
             }
         }
-        return inlistOf(*value, *list, options);
+        return items != nullptr ? inlistOf(*value, *items, options) : inlistOf(*value, *list, options);
     });
 }
 

@@ -33,38 +33,17 @@ void TokenReader::setPosition(std::size_t position) {
     next_ = -1;
 }
 
-void TokenReader::take(const DecodedToken& token, const char* text) {
-    type_ = token.type;
-    code_ = token.code;
-    tokenStart_ = token.start;
-    position_ = token.next;
-    if (token.type == kFieldRef) {
-        fieldNumber_ = token.fieldNumber;
-        // The field's text is copied now: the next field read reuses its buffer.
-        const char* value = fieldValue_ ? fieldValue_(fieldNumber_) : nullptr;
-        const std::size_t length = value != nullptr ? strnlen(value, kMaxText) : 0;
-        std::memcpy(fieldText_, value != nullptr ? value : "", length);
-        fieldText_[length] = '\0';
-        setText(fieldText_, length);
-        return;
-    }
-    textData_ = text;
-    textLength_ = token.textLength;
-    textReady_ = false;
-    first_ = token.first;
-    if (token.type == kBranch) skip_ = token.skip;
+void TokenReader::takeField(int32_t fieldNumber) {
+    fieldNumber_ = fieldNumber;
+    // The field's text is copied now: the next field read reuses its buffer.
+    const char* value = fieldValue_ ? fieldValue_(fieldNumber_) : nullptr;
+    const std::size_t length = value != nullptr ? strnlen(value, kMaxText) : 0;
+    std::memcpy(fieldText_, value != nullptr ? value : "", length);
+    fieldText_[length] = '\0';
+    setText(fieldText_, length);
 }
 
-int8_t TokenReader::VRi_GetToken() {
-    if (decoded_ != nullptr) {
-        const DecodedToken* token = next_ >= 0 ? &decoded_->token(next_) : decoded_->tokenAt(position_);
-        if (token != nullptr) {
-            current_ = decoded_->indexOf(*token);
-            next_ = token->after;
-            take(*token, decoded_->text(*token));
-            return type_;
-        }
-    }
+int8_t TokenReader::readFromBytes() {
     current_ = next_ = -1;
     // A position the decoding did not reach: read the bytes here.
     DecodedToken token;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "DecodedLogic.h"
 #include "TokenTable.h"
@@ -32,7 +33,37 @@ public:
     void start(const DecodedLogic& logic, std::size_t position);
     const std::string& logic() const { return *logic_; }
 
-    int8_t VRi_GetToken();
+    int8_t VRi_GetToken() {
+        // The common case inline: the next token was decoded when the logic loaded.
+        if (decoded_ != nullptr) {
+            const DecodedToken* token = next_ >= 0 ? &decoded_->token(next_) : decoded_->tokenAt(position_);
+            if (token != nullptr) {
+                current_ = decoded_->indexOf(*token);
+                next_ = token->after;
+                take(*token, decoded_->text(*token));
+                return type_;
+            }
+        }
+        return readFromBytes();
+    }
+    // Decoded tokens by index: the logic being read (nullptr for bytes only),
+    // the index of the token read next (-1 when it was not decoded) and of
+    // the token just read.
+    const DecodedLogic* decoded() const { return decoded_; }
+    int nextIndex() const {
+        if (decoded_ == nullptr) return -1;
+        if (next_ >= 0) return next_;
+        const DecodedToken* token = decoded_->tokenAt(position_);
+        return token != nullptr ? decoded_->indexOf(*token) : -1;
+    }
+    int currentIndex() const { return current_; }
+    // Reads the decoded token with that index, as if read in turn.
+    void readAt(int index) {
+        const DecodedToken& token = decoded_->token(index);
+        current_ = index;
+        next_ = token.after;
+        take(token, decoded_->text(token));
+    }
     void putBack() {
         position_ = tokenStart_;
         next_ = current_;
@@ -52,9 +83,14 @@ public:
         }
         return text_;
     }
+    // The same text without making a string of it: valid until the next read.
+    std::string_view textView() const { return std::string_view(textData_, textLength_); }
     // The first character of the text; NUL when it is empty.
     char first() const { return first_; }
     int32_t fieldNumber() const { return fieldNumber_; }
+    // A number literal's value (the leading integer of its text), worked out
+    // when the logic was decoded.
+    int32_t numberValue() const { return number_; }
     // The skip count of the branching keyword just read.
     int32_t skipCount() const { return skip_; }
     bool isEnd() const { return type_ == kDelimiter && code_ == code::kEnd; }
@@ -78,7 +114,25 @@ public:
     }
 
 private:
-    void take(const DecodedToken& token, const char* text);
+    void take(const DecodedToken& token, const char* text) {
+        type_ = token.type;
+        code_ = token.code;
+        tokenStart_ = token.start;
+        position_ = token.next;
+        if (token.type == kFieldRef) {
+            takeField(token.fieldNumber);
+            return;
+        }
+        textData_ = text;
+        textLength_ = token.textLength;
+        textReady_ = false;
+        first_ = token.first;
+        if (token.type == kBranch) skip_ = token.skip;
+        if (token.type == kNumber) number_ = token.number;
+    }
+    // Out of line: the one kind of token that calls out (for the field's text).
+    void takeField(int32_t fieldNumber);
+    int8_t readFromBytes();
     void setText(const char* text, std::size_t length) {
         textData_ = text;
         textLength_ = length;
@@ -108,6 +162,7 @@ private:
     char code_ = code::kEnd;
     int32_t fieldNumber_ = 0;
     int32_t skip_ = 0;
+    int32_t number_ = 0;
 };
 
 }  // namespace vetra

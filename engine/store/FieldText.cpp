@@ -230,17 +230,57 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
         std::memcpy(text_, bytes, std::size_t(length));
         text_[length] = '\0';
         const char kind = upperAscii(row.typeCode[0]);
+        if (kind != 'D' && kind != 'I' && kind != 'L') return text_;
+        Memo* memo = memoFor(field, row);
+        if (memo != nullptr && memo->length == row.length &&
+            memo->blankFirstMonthDigit == blankFirstMonthDigit_ &&
+            std::memcmp(memo->bytes, bytes, std::size_t(row.length)) == 0) {
+            std::memcpy(text_, memo->text, sizeof memo->text);
+            if (kind == 'D') lastDateForm_ = memo->form;
+            dateBlank_ = memo->dateBlank;
+            if (memo->partFlag != 0) datePartFlag_ = memo->partFlag;
+            return text_;
+        }
+        int32_t partFlag = 0;
         if (kind == 'D') {
             char form = row.typeCode[1];
             lastDateForm_ = form;
             int32_t width = formWidth(form);
             if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
+            const int32_t before = datePartFlag_;
+            datePartFlag_ = 0;
             readDate(bytes, row.length, form);
-        } else if (kind == 'I' || kind == 'L') {
+            partFlag = datePartFlag_;
+            if (partFlag == 0) datePartFlag_ = before;
+        } else {
             writeDecimal(text_, DatePart{bytes, row.length}.binary());
+        }
+        if (memo != nullptr) {
+            memo->length = row.length;
+            memo->blankFirstMonthDigit = blankFirstMonthDigit_;
+            memo->form = lastDateForm_;
+            memo->dateBlank = dateBlank_;
+            memo->partFlag = partFlag;
+            std::memcpy(memo->bytes, bytes, std::size_t(row.length));
+            std::memcpy(memo->text, text_, sizeof memo->text);
         }
         return text_;
     });
+}
+
+FieldText::Memo* FieldText::memoFor(int32_t field, const LayoutField& row) {
+    // Only short fields: their texts (the bytes, or at most 11 characters of
+    // a number) fit the memo with their NUL.
+    if (row.length < 0 || row.length > kMemoBytes) return nullptr;
+    const uint64_t generation = layouts_.generation();
+    if (std::size_t(field) >= memos_.size()) memos_.resize(layouts_.rows().size());
+    if (std::size_t(field) >= memos_.size()) return nullptr;
+    Memo& memo = memos_[std::size_t(field)];
+    if (memo.generation != generation) {
+        memo = Memo{};
+        memo.generation = generation;
+    }
+    return &memo;
 }
 
 int32_t FieldText::VRi_DateFieldBlank(const char* text, int32_t width, char form) {

@@ -67,6 +67,24 @@ private:
     mutable std::unordered_map<int32_t, Found> found_;
     mutable uint64_t foundGeneration_ = ~uint64_t(0);
 
+    // The text form of each short date or binary field as last worked out,
+    // beside the bytes it came from: a field read again with the same bytes
+    // (the next edit naming it, or the next record with the same value)
+    // takes it from here instead of decoding again.
+    static constexpr int32_t kMemoBytes = 16;
+    struct Memo {
+        uint64_t generation = ~uint64_t(0);
+        int32_t length = -1;
+        bool blankFirstMonthDigit = false;
+        char form = ' ';
+        int32_t dateBlank = 0;
+        int32_t partFlag = 0;  // the date-part flag the read set; 0 none
+        unsigned char bytes[kMemoBytes] = {};
+        char text[kMemoBytes + 12] = {};
+    };
+    Memo* memoFor(int32_t field, const LayoutField& row);
+    std::vector<Memo> memos_;
+
     EngineErrors& errors_;
     RecordLayouts& layouts_;
     char text_[kTextSize] = {};

@@ -31,10 +31,18 @@ std::shared_ptr<OpenTable> MetaTables::VRi_OpenTable(const std::string& name, in
     }
     // The copy handed out last is taken again once its holders let it go.
     std::shared_ptr<OpenTable>& spare = known->second.spare;
-    if (spare && spare.use_count() == 1)
-        *spare = *known->second.table;
-    else
-        spare = std::make_shared<OpenTable>(*known->second.table);
+    const OpenTable& read = *known->second.table;
+    if (spare && spare.use_count() == 1 && spare->fields.size() >= read.fields.size()) {
+        // Holders change only the position, the count read and the fields'
+        // value buffers (and add a whole-record field): those go back as read,
+        // the rest is the same already.
+        spare->position = read.position;
+        spare->recordsRead = read.recordsRead;
+        spare->fields.resize(read.fields.size());
+        for (std::size_t i = 0; i < read.fields.size(); ++i) spare->fields[i].valueHandle = read.fields[i].valueHandle;
+    } else {
+        spare = std::make_shared<OpenTable>(read);
+    }
     makeValueBuffers(*spare, tableOpenMode);
     return spare;
 }

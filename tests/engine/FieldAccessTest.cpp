@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "store/MetaFile.h"
@@ -93,6 +94,60 @@ TEST_F(FieldAccess, BlankFirstMonthDigitModeAcceptsABlankInD5) {
     mf->fieldText.setBlankFirstMonthDigit(true);
     EXPECT_EQ("19030105", read(D5, " 1/05/03"));
     EXPECT_EQ(0, mf->fieldText.datePartFlag());
+}
+
+// A short date or binary field read again with the same bytes is answered
+// from what the first read worked out: each answer must stay what a first
+// read gives, flags included, whatever was read in between.
+TEST_F(FieldAccess, ReadingTheSameBytesAgainGivesTheSameAnswer) {
+    struct Case {
+        int32_t local;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {D1, "20031231"}, {D1, "2003AB31"}, {D2, binary(20031231)}, {D3, "031231"},
+        {D4, binary(0)},  {D5, " 1/05/03"}, {D6, "12/31/2O03"},      {D6, "  /  /    "},
+        {DA, "    "},     {30, binary(-5)}, {80, binary(77)},
+    };
+    struct Answer {
+        std::string text;
+        int32_t partFlag, blank;
+        char form;
+    };
+    auto answer = [&](const Case& c) {
+        std::string text = read(c.local, c.bytes);
+        return Answer{text, mf->fieldText.datePartFlag(), mf->fieldText.dateBlank(), mf->fieldText.lastDateForm()};
+    };
+    std::vector<Answer> first;
+    for (const Case& c : cases) first.push_back(answer(c));
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Answer again = answer(cases[i]);
+            EXPECT_EQ(first[i].text, again.text) << cases[i].local << " " << cases[i].bytes;
+            EXPECT_EQ(first[i].partFlag, again.partFlag) << cases[i].local << " " << cases[i].bytes;
+            EXPECT_EQ(first[i].blank, again.blank) << cases[i].local << " " << cases[i].bytes;
+            EXPECT_EQ(first[i].form, again.form) << cases[i].local << " " << cases[i].bytes;
+        }
+
+    // The date-part flag stays set by an earlier read until it is cleared,
+    // also when the later read is answered from memory.
+    read(D1, "20031231");
+    read(D1, "2003AB31");
+    ASSERT_EQ(8, mf->fieldText.datePartFlag());
+    mf->fieldText.VRi_FldAccess(field(D1));
+    std::memcpy(mf->layouts.fieldAddress(field(D1)), "20031231", 8);
+    EXPECT_STREQ("20031231", mf->fieldText.VRi_FldAccess(field(D1)));
+    EXPECT_EQ(8, mf->fieldText.datePartFlag());
+
+    // The blank-first-month-digit mode changes the answer for the same bytes.
+    EXPECT_EQ("19030105", read(D5, " 1/05/03"));
+    EXPECT_EQ(8, mf->fieldText.datePartFlag());
+    mf->fieldText.setBlankFirstMonthDigit(true);
+    EXPECT_EQ("19030105", read(D5, " 1/05/03"));
+    EXPECT_EQ(0, mf->fieldText.datePartFlag());
+    mf->fieldText.setBlankFirstMonthDigit(false);
+    read(D5, " 1/05/03");
+    EXPECT_EQ(8, mf->fieldText.datePartFlag());
 }
 
 TEST_F(FieldAccess, OtherKindsReadAsCharactersOrIntegers) {

@@ -192,6 +192,26 @@ TEST_F(Interpreting, TodayAndTheRunsMemory) {
     EXPECT_EQ(Interpreter::kFirstBlockLevel, mf->interpreter.memoryLevel());
 }
 
+// A table opened again, in the same run or a later one, starts from its
+// first record with value buffers of its own, whatever the last opening read.
+TEST_F(Interpreting, ATableOpenedAgainStartsAfresh) {
+    auto mf = open();
+    const Snippet snippets[] = {
+        {"use(\"PLAIN.DBF\"); read(); read(); return NUM[1];", '2', 0},
+        {"use(\"PLAIN.DBF\"); read(); read(); use(\"PLAIN.DBF\"); read(); return NUM[0];", '1', 0},
+        {"use(\"PLAIN.DBF\"); read(2); return ID[0];", 'b', 0},
+        {"use(\"PLAIN.DBF\"); read(); return ID[0];", 'a', 0},
+        {"lookup(\"D500\", \"CODES.DBF.CODE\"); lookup(\"D500\", \"CODES.DBF.CODE\"); return CODE[3];", '0', 0},
+        {"lookup(\"D501\", \"CODES.DBF.CODE\"); return CODE[0];", 0, 0},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Snippet& s : snippets) {
+            Outcome outcome = run(s.source, mf.get());
+            EXPECT_EQ(s.result, outcome.result) << s.source << " round " << round;
+            EXPECT_EQ(s.code, outcome.code) << s.source << " round " << round;
+        }
+}
+
 TEST(TokenReading, TokensOfTheEncoding) {
     EngineErrors errors;
     TokenReader reader(errors, [](int32_t local) -> const char* {
@@ -228,6 +248,7 @@ TEST(TokenReading, TokensOfTheEncoding) {
         EXPECT_EQ(c.type, reader.VRi_GetToken()) << c.bytes;
         EXPECT_EQ(c.code, reader.code()) << c.bytes;
         EXPECT_EQ(c.text, reader.text()) << c.bytes;
+        EXPECT_EQ(c.text, std::string(reader.textView())) << c.bytes;
     }
     std::string field = std::string("#-12") + '\0';
     reader.start(&field, 0);

@@ -143,10 +143,18 @@ TEST(StringBuiltins, ListMembership)
         {" B ", "A, B ,C", 1}, {"", "A,,B", 0},      {"", " ,A", 1},
         {"b", "A,B", 0},       {"B", ",A,B,", 1},    {"6", "1-5, 6", 1},
         {"x", "", 0},
+        {"A", "C,B,A", 1},     {"D", "C,B,A", 0},    {"7", "9-12,x,1-3,7", 1},
+        {"12Z", "x,9-12", 1},  {"4", "5-3", 0},      {"0", "a-b", 1},
+        {"a-b", "a-b", 0},     {"", " ", 1},         {"", "", 0},
+        {" ", ",,", 0},        {"3", "3,3-", 1},     {"(-", "(-,-)", 1},
     };
-    for (const auto& c : lists)
+    // The list split once answers as the list read on every call.
+    for (const auto& c : lists) {
         EXPECT_EQ(vetra::VRi_Inlist(c.value, c.list), c.result)
             << "[" << c.value << "] in [" << c.list << "]";
+        EXPECT_EQ(vetra::InlistItems(c.list).contains(c.value), c.result)
+            << "[" << c.value << "] in split [" << c.list << "]";
+    }
 
     const struct {
         std::string value, list;
@@ -163,10 +171,15 @@ TEST(StringBuiltins, ListMembership)
         {"ABC", "C", {"@@@", 9, std::nullopt}, 0},
         {"ABC", "C", {"@@@", 0, std::nullopt}, 0},
         {k79 + "Z", k79, {}, 1},  // both cut to 79 characters
+        {"Z", k79 + ",Z", {}, 0},
+        {"A", k79.substr(0, 77) + ",A", {}, 1},
     };
-    for (const auto& c : inlists)
+    for (const auto& c : inlists) {
         EXPECT_EQ(vetra::inlistOf(c.value, c.list, c.options), c.result)
             << "[" << c.value << "] in [" << c.list << "]";
+        EXPECT_EQ(vetra::inlistOf(c.value, vetra::InlistItems(c.list), c.options), c.result)
+            << "[" << c.value << "] in split [" << c.list << "]";
+    }
 }
 
 TEST(StringBuiltins, FormatIntegerWithoutHandingTheFormatToPrintf)

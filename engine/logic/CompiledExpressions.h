@@ -1,0 +1,70 @@
+// The expressions of one edit's logic compiled when the logic is decoded:
+// for each token where an expression can start, a small tree of literals,
+// variable reads, operators, parentheses and calls of the common built-ins,
+// with the token that ends it. The interpreter evaluates the tree instead of
+// reading the tokens again. Only what the compiler fully understands is
+// compiled: any other expression (assignments, elements, user functions,
+// other built-ins, malformed or unusual token sequences) has no tree and is
+// read token by token as before, so its results and failure codes stay
+// those of the token reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StringBuiltins.h"
+
+namespace vetra {
+
+class DecodedLogic;
+
+struct ExpressionNode {
+    enum Kind : uint8_t { kValue, kToday, kVariable, kUnary, kBinary, kParentheses, kCall };
+    Kind kind = kValue;
+    char op = 0;           // the operator's code (unary and binary)
+    int32_t value = 0;     // kValue: the value; kVariable: its name's index; kCall: the built-in's index
+    int32_t left = -1;     // operands: node indexes
+    int32_t right = -1;
+    int32_t callToken = -1;   // kCall: the call token and its closing parenthesis
+    int32_t closeToken = -1;
+};
+
+struct CompiledExpression {
+    int32_t root = -1;
+    int32_t end = -1;  // the token that ends it, read and put back at the end
+};
+
+class CompiledExpressions {
+public:
+    // Compiles every expression that starts at a decoded token of `logic`.
+    void compile(const DecodedLogic& logic);
+
+    // The expression starting at a token, or nullptr when it has none.
+    const CompiledExpression* at(int token) const {
+        if (token < 0 || std::size_t(token) >= startAt_.size()) return nullptr;
+        const int32_t k = startAt_[std::size_t(token)];
+        return k < 0 ? nullptr : &expressions_[std::size_t(k)];
+    }
+    const ExpressionNode& node(int32_t index) const { return nodes_[std::size_t(index)]; }
+    const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
+    std::size_t count() const { return expressions_.size(); }
+    // The list of an inlist call given as a literal at a token, split when
+    // the logic loaded; nullptr for any other token.
+    const InlistItems* listAt(int token) const {
+        if (token < 0 || std::size_t(token) >= listAt_.size()) return nullptr;
+        const int32_t k = listAt_[std::size_t(token)];
+        return k < 0 ? nullptr : &lists_[std::size_t(k)];
+    }
+
+private:
+    friend class ExpressionCompiler;
+    std::vector<int32_t> startAt_;  // per token: its expression, -1 none
+    std::vector<CompiledExpression> expressions_;
+    std::vector<ExpressionNode> nodes_;
+    std::vector<std::string> names_;
+    std::vector<int32_t> listAt_;  // per token once a list is found: its list, -1 none
+    std::vector<InlistItems> lists_;
+};
+
+}  // namespace vetra

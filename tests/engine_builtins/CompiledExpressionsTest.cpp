@@ -1,0 +1,166 @@
+// Expressions compiled when the logic loads against the same logic read
+// token by token: every snippet, well-formed or malformed, and every cut and
+// damaged form of its encoding, gives the same result, failure code, text
+// and messages both ways.
+#include "BuiltinTestSupport.h"
+
+#include "EditCompiler.h"
+#include "logic/DecodedLogic.h"
+
+using namespace builtintest;
+
+namespace {
+
+struct Observed {
+    int32_t result = 0;
+    int32_t code = 0;
+    std::string text;  // the text a result refers to, if any
+    std::vector<std::string> messages;
+    bool operator==(const Observed& o) const {
+        return result == o.result && code == o.code && text == o.text && messages == o.messages;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Observed& r) {
+    out << "result " << r.result << " code " << r.code << " text \"" << r.text << "\" messages";
+    for (const std::string& m : r.messages) out << " [" << m << "]";
+    return out;
+}
+
+std::string printable(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) out += (c >= 32 && c < 127) ? std::string(1, c) : "\\x" + std::to_string(int(uint8_t(c)));
+    return out;
+}
+
+}  // namespace
+
+class CompiledAgainstTokenPath : public BuiltinCalls {
+protected:
+    void prepare() {
+        put(20, "Smith");
+        put(21, ")x");  // a field text that reads like a closing parenthesis
+        put(30, binary(-7));
+    }
+
+    // The logic on a fresh engine, compiled or read token by token.
+    Observed runWith(const std::string& logic, bool compiled, std::size_t* expressions = nullptr) {
+        reopen();
+        prepare();
+        vetra::DecodedLogic decoded(logic, compiled);
+        if (expressions != nullptr) *expressions = decoded.compiled().count();
+        Observed r;
+        try {
+            r.result = mf->interpreter.VRi_interpret(decoded);
+            r.text = mf->interpreter.textOf(r.result).value_or("");
+        } catch (const vetra::EngineFailure&) {
+            r.result = kFails;
+            r.code = mf->errors.last();
+        }
+        for (int32_t i = 1; i <= mf->messages.VRi_MessageCount(); ++i) r.messages.push_back(mf->messages.text(i));
+        return r;
+    }
+
+    void expectSame(const std::string& logic, const std::string& note) {
+        const Observed compiled = runWith(logic, true), read = runWith(logic, false);
+        EXPECT_EQ(read, compiled) << note << " logic " << printable(logic);
+    }
+};
+
+TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
+    struct Snippet {
+        const char* source;
+        bool compiles;  // whether some expression of it is compiled
+    };
+    const Snippet kSnippets[] = {
+        // Operators, literals, constants and precedence.
+        {"return 1 + 2 * 3 - 4 / 2 % 3;", true},
+        {"return (1 + 2) * -3;", true},
+        {"return !0 + !5 + -(-7) + +4;", true},
+        {"return 3 < 4 && 4 <= 4 || 5 > 6;", true},
+        {"return 1 == 1 && 2 != 3 && 3 >= 3;", true},
+        {"return 2147483647 + 1;", true},
+        {"return (0 - 2147483647 - 1) / -1;", true},
+        {"return (0 - 2147483647 - 1) % -1;", true},
+        {"return 7 / 0;", true},
+        {"return 7 % (3 - 3);", true},
+        {"return 'A' + 1;", true},
+        {"return pass + fail * 10;", true},
+        {"return dt_unknown;", true},
+        {"return today > 19000101;", true},
+        // Variables, declared or not, and what is left to the token path.
+        {"int x; x = 6; return x * 7;", true},
+        {"int x; x = 6; return y * 7;", true},
+        {"int a[3]; a[1] = 5; return a[1] + 1;", true},
+        {"int x; x = 1; return (x = 4) + x;", true},
+        {"char s[5]; strcpy(s, \"ab\"); return strlen(s) + val(s);", true},
+        // Built-in calls with their argument lists.
+        {"return empty(#20) * 10 + empty(\"  \");", true},
+        {"return lookup(#20, \"CODES.DBF.CODE\") + lookup(\"D500\", \"CODES.DBF.CODE\") * 2;", true},
+        {"return inlist(#20, \"Smith,Jones\") && inlist(\"3\", \"1-5\", \"d\", 1, 1);", true},
+        {"return match(#20, \"aaaaa\") + match(trim(#20, 3), \"@@@@@\");", true},
+        // inlist with literal lists (split when the logic loads) and other lists.
+        {"return inlist(#20, \" Jones , Smith \") + inlist(\" Smith \", \"Jones,,Smith,\") * 2 + "
+         "inlist(#20, \"smith\") * 4 + inlist(#20, \"C,B,Smith,A\") * 8;", true},
+        {"return inlist(\"12\", \"1-5,10-20\") + inlist(\"7abc\", \"5-0\") * 2 + inlist(\"x1\", \"0-9\") * 4 + "
+         "inlist(\"(-1\", \"(-1,2\") * 8 + inlist(\"3-)\", \"3-)\") * 16 + inlist(\"6\", \"5-3\") * 32;", true},
+        {"return inlist(\"\", \" , \") + inlist(\"  \", \"a, ,b\") * 2 + inlist(\" \", \"a,b\") * 4 + "
+         "inlist(\"\", \"\") * 8 + inlist(#20, \",,,\") * 16 + inlist(\"0\", \"a-b\") * 32;", true},
+        {"return inlist(\"A\", \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,A\") + "
+         "inlist(\"AB\", \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,AB\") * 2;", true},
+        {"return inlist(#20, \"mit\", \"aaaaa\", 2, 3) + inlist(\"   \", \"1,2\", \"[d]\") * 2 + "
+         "inlist(\"X12\", \"10-15\", \"udd\", 2) * 4 + inlist(#20, \"Smith\", 1) * 8;", true},
+        {"return inlist(\"Smith\", #20) + inlist(\"ab\", left(\"ab,cd\", 5)) * 2 + inlist(#21, \")x\") * 4;", true},
+        {"return strcmp(left(#20, 2), right(#20, 2)) + strcmp(\"a\", \"a\", 1);", true},
+        {"return strlen(substr(#20, 2)) + strlen(substr(#20, 2, 2)) * 10;", true},
+        {"return datecmp(\"01/02/2003\", \"01/03/2003\") + valid_date(\"20030230\");", true},
+        {"return date_year(\"20030405\") + date_month(\"20030405\") + date_day(\"20030405\");", true},
+        {"return left(#20, #21);", false},
+        {"return empty(#21) + strlen(#21);", true},
+        {"if (empty(#20)) return 1; else if (lookup(#20, \"CODES.DBF.CODE\")) return 2; return 3;", true},
+        {"int i; i = 0; while (i < 5) i = i + 1; return i;", true},
+        {"int i, n; n = 0; for (i = 0; i < 4; i = i + 1) { n = n + i; } return n;", true},
+        {"set_error(7); return left(#20, 2);", true},
+        // Built-in calls the compiler leaves to the token path, or refuses.
+        {"return error_msg(12) + 1;", true},
+        {"return empty(#20, 1);", true},
+        {"return lookup(#20, #20);", false},
+        {"return left(#20, \"2\");", false},
+        {"return strlen();", false},
+        {"return inlist(#20);", false},
+        {"return ((((((((((((((((((((1))))))))))))))))))));", true},
+    };
+    for (const Snippet& s : kSnippets) {
+        const std::string logic = metabuild::compileEdit(s.source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << s.source;
+        std::size_t expressions = 0;
+        runWith(logic, true, &expressions);
+        EXPECT_EQ(s.compiles, expressions > 0) << s.source;
+        expectSame(logic, s.source);
+        // Every cut of the encoding, and each byte in turn damaged into a
+        // delimiter, an operator or a line feed (not for loops, which damage
+        // could keep from ending).
+        const std::string source = s.source;
+        if (source.find("while") != std::string::npos || source.find("for (") != std::string::npos) continue;
+        for (std::size_t cut = 1; cut < logic.size(); ++cut) expectSame(logic.substr(0, cut), std::string("cut: ") + s.source);
+        for (std::size_t at = 1; at < logic.size(); ++at) {
+            for (char damage : {')', ',', '+', '\n'}) {
+                std::string damaged = logic;
+                damaged[at] = damage;
+                expectSame(damaged, std::string("damaged: ") + s.source);
+            }
+        }
+    }
+    // Deep nesting: calls inside calls past the compiler's depth, and
+    // parentheses past the interpreter's limit.
+    std::string calls = "\"x\"", parentheses = "1";
+    for (int i = 0; i < 80; ++i) calls = "trim(" + calls + ", 3)";
+    for (int i = 0; i < 120; ++i) parentheses = "(" + parentheses + ")";
+    for (const std::string& source : {"return strlen(" + calls + ");", "return " + parentheses + ";"}) {
+        const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << source;
+        expectSame(logic, source.substr(0, 40));
+    }
+    EXPECT_EQ(1, runWith(metabuild::compileEdit("return strlen(" + calls + ");", nullptr).logic, true).result);
+    EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);
+}
