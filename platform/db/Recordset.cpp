@@ -317,6 +317,18 @@ void prepareRows(RecordsetData *d, const RowQuery &query, const Connection &conn
 }
 
 // The rows of a table query read the ordinary way: every column on its own.
+// Keeps a row read when its key is among onlyKeys (all when none); false
+// once the rows reach the limit.
+bool keepRow(RecordsetData *d, RecordsetData::Row row, int limit, const std::unordered_set<qint64> *onlyKeys,
+             int keyIndex)
+{
+    if (onlyKeys && !onlyKeys->count(row.values[keyIndex].toLongLong()))
+        return true;
+    row.bookmark = d->nextBookmark++;
+    d->rows.push_back(std::move(row));
+    return limit <= 0 || int(d->rows.size()) < limit;
+}
+
 void readPlainRows(RecordsetData *d, const QString &sql, const QVariantList &params, int limit,
                    const std::unordered_set<qint64> *onlyKeys, int keyIndex)
 {
@@ -341,11 +353,7 @@ void readPlainRows(RecordsetData *d, const QString &sql, const QVariantList &par
         row.values.reserve(n);
         for (int i = 0; i < n; ++i)
             row.values << q.value(1 + i);
-        if (onlyKeys && !onlyKeys->count(row.values[keyIndex].toLongLong()))
-            continue;
-        row.bookmark = d->nextBookmark++;
-        d->rows.push_back(std::move(row));
-        if (limit > 0 && int(d->rows.size()) >= limit)
+        if (!keepRow(d, std::move(row), limit, onlyKeys, keyIndex))
             break;
     }
     // A failure part way through is not the end of the rows.
@@ -379,11 +387,7 @@ bool readPackedRows(RecordsetData *d, const QString &sql, const QVariantList &pa
             ok = false;
             break;
         }
-        if (onlyKeys && !onlyKeys->count(row.values[keyIndex].toLongLong()))
-            continue;
-        row.bookmark = d->nextBookmark++;
-        d->rows.push_back(std::move(row));
-        if (limit > 0 && int(d->rows.size()) >= limit)
+        if (!keepRow(d, std::move(row), limit, onlyKeys, keyIndex))
             break;
     }
     if (ok && !q.lastError().isValid())
