@@ -67,16 +67,6 @@ QString stagedFile()
     return QDir(stagingFolder()).filePath(RestoredFileName);
 }
 
-// Puts `from` in the place of `to` in one step (rename(2) replaces): at
-// every moment one whole database is there under the name the start opens.
-void replaceWith(const QString &from, const QString &to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw std::runtime_error(QString("%1 cannot take the place of %2")
-                                     .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to))
-                                     .toStdString());
-}
-
 // Keeps the current file under the set-aside name while it stays in place:
 // a second name for the same file where the file system has them, else a
 // copy written beside and renamed, so that a set-aside file is always whole.
@@ -140,7 +130,7 @@ void putInPlace(const QString &keptName)
     try {
         if (restoreHooks().afterSetAside)
             restoreHooks().afterSetAside();
-        replaceWith(restored, current);
+        ReplaceDatabaseFile(restored, current); // one rename: a whole database is always in place
         swapped = true;
         removeStaging();
         ResolveDatabaseFiles();
@@ -164,8 +154,7 @@ void putInPlace(const QString &keptName)
         }
         // Another NAACCR version: the previous database comes back.
         RegistryConnection.Close();
-        removeSideFiles(RegistryDbFile);
-        replaceWith(kept, RegistryDbFile);
+        ReplaceDatabaseFile(kept, RegistryDbFile);
         swapped = false;
         OpenDatabaseFile(RegistryConnection, RegistryDbFile);
         MsgBox("Database not restored! \nNAACCR version does not match current NAACCR version " + QString::number(masterNAACCR)

@@ -95,9 +95,12 @@ const StoredSelectionModel::Page *StoredSelectionModel::page(int number) const
     }
     Page read;
     // A page that no longer reads (the database changed under the window)
-    // shows empty rows rather than a message at every repaint.
-    if (!readPage(number, read, nullptr))
-        return nullptr;
+    // is kept as empty rows: no message at every repaint, and no query again
+    // for each of its cells.
+    if (!readPage(number, read, nullptr)) {
+        read.number = number;
+        read.rows.clear();
+    }
     m_pages.prepend(read);
     while (m_pages.size() > KeptPages)
         m_pages.removeLast();
@@ -120,7 +123,7 @@ QVariant StoredSelectionModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const Page *p = page(index.row() / PageRows);
     const int row = index.row() % PageRows;
-    if (!p || row >= p->rows.size())
+    if (row >= p->rows.size())
         return QString();
     return p->rows[row].value(index.column());
 }
