@@ -1,9 +1,12 @@
 #include "CompiledExpressions.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "BuiltinTable.h"
 #include "DecodedLogic.h"
+#include "TokenReader.h"
 #include "TokenTable.h"
 
 namespace vetra {
@@ -245,7 +248,9 @@ private:
                 optional = true;
                 continue;
             }
-            if (builtin == inlist_ && index++ == 1 && tok(pos).type == kString) splitList(pos);
+            if (builtin == inlist_ && index == 1 && tok(pos).type == kString) splitList(pos);
+            if (isLookup(builtin) && index == 1 && tok(pos).type == kString) lookupSite(pos);
+            ++index;
             if (!argument(pos, *a, depth)) return -1;
             const bool last = a[1] == '\0';
             const bool nextOptional = a[1] == '[';
@@ -282,11 +287,28 @@ private:
         k = int32_t(out_.lists_.size() - 1);
     }
 
+    bool isLookup(int builtin) const { return builtin == lookup_ || builtin == rlookup_ || builtin == ilookup_; }
+
+    // A lookup's table name, upper-cased once from the token's own text.
+    void lookupSite(int token) {
+        if (out_.lookupAt_.empty()) out_.lookupAt_.assign(logic_.tokenCount(), -1);
+        int32_t& k = out_.lookupAt_[std::size_t(token)];
+        if (k >= 0) return;
+        const DecodedToken& t = tok(token);
+        LookupSite site;
+        site.name.assign(logic_.text(t), std::min<std::size_t>(t.textLength, TokenReader::kMaxText));
+        for (char& c : site.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out_.lookups_.push_back(std::move(site));
+        k = int32_t(out_.lookups_.size() - 1);
+    }
+
     static constexpr int32_t kUnknown = -2, kRefused = -1;
     const DecodedLogic& logic_;
     CompiledExpressions& out_;
     const std::array<const char*, BuiltinTable::kCount>& shapes_;
     const int inlist_ = BuiltinTable::indexOf("inlist");
+    const int lookup_ = BuiltinTable::indexOf("lookup"), rlookup_ = BuiltinTable::indexOf("rlookup"),
+              ilookup_ = BuiltinTable::indexOf("ilookup");
     std::vector<int32_t> memo_;
 };
 

@@ -19,6 +19,15 @@ namespace vetra {
 
 class DecodedLogic;
 
+// The table a lookup, rlookup or ilookup call names by a literal: the name
+// upper-cased when the logic loaded, and the metafile's target for it once
+// the first call resolved it (valid while the epoch is the lookups' own).
+struct LookupSite {
+    std::string name;
+    mutable uint64_t epoch = 0;
+    mutable int32_t target = -1;
+};
+
 struct ExpressionNode {
     enum Kind : uint8_t { kValue, kToday, kVariable, kUnary, kBinary, kParentheses, kCall };
     Kind kind = kValue;
@@ -57,6 +66,13 @@ public:
         return k < 0 ? nullptr : &lists_[std::size_t(k)];
     }
 
+    // The table name of a lookup call at a token; nullptr for any other token.
+    const LookupSite* lookupAt(int token) const {
+        if (token < 0 || std::size_t(token) >= lookupAt_.size()) return nullptr;
+        const int32_t k = lookupAt_[std::size_t(token)];
+        return k < 0 ? nullptr : &lookups_[std::size_t(k)];
+    }
+
 private:
     friend class ExpressionCompiler;
     std::vector<int32_t> startAt_;  // per token: its expression, -1 none
@@ -65,6 +81,8 @@ private:
     std::vector<std::string> names_;
     std::vector<int32_t> listAt_;  // per token once a list is found: its list, -1 none
     std::vector<InlistItems> lists_;
+    std::vector<int32_t> lookupAt_;  // per token once a lookup is found: its site, -1 none
+    std::vector<LookupSite> lookups_;
 };
 
 }  // namespace vetra

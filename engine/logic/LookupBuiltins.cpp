@@ -26,6 +26,31 @@ int32_t LookupBuiltins::ilookup(const std::string& key, std::string_view table) 
     });
 }
 
+int32_t LookupBuiltins::targetOf(const LookupSite& site, bool indexName) {
+    if (site.name.size() > kMaxTableName) errors_.fail(2071, "internal_call_lookup");
+    if (site.epoch != lookups_.epoch()) {
+        if (indexName && site.name.size() > TableLookups::kMaxIndexName)
+            site.target = lookups_.target(site.name.substr(0, TableLookups::kMaxIndexName));
+        else
+            site.target = lookups_.target(site.name);
+        site.epoch = lookups_.epoch();  // read after: resolving may start a new epoch
+    }
+    return site.target;
+}
+
+int32_t LookupBuiltins::lookup(const std::string& key, const LookupSite& site, int32_t n, int32_t m,
+                               int32_t mode) {
+    return guarded(errors_, 477, "internal_call_lookup", [&] {
+        return lookups_.strLookUp(targetOf(site, false), key, n, m, nullptr, mode, tableOpenMode_);
+    });
+}
+
+int32_t LookupBuiltins::ilookup(const std::string& key, const LookupSite& site) {
+    return guarded(errors_, 477, "internal_call_lookup", [&] {
+        return lookups_.idxLookUp(targetOf(site, true), key, 0) > 0 ? 1 : 0;
+    });
+}
+
 int32_t LookupBuiltins::binlookup(const std::string& name, int32_t i, int32_t j) {
     return guarded(errors_, 490, "call_binlookup", [&]() -> int32_t {
         auto table = tables_.VRi_OpenTable(toUpper(name), tableOpenMode_);

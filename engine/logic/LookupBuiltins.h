@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CompiledExpressions.h"
 #include "store/EngineErrors.h"
 #include "store/MetaTables.h"
 #include "store/TableLookups.h"
@@ -27,6 +28,10 @@ public:
     int32_t lookup(const std::string& key, std::string_view table, int32_t n, int32_t m, int32_t mode);
     // ilookup: 1 when the table's index gives a record for the key.
     int32_t ilookup(const std::string& key, std::string_view table);
+    // The same of a table named by a literal of the loaded logic: its target
+    // is found on the first call and kept in the site.
+    int32_t lookup(const std::string& key, const LookupSite& site, int32_t n, int32_t m, int32_t mode);
+    int32_t ilookup(const std::string& key, const LookupSite& site);
     // binlookup: element i (j = 0) or element j of row i of a binary table.
     // A table that cannot be opened is 2035; a position outside the table
     // is refused (490) rather than read.
@@ -46,6 +51,8 @@ public:
 private:
     // The name upper-cased, in a text kept for the next lookup's name.
     const std::string& tableName(std::string_view name);
+    // The site's target, resolved again when the lookups' epoch moved on.
+    int32_t targetOf(const LookupSite& site, bool indexName);
     int32_t readNext();
 
     EngineErrors& errors_;

@@ -1,6 +1,7 @@
 #include "LookupCalls.h"
 
 #include "CallFrame.h"
+#include "DecodedLogic.h"
 #include "Interpreter.h"
 
 namespace vetra {
@@ -16,15 +17,19 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
         in.textArgumentInto(*keyText);
         const std::string& key = *keyText;
         reader.VRi_GetHardToken(',', 18);
+        // A literal name of the loaded logic has its site: the table is found
+        // once, not by name on every call.
+        const LookupSite* site = nullptr;
+        if (reader.decoded() != nullptr) site = reader.decoded()->compiled().lookupAt(reader.nextIndex());
         reader.VRi_GetToken();
         if (reader.type() != kString) in.errors().fail(2020, "get_hardtype");
         // The name's own copy: the reader's text changes with the next token.
         char tableText[TokenReader::kMaxText + 1];
-        const std::size_t tableLength = reader.textView().copy(tableText, TokenReader::kMaxText);
+        const std::size_t tableLength = site != nullptr ? 0 : reader.textView().copy(tableText, TokenReader::kMaxText);
         const std::string_view table(tableText, tableLength);
         if (mode == 100) {
             reader.VRi_GetHardToken(')', 12);
-            return lookups.ilookup(key, table);
+            return site != nullptr ? lookups.ilookup(key, *site) : lookups.ilookup(key, table);
         }
         int32_t n = 1, m = 0;
         reader.VRi_GetToken();
@@ -40,7 +45,7 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
         } else if (!reader.is(')')) {
             in.errors().fail(2072, "internal_call_lookup");
         }
-        return lookups.lookup(key, table, n, m, mode);
+        return site != nullptr ? lookups.lookup(key, *site, n, m, mode) : lookups.lookup(key, table, n, m, mode);
     });
 }
 

@@ -4,10 +4,18 @@
 
 namespace vetra {
 
+void MemoryTable::setLevel(Entry& entry, uint32_t level) {
+    if (entry.level >= 2 && entry.level < kFirstKeptLevel && --temporariesAtLevel_[entry.level] == 0)
+        temporaryLevels_.reset(entry.level);
+    entry.level = level;
+    if (level >= 2 && level < kFirstKeptLevel && temporariesAtLevel_[level]++ == 0) temporaryLevels_.set(level);
+}
+
 void MemoryTable::createTable(uint32_t size) {
     uint32_t count = size / kEntryBytes;
     if (count < 2) count = 2;
     entries_.clear();
+    forgetLevels();
     entries_.resize(count);
     tableExists_ = true;
     firstTemporary_ = 1;
@@ -69,13 +77,14 @@ uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
         }
         if (slot > highest_) highest_ = slot;
         Entry& entry = entries_[slot];
-        entry.level = level;
+        setLevel(entry, level);
         if (newBlock(entry, size) == nullptr) {
-            entry.level = 0;
+            setLevel(entry, 0);
             errors_.fail(3001, "VRi_AllocMem");
         }
         entry.locked = 1;
         entry.kind = kind;
+        entry.serial = ++lastSerial_;
         return slot;
     });
 }
@@ -89,7 +98,7 @@ uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t ki
     if (handle == 0 || handle >= capacity()) return VRi_AllocMem(level, kind, noFail, size);
     return guarded(errors_, 468, "VRi_ReAllocMem", [&]() -> uint32_t {
         Entry& entry = entries_[handle];
-        entry.level = level;
+        setLevel(entry, level);
         entry.kind = kind;
         entry.locked = 0;
         bool resized = false;
@@ -102,11 +111,12 @@ uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t ki
             }
         }
         if (!resized) {
-            entry.level = 0;
+            setLevel(entry, 0);
             entry.block.reset();
             errors_.fail(3002, "VRi_ReAllocMem");
         }
         if (handle > highest_) highest_ = handle;
+        entry.serial = ++lastSerial_;
         return handle;
     });
 }
@@ -127,13 +137,14 @@ void MemoryTable::releaseSlot(uint32_t handle) {
         entry.block->clear();  // a free slot's block is never reached: every lookup checks the level
     else
         entry.block.reset();
-    entry.level = 0;
+    setLevel(entry, 0);
 }
 
 void MemoryTable::VRi_FreeMem(uint32_t handle) {
     if (handle == 0) return;
     if (handle == kTableHandle) {
         entries_.clear();
+        forgetLevels();
         tableExists_ = false;
         highest_ = 0;
         firstTemporary_ = 1;
@@ -161,6 +172,11 @@ void MemoryTable::VRi_Free(const void* address) {
 
 void MemoryTable::VRi_FreeLevel(uint32_t n) {
     if (!tableExists_) return;
+    if (n >= 2 && n < kFirstKeptLevel && (temporaryLevels_ >> n).none()) {
+        // No block of level n or above it below 100: nothing to free.
+        for (const auto& listener : freeLevelListeners_) listener(n);
+        return;
+    }
     uint32_t start = (n == 0 || n == 1) ? 1 : firstTemporary_;
     uint32_t lastKept = 0;
     for (uint32_t i = start; i <= highest_ && i < capacity(); ++i) {
@@ -201,18 +217,6 @@ unsigned char* MemoryTable::VRi_ReAllocLock(const void* address, uint32_t level,
 uint32_t MemoryTable::levelOf(uint32_t handle) const {
     if (handle == 0 || handle >= capacity()) return 0;
     return entries_[handle].level;
-}
-
-uint32_t MemoryTable::blockSize(uint32_t handle) const {
-    if (handle == 0 || handle >= capacity()) return 0;
-    const Entry& entry = entries_[handle];
-    return entry.level != 0 && entry.block ? uint32_t(entry.block->size()) : 0;
-}
-
-unsigned char* MemoryTable::block(uint32_t handle) const {
-    if (handle == 0 || handle >= capacity()) return nullptr;
-    const Entry& entry = entries_[handle];
-    return entry.level != 0 && entry.block ? entry.block->data() : nullptr;
 }
 
 MemoryTable::Span MemoryTable::resolve(uint32_t reference) const {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,9 +57,23 @@ public:
     uint32_t highestInUse() const { return highest_; }
     uint32_t levelOf(uint32_t handle) const;
     // Bytes of a live handle's block; 0 for a free or unknown handle.
-    uint32_t blockSize(uint32_t handle) const;
+    uint32_t blockSize(uint32_t handle) const {
+        if (handle == 0 || handle >= capacity()) return 0;
+        const Entry& entry = entries_[handle];
+        return entry.level != 0 && entry.block ? uint32_t(entry.block->size()) : 0;
+    }
     // The block of a live handle, without locking; nullptr when free.
-    unsigned char* block(uint32_t handle) const;
+    unsigned char* block(uint32_t handle) const {
+        if (handle == 0 || handle >= capacity()) return nullptr;
+        const Entry& entry = entries_[handle];
+        return entry.level != 0 && entry.block ? entry.block->data() : nullptr;
+    }
+    // A number given to each block when it is allocated or reallocated and
+    // never again: a holder that keeps a handle knows by it whether the
+    // block is still the one it was given. 0 for a free handle.
+    uint64_t serialOf(uint32_t handle) const {
+        return handle != 0 && handle < capacity() && entries_[handle].level != 0 ? entries_[handle].serial : 0;
+    }
 
     // 32-bit references for values of the edit language.
     static constexpr uint32_t kMaxReferenceOffset = 0xFFFF;
@@ -79,10 +95,18 @@ private:
         uint32_t level = 0;
         int32_t kind = 0;
         int32_t locked = 0;
+        uint64_t serial = 0;
         std::unique_ptr<std::vector<unsigned char>> block;
     };
 
     void createTable(uint32_t size);
+    // Every change of an entry's level goes through here, so that the
+    // levels of the run's temporary blocks (2 to 99) in use are known.
+    void setLevel(Entry& entry, uint32_t level);
+    void forgetLevels() {
+        temporariesAtLevel_.fill(0);
+        temporaryLevels_.reset();
+    }
     unsigned char* newBlock(Entry& entry, uint32_t size);
     void releaseSlot(uint32_t handle);
 
@@ -91,6 +115,13 @@ private:
     bool tableExists_ = false;
     uint32_t firstTemporary_ = 1;
     uint32_t highest_ = 0;
+    uint64_t lastSerial_ = 0;
+    // Live blocks of each temporary level, and which of those levels have
+    // any: freeing a level no block has (each block's end does) reads no
+    // entry.
+    static constexpr uint32_t kFirstKeptLevel = 100;
+    std::array<uint32_t, kFirstKeptLevel> temporariesAtLevel_{};
+    std::bitset<kFirstKeptLevel> temporaryLevels_;
     std::vector<std::function<void(uint32_t)>> freeLevelListeners_;
 };
 

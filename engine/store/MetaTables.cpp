@@ -11,6 +11,9 @@ namespace {
 constexpr std::size_t kMaxLine = 1024;
 constexpr std::size_t kMaxValue = 511;
 constexpr uint32_t kTableLevel = 3;
+// Kept buffers live until the metafile closes: a level no run frees, and
+// not level 1, whose blocks mark where a run's temporary blocks start.
+constexpr uint32_t kKeptLevel = 200;
 }  // namespace
 
 bool MetaTables::VRi_locMetaTbl(const std::string& name, MetaDirectoryEntry& out,
@@ -115,6 +118,40 @@ void MetaTables::makeValueBuffers(OpenTable& table, int32_t tableOpenMode) {
         if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
             declare_(f.name, f.valueHandle, f.length + 1);
     }
+}
+
+void MetaTables::keepValueBuffers(OpenTable& table, std::vector<uint64_t>& serials, int32_t tableOpenMode) {
+    if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
+    const int32_t kind = tableOpenMode == 1 ? 40 : 41;
+    bool kept = !serials.empty() && serials.size() == table.fields.size();
+    for (std::size_t i = 0; kept && i < table.fields.size(); ++i) {
+        const TableField& f = table.fields[i];
+        kept = memory_.serialOf(f.valueHandle) == serials[i] && memory_.VRi_MemKind(f.valueHandle) == kind &&
+               memory_.blockSize(f.valueHandle) == uint32_t(f.length) + 1;
+    }
+    if (kept) {
+        for (const TableField& f : table.fields) std::memset(memory_.block(f.valueHandle), 0, std::size_t(f.length) + 1);
+    } else {
+        // Buffers of another mode that still live go before new ones are made.
+        for (std::size_t i = 0; i < serials.size() && i < table.fields.size(); ++i)
+            if (memory_.serialOf(table.fields[i].valueHandle) == serials[i]) memory_.VRi_FreeMem(table.fields[i].valueHandle);
+        if (serials.empty() && table.kind != OpenTable::Records) {
+            TableField whole;  // as makeValueBuffers gives a text or binary table
+            std::string base = table.name.substr(0, table.name.find('.'));
+            whole.name = "_" + base.substr(0, 11);
+            whole.length = table.recordLength > 0 ? table.recordLength : 0;
+            whole.offset = 1;
+            table.fields.push_back(whole);
+        }
+        serials.assign(table.fields.size(), 0);
+        for (std::size_t i = 0; i < table.fields.size(); ++i) {
+            TableField& f = table.fields[i];
+            f.valueHandle = memory_.VRi_AllocMem(kKeptLevel, kind, 0, uint32_t(f.length) + 1);
+            serials[i] = memory_.serialOf(f.valueHandle);
+        }
+    }
+    if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
+        for (const TableField& f : table.fields) declare_(f.name, f.valueHandle, f.length + 1);
 }
 
 void MetaTables::fillValues(OpenTable& table, const std::string& record) {

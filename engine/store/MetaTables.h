@@ -59,6 +59,11 @@ public:
     // gives the fields value buffers declared as local variables; another
     // non-zero mode gives them buffers only.
     std::shared_ptr<OpenTable> VRi_OpenTable(const std::string& name, int32_t tableOpenMode);
+    // Value buffers of a table its holder keeps from one opening to the
+    // next (the lookups' own copies): made once and reused while
+    // they last (`serials` tells), emptied at each opening as new ones would
+    // be, and declared again as variables in table-open mode 1.
+    void keepValueBuffers(OpenTable& table, std::vector<uint64_t>& serials, int32_t tableOpenMode);
     // Reads the record at the table's position: 1 when read, else 0.
     int32_t VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing);
     // Reads bytes of the metafile; false when they are not all in it.

@@ -1,12 +1,27 @@
 #include "TableLookups.h"
 
+#include <atomic>
+
 #include "TextFields.h"
 
 namespace vetra {
 
 namespace {
+
 constexpr std::size_t kMaxKey = 511;
+
+// Epochs of every metafile's lookups come from one count, so that a target
+// number kept with its epoch never names the target of another metafile.
+uint64_t nextEpoch() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
+
+bool sameTagName(const std::string& field, const std::string& tag) {
+    return field.compare(0, 11, tag, 0, 11) == 0;
+}
+
+}  // namespace
 
 void splitTableName(const std::string& name, std::string& table, std::string& tag, bool& hasTag) {
     std::size_t first = name.find('.');
@@ -27,86 +42,121 @@ std::string columnText(const std::string& text, int32_t n, int32_t m) {
     return VRi_SubStr(text.data(), text.size(), start, m > 0 ? std::size_t(m) : 0);
 }
 
-int32_t TableLookups::seek(const MetaDirectoryEntry& entry, const std::string& tag, const std::string& key,
-                           int32_t mode, int32_t recordLimit) {
-    // Offset, size, limit and mode in front, then the tag and the key after
-    // a separator no tag holds.
-    seekKey_.clear();
-    const int64_t numbers[4] = {entry.indexImageOffset, entry.indexImageSize, recordLimit, mode};
-    seekKey_.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-    seekKey_.append(tag);
-    seekKey_.push_back('\0');
+namespace {
+// columnText without a copy.
+std::string_view columnView(std::string_view text, int32_t n, int32_t m) {
+    std::size_t start = n > 0 ? std::size_t(n - 1) : 0;
+    return subStrView(text.data(), text.size(), start, m > 0 ? std::size_t(m) : 0);
+}
+}  // namespace
+
+TableLookups::TableLookups(EngineErrors& errors, MetaTables& tables, CompactIndex& index)
+    : errors_(errors), tables_(tables), index_(index), epoch_(nextEpoch()) {}
+
+int32_t TableLookups::target(const std::string& name) {
+    auto known = targetByName_.find(name);
+    if (known != targetByName_.end()) return known->second;
+    if (targets_.size() >= kMaxTargets) {
+        targets_.clear();
+        targetByName_.clear();
+        seekAnswers_ = 0;
+        epoch_ = nextEpoch();
+    }
+    targets_.emplace_back();
+    resolve(targets_.back(), name);
+    const int32_t k = int32_t(targets_.size() - 1);
+    targetByName_.emplace(name, k);
+    return k;
+}
+
+void TableLookups::resolve(Target& t, const std::string& name) {
+    splitTableName(name, t.tableName, t.tag, t.hasTag);
+    // A copy of the table as read: opened once, its header and fields stay.
+    if (auto opened = tables_.VRi_OpenTable(t.tableName, 0)) t.table = std::make_unique<OpenTable>(*opened);
+    if (!t.table) return;
+    const OpenTable& table = *t.table;
+    if (t.hasTag)
+        for (std::size_t i = 0; i < table.fields.size(); ++i)
+            if (sameTagName(table.fields[i].name, t.tag)) {
+                t.keyField = int32_t(i);
+                break;
+            }
+}
+
+int32_t TableLookups::seek(Target& t, const std::string& key, int32_t mode) {
+    seekKey_.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
     seekKey_.append(key);
-    auto known = seekAnswers_.find(seekKey_);
-    if (known != seekAnswers_.end()) {
+    auto known = t.answers.find(seekKey_);
+    if (known != t.answers.end()) {
         index_.VRi_indexcleanup();  // as after a seek: no search stays positioned
         return known->second;
     }
-    const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, tag, key, mode,
-                                           recordLimit);
+    const MetaDirectoryEntry& entry = t.table->entry;
+    const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key, mode,
+                                           t.table->recordCount);
     index_.VRi_indexcleanup();
-    if (seekAnswers_.size() >= kMaxSeekAnswers) seekAnswers_.clear();
-    seekAnswers_.emplace(seekKey_, r);
+    if (seekAnswers_ >= kMaxSeekAnswers) {
+        for (Target& other : targets_) other.answers.clear();
+        seekAnswers_ = 0;
+    }
+    t.answers.emplace(seekKey_, r);
+    ++seekAnswers_;
     return r;
 }
 
-int32_t TableLookups::VRi_StrLookUp(const std::string& keyText, const std::string& name, int32_t n,
-                                    int32_t m, std::string* out, int32_t mode,
-                                    int32_t tableOpenMode) {
+int32_t TableLookups::strLookUp(int32_t k, const std::string& keyText, int32_t n, int32_t m, std::string* out,
+                                int32_t mode, int32_t tableOpenMode) {
     return guarded(errors_, 480, "VRi_StrLookUp", [&]() -> int32_t {
-        std::string& tableName = tableName_;
-        std::string& tag = tag_;
-        std::string& key = key_;
-        bool hasTag = false;
-        splitTableName(name, tableName, tag, hasTag);
+        Target& t = targets_[std::size_t(k)];
         const char delimiter = m < 0 ? char(-m) : '\0';
+        std::string& key = key_;
         key.assign(keyText, 0, kMaxKey);
         VRi_TrimRight(key);
-        auto table = tables_.VRi_OpenTable(tableName, tableOpenMode);
-        if (!table) return 0;
-        auto give = [&](const std::string& text) {
+        if (!t.table) return 0;
+        OpenTable& table = *t.table;
+        // Each lookup reads from the top with empty value buffers, as a table
+        // opened afresh.
+        table.position = table.dataStart;
+        table.recordsRead = 0;
+        tables_.keepValueBuffers(table, t.valueSerials, tableOpenMode);
+        auto give = [&](std::string_view text) {
             if (out != nullptr) {
-                *out = text;
+                out->assign(text);
                 VRi_TrimRight(*out);
             }
             return 1;
         };
         std::string& record = record_;
-        if (table->kind == OpenTable::Records && hasTag && table->entry.indexImageOffset != 0) {
-            const int32_t r = seek(table->entry, tag, key, mode, table->recordCount);
-            if (r < 1 || !MetaTables::seekRecord(*table, r)) return 0;
-            return tables_.VRi_Tblreadrec(record, *table, false) == 1 ? give(record) : 0;
+        if (table.kind == OpenTable::Records && t.hasTag && table.entry.indexImageOffset != 0) {
+            const int32_t r = seek(t, key, mode);
+            if (r < 1 || !MetaTables::seekRecord(table, r)) return 0;
+            return tables_.VRi_Tblreadrec(record, table, false) == 1 ? give(record) : 0;
         }
-        if (table->kind == OpenTable::Records) {
-            const TableField* keyField = nullptr;
-            for (const TableField& f : table->fields)
-                if (hasTag && f.name.substr(0, 11) == tag.substr(0, 11)) {
-                    keyField = &f;
-                    break;
-                }
-            while (tables_.VRi_Tblreadrec(record, *table, false) == 1) {
-                std::string compared;
+        if (table.kind == OpenTable::Records) {
+            const TableField* keyField = t.keyField >= 0 ? &table.fields[std::size_t(t.keyField)] : nullptr;
+            while (tables_.VRi_Tblreadrec(record, table, false) == 1) {
+                std::string_view compared;
                 if (delimiter != '\0') {
-                    std::string part = record.substr(0, record.find(delimiter));
-                    compared = columnText(part, n, 0);
+                    const std::string_view part = std::string_view(record).substr(0, record.find(delimiter));
+                    compared = columnView(part, n, 0);
                 } else if (keyField != nullptr) {
-                    compared = columnText(record, keyField->offset, keyField->length);
+                    compared = columnView(record, keyField->offset, keyField->length);
                 } else {
-                    compared = columnText(record, n, m);
+                    compared = columnView(record, n, m);
                 }
                 if (compared == key) return give(record);
             }
             return 0;
         }
-        if (table->kind == OpenTable::Text) {
+        if (table.kind == OpenTable::Text) {
             const char cut = delimiter != '\0' ? delimiter : ' ';
-            while (tables_.VRi_Tblreadrec(record, *table, false) == 1) {
-                std::string line = record;
-                if (n == 1 && m == 0) line = trimLeft(line);
-                std::size_t at = line.find(cut);
-                std::string compared = at != std::string::npos
-                                           ? columnText(line.substr(0, at), n, 0)
-                                           : columnText(line, n, m > 0 ? m : 0);
+            while (tables_.VRi_Tblreadrec(record, table, false) == 1) {
+                std::string_view line = record;
+                if (n == 1 && m == 0) line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+                const std::size_t at = line.find(cut);
+                const std::string_view compared = at != std::string_view::npos
+                                                      ? columnView(line.substr(0, at), n, 0)
+                                                      : columnView(line, n, m > 0 ? m : 0);
                 if (compared == key) return give(line);
             }
             return 0;
@@ -115,22 +165,16 @@ int32_t TableLookups::VRi_StrLookUp(const std::string& keyText, const std::strin
     });
 }
 
-int64_t TableLookups::VRi_IdxLookUp(const std::string& keyText, const std::string& name, int32_t mode) {
-    std::string tableName, tag;
-    bool hasTag = false;
-    splitTableName(name.substr(0, 30), tableName, tag, hasTag);
-    if (!hasTag) return -1;
-    MetaDirectoryEntry entry;
-    if (!tables_.VRi_locMetaTbl(tableName, entry, 0) || entry.imageOffset == 0 ||
-        entry.indexImageOffset == 0)
-        return 0;
-    auto table = tables_.VRi_OpenTable(tableName, 0);
-    if (!table || table->kind != OpenTable::Records) return 0;
-    std::string key = keyText.substr(0, kMaxKey);
+int64_t TableLookups::idxLookUp(int32_t k, const std::string& keyText, int32_t mode) {
+    Target& t = targets_[std::size_t(k)];
+    if (!t.hasTag) return -1;
+    if (!t.table || t.table->entry.indexImageOffset == 0 || t.table->kind != OpenTable::Records) return 0;
+    std::string& key = key_;
+    key.assign(keyText, 0, kMaxKey);
     VRi_TrimRight(key);
-    const int32_t r = seek(entry, tag, key, mode, table->recordCount);
+    const int32_t r = seek(t, key, mode);
     if (r < 1) return -1;
-    return table->dataStart + int64_t(r - 1) * table->recordLength + 1;
+    return t.table->dataStart + int64_t(r - 1) * t.table->recordLength + 1;
 }
 
 }  // namespace vetra

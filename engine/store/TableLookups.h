@@ -1,11 +1,16 @@
 // Finding records of the metafile's tables by key: through a tag of the
 // table's compact index, or by reading the records in order and comparing a
-// field, a column range or the text before a delimiter.
+// field, a column range or the text before a delimiter. Each name asked for
+// (TABLE.EXT or TABLE.EXT.TAG) is resolved once into a target: the table's
+// own copy with its fields, the tag and the value buffers the edit logic
+// reads, kept while the metafile is open.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "CompactIndex.h"
 #include "EngineErrors.h"
@@ -15,40 +20,76 @@ namespace vetra {
 
 class TableLookups {
 public:
-    TableLookups(EngineErrors& errors, MetaTables& tables, CompactIndex& index)
-        : errors_(errors), tables_(tables), index_(index) {}
+    TableLookups(EngineErrors& errors, MetaTables& tables, CompactIndex& index);
 
     // 1 when a record of table (TABLE.EXT or TABLE.EXT.TAG) has the key (its
     // text, without the deletion flag and trailing blanks, into out), else 0.
     // n and m choose the compared columns; a negative m is a delimiter's code.
     int32_t VRi_StrLookUp(const std::string& key, const std::string& name, int32_t n, int32_t m,
-                          std::string* out, int32_t mode, int32_t tableOpenMode = 0);
+                          std::string* out, int32_t mode, int32_t tableOpenMode = 0) {
+        return strLookUp(target(name), key, n, m, out, mode, tableOpenMode);
+    }
     // The file offset of the record (the byte after its deletion flag) that
     // the tag gives for the key; -1 when the name has no tag or the tag no
     // such key; 0 when the table is not in the metafile or has no index.
-    int64_t VRi_IdxLookUp(const std::string& key, const std::string& name, int32_t mode);
+    int64_t VRi_IdxLookUp(const std::string& key, const std::string& name, int32_t mode) {
+        if (name.size() > kMaxIndexName) return idxLookUp(target(name.substr(0, kMaxIndexName)), key, mode);
+        return idxLookUp(target(name), key, mode);
+    }
     int64_t VRi_RecordPosByKey(const std::string& key, const std::string& name) {
         return VRi_IdxLookUp(key, name, CompactIndex::kExact);
     }
 
-    // Index seeks answered so far are kept up to this many; when full the
-    // answers start again.
+    // The target of a name as asked (the name is used as given: callers
+    // upper-case it). Resolved on the first asking, then found again.
+    int32_t target(const std::string& name);
+    // Names of VRi_IdxLookUp are cut to this length first.
+    static constexpr std::size_t kMaxIndexName = 30;
+    // Targets last until this changes: a caller keeping a target number
+    // keeps the epoch beside it. Epochs are never given twice, by any
+    // metafile.
+    uint64_t epoch() const { return epoch_; }
+    // The lookups of a resolved target, as the by-name ones above.
+    int32_t strLookUp(int32_t target, const std::string& key, int32_t n, int32_t m, std::string* out,
+                      int32_t mode, int32_t tableOpenMode = 0);
+    int64_t idxLookUp(int32_t target, const std::string& key, int32_t mode);
+
+    // Index seeks answered so far are kept up to this many (all targets
+    // together); when full the answers start again.
     static constexpr std::size_t kMaxSeekAnswers = 16384;
+    // Names resolved are kept up to this many; when full all are resolved
+    // again (and the epoch changes).
+    static constexpr std::size_t kMaxTargets = 1024;
 
 private:
+    struct Target {
+        std::string tableName, tag;  // TABLE.EXT and TAG
+        bool hasTag = false;
+        // The lookups' own copy of the table: its position and value buffers
+        // are theirs alone; nullptr when the name gives no table.
+        std::unique_ptr<OpenTable> table;
+        int32_t keyField = -1;          // the field the tag names, for reading in order
+        std::vector<uint64_t> valueSerials;
+        // The record numbers the tag gave, by mode and key.
+        std::unordered_map<std::string, int32_t> answers;
+    };
+
     // The record number the tag gives for the key: the metafile does not
     // change while it is open, so a seek that answered once answers the
     // same again. A seek that fails is never kept and fails again.
-    int32_t seek(const MetaDirectoryEntry& entry, const std::string& tag, const std::string& key,
-                 int32_t mode, int32_t recordLimit);
+    int32_t seek(Target& target, const std::string& key, int32_t mode);
+    void resolve(Target& target, const std::string& name);
 
     EngineErrors& errors_;
     MetaTables& tables_;
     CompactIndex& index_;
+    uint64_t epoch_ = 0;
+    std::vector<Target> targets_;
+    std::unordered_map<std::string, int32_t> targetByName_;
     // Working texts of a lookup, kept so that their room serves the next one.
-    std::string tableName_, tag_, key_, record_;
+    std::string key_, record_, line_;
     std::string seekKey_;
-    std::unordered_map<std::string, int32_t> seekAnswers_;
+    std::size_t seekAnswers_ = 0;  // kept by all targets
 };
 
 // Splits TABLE.EXT.TAG at its second point; tag empty when there is none.

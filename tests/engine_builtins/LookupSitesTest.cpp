@@ -1,0 +1,166 @@
+// lookup, rlookup and ilookup through the compiled logic (each call's table
+// found once and kept) and read token by token (found by name): the same
+// answers, value buffers and failure codes, run after run, after the table
+// is opened again by use, after the engine's kept state is dropped, and
+// after the metafile itself is opened again with other contents.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Description.h"
+#include "EditCompiler.h"
+#include "EngineTestSupport.h"
+#include "logic/DecodedLogic.h"
+#include "store/MetaFile.h"
+
+using namespace vetra;
+
+namespace {
+
+constexpr int32_t kFails = INT32_MIN;
+
+std::string catalogue(const char* firstLabel) {
+    return std::string(R"DESC(
+layout 1 MAIN
+  field 10 C 1 2 Code
+table KINDS.DBF
+  column CODE C 2
+  column LABEL C 8
+  row 01 )DESC") + firstLabel + R"DESC(
+  row 02 Second
+  row 10 Tenth
+  index CODE CODE
+table PLAIN.DBF
+  column ID C 3
+  column NAME C 6
+  row a1 one
+  row b2 two
+table WORDS.ASC
+  line "A1 alpha"
+  line "  B2 beta"
+  line "C3;gamma"
+)DESC";
+}
+
+struct Case {
+    const char* source;
+    int32_t result;
+    int32_t code;
+};
+
+const Case kCases[] = {
+    // Found and not found through the index, with the record's fields.
+    {"return lookup(\"02\", \"KINDS.DBF.CODE\");", 1, 0},
+    {"return lookup(\"03\", \"KINDS.DBF.CODE\");", 0, 0},
+    {"return lookup(\"02  \", \"kinds.dbf.code\");", 1, 0},
+    {"lookup(\"10\", \"KINDS.DBF.CODE\"); return LABEL[0];", 'T', 0},
+    {"lookup(\"02\", \"KINDS.DBF.CODE\"); lookup(\"99\", \"KINDS.DBF.CODE\"); return LABEL[0];", 0, 0},
+    {"return lookup(\"01\", \"KINDS.DBF.CODE\") + lookup(\"02\", \"KINDS.DBF.CODE\") * 2 + "
+     "lookup(\"03\", \"KINDS.DBF.CODE\") * 4;", 3, 0},
+    {"char LABEL[3]; lookup(\"01\", \"KINDS.DBF.CODE\"); return LABEL[1];", 'i', 0},
+    {"return rlookup(\"01\", \"KINDS.DBF.CODE\");", 1, 0},
+    // Read in order: a field the tag names, columns, a text table.
+    {"return lookup(\"b2\", \"PLAIN.DBF.ID\");", 1, 0},
+    {"lookup(\"zz\", \"PLAIN.DBF.ID\"); return ID[0];", 'b', 0},
+    {"lookup(\"a1\", \"PLAIN.DBF\", 1, 3); return NAME[1];", 'n', 0},
+    {"return lookup(\"B2\", \"WORDS.ASC\");", 1, 0},
+    {"return lookup(\"C3\", \"WORDS.ASC\", 1, -59);", 1, 0},
+    {"lookup(\"A1\", \"WORDS.ASC\"); return _WORDS[3];", 'a', 0},
+    // The index alone.
+    {"return ilookup(\"10\", \"KINDS.DBF.CODE\");", 1, 0},
+    {"return ilookup(\"11\", \"KINDS.DBF.CODE\");", 0, 0},
+    {"return ilookup(\"10\", \"KINDS.DBF\");", 0, 0},
+    {"return ilookup(\"a1\", \"PLAIN.DBF.ID\");", 0, 0},
+    // No such table, and a name too long to be one.
+    {"return lookup(\"01\", \"NOPE.DBF.CODE\");", 0, 0},
+    {"return lookup(\"01\", \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHI\");", 0, 0},
+    {"return lookup(\"01\", \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ\");", kFails, 2071},
+    {"return ilookup(\"01\", \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ\");", kFails, 2071},
+    // The same table opened by use: each keeps its own place.
+    {"use(\"KINDS.DBF\"); read(); lookup(\"10\", \"KINDS.DBF.CODE\"); read(); read(); "
+     "return read() * 10 + lookup(\"01\", \"KINDS.DBF.CODE\");", 1, 0},
+    {"lookup(\"10\", \"KINDS.DBF.CODE\"); use(\"KINDS.DBF\"); read(); return CODE[1];", '1', 0},
+    {"use(\"KINDS.DBF\"); read(); read(); lookup(\"10\", \"KINDS.DBF.CODE\"); return CODE[1];", '0', 0},
+};
+
+class LookupSites : public ::testing::Test {
+protected:
+    void SetUp() override {
+        first_ = enginetest::writeMetafile(dir_, metabuild::parseDescription(catalogue("First")), "first.rmf");
+        other_ = enginetest::writeMetafile(dir_, metabuild::parseDescription(catalogue("Other")), "other.rmf");
+    }
+
+    static std::unique_ptr<TMetaFile> open(const std::string& path) {
+        return std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+    }
+
+    static std::string encoded(const char* source) {
+        return metabuild::compileEdit(source, nullptr).logic + std::string(1, '\0');
+    }
+
+    static Case run(TMetaFile& mf, const DecodedLogic& logic) {
+        try {
+            return {nullptr, mf.interpreter.VRi_interpret(logic), 0};
+        } catch (const EngineFailure&) {
+            return {nullptr, kFails, mf.errors.last()};
+        }
+    }
+
+    void expectCase(TMetaFile& mf, const DecodedLogic& logic, const Case& c, const std::string& note) {
+        const Case got = run(mf, logic);
+        EXPECT_EQ(c.result, got.result) << c.source << " " << note;
+        EXPECT_EQ(c.code, got.code) << c.source << " " << note;
+    }
+
+    enginetest::TempDir dir_;
+    std::string first_, other_;
+};
+
+TEST_F(LookupSites, BothPathsRunAfterRunAndAfterTheKeptStateGoes) {
+    for (const bool compiled : {true, false}) {
+        auto mf = open(first_);
+        const std::string how = compiled ? "compiled" : "read token by token";
+        for (int round = 0; round < 3; ++round) {
+            for (const Case& c : kCases) {
+                const DecodedLogic logic(encoded(c.source), compiled);
+                expectCase(*mf, logic, c, how + " round " + std::to_string(round));
+                expectCase(*mf, logic, c, how + " run again");
+            }
+            // What the lookups keep is dropped under them: the value buffers
+            // (freed as at closing), then every resolved name (more names
+            // than are kept).
+            if (round == 0) mf->memory.VRi_FreeLevel(100);
+            if (round == 1)
+                for (int i = 0; i <= int(TableLookups::kMaxTargets); ++i)
+                    mf->lookups.VRi_StrLookUp("01", "T" + std::to_string(i) + ".DBF", 1, 0, nullptr, 0);
+        }
+    }
+}
+
+TEST_F(LookupSites, LogicKeptAcrossAMetafileOpenedAgainReadsTheNewTables) {
+    const DecodedLogic logic(encoded("lookup(\"01\", \"KINDS.DBF.CODE\"); return LABEL[0];"), true);
+    auto mf = open(first_);
+    EXPECT_EQ('F', run(*mf, logic).result);
+    mf.reset();
+    mf = open(other_);
+    EXPECT_EQ('O', run(*mf, logic).result);
+    auto again = open(first_);
+    EXPECT_EQ('F', run(*again, logic).result);
+    EXPECT_EQ('O', run(*mf, logic).result);
+}
+
+// Lookups in a loop reuse the same value buffers: the engine's memory does
+// not grow with the number of calls.
+TEST_F(LookupSites, ALoopOfLookupsKeepsItsBuffers) {
+    auto mf = open(first_);
+    EXPECT_EQ(1, run(*mf, DecodedLogic(encoded("return lookup(\"10\", \"KINDS.DBF.CODE\");"), true)).result);
+    const uint32_t capacity = mf->memory.capacity();
+    const DecodedLogic logic(encoded("int i; int n; i = 0; n = 0; while (i < 3000) { "
+                                     "n = n + lookup(\"10\", \"KINDS.DBF.CODE\"); i = i + 1; } return n;"),
+                             true);
+    EXPECT_EQ(3000, run(*mf, logic).result);
+    EXPECT_EQ(capacity, mf->memory.capacity());
+}
+
+}  // namespace
