@@ -98,7 +98,9 @@ int32_t processErrorList(Interpreter& in, MessageCallParts& p, int action, int32
             if (action == kMessage || action == kCountAndMessage) {
                 copy.messageNumber = n;
                 const std::string text =
-                    p.builder.VRi_GetMessage(copy, MessageBuilder::kModeTable, EditReports::kMessageLimit);
+                    p.messages.textWanted()
+                        ? p.builder.VRi_GetMessage(copy, MessageBuilder::kModeTable, EditReports::kMessageLimit)
+                        : std::string();
                 p.messages.VRi_AddMessage(text, kind, n);
             }
         });
@@ -123,7 +125,8 @@ int32_t callSaveText(Interpreter& in, MessageCallParts& p) {
             in.errors().setMessage(editMessageText(frame::textArgument(in).text));
             in.messageOverride = -1;
             in.reader().VRi_GetHardToken(')', 12);
-            text = p.builder.VRi_GetMessage(copy, MessageBuilder::kModeTable, EditReports::kMessageLimit);
+            if (p.messages.textWanted())
+                text = p.builder.VRi_GetMessage(copy, MessageBuilder::kModeTable, EditReports::kMessageLimit);
         }
         if (savedOverride == -1) in.errors().setMessage(savedText);
         p.messages.VRi_AddMessage(text, messagekind::kText, 0);

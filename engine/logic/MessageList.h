@@ -42,6 +42,15 @@ public:
         : errors_(errors), memory_(memory), run_(run), sets_(sets) {}
 
     void setNotify(Notify notify) { notify_ = std::move(notify); }
+    // Whether a function of the caller takes the texts now (without one,
+    // the notify function hands texts to nobody).
+    void setListening(std::function<bool()> listening) { listening_ = std::move(listening); }
+    // Whether the next message's own text is used: kept in the list, or
+    // handed to the caller's function. A text nobody would read is not built.
+    bool textWanted() const {
+        if (count_ < kPlaces - 1) return true;
+        return count_ >= kPlaces && (listening_ ? listening_() : bool(notify_));
+    }
 
     // Appends a message; answers the new count (which may pass 400).
     int32_t VRi_AddMessage(const std::string& text, int32_t kind, int32_t value);
@@ -72,6 +81,7 @@ private:
     RunState& run_;
     EditSets& sets_;
     Notify notify_;
+    std::function<bool()> listening_;
     std::vector<EngineMessage> kept_;
     int32_t count_ = 0;
     std::string notified_;   // the text the caller's function is given

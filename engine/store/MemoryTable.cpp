@@ -193,11 +193,6 @@ void MemoryTable::VRi_FreeLevel(uint32_t n) {
     for (const auto& listener : freeLevelListeners_) listener(n);
 }
 
-int32_t MemoryTable::VRi_MemKind(uint32_t handle) const {
-    if (handle == 0 || handle >= capacity()) return 0;
-    return entries_[handle].kind;
-}
-
 unsigned char* MemoryTable::VRi_AllocLock(uint32_t level, int32_t kind, uint32_t size) {
     return VRi_LockMem(VRi_AllocMem(level, kind, 0, size));
 }

@@ -41,7 +41,10 @@ public:
     void VRi_FreeMem(uint32_t handle);
     void VRi_Free(const void* address);
     void VRi_FreeLevel(uint32_t level);
-    int32_t VRi_MemKind(uint32_t handle) const;
+    int32_t VRi_MemKind(uint32_t handle) const {
+        if (handle == 0 || handle >= capacity()) return 0;
+        return entries_[handle].kind;
+    }
     unsigned char* VRi_AllocLock(uint32_t level, int32_t kind, uint32_t size);
     unsigned char* VRi_ReAllocLock(const void* address, uint32_t level, int32_t kind,
                                    uint32_t size);

@@ -43,6 +43,7 @@ void TMetaFile::MetaInit() {
         messages.setNotify([this](const char* text) {
             if (callback_ != nullptr) callback_(userValue_, text);
         });
+        messages.setListening([this] { return callback_ != nullptr; });
         // An index search lives at level 5: freeing that level ends it.
         memory.addFreeLevelListener([this](uint32_t level) {
             if (level >= 1 && level <= 5) index.VRi_indexcleanup();

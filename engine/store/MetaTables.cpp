@@ -126,8 +126,8 @@ void MetaTables::keepValueBuffers(OpenTable& table, std::vector<uint64_t>& seria
     bool kept = !serials.empty() && serials.size() == table.fields.size();
     for (std::size_t i = 0; kept && i < table.fields.size(); ++i) {
         const TableField& f = table.fields[i];
-        kept = memory_.serialOf(f.valueHandle) == serials[i] && memory_.VRi_MemKind(f.valueHandle) == kind &&
-               memory_.blockSize(f.valueHandle) == uint32_t(f.length) + 1;
+        // A block keeps its serial until it is freed or reallocated.
+        kept = memory_.serialOf(f.valueHandle) == serials[i] && memory_.VRi_MemKind(f.valueHandle) == kind;
     }
     if (kept) {
         for (const TableField& f : table.fields) std::memset(memory_.block(f.valueHandle), 0, std::size_t(f.length) + 1);

@@ -169,6 +169,25 @@ TEST_P(EditRuns, ABatchRunsEveryEditAndReportsFailuresAndWarnings) {
     EXPECT_EQ(0, edit(kValid).errorCount);
 }
 
+// A field's skip option (8) holds across a reload of the set: the batch run
+// after it skips the same edits as the one before it.
+TEST_P(EditRuns, AFieldsSkipOptionHoldsAcrossAReloadOfTheSet) {
+    fill("XA");
+    const int32_t skip = 8;
+    ASSERT_EQ(0, mf->fieldHandles.VRi_FieldOptions(mf->fieldHandles.VRi_FieldHandle("Code", "S", ""), &skip));
+    EXPECT_EQ(1, batch(0));  // only "Always fails": every other failing edit names Code
+    EXPECT_EQ("Always", message(1));
+    int32_t status = -1, again = 0;
+    ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&again, "RUN", &status, GetParam()));
+    EXPECT_EQ(set, again);
+    EXPECT_EQ(8, edit(kValid).runState);
+    EXPECT_EQ(1, batch(0));
+    EXPECT_EQ("Always", message(1));
+    const int32_t none = 0;
+    ASSERT_EQ(0, mf->fieldHandles.VRi_FieldOptions(mf->fieldHandles.VRi_FieldHandle("Code", "S", ""), &none));
+    EXPECT_EQ(5, batch(0));
+}
+
 TEST_P(EditRuns, TheShowEditNameCharacterAddsAMessageBeforeEachEdit) {
     fill("AA");
     mf->VRi_SetShowEditName('*');
@@ -289,6 +308,25 @@ TEST_P(EditRuns, TheMessageCapDoesNotStopTheRun) {
     EXPECT_EQ(1, record->edits[398].errorCount);
     EXPECT_EQ(0, record->edits[449].errorCount);  // counted in the run, not for the edit
     EXPECT_EQ(450, flag(4));
+}
+
+// Past the list's places a message's text is still handed to the caller's
+// function, built as for a kept one; without a function nothing reads it.
+TEST_P(EditRuns, TextsPastTheCapReachTheCallersFunction) {
+    int32_t many = 0, status = -1, count = 0;
+    ASSERT_EQ(0, mf->editSets.VRi_LoadEditSet(&many, "MANY", &status, GetParam()));
+    ASSERT_EQ(0, mf->VRi_RunBatch(many, 0, &count, 5, &collect));
+    EXPECT_EQ(450, count);
+    ASSERT_EQ(450u, texts.size());
+    EXPECT_EQ("5:Always", texts[398]);
+    EXPECT_EQ("5:Edit Engine Message: MAXIMUM OF 399 ERRORS PER RECORD EXCEEDED.", texts[399]);
+    EXPECT_EQ("5:Always", texts[400]);
+    EXPECT_EQ("5:Always", texts[449]);
+    ASSERT_EQ(0, mf->VRi_RunBatch(many, 0, &count, 0, nullptr));
+    EXPECT_EQ(450, count);
+    EXPECT_EQ(450u, texts.size());
+    EXPECT_EQ("Always", message(399));
+    EXPECT_EQ(900, flag(4));  // both runs counted every report
 }
 
 TEST_P(EditRuns, TheCallbackOfARunReplacesTheStoredOneForThatRunOnly) {
