@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "EditCompiler.h"
+#include "logic/DecodedLogic.h"
 #include "logic/StringBuiltins.h"
 #include "store/MetaFile.h"
 
@@ -76,6 +78,23 @@ void IndexedLookup(benchmark::State& state) {
         benchmark::DoNotOptimize(b.mf->lookups.VRi_StrLookUp("3", "BEHAV.DBF.CODE", 1, 0, nullptr, 0));
 }
 BENCHMARK(IndexedLookup)->Unit(benchmark::kMicrosecond);
+
+// One lookup call in running edit logic (its table's fields become the
+// edit's variables): the table found once for the call site of the loaded
+// logic, or found by its name at every call as the token path does; the
+// floor is the same logic without the call.
+void runLogic(benchmark::State& state, const char* source, bool compiled) {
+    Bound b;
+    const DecodedLogic logic(metabuild::compileEdit(source, nullptr).logic + std::string(1, '\0'), compiled);
+    for (auto _ : state) benchmark::DoNotOptimize(b.mf->interpreter.VRi_interpret(logic));
+}
+const char* const kLookupLogic = "return lookup(\"3\", \"BEHAV.DBF.CODE\");";
+void LookupCallOfLoadedLogic(benchmark::State& state) { runLogic(state, kLookupLogic, true); }
+void LookupCallByName(benchmark::State& state) { runLogic(state, kLookupLogic, false); }
+void LookupCallFloor(benchmark::State& state) { runLogic(state, "return 1;", true); }
+BENCHMARK(LookupCallOfLoadedLogic);
+BENCHMARK(LookupCallByName);
+BENCHMARK(LookupCallFloor);
 
 // inlist on a code list of the sample's kind, its text read on every call
 // or split once; the empty list is the floor of the call itself.
