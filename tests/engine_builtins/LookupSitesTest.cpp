@@ -5,8 +5,10 @@
 // after the metafile itself is opened again with other contents.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Description.h"
 #include "EditCompiler.h"
@@ -121,11 +123,14 @@ TEST_F(LookupSites, BothPathsRunAfterRunAndAfterTheKeptStateGoes) {
     for (const bool compiled : {true, false}) {
         auto mf = open(first_);
         const std::string how = compiled ? "compiled" : "read token by token";
+        // Each case's logic is loaded once: its call sites keep what they
+        // found from round to round.
+        std::vector<std::unique_ptr<DecodedLogic>> logics;
+        for (const Case& c : kCases) logics.push_back(std::make_unique<DecodedLogic>(encoded(c.source), compiled));
         for (int round = 0; round < 3; ++round) {
-            for (const Case& c : kCases) {
-                const DecodedLogic logic(encoded(c.source), compiled);
-                expectCase(*mf, logic, c, how + " round " + std::to_string(round));
-                expectCase(*mf, logic, c, how + " run again");
+            for (std::size_t i = 0; i < std::size(kCases); ++i) {
+                expectCase(*mf, *logics[i], kCases[i], how + " round " + std::to_string(round));
+                expectCase(*mf, *logics[i], kCases[i], how + " run again");
             }
             // What the lookups keep is dropped under them: the value buffers
             // (freed as at closing), then every resolved name (more names
