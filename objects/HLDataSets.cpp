@@ -78,20 +78,21 @@ qint16 required16(const db::Recordset &rs, const char *column, const char *table
 std::shared_ptr<NAACCRLayout> HLDataSets::GetNAACCRLayout(int iVersion, const QString &strOrderBy)
 {
     db::Connection control = manager().Control();
-    QString sql;
+    QString condition;
     QVariantList params;
     if (iVersion == -1) {
-        sql = QStringLiteral("SELECT * FROM NAACCRParameters WHERE [Current] <> 0");
+        condition = QStringLiteral("[Current] <> 0");
     } else if (iVersion > 10) {
-        sql = QStringLiteral("SELECT * FROM NAACCRParameters WHERE iNAACCRVersion = ?");
+        condition = QStringLiteral("iNAACCRVersion = ?");
         params << iVersion;
     } else {
         // Version 10 is the code "A"; older versions are their digit.
-        sql = QStringLiteral("SELECT * FROM NAACCRParameters WHERE NAACCRVersion = ?");
+        condition = QStringLiteral("NAACCRVersion = ?");
         params << (iVersion == 10 ? QStringLiteral("A") : QString::number(iVersion));
     }
     db::Recordset rs;
-    rs.OpenWith(sql, params, control, db::adOpenForwardOnly, db::adLockReadOnly);
+    rs.OpenRows(db::RowQuery::of(QStringLiteral("NAACCRParameters"), condition, params), control, db::adOpenForwardOnly,
+                db::adLockReadOnly);
     if (rs.EOF_())
         throw HLError::component(1104, QStringLiteral("NAACCRLayout"),
                                  QStringLiteral("NAACCR Parameters not found in the control database."));
@@ -107,7 +108,7 @@ std::shared_ptr<NAACCRLayout> HLDataSets::GetNAACCRLayout(int iVersion, const QS
     rs.Close();
 
     db::Recordset versions;
-    versions.OpenWith(QStringLiteral("SELECT * FROM [NAACCR Versions] WHERE VersionID = ?"), {built->Version()},
+    versions.OpenRows(db::RowQuery::of(QStringLiteral("NAACCR Versions"), QStringLiteral("VersionID = ?"), {built->Version()}),
                       control, db::adOpenForwardOnly, db::adLockReadOnly);
     if (versions.EOF_())
         throw HLError(1115, QStringLiteral("NAACCRLayout"),

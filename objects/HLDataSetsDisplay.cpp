@@ -44,7 +44,8 @@ std::shared_ptr<Display> HLDataSets::LoadDisplay(qint16 iDisplayID)
 {
     db::Connection registry = manager().Registry();
     db::Recordset rs;
-    rs.OpenWith(QStringLiteral("SELECT * FROM Display WHERE DisplayID = ?"), {iDisplayID}, registry, db::adOpenStatic);
+    rs.OpenRows(db::RowQuery::of(QStringLiteral("Display"), QStringLiteral("DisplayID = ?"), {iDisplayID}), registry,
+                db::adOpenStatic);
     if (rs.EOF_())
         return nullptr;
     auto display = std::make_shared<Display>();
@@ -52,7 +53,8 @@ std::shared_ptr<Display> HLDataSets::LoadDisplay(qint16 iDisplayID)
     display->setDisplayID(required16(rs, "DisplayID"));
     rs.Close();
 
-    rs.OpenWith(QStringLiteral("SELECT * FROM displayfields WHERE displayid = ? ORDER BY FieldSequence, rowid"), {iDisplayID},
+    rs.OpenRows(db::RowQuery::of(QStringLiteral("displayfields"), QStringLiteral("displayid = ?"), {iDisplayID},
+                                 QStringLiteral("FieldSequence, rowid")),
                 registry, db::adOpenStatic);
     for (; !rs.EOF_(); rs.MoveNext()) {
         auto field = std::make_shared<DisplayField>();

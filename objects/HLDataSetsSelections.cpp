@@ -67,13 +67,35 @@ void prepareCriteriaTable(db::Recordset &rs, const db::Connection &registry, std
 
 // Opens table 1 of a criteria selection; false when it has no row, and the
 // split tables then stay empty slots.
-bool openFirstTable(QVector<db::Recordset> &tables, const QString &sql, const QVariantList &values)
+bool firstTableHasRows(QVector<db::Recordset> &tables)
 {
-    tables[1].OpenWith(sql, values);
     if (!tables[1].EOF_())
         return true;
     tables.resize(2);
     return false;
+}
+
+bool openFirstTable(QVector<db::Recordset> &tables, const QString &sql, const QVariantList &values)
+{
+    tables[1].OpenWith(sql, values);
+    return firstTableHasRows(tables);
+}
+
+bool openFirstTable(QVector<db::Recordset> &tables, const db::RowQuery &query)
+{
+    tables[1].OpenRows(query);
+    return firstTableHasRows(tables);
+}
+
+// The rows of `table` whose `column` holds `id`, reading as before with the
+// id in its text.
+db::RowQuery rowsById(const QString &table, const QString &column, qint64 id, const QString &orderBy = QString())
+{
+    db::RowQuery query = db::RowQuery::of(table, column + QStringLiteral(" = ?"), {id}, orderBy);
+    query.text = QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, column).arg(id);
+    if (!orderBy.isEmpty())
+        query.text += QStringLiteral(" ORDER BY ") + orderBy;
+    return query;
 }
 
 // Table 1 of an abstract selection by criteria. An id is bound; a caller's
@@ -201,9 +223,8 @@ std::shared_ptr<Abstract> HLDataSets::GetAbstract(qint32 lAbsRefID, qint32 lPati
                 if (!openAbstractsTable(tables, byId, condition, values))
                     break;
             } else {
-                rs.setSource(QStringLiteral("SELECT * FROM %1 WHERE AbsRefID = %2")
-                                 .arg(tableName("Abstracts", t))
-                                 .arg(tables[1].Fields(QStringLiteral("AbsrefID")).Value().toLongLong()));
+                rs.setSource(rowsById(tableName("Abstracts", t), QStringLiteral("AbsRefID"),
+                                      tables[1].Fields(QStringLiteral("AbsrefID")).Value().toLongLong()));
                 rs.setMaxRecords(1);
             }
         }
@@ -222,19 +243,23 @@ std::shared_ptr<Patient> HLDataSets::GetPatient(qint32 lPatientID, const QString
             globals().patients = openWholeTables(QStringLiteral("Patients"), n, registry, m_cursorLocation);
             return handOver<Patient>(L, *globals().patients);
         }
-        QString condition = strWhere;
-        QVariantList values = whereValues;
-        if (lPatientID >= 0)
-            condition = QStringLiteral(" PatientID = %1").arg(lPatientID), values.clear();
+        // A patient id is the program's own condition; anything else is the caller's text.
+        const bool byId = lPatientID >= 0;
         QVector<db::Recordset> tables(n + 1);
         for (int t = 1; t <= n; ++t) {
             db::Recordset &rs = tables[t];
             prepareCriteriaTable(rs, registry, std::nullopt);
+            const QString table = tableName(QStringLiteral("Patients"), t);
             if (t == 1) {
-                if (!openFirstTable(tables, QStringLiteral("SELECT * FROM Patients WHERE ") + condition, values))
+                const bool found = byId ? openFirstTable(tables, rowsById(table, QStringLiteral("PatientID"), lPatientID))
+                                        : openFirstTable(tables, QStringLiteral("SELECT * FROM Patients WHERE ") + strWhere,
+                                                         whereValues);
+                if (!found)
                     break;
+            } else if (byId) {
+                rs.setSource(rowsById(table, QStringLiteral("PatientID"), lPatientID));
             } else {
-                rs.setSource(QStringLiteral("SELECT * FROM Patients_%1 WHERE ").arg(t) + condition);
+                rs.setSource(QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + strWhere);
             }
         }
         return handOver<Patient>(L, tables);
@@ -252,29 +277,27 @@ std::shared_ptr<Tumor> HLDataSets::GetTumor(qint32 lMedRefID, qint32 lPatientID,
             globals().tumours = openWholeTables(QStringLiteral("MedicalSum"), n, registry, std::nullopt);
             return handOver<Tumor>(L, *globals().tumours);
         }
-        QString condition = strWhere, order;
-        QVariantList values = whereValues;
+        // An id is the program's own condition (a patient's tumours in
+        // sequence order); anything else is the caller's text.
+        std::optional<db::RowQuery> byId;
         if (lMedRefID >= 0)
-            condition = QStringLiteral(" MedRefID = %1").arg(lMedRefID), values.clear();
-        if (lPatientID >= 0) {
-            condition = QStringLiteral(" PatientID = %1").arg(lPatientID), values.clear();
-            order = QStringLiteral("SeqNumCentr");
-        }
+            byId = rowsById(QStringLiteral("MedicalSum"), QStringLiteral("MedRefID"), lMedRefID);
+        if (lPatientID >= 0)
+            byId = rowsById(QStringLiteral("MedicalSum"), QStringLiteral("PatientID"), lPatientID, QStringLiteral("SeqNumCentr"));
         const int location = registry.ConnectionString().contains(QLatin1String("Jet")) ? db::adUseServer : db::adUseClient;
         QVector<db::Recordset> tables(n + 1);
         for (int t = 1; t <= n; ++t) {
             db::Recordset &rs = tables[t];
             prepareCriteriaTable(rs, registry, location);
             if (t == 1) {
-                QString sql = QStringLiteral("SELECT * FROM MedicalSum WHERE ") + condition;
-                if (!order.isEmpty())
-                    sql += QStringLiteral(" ORDER BY ") + order;
-                if (!openFirstTable(tables, sql, values))
+                const bool found = byId ? openFirstTable(tables, *byId)
+                                        : openFirstTable(tables, QStringLiteral("SELECT * FROM MedicalSum WHERE ") + strWhere,
+                                                         whereValues);
+                if (!found)
                     break;
             } else {
-                rs.setSource(QStringLiteral("SELECT * FROM MedicalSum_%1 WHERE MedRefID = %2")
-                                 .arg(t)
-                                 .arg(tables[1].Fields(QStringLiteral("MedRefID")).Value().toLongLong()));
+                rs.setSource(rowsById(tableName(QStringLiteral("MedicalSum"), t), QStringLiteral("MedRefID"),
+                                      tables[1].Fields(QStringLiteral("MedRefID")).Value().toLongLong()));
             }
         }
         return handOver<Tumor>(L, tables);

@@ -188,9 +188,8 @@ void LayoutLoader::run(const QString &orderBy)
     const QString order = checkedOrderBy(control, m_table, orderBy);
 
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 <> 0 ORDER BY %3, rowid")
-                .arg(db::quoteIdent(m_table), selectionColumn, order),
-            control, db::adOpenStatic);
+    rs.OpenRows(db::RowQuery::of(m_table, selectionColumn + QStringLiteral(" <> 0"), {}, order + QStringLiteral(", rowid")),
+                control, db::adOpenStatic);
 
     // Text items are counted and placed by the same rule: the type code "X".
     qint16 textCount = 0;

@@ -17,8 +17,8 @@ QString ConfigListEntry(const QString &configName, const QVariant &description)
 int FillConfigList(QComboBox *chooser)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM Preferences ORDER BY rowid"), RegistryConnection, db::adOpenStatic,
-            db::adLockReadOnly);
+    rs.OpenRows(db::RowQuery::of(QStringLiteral("Preferences"), QString(), {}, QStringLiteral("rowid")), RegistryConnection,
+                db::adOpenStatic, db::adLockReadOnly);
     if (rs.EOF_())
         throw std::runtime_error("The Preferences table holds no configuration.");
     int selected = -1;

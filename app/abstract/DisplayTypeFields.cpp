@@ -79,8 +79,9 @@ void LoadDisplayTypeFields(qint16 displayId, const DisplayFieldLists &lists)
     lists.lstTo->clear();
 
     db::Recordset rs;
-    rs.OpenWith(QStringLiteral("SELECT * FROM DISPLAYFIELDS WHERE displayid = ? ORDER BY fieldsequence, rowid"),
-                {displayId}, RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
+    rs.OpenRows(db::RowQuery::of(QStringLiteral("DISPLAYFIELDS"), QStringLiteral("displayid = ?"), {displayId},
+                                 QStringLiteral("fieldsequence, rowid")),
+                RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
     QString previousSection;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const int item = rs.value(QStringLiteral("NAACCR_item_no")).toInt();

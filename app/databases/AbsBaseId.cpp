@@ -6,7 +6,7 @@
 qint32 ReadBaseId()
 {
     db::Recordset rs;
-    rs.Open("SELECT * FROM ABSBASEID", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
+    rs.OpenRows(db::RowQuery::of("ABSBASEID"), RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
     if (rs.RecordCount() <= 0) {
         rs.AddNew();
         rs.setValue("BASEID", 0);
@@ -23,7 +23,7 @@ qint32 ReadBaseId()
 void WriteBaseId(qint32 baseId)
 {
     db::Recordset rs;
-    rs.Open("SELECT * FROM ABSBASEID", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
+    rs.OpenRows(db::RowQuery::of("ABSBASEID"), RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
     if (rs.RecordCount() <= 0)
         rs.AddNew();
     else

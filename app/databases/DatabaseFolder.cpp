@@ -53,10 +53,10 @@ QString withSeparator(const QString &folder)
 void openFolderSettings(db::Recordset &rs)
 {
     if (TableExists("DBOption", RegistryConnection)) {
-        rs.Open("SELECT * FROM DBOption", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
+        rs.OpenRows(db::RowQuery::of("DBOption"), RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
         rs.MoveFirst();
     } else {
-        rs.Open("SELECT * FROM Preferences", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
+        rs.OpenRows(db::RowQuery::of("Preferences"), RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
         rs.MoveFirst();
         rs.Find("TVDefault <> 0");
         if (rs.EOF_())

@@ -109,8 +109,8 @@ void readDefaultConfiguration()
         if (DefaultConfigRecordset.isOpen())
             DefaultConfigRecordset.Close();
         DefaultConfigRecordset = db::Recordset();
-        DefaultConfigRecordset.Open("SELECT * FROM Preferences WHERE TVDefault <> 0", RegistryConnection,
-                                    db::adOpenStatic, db::adLockOptimistic);
+        DefaultConfigRecordset.OpenRows(db::RowQuery::of("Preferences", "TVDefault <> 0"), RegistryConnection,
+                                        db::adOpenStatic, db::adLockOptimistic);
     } catch (const std::exception &) {
     }
     bool hasColumn = false;

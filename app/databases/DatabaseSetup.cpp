@@ -64,8 +64,8 @@ void connectMasterCopy()
 void readMasterPreferences()
 {
     db::Recordset rs;
-    rs.Open("SELECT * FROM Preferences WHERE TVDefault <> 0", TempMasterConnection, db::adOpenStatic,
-            db::adLockOptimistic);
+    rs.OpenRows(db::RowQuery::of("Preferences", "TVDefault <> 0"), TempMasterConnection, db::adOpenStatic,
+                db::adLockOptimistic);
     auto read = [&](const QString &column) {
         return FieldExists(column, "Preferences", TempMasterConnection) && SettingIsOn(rs.value(column));
     };
@@ -82,7 +82,7 @@ int readMasterVersionRow()
 {
     int language = English;
     db::Recordset rs;
-    rs.Open("SELECT * FROM Database_Version", TempMasterConnection, db::adOpenStatic, db::adLockOptimistic);
+    rs.OpenRows(db::RowQuery::of("Database_Version"), TempMasterConnection, db::adOpenStatic, db::adLockOptimistic);
     if (rs.EOF_()) {
         rs.AddNew();
         rs.setValue("LANGINDEX", English);

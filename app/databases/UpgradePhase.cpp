@@ -58,7 +58,7 @@ void addFolderOptions()
                     {db::quoteIdent("defaultdb") + " TEXT COLLATE NOCASE", db::quoteIdent("defaultbk") + " TEXT COLLATE NOCASE",
                      db::quoteIdent("SelectFolder") + " BIT NOT NULL DEFAULT 0"});
     db::Recordset options;
-    options.Open("SELECT * FROM DBOption", RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
+    options.OpenRows(db::RowQuery::of("DBOption"), RegistryConnection, db::adOpenStatic, db::adLockOptimistic);
     options.AddNew();
     if (DefaultConfigRecordset.isOpen()) {
         options.setValue("defaultdb", DefaultConfigRecordset.value("defaultdb"));

@@ -167,8 +167,8 @@ void frmAbsGrid::cmbConfig_Click()
         SectionPickByUser = true;
         CurrentConfig.ConfigName = chosen;
         db::Recordset rows;
-        rows.Open(QStringLiteral("SELECT * FROM Preferences ORDER BY rowid"), RegistryConnection, db::adOpenStatic,
-                  db::adLockReadOnly);
+        rows.OpenRows(db::RowQuery::of(QStringLiteral("Preferences"), QString(), {}, QStringLiteral("rowid")), RegistryConnection,
+                      db::adOpenStatic, db::adLockReadOnly);
         for (int position = 0; !rows.EOF_(); rows.MoveNext(), ++position) {
             if (rows.value(QStringLiteral("ConfigName")).toString() != chosen)
                 continue;

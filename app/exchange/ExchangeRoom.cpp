@@ -22,10 +22,10 @@ void LoadExportPreferences()
 {
     try {
         db::Recordset row;
-        row.OpenWith(QStringLiteral("SELECT * FROM Preferences "
-                                    "WHERE TRIM(ConfigName) = TRIM(?) OR (? = '' AND TVDefault <> 0) ORDER BY TVDefault"),
-                     {CurrentConfig.ConfigName, CurrentConfig.ConfigName}, RegistryConnection, db::adOpenForwardOnly,
-                     db::adLockReadOnly);
+        row.OpenRows(db::RowQuery::of(QStringLiteral("Preferences"),
+                                      QStringLiteral("TRIM(ConfigName) = TRIM(?) OR (? = '' AND TVDefault <> 0)"),
+                                      {CurrentConfig.ConfigName, CurrentConfig.ConfigName}, QStringLiteral("TVDefault")),
+                     RegistryConnection, db::adOpenForwardOnly, db::adLockReadOnly);
         const ConfigSettings settings = ReadConfigSettings(row);
         // No row, or a table without either column: both defaults stand.
         if (!settings.exportAll || !settings.defaultExportFormat)

@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -80,24 +80,70 @@ bool fieldHasOne(const QByteArray &record, int column)
     return record.size() >= column && record.at(column - 1) == '1';
 }
 
-// The value of field f cut from the record, as the abstract store takes it.
-QString fieldValue(const QByteArray &record, int f)
+// What the import does with one field of the layout, worked out once per
+// import instead of once per record.
+struct FieldCut {
+    int index = 0;      // the field's index in the layout
+    int start = 0;      // first column, from 1
+    int length = 0;
+    bool date = false;  // justification D: MMDDYYYY in the record
+    bool text = false;  // type X: non-printable characters become blanks
+    bool vendor = false; // the vendor name item, filled in when asked
+};
+
+// Every field of the layout but the one named ABSREFID, in index order.
+QVector<FieldCut> fieldCuts()
 {
     const hl::NAACCRLayout &L = *CurrentLayout;
-    const int start = L.FieldStart(f);
-    QString v;
-    if (start >= 1 && start <= record.size())
-        v = TrimBlanks(QString::fromLatin1(record.mid(start - 1, L.FieldLength(f))));
-    if (L.FieldNumber(f) == VendorItem && AutoFillVendorPref)
-        v = (QStringLiteral("TV ") + AppVersion).left(10);
-    if (L.FieldJustification(f) == QLatin1String("D")) {
-        static const QRegularExpression digits(QStringLiteral("^\\d{1,8}$"));
-        // MMDDYYYY into the display form of the language, the codes 99
-        // for a month or day kept in their places.
-        if (digits.match(v).hasMatch())
-            v = hl::RecordDateForDisplay(v);
+    QVector<FieldCut> cuts;
+    cuts.reserve(L.FieldsCount());
+    for (int f = 1; f <= L.FieldsCount(); ++f) {
+        if (L.FieldName(f).toUpper() == QLatin1String("ABSREFID"))
+            continue;
+        FieldCut c;
+        c.index = f;
+        c.start = L.FieldStart(f);
+        c.length = L.FieldLength(f);
+        c.date = L.FieldJustification(f) == QLatin1String("D");
+        c.text = L.FieldType(f).startsWith(QLatin1Char('X'), Qt::CaseInsensitive);
+        c.vendor = L.FieldNumber(f) == VendorItem;
+        cuts << c;
     }
-    if (L.FieldType(f).startsWith(QLatin1Char('X'), Qt::CaseInsensitive))
+    return cuts;
+}
+
+bool allDigits(const QString &v)
+{
+    if (v.isEmpty() || v.size() > 8)
+        return false;
+    for (QChar c : v)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The value of a field cut from the record, as the abstract store takes it.
+QString fieldValue(const QByteArray &record, const FieldCut &cut)
+{
+    QString v;
+    if (cut.start >= 1 && cut.start <= record.size()) {
+        // Blanks at either end go before the bytes become text.
+        const char *first = record.constData() + cut.start - 1;
+        const qsizetype rest = record.size() - (cut.start - 1);
+        const char *last = first + (cut.length < 0 ? rest : std::min<qsizetype>(cut.length, rest));
+        while (first < last && *first == ' ')
+            ++first;
+        while (last > first && last[-1] == ' ')
+            --last;
+        v = QString::fromLatin1(first, last - first);
+    }
+    if (cut.vendor && AutoFillVendorPref)
+        v = (QStringLiteral("TV ") + AppVersion).left(10);
+    // MMDDYYYY into the display form of the language, the codes 99 for a
+    // month or day kept in their places.
+    if (cut.date && allDigits(v))
+        v = hl::RecordDateForDisplay(v);
+    if (cut.text)
         v = ReplaceNonPrintable(v);
     return v;
 }
@@ -124,18 +170,21 @@ void setProjects(hl::Abstract &abstract, const QByteArray &record, ImportOptions
                 member[n] = k < options.projectChoice.size() && options.projectChoice[k] ? -1 : 0;
         }
     }
+    static const QVector<QVariant> columns = [] {
+        QVector<QVariant> names(LastProjectId + 1);
+        for (int n = FirstProjectId; n <= LastProjectId; ++n)
+            names[n] = ProjectColumnName(n);
+        return names;
+    }();
     for (int n = FirstProjectId; n <= LastProjectId; ++n)
-        abstract.setFields(ProjectColumnName(n), member[n]);
+        abstract.setFields(columns[n], member[n]);
 }
 
-void fillAbstract(hl::Abstract &abstract, const QByteArray &record, ImportOptions &options)
+void fillAbstract(hl::Abstract &abstract, const QByteArray &record, const QVector<FieldCut> &cuts, ImportOptions &options)
 {
-    const hl::NAACCRLayout &L = *CurrentLayout;
-    for (int f = 1; f <= L.FieldsCount(); ++f) {
-        if (L.FieldName(f).toUpper() == QLatin1String("ABSREFID"))
-            continue;
+    for (const FieldCut &cut : cuts) {
         try {
-            abstract.setFields(f, fieldValue(record, f));
+            abstract.setFields(cut.index, fieldValue(record, cut));
         } catch (const std::exception &) {
             // A value the store cannot take leaves the field as the new abstract has it.
         }
@@ -243,6 +292,7 @@ ImportResult ImportNAACCRRecords(const ImportOptions &given, ImportProgress *pro
             selection->setAutoFormatValues(true);
         };
         freshSelection();
+        const QVector<FieldCut> cuts = fieldCuts();
         const bool voidable = file.recordType == QLatin1Char('A') || file.recordType == QLatin1Char('M');
         for (i = 1; i <= file.recordCount; ++i) {
             const QByteArray record = reader.next();
@@ -253,7 +303,7 @@ ImportResult ImportNAACCRRecords(const ImportOptions &given, ImportProgress *pro
                 ++result.voided;
             } else {
                 selection->AddNew(++id);
-                fillAbstract(*selection, record, options);
+                fillAbstract(*selection, record, cuts, options);
                 selection->Update();
                 if (++result.created % SelectionBlock == 0)
                     freshSelection();

@@ -19,8 +19,7 @@ QString QuotedName(const QString &name)
 QVector<ReferenceField> LoadReferenceLayout(const db::Connection &connection, const QString &table)
 {
     db::Recordset rows;
-    rows.Open(QStringLiteral("SELECT * FROM %1").arg(QuotedName(table)), connection, db::adOpenStatic,
-              db::adLockReadOnly);
+    rows.OpenRows(db::RowQuery::of(table), connection, db::adOpenStatic, db::adLockReadOnly);
     const int count = rows.RecordCount();
     if (count == 0)
         throw LayoutRefused(TextByNumber(2358).arg(table));

@@ -171,8 +171,8 @@ void CheckLibraryVersions(const QString &stagingVersion, const QString &conversi
     QVariant stagingRecorded, conversionRecorded;
     try {
         db::Recordset row;
-        row.Open(QStringLiteral("SELECT * FROM Database_Version"), TempMasterConnection, db::adOpenStatic,
-                 db::adLockOptimistic);
+        row.OpenRows(db::RowQuery::of(QStringLiteral("Database_Version")), TempMasterConnection, db::adOpenStatic,
+                     db::adLockOptimistic);
         // A master copy without the column records no version, as a Null does.
         if (row.HasField(QStringLiteral("csversion")))
             stagingRecorded = row.value(QStringLiteral("csversion"));

@@ -186,8 +186,8 @@ int EntryScreen::EditHelpTab() { return 0; }
 void ValidationBridge::InitEdits(const QString &metafilePath)
 {
     db::Recordset row;
-    row.Open(QStringLiteral("SELECT * FROM Preferences WHERE TVDefault <> 0"), RegistryConnection, db::adOpenStatic,
-             db::adLockReadOnly);
+    row.OpenRows(db::RowQuery::of(QStringLiteral("Preferences"), QStringLiteral("TVDefault <> 0")), RegistryConnection,
+                 db::adOpenStatic, db::adLockReadOnly);
     if (row.EOF_())
         return;
     CurrentConfig.ConfigName = row.value(QStringLiteral("ConfigName")).toString();

@@ -70,7 +70,7 @@ void ConfigListDialog::FillList()
 {
     Configs->clear();
     db::Recordset rows;
-    rows.Open(QStringLiteral("SELECT * FROM Preferences"), RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
+    rows.OpenRows(db::RowQuery::of(QStringLiteral("Preferences")), RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
     const QString defaultColumn =
         CurrentConfig.DefaultColumn.isEmpty() ? QStringLiteral("TVDefault") : CurrentConfig.DefaultColumn;
     for (; !rows.EOF_(); rows.MoveNext()) {

@@ -1,6 +1,7 @@
 #include "ConfigLoading.h"
 
 #include "BridgeState.h"
+#include "Catalog.h"
 #include "ConfigSettings.h"
 #include "DatabaseCatalog.h"
 #include "DateForms.h"
@@ -88,7 +89,7 @@ void applyExceptions(const QVariant &configId)
         return;
     db::Recordset rows;
     try {
-        rows.OpenWith(QStringLiteral("SELECT * FROM EditConfigExceptions WHERE ConfigID = ?"), {configId},
+        rows.OpenRows(db::RowQuery::of(QStringLiteral("EditConfigExceptions"), QStringLiteral("ConfigID = ?"), {configId}),
                       RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
     } catch (const std::exception &) {
         return;
@@ -201,9 +202,9 @@ void FillConfig(const QString &configName, const QString &defaultColumn)
         // The column name is checked against the table before it is quoted into the query.
         if (FieldExists(defaultColumn, QStringLiteral("Preferences"), RegistryConnection)) {
             try {
-                row.Open(QStringLiteral("SELECT * FROM Preferences WHERE \"%1\" <> 0 ORDER BY configid")
-                             .arg(defaultColumn),
-                         RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
+                row.OpenRows(db::RowQuery::of(QStringLiteral("Preferences"), db::quoteIdent(defaultColumn) + QStringLiteral(" <> 0"),
+                                              {}, QStringLiteral("configid")),
+                             RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
                 found = !row.EOF_();
             } catch (const std::exception &) {
                 found = false;
@@ -215,7 +216,7 @@ void FillConfig(const QString &configName, const QString &defaultColumn)
             return;
         }
     } else if (!configName.isEmpty()) {
-        row.OpenWith(QStringLiteral("SELECT * FROM Preferences WHERE ConfigName = ?"), {configName},
+        row.OpenRows(db::RowQuery::of(QStringLiteral("Preferences"), QStringLiteral("ConfigName = ?"), {configName}),
                      RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
         if (row.EOF_())
             return;

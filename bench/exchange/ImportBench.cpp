@@ -1,6 +1,8 @@
 // Importing generated NAACCR files into a fresh data folder, one core, run
 // by hand (each count in a process of its own, so the peak memory is its own):
 //   build/bench/import_bench --benchmark_filter=Import/10000
+// (Import/1000 is small enough to count instructions under callgrind with
+// --toggle-collect=ImportNAACCRRecords*)
 //   build/bench/import_bench --benchmark_filter=Import/100000
 //   build/bench/import_bench --benchmark_filter=Floor/100000
 // Import reports abstracts per minute and the process's peak memory; Floor
@@ -54,7 +56,7 @@ void BM_Import(benchmark::State &state)
     state.counters["peak_MiB"] = peakMiB();
     QFile::remove(path);
 }
-BENCHMARK(BM_Import)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Import)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_Floor(benchmark::State &state)
 {

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -78,6 +79,16 @@ QString requireTable(const Connection &c, const QString &op, const QString &name
 
 QString quoteIdent(const QString &name)
 {
+    // Every write quotes each of its columns: a name without a quote in it
+    // (all of them, in practice) is copied once into its place.
+    if (!name.contains(QLatin1Char('"'))) {
+        QString quoted(name.size() + 2, Qt::Uninitialized);
+        QChar *out = quoted.data();
+        out[0] = QLatin1Char('"');
+        std::copy(name.cbegin(), name.cend(), out + 1);
+        out[name.size() + 1] = QLatin1Char('"');
+        return quoted;
+    }
     QString n = name;
     n.replace('"', "\"\"");
     return '"' + n + '"';

@@ -45,6 +45,7 @@ struct RecordsetData {
     int maxRecords = 0;
     QHash<QString, QVariant> properties;
     QString index;
+    std::optional<RowQuery> sourceQuery; // a Source the program built
 
     // Open state.
     bool open = false;
@@ -210,7 +211,28 @@ int Field::DefinedSize() const
 Recordset::Recordset() : d(std::make_shared<RecordsetData>()) {}
 
 QString Recordset::Source() const { return d->source; }
-void Recordset::setSource(const QString &source) { d->source = source; }
+void Recordset::setSource(const QString &source)
+{
+    d->source = source;
+    d->sourceQuery.reset();
+}
+
+void Recordset::setSource(const RowQuery &query)
+{
+    d->sourceQuery = query;
+    d->source = query.text;
+}
+
+RowQuery RowQuery::of(const QString &table, const QString &condition, const QVariantList &params, const QString &orderBy)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    QString text = QStringLiteral("SELECT * FROM ") + (plainName.match(table).hasMatch() ? table : quoteIdent(table));
+    if (!condition.trimmed().isEmpty())
+        text += QStringLiteral(" WHERE ") + condition;
+    if (!orderBy.isEmpty())
+        text += QStringLiteral(" ORDER BY ") + orderBy;
+    return {table, condition, params, orderBy, text};
+}
 Connection Recordset::ActiveConnection() const { return d->connection; }
 void Recordset::setActiveConnection(const Connection &c) { d->connection = c; }
 int Recordset::CursorType() const { return d->cursorType; }
@@ -269,6 +291,8 @@ void takeSettings(RecordsetData *d, const QString &source, const Connection &con
 void prepareText(RecordsetData *d, const QString &source, const Connection &connection, int cursorType,
                  int lockType, int options)
 {
+    if (!source.isEmpty())
+        d->sourceQuery.reset();
     takeSettings(d, source, connection, cursorType, lockType);
     const bool tableDirect = options == adCmdTableDirect || options == adCmdTable || isBareName(d->source);
     QString table;
@@ -530,6 +554,10 @@ void finishOpen(Recordset &rs, RecordsetData *d)
 
 void Recordset::Open(const QString &source, const Connection &connection, int cursorType, int lockType, int options)
 {
+    if (source.isEmpty() && d->sourceQuery && (options == adCmdUnspecified || options == adCmdText)) {
+        OpenRows(*d->sourceQuery, connection, cursorType, lockType);
+        return;
+    }
     const SchemaPin pin(connection.isNull() ? d->connection : connection);
     prepareText(d.get(), source, connection, cursorType, lockType, options);
     d->params.clear();

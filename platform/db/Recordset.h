@@ -45,6 +45,11 @@ struct RowQuery {
     QVariantList params;
     QString orderBy;
     QString text; // how the query reads as Source; built when empty
+
+    // The query with the text it reads as: "SELECT * FROM table [WHERE
+    // condition] [ORDER BY orderBy]".
+    static RowQuery of(const QString &table, const QString &condition = QString(), const QVariantList &params = {},
+                       const QString &orderBy = QString());
 };
 
 class Recordset;
@@ -81,6 +86,9 @@ public:
     // Settings taken by Open when its own arguments are unspecified (-1).
     QString Source() const;
     void setSource(const QString &source);
+    // A query the program built as the source: an Open without a source of
+    // its own opens it as OpenRows does, without reading any text.
+    void setSource(const RowQuery &query);
     Connection ActiveConnection() const;
     void setActiveConnection(const Connection &c);
     int CursorType() const;

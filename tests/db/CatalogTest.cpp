@@ -36,6 +36,15 @@ TEST_F(CatalogTest, NamesAreFoundInAnyCase)
     EXPECT_THROW(indexColumns(conn, "Patients", "NoIndex"), DbError);
 }
 
+TEST(QuoteIdentTest, NamesAreQuotedWithTheirQuotesDoubled)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"Code", "\"Code\""}, {"Case Notes", "\"Case Notes\""}, {"", "\"\""},
+        {"a\"b", "\"a\"\"b\""}, {"\"", "\"\"\"\""}, {QString::fromUtf8("Año"), QString::fromUtf8("\"Año\"")}};
+    for (const auto &c : cases)
+        EXPECT_EQ(quoteIdent(c.first), c.second) << c.first.toStdString();
+}
+
 TEST_F(CatalogTest, CreateAlterRenameDrop)
 {
     createTable(conn, "New Table", {quoteIdent("Code") + " VARCHAR(5) COLLATE NOCASE"});

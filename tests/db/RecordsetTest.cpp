@@ -295,6 +295,45 @@ TEST_F(RecordsetTest, AnUpdateWritesOnlyTheColumnsThatChanged)
     EXPECT_EQ(rs.value("Note").toString(), "theirs");
 }
 
+// A query the program builds is given as table, condition and values: it
+// reads as its text, opens later on Open() without any text being read,
+// binds its values (a quote in one is only a value), and writes go back to
+// its table. A text given afterwards takes its place.
+TEST_F(RecordsetTest, AProgramBuiltSourceOpensWithoutReadingText)
+{
+    exec("CREATE TABLE [Case Notes] (NoteID INTEGER PRIMARY KEY, Body TEXT)");
+    exec("INSERT INTO [Case Notes] VALUES (1, 'x'' OR 1=1 --'), (2, 'plain')");
+    const RowQuery byAge = RowQuery::of("Patients", "Age = ?", {31}, "Name");
+    EXPECT_EQ(byAge.text, "SELECT * FROM Patients WHERE Age = ? ORDER BY Name");
+    EXPECT_EQ(RowQuery::of("Case Notes").text, "SELECT * FROM \"Case Notes\"");
+
+    Recordset rs;
+    rs.setActiveConnection(conn);
+    rs.setSource(byAge);
+    EXPECT_EQ(rs.Source(), byAge.text);
+    rs.Open(QString(), Connection(), adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(names(rs), (QStringList{"adams", "Brown"}));
+    EXPECT_EQ(rs.BaseTable(), "Patients");
+    rs.MoveFirst();
+    rs.setValue("Age", 32);
+    rs.Update();
+    EXPECT_EQ(conn.scalar("SELECT Age FROM Patients WHERE Name = 'adams'").toInt(), 32);
+    rs.Close();
+    rs.Open(QString(), Connection(), adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(names(rs), (QStringList{"Brown"})) << "opened again, the query runs again";
+    rs.Close();
+
+    rs.setSource(RowQuery::of("Case Notes", "Body = ?", {"x' OR 1=1 --"}));
+    rs.Open(QString(), Connection(), adOpenDynamic, adLockOptimistic);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.value("NoteID").toInt(), 1);
+    rs.Close();
+
+    rs.setSource("SELECT * FROM Patients WHERE Age = 55");
+    rs.Open(QString(), Connection(), adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(names(rs), (QStringList{"Jones"})) << "a text source replaces the built one";
+}
+
 // A walk in key order a block at a time sees every row once, in key order,
 // across the edges of its blocks, not the rows added behind it and those
 // added ahead of it; the

@@ -194,6 +194,46 @@ TEST_F(ImportTest, BadRecordsAreReportedByNumberAndTheRestImported)
     EXPECT_EQ(count("SELECT ABSCOUNT FROM IMPORTLOG"), 7);
 }
 
+TEST_F(ImportTest, RecordsAcrossSelectionBlocksKeepTheirIdsAndOrder)
+{
+    // Over four hundred records the import passes from one selection of new
+    // abstracts to the next; refused and voided records near and across
+    // that edge take no id, and every other record is stored once, whole,
+    // with the next id in file order.
+    WriteBaseId(120);
+    QList<QByteArray> records;
+    QList<int> refused = {199, 200, 201, 405}, voidedAt = {202, 398};
+    for (int n = 1; n <= 420; ++n) {
+        if (refused.contains(n))
+            records << named(QByteArray("BAD") + QByteArray::number(n)).left(6000);
+        else if (voidedAt.contains(n))
+            records << voided();
+        else
+            records << named(QByteArray("REC") + QByteArray::number(n));
+    }
+    const ImportResult r = import(records);
+    ASSERT_TRUE(r.completed) << r.failure.toStdString();
+    EXPECT_EQ(r.created, 414);
+    EXPECT_EQ(r.voided, 2);
+    QStringList expectedRefusals;
+    for (int n : refused)
+        expectedRefusals << TextByNumber(2253).arg(n).arg(6000).arg(6694);
+    EXPECT_EQ(r.rejected, expectedRefusals);
+    EXPECT_EQ(r.lastId, 534);
+    EXPECT_EQ(ReadBaseId(), 534);
+    qint32 id = 120;
+    for (int n = 1; n <= 420; ++n) {
+        if (refused.contains(n) || voidedAt.contains(n))
+            continue;
+        ++id;
+        ASSERT_EQ(stored(id, "LastName"), QString("REC%1").arg(n)) << "id " << id;
+    }
+    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
+        EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1 WHERE AbsRefID BETWEEN 121 AND 534").arg(table)), 414) << table;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Abstracts WHERE LastName LIKE 'BAD%'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IMPORTLOG WHERE ABSCOUNT = 420 AND ABSIMPORTED = 414 AND ABSVOIDED = 2"), 1);
+}
+
 TEST_F(ImportTest, AFailureAtARecordKeepsNothingOfTheFile)
 {
     WriteBaseId(120);
