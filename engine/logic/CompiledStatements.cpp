@@ -22,6 +22,13 @@ public:
             out_.statements_.push_back(s);
             out_.startAt_[std::size_t(i)] = int32_t(out_.statements_.size() - 1);
         }
+        // An if whose true branch is a compiled return runs it directly.
+        for (CompiledStatement& s : out_.statements_) {
+            if (s.kind != CompiledStatement::kIf) continue;
+            const int branch = after(s.last);
+            const int32_t k = branch >= 0 ? out_.startAt_[std::size_t(branch)] : -1;
+            if (k >= 0 && out_.statements_[std::size_t(k)].kind == CompiledStatement::kReturn) s.body = k;
+        }
     }
 
 private:

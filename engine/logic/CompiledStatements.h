@@ -37,6 +37,7 @@ struct CompiledStatement {
     CompiledExpression expression;  // the value, condition or assigned value
     int32_t last = -1;   // the token read last: ";" or the condition's ")"
     int32_t jump = -1;   // kIf: the token read after skipping the true branch
+    int32_t body = -1;   // kIf: its true branch when that is a compiled return (a statement index)
     int32_t skip = 0;    // kWhile: its skip count
     uint32_t start = 0;  // kWhile: its first byte, where each round starts again
     int32_t name = -1;   // kAssign: the variable's name; kDeclare: the first entry declared
@@ -55,6 +56,7 @@ public:
         const int32_t k = startAt_[std::size_t(token)];
         return k < 0 ? nullptr : &statements_[std::size_t(k)];
     }
+    const CompiledStatement& statement(int32_t index) const { return statements_[std::size_t(index)]; }
     const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
     const VariableEntry& declared(int32_t index) const { return declared_[std::size_t(index)]; }
     std::size_t count() const { return statements_.size(); }

@@ -22,11 +22,6 @@ struct AssignmentDepth {
 
 }  // namespace
 
-const CompiledStatement* Interpreter::compiledStatement() const {
-    if (logic_ == nullptr || reader_.decoded() != logic_) return nullptr;
-    return logic_->statements().at(reader_.nextIndex());
-}
-
 void Interpreter::runStatement(const CompiledStatement& statement, int32_t& status) {
     switch (statement.kind) {
     case CompiledStatement::kExpression:
@@ -83,6 +78,7 @@ void Interpreter::runAssign(const CompiledStatement& statement) {
 // leads (found when the logic loaded).
 int32_t Interpreter::runIf(const CompiledStatement& statement) {
     if (evalTree(statement.expression) != 0) {
+        if (statement.body >= 0 && callDepth_ == 1) return runReturnBranch(logic_->statements().statement(statement.body));
         reader_.readAt(statement.last);
         const int32_t status = interp_block(false);
         if (endOfEdit_) return status;
@@ -97,6 +93,18 @@ int32_t Interpreter::runIf(const CompiledStatement& statement) {
     if (statement.jumpIsElse) return interp_block(false);
     reader_.putBack();
     return 0;
+}
+
+// A true branch that is a return of the edit, as interp_block(false) runs
+// it: one block level more (kept, as the edit ends), the nesting checked.
+int32_t Interpreter::runReturnBranch(const CompiledStatement& statement) {
+    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
+        if (nesting_ >= kMaxNesting) errors_.fail(456, "interp_block");
+        ++level_;
+        returnValue_ = runReturn(statement);
+        endOfEdit_ = true;
+        return returnValue_;
+    });
 }
 
 // As exec_while: one round, then back to the while, which the block reads again.

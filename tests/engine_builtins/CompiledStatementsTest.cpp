@@ -155,15 +155,18 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
 }
 
 TEST_F(CompiledStatementsAgainstTokenPath, NestingPastTheInterpretersLimitFailsTheSameWay) {
-    // Blocks inside blocks up to and past the limit of 64.
+    // Blocks inside blocks up to and past the limit of 64, the innermost
+    // an assignment or a return (which an if runs directly).
     for (int depth : {30, 63, 64, 70}) {
-        std::string source = "int x; x = 0; ";
-        for (int i = 0; i < depth; ++i) source += "if (1) ";
-        source += "x = 7; return x;";
-        const std::string logic = metabuild::compileEdit(source, nullptr).logic;
-        ASSERT_FALSE(logic.empty()) << depth;
-        const Observed read = runWith(logic, Path::kTokens);
-        EXPECT_EQ(read, runWith(logic, Path::kStatements)) << depth;
-        EXPECT_EQ(depth < 64 ? 0 : 456, read.code) << depth;
+        for (const char* innermost : {"x = 7; return x;", "return 7;"}) {
+            std::string source = "int x; x = 0; ";
+            for (int i = 0; i < depth; ++i) source += "if (1) ";
+            source += innermost;
+            const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+            ASSERT_FALSE(logic.empty()) << depth;
+            const Observed read = runWith(logic, Path::kTokens);
+            EXPECT_EQ(read, runWith(logic, Path::kStatements)) << depth << innermost;
+            EXPECT_EQ(depth < 64 ? 0 : 456, read.code) << depth << innermost;
+        }
     }
 }
