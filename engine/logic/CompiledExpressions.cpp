@@ -53,13 +53,14 @@ public:
     void run() {
         const int count = int(logic_.tokenCount());
         out_.startAt_.assign(std::size_t(count), -1);
-        // An expression starts after a delimiter, brace, keyword, branch or
-        // comma, or where no token leads to it: never inside an operand.
+        // An expression starts after a delimiter, brace, keyword, branch,
+        // comma or assignment's "=" (the value a compiled statement assigns),
+        // or where no token leads to it: never inside an operand.
         std::vector<bool> inside(std::size_t(count), false);
         for (int i = 0; i < count; ++i) {
             const DecodedToken& t = logic_.token(i);
             const bool leads = t.type == kDelimiter || t.type == kBrace || t.type == kBranch ||
-                               t.type == kKeyword || (t.type == kOperator && t.first == ',');
+                               t.type == kKeyword || (t.type == kOperator && (t.first == ',' || t.first == '='));
             if (!leads && t.after >= 0 && t.after != i) inside[std::size_t(t.after)] = true;
         }
         for (int i = 0; i < count; ++i)

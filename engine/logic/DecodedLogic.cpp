@@ -122,7 +122,8 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
     return true;
 }
 
-DecodedLogic::DecodedLogic(const std::string& logic, bool compileExpressions) : bytes_(logic.c_str()) {
+DecodedLogic::DecodedLogic(const std::string& logic, bool compileExpressions, bool compileStatements)
+    : bytes_(logic.c_str()) {
     bytes_.push_back('\0');
     slots_.assign(bytes_.size(), -1);
     if (empty()) return;
@@ -145,7 +146,9 @@ DecodedLogic::DecodedLogic(const std::string& logic, bool compileExpressions) : 
     walk(bodyStart_);
     for (int k = 0; k < count; ++k) walk(std::size_t(functionOffsets_[std::size_t(k)]));
     linkTokens();
-    if (compileExpressions) compiled_.compile(*this);
+    if (!compileExpressions) return;
+    compiled_.compile(*this);
+    if (compileStatements) statements_.compile(*this);
 }
 
 // Each token learns the token read after it, so that reading on needs no

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CompiledExpressions.h"
+#include "CompiledStatements.h"
 
 namespace vetra {
 
@@ -45,8 +46,9 @@ public:
     static constexpr std::size_t kMaxDecoded = 0x7FFF;
 
     // `logic` is cut at its first NUL, which then ends it. Without
-    // `compileExpressions` every expression is read token by token.
-    explicit DecodedLogic(const std::string& logic, bool compileExpressions = true);
+    // `compileExpressions` every expression and statement is read token by
+    // token; without `compileStatements` every statement.
+    explicit DecodedLogic(const std::string& logic, bool compileExpressions = true, bool compileStatements = true);
 
     const std::string& bytes() const { return bytes_; }
     bool empty() const { return bytes_.size() <= 1; }
@@ -69,6 +71,8 @@ public:
     std::size_t tokenCount() const { return tokens_.size(); }
     // The expressions compiled from the decoded tokens.
     const CompiledExpressions& compiled() const { return compiled_; }
+    // The statements compiled from the decoded tokens and expressions.
+    const CompiledStatements& statements() const { return statements_; }
 
 private:
     void walk(std::size_t from);
@@ -83,6 +87,7 @@ private:
     std::vector<DecodedToken> tokens_;
     std::string pool_;
     CompiledExpressions compiled_;
+    CompiledStatements statements_;
 };
 
 }  // namespace vetra

@@ -56,12 +56,13 @@ int32_t Interpreter::eval_exp() {
     return value;
 }
 
+int32_t Interpreter::evalTree(const CompiledExpression& expression) {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    return evalNode(logic_->compiled(), expression.root);
+}
+
 int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
-    int32_t value = 0;
-    {
-        ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
-        value = evalNode(logic_->compiled(), expression.root);
-    }
+    const int32_t value = evalTree(expression);
     // The token that ended the expression, read and put back.
     reader_.readAt(expression.end);
     reader_.putBack();

@@ -86,6 +86,20 @@ int32_t Interpreter::interp_block(bool blockMode) {
         const uint32_t myLevel = ++level_;
         int32_t status = 0;
         do {
+            if (const CompiledStatement* statement = compiledStatement()) {
+                if (statement->kind == CompiledStatement::kReturn) {
+                    returnValue_ = runReturn(*statement);
+                    if (callDepth_ == 1) {
+                        endOfEdit_ = true;
+                        return returnValue_;
+                    }
+                    status = returnValue_;
+                    break;
+                }
+                runStatement(*statement, status);
+                if (endOfEdit_) return status;
+                continue;
+            }
             int8_t type = reader_.VRi_GetToken();
             const char c = reader_.code();
             if (type == kVariable || type == kFunction) {

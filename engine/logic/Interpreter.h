@@ -107,6 +107,20 @@ private:
     // Compiled expressions (Expressions.cpp): the value, with the reader left
     // as the token path leaves it.
     int32_t evalCompiled(const CompiledExpression& expression);
+    // The same without moving the reader (a compiled statement moves it).
+    int32_t evalTree(const CompiledExpression& expression);
+    // Compiled statements (Statements.cpp): the statement the block reads
+    // next, if compiled; each leaves the reader as the token path leaves it.
+    const CompiledStatement* compiledStatement() const {
+        if (logic_ == nullptr || reader_.decoded() != logic_) return nullptr;
+        return logic_->statements().at(reader_.nextIndex());
+    }
+    void runStatement(const CompiledStatement& statement, int32_t& status);
+    int32_t runReturn(const CompiledStatement& statement);
+    int32_t runReturnBranch(const CompiledStatement& statement);
+    int32_t runIf(const CompiledStatement& statement);
+    int32_t runWhile(const CompiledStatement& statement);
+    void runAssign(const CompiledStatement& statement);
     int32_t evalNode(const CompiledExpressions& compiled, int32_t node);
     bool isOperator(char text) const;
 

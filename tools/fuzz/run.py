@@ -21,10 +21,11 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TARGETS = ["fuzz_edit_dates", "fuzz_metafile", "fuzz_staging_card", "fuzz_naaccr_import", "fuzz_reference_import",
-           "fuzz_restore_archive"]
+           "fuzz_restore_archive", "fuzz_edit_logic"]
 # Inputs longer than these teach nothing more and slow every run down.
 MAX_LEN = {"fuzz_metafile": 40000, "fuzz_naaccr_import": 14000, "fuzz_reference_import": 2000,
-           "fuzz_staging_card": 64, "fuzz_edit_dates": 400, "fuzz_restore_archive": 240000}
+           "fuzz_staging_card": 64, "fuzz_edit_dates": 400, "fuzz_restore_archive": 240000,
+           "fuzz_edit_logic": 600}
 
 
 # Targets whose leak reports must reach past a system library built without

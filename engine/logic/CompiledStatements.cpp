@@ -1,0 +1,151 @@
+#include "CompiledStatements.h"
+
+#include "DecodedLogic.h"
+#include "TokenTable.h"
+
+namespace vetra {
+
+// Each rule below follows what the interpreter reads for that statement, and
+// refuses (leaves to the token path) wherever the tokens are not exactly
+// those the statement's reading expects.
+class StatementCompiler {
+public:
+    StatementCompiler(const DecodedLogic& logic, CompiledStatements& out)
+        : logic_(logic), expressions_(logic.compiled()), out_(out) {}
+
+    void run() {
+        const int count = int(logic_.tokenCount());
+        out_.startAt_.assign(std::size_t(count), -1);
+        for (int i = 0; i < count; ++i) {
+            CompiledStatement s;
+            if (!statementAt(i, s)) continue;
+            out_.statements_.push_back(s);
+            out_.startAt_[std::size_t(i)] = int32_t(out_.statements_.size() - 1);
+        }
+        // An if whose true branch is a compiled return runs it directly.
+        for (CompiledStatement& s : out_.statements_) {
+            if (s.kind != CompiledStatement::kIf) continue;
+            const int branch = after(s.last);
+            const int32_t k = branch >= 0 ? out_.startAt_[std::size_t(branch)] : -1;
+            if (k >= 0 && out_.statements_[std::size_t(k)].kind == CompiledStatement::kReturn) s.body = k;
+        }
+    }
+
+private:
+    const DecodedToken& tok(int i) const { return logic_.token(i); }
+    bool is(int i, int8_t type, char c) const {
+        const DecodedToken& t = tok(i);
+        return t.type == type && t.textLength > 0 && t.first == c;
+    }
+    // The token read after token i; -1 where the decoding stopped.
+    int after(int i) const {
+        const int next = tok(i).after;
+        return next == i ? -1 : next;
+    }
+    // The compiled expression eval_exp finds at token i, if any.
+    bool expressionAt(int i, CompiledExpression& e) const {
+        const CompiledExpression* compiled = i >= 0 ? expressions_.at(i) : nullptr;
+        if (compiled == nullptr) return false;
+        e = *compiled;
+        return true;
+    }
+
+    bool statementAt(int i, CompiledStatement& s) {
+        const DecodedToken& t = tok(i);
+        if (t.type == kBranch && t.code == code::kIf) return ifAt(i, s);
+        if (t.type == kBranch && t.code == code::kWhile) {
+            s.kind = CompiledStatement::kWhile;
+            s.skip = t.skip;
+            s.start = t.start;
+            return expressionAt(after(i), s.expression);
+        }
+        if (t.type == kKeyword && t.code == code::kReturn) {
+            s.kind = CompiledStatement::kReturn;
+            return expressionAt(after(i), s.expression);
+        }
+        if (t.type == kKeyword && (t.code == code::kChar || t.code == code::kInt)) return declarationAt(i, s);
+        if (t.type == kVariable) {
+            const int next = after(i);
+            if (next >= 0 && is(next, kOperator, '=')) return assignmentAt(i, next, s);
+        }
+        if (t.type == kVariable || t.type == kFunction) {
+            // The statement's expression, then its ";".
+            s.kind = CompiledStatement::kExpression;
+            if (!expressionAt(i, s.expression) || !is(s.expression.end, kDelimiter, ';')) return false;
+            s.last = s.expression.end;
+            return true;
+        }
+        return false;
+    }
+
+    // if ( condition ) ...: the condition compiled and ended by ")", and the
+    // skip count leading to a decoded token inside the logic.
+    bool ifAt(int i, CompiledStatement& s) {
+        s.kind = CompiledStatement::kIf;
+        const int open = after(i);
+        if (open < 0 || !is(open, kDelimiter, '(')) return false;
+        if (!expressionAt(after(open), s.expression)) return false;
+        const int close = s.expression.end;
+        if (!is(close, kDelimiter, ')')) return false;
+        s.last = close;
+        const std::size_t target = std::size_t(tok(close).next) + std::size_t(tok(i).skip);
+        if (target >= logic_.bytes().size()) return false;
+        const DecodedToken* jump = logic_.tokenAt(target);
+        if (jump == nullptr) return false;
+        s.jump = logic_.indexOf(*jump);
+        s.jumpIsElse = jump->type == kBranch && jump->code == code::kElse;
+        return true;
+    }
+
+    // int or char, then names, each perhaps after "*", separated by "," and
+    // ended by ";" (an array is left to the token path).
+    bool declarationAt(int i, CompiledStatement& s) {
+        s.kind = CompiledStatement::kDeclare;
+        const int32_t base = tok(i).code == code::kChar ? vartype::kChar : vartype::kInt;
+        const int32_t first = int32_t(out_.declared_.size());
+        int pos = i;
+        for (;;) {
+            VariableEntry entry;
+            entry.type = base;
+            entry.size = base == vartype::kChar ? 1 : 0;
+            pos = after(pos);
+            if (pos >= 0 && is(pos, kOperator, '*')) {
+                entry.type |= vartype::kPointer;
+                pos = after(pos);
+            }
+            if (pos < 0 || tok(pos).type != kVariable) break;
+            entry.name.assign(logic_.text(tok(pos)), tok(pos).textLength);
+            pos = after(pos);
+            if (pos < 0) break;
+            out_.declared_.push_back(entry);
+            if (is(pos, kOperator, ',')) continue;
+            if (!is(pos, kDelimiter, ';')) break;
+            s.name = first;
+            s.count = int32_t(out_.declared_.size()) - first;
+            s.last = pos;
+            return true;
+        }
+        out_.declared_.resize(std::size_t(first));
+        return false;
+    }
+
+    // name = expression; with the expression compiled.
+    bool assignmentAt(int i, int equals, CompiledStatement& s) {
+        s.kind = CompiledStatement::kAssign;
+        if (!expressionAt(after(equals), s.expression) || !is(s.expression.end, kDelimiter, ';')) return false;
+        s.last = s.expression.end;
+        s.name = int32_t(out_.names_.size());
+        out_.names_.emplace_back(logic_.text(tok(i)), tok(i).textLength);
+        return true;
+    }
+
+    const DecodedLogic& logic_;
+    const CompiledExpressions& expressions_;
+    CompiledStatements& out_;
+};
+
+void CompiledStatements::compile(const DecodedLogic& logic) {
+    StatementCompiler(logic, *this).run();
+}
+
+}  // namespace vetra

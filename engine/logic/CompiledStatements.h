@@ -1,0 +1,72 @@
+// The statements of one edit's logic compiled when the logic is decoded: for
+// each token where a statement can start, what the statement does without
+// reading its tokens again — the compiled expression it evaluates, the
+// variable it assigns or the variables it declares, the token it ends on and,
+// for an if, the token its skip count leads to. The interpreter runs a
+// compiled statement where its block reads one and leaves the token reader
+// exactly where reading the tokens leaves it. Only what the compiler fully
+// understands is compiled: any other statement (for, do, a stray else,
+// braces, arrays, calls of user functions, expressions left to the token
+// path, a skip count leading outside the decoded tokens, malformed token
+// sequences) is read token by token as before, so its results and failure
+// codes stay those of the token reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CompiledExpressions.h"
+#include "LocalTable.h"
+
+namespace vetra {
+
+class DecodedLogic;
+
+struct CompiledStatement {
+    enum Kind : uint8_t {
+        kExpression,  // an expression and its ";"
+        kAssign,      // variable = expression;
+        kReturn,      // return expression
+        kIf,          // if (expression) ...
+        kWhile,       // while expression ...
+        kDeclare,     // int or char, then names (a name may be a pointer)
+    };
+    Kind kind = kExpression;
+    bool jumpIsElse = false;        // kIf: the token its skip count leads to is an else
+    CompiledExpression expression;  // the value, condition or assigned value
+    int32_t last = -1;   // the token read last: ";" or the condition's ")"
+    int32_t jump = -1;   // kIf: the token read after skipping the true branch
+    int32_t body = -1;   // kIf: its true branch when that is a compiled return (a statement index)
+    int32_t skip = 0;    // kWhile: its skip count
+    uint32_t start = 0;  // kWhile: its first byte, where each round starts again
+    int32_t name = -1;   // kAssign: the variable's name; kDeclare: the first entry declared
+    int32_t count = 0;   // kDeclare: the entries declared
+};
+
+class CompiledStatements {
+public:
+    // Compiles every statement that starts at a decoded token of `logic`,
+    // whose expressions are compiled already.
+    void compile(const DecodedLogic& logic);
+
+    // The statement starting at a token, or nullptr when it has none.
+    const CompiledStatement* at(int token) const {
+        if (token < 0 || std::size_t(token) >= startAt_.size()) return nullptr;
+        const int32_t k = startAt_[std::size_t(token)];
+        return k < 0 ? nullptr : &statements_[std::size_t(k)];
+    }
+    const CompiledStatement& statement(int32_t index) const { return statements_[std::size_t(index)]; }
+    const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
+    const VariableEntry& declared(int32_t index) const { return declared_[std::size_t(index)]; }
+    std::size_t count() const { return statements_.size(); }
+
+private:
+    friend class StatementCompiler;
+    std::vector<int32_t> startAt_;  // per token: its statement, -1 none
+    std::vector<CompiledStatement> statements_;
+    std::vector<std::string> names_;
+    std::vector<VariableEntry> declared_;
+};
+
+}  // namespace vetra

@@ -1,0 +1,125 @@
+// Statements compiled when the logic loaded, run as interp_block and its
+// statement routines run them from the tokens: the same values, variables,
+// memory levels and failures in the same order, and the token reader left
+// on the token reading would leave it on.
+#include "Interpreter.h"
+
+namespace vetra {
+
+namespace {
+
+// The depth of eval_assign, which an assignment's reading enters first.
+struct AssignmentDepth {
+    int& depth;
+    AssignmentDepth(int& d, int limit, EngineErrors& errors) : depth(d) {
+        if (++depth > limit) {
+            --depth;
+            errors.fail(456, "interp_block");
+        }
+    }
+    ~AssignmentDepth() { --depth; }
+};
+
+}  // namespace
+
+void Interpreter::runStatement(const CompiledStatement& statement, int32_t& status) {
+    switch (statement.kind) {
+    case CompiledStatement::kExpression:
+        evalTree(statement.expression);
+        break;
+    case CompiledStatement::kAssign:
+        runAssign(statement);
+        break;
+    case CompiledStatement::kDeclare:
+        guarded(errors_, 457, "decl_var", [&] {
+            for (int32_t k = 0; k < statement.count; ++k) VRi_LocalPush(logic_->statements().declared(statement.name + k));
+        });
+        break;
+    case CompiledStatement::kIf:
+        status = runIf(statement);
+        return;
+    case CompiledStatement::kWhile:
+        status = runWhile(statement);
+        return;
+    case CompiledStatement::kReturn:
+        status = runReturn(statement);
+        return;
+    }
+    // The ";" that ends it, read.
+    reader_.readAt(statement.last);
+}
+
+int32_t Interpreter::runReturn(const CompiledStatement& statement) {
+    const int32_t value = evalTree(statement.expression);
+    reader_.readAt(statement.expression.end);
+    reader_.putBack();
+    return value;
+}
+
+// As eval_assign over "name = value": a name no variable has fails as an
+// operand (2010); a char array or pointer takes the value in its first byte.
+void Interpreter::runAssign(const CompiledStatement& statement) {
+    AssignmentDepth depth(expressionDepth_, kMaxExpression, errors_);
+    const std::string& name = logic_->statements().name(statement.name);
+    if (VRi_FindVar(name, false) == nullptr) VRi_FindVar(name, true);
+    const int32_t value = evalTree(statement.expression);
+    VariableEntry* target = VRi_FindVar(name, true);
+    if (target->type == vartype::kCharArray || target->type == vartype::kCharPointer) {
+        unsigned char* cell = element(target->value, 0);
+        if (cell == nullptr) errors_.fail(454, "VRi_interpret");
+        *cell = static_cast<unsigned char>(value & 0xFF);
+    } else {
+        target->value = value;
+    }
+}
+
+// As exec_if: the true branch as a block of one statement, then an else
+// skipped by its own count; a false condition goes where the if's count
+// leads (found when the logic loaded).
+int32_t Interpreter::runIf(const CompiledStatement& statement) {
+    if (evalTree(statement.expression) != 0) {
+        if (statement.body >= 0 && callDepth_ == 1) return runReturnBranch(logic_->statements().statement(statement.body));
+        reader_.readAt(statement.last);
+        const int32_t status = interp_block(false);
+        if (endOfEdit_) return status;
+        reader_.VRi_GetToken();
+        if (reader_.type() == kBranch && reader_.code() == code::kElse)
+            reader_.skipForward(reader_.skipCount());
+        else
+            reader_.putBack();
+        return status;
+    }
+    reader_.readAt(statement.jump);
+    if (statement.jumpIsElse) return interp_block(false);
+    reader_.putBack();
+    return 0;
+}
+
+// A true branch that is a return of the edit, as interp_block(false) runs
+// it: one block level more (kept, as the edit ends), the nesting checked.
+int32_t Interpreter::runReturnBranch(const CompiledStatement& statement) {
+    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
+        if (nesting_ >= kMaxNesting) errors_.fail(456, "interp_block");
+        ++level_;
+        returnValue_ = runReturn(statement);
+        endOfEdit_ = true;
+        return returnValue_;
+    });
+}
+
+// As exec_while: one round, then back to the while, which the block reads again.
+int32_t Interpreter::runWhile(const CompiledStatement& statement) {
+    const int32_t condition = evalTree(statement.expression);
+    reader_.readAt(statement.expression.end);
+    reader_.putBack();
+    if (condition == 0) {
+        reader_.skipForward(statement.skip);
+        return 0;
+    }
+    const int32_t status = interp_block(false);
+    if (endOfEdit_) return status;
+    reader_.setPosition(statement.start);
+    return 0;
+}
+
+}  // namespace vetra

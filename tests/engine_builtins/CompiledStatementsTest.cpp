@@ -1,0 +1,172 @@
+// Statements compiled when the logic loads against the same logic read token
+// by token: every snippet, well-formed or malformed, and every cut and
+// damaged form of its encoding (skip counts and line feeds included) gives
+// the same result, failure code, text, messages and variables both ways.
+#include <sstream>
+
+#include "BuiltinTestSupport.h"
+
+#include "EditCompiler.h"
+#include "logic/DecodedLogic.h"
+
+using namespace builtintest;
+
+namespace {
+
+struct Observed {
+    int32_t result = 0;
+    int32_t code = 0;
+    bool endedByReturn = false;
+    std::string text;       // the text a result refers to, if any
+    std::string variables;  // each local: name, type, size and value
+    std::vector<std::string> messages;
+    bool operator==(const Observed& o) const {
+        return result == o.result && code == o.code && endedByReturn == o.endedByReturn && text == o.text &&
+               variables == o.variables && messages == o.messages;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Observed& r) {
+    out << "result " << r.result << " code " << r.code << " return " << r.endedByReturn << " text \"" << r.text
+        << "\" variables {" << r.variables << "} messages";
+    for (const std::string& m : r.messages) out << " [" << m << "]";
+    return out;
+}
+
+std::string printable(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) out += (c >= 32 && c < 127) ? std::string(1, c) : "\\x" + std::to_string(int(uint8_t(c)));
+    return out;
+}
+
+bool loops(const std::string& source) {
+    return source.find("while") != std::string::npos || source.find("for (") != std::string::npos;
+}
+
+}  // namespace
+
+class CompiledStatementsAgainstTokenPath : public BuiltinCalls {
+protected:
+    enum class Path { kTokens, kExpressions, kStatements };
+
+    // The logic on a fresh engine, read token by token, with its expressions
+    // compiled, or with its expressions and statements compiled.
+    Observed runWith(const std::string& logic, Path path, std::size_t* statements = nullptr) {
+        reopen();
+        put(20, "Smith");
+        vetra::DecodedLogic decoded(logic, path != Path::kTokens, path == Path::kStatements);
+        if (statements != nullptr) *statements = decoded.statements().count();
+        Observed r;
+        try {
+            r.result = mf->interpreter.VRi_interpret(decoded);
+            r.text = mf->interpreter.textOf(r.result).value_or("");
+            r.endedByReturn = mf->interpreter.endedByReturn();
+        } catch (const vetra::EngineFailure&) {
+            r.result = kFails;
+            r.code = mf->errors.last();
+        }
+        std::ostringstream variables;
+        vetra::LocalTable& locals = mf->interpreter.locals();
+        for (std::size_t i = 0; i < locals.count(); ++i) {
+            const vetra::VariableEntry& v = locals.at(i);
+            variables << v.name << ':' << v.type << ':' << v.size << ':' << v.value << ' ';
+        }
+        r.variables = variables.str();
+        for (int32_t i = 1; i <= mf->messages.VRi_MessageCount(); ++i) r.messages.push_back(mf->messages.text(i));
+        return r;
+    }
+
+    void expectSame(const std::string& logic, const std::string& note) {
+        const Observed tokens = runWith(logic, Path::kTokens);
+        EXPECT_EQ(tokens, runWith(logic, Path::kStatements)) << note << " logic " << printable(logic);
+        EXPECT_EQ(tokens, runWith(logic, Path::kExpressions)) << note << " logic " << printable(logic);
+    }
+};
+
+TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesAsTheTokenPath) {
+    struct Snippet {
+        const char* source;
+        int32_t result;  // the token path's, as a check of the snippet (kFails: fails)
+    };
+    const Snippet kSnippets[] = {
+        // if and else, skip counts, blocks, nesting, a dangling else.
+        {"if (1) return 2; return 3;", 2},
+        {"if (0) return 2; else return 4; return 3;", 4},
+        {"int x; x = 0; if (x == 0) { x = 5; x = x * 2; } else { x = 7; } return x;", 10},
+        {"int x, y; x = 3; y = 0; if (x > 2) if (x > 5) y = 1; else y = 2; else y = 3; return y;", 2},
+        {"int x; if (empty(#20)) x = 1; else if (lookup(#20, \"CODES.DBF.CODE\")) x = 2; else x = 3; return x;", 3},
+        {"int x; x = 1; if (x) x = 2; else x = 3; if (!x) x = 4; else x = x + 10; return x;", 12},
+        {"if (1) { if (0) { return 1; } else { return 2; } } return 3;", 2},
+        {"if (1) ; return 3;", 3},
+        {"if (strlen(#20) == 5) { set_error(7); return pass; } return fail;", 1},
+        // Assignments, declarations, expression statements.
+        {"char c; char *p; int a, *b; a = 'A'; c = a + 1; b = c; return c + b;", 132},
+        {"char s[4]; s = 66; return s[0];", 66},
+        {"char *p; p = 5; return p;", kFails},  // a char pointer takes the value in the byte it points at
+        {"int x; x = 1; { int x; x = 2; } return x;", 1},  // the "}" ends the edit
+        {"int x; x = 2; x; strlen(#20); x + 1; return x;", 2},
+        {"int a; a = strlen(left(#20, 3)) * 100 + inlist(#20, \"Jones,Smith\"); return a;", 301},
+        {"int x; x = 0; if (x = 1) return 5; return 6;", 5},
+        // Failures: unknown variables, division by zero, a missing value.
+        {"int x; x = y; return x;", kFails},
+        {"y = 3; return y;", kFails},
+        {"int x; x = 7 / 0; return x;", kFails},
+        {"if (x) return 1; return 2;", kFails},
+        {"if (1 / 0) return 1; return 2;", kFails},
+        {"return;", 0},
+        // Loops, compiled or read token by token around compiled bodies.
+        {"int i, n; i = 0; n = 0; while (i < 6) { n = n + i; i = i + 1; } return n;", 15},
+        {"int i; i = 0; while (i < 3) i = i + 1; return i;", 3},
+        {"int i; i = 0; if (1) while (i < 3) i = i + 1; return i;", 3},
+        {"int i; i = 9; while (i < 3) i = i + 1; return i;", 9},
+        {"int x; x = 3; while (x) { x = x - 1; if (x == 1) return 10; } return 0;", 10},
+        {"int x; for (x = 0; x < 3; x = x + 1) { x = x; } return x;", 3},
+        {"int x; x = 0; do { x = x + 1; } while (x < 4); return x;", 4},
+        // User functions: a return inside a function's if ends only that if.
+        {"return h(); function h() { if (1) return 5; return 9; }", 9},
+        {"int r; r = f(3); return r; function f(int n) { int k; k = n * 2; if (k > 4) return k + 1; return 0; }", 0},
+        {"int x; x = 1; f(); return x; function f() { int x; x = 5; return 0; }", 5},
+    };
+    std::size_t compiled = 0;
+    for (const Snippet& s : kSnippets) {
+        const std::string logic = metabuild::compileEdit(s.source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << s.source;
+        std::size_t statements = 0;
+        const Observed read = runWith(logic, Path::kTokens);
+        runWith(logic, Path::kStatements, &statements);
+        compiled += statements;
+        EXPECT_EQ(s.result, read.result) << s.source;
+        EXPECT_EQ(s.result == kFails, read.code != 0) << s.source;
+        expectSame(logic, s.source);
+        // Every cut of the encoding, and each byte in turn damaged into a
+        // delimiter, an operator, a line feed, a digit (which changes skip
+        // counts) or an else (not for loops, which damage could keep from ending).
+        if (loops(s.source)) continue;
+        for (std::size_t cut = 1; cut < logic.size(); ++cut) expectSame(logic.substr(0, cut), std::string("cut: ") + s.source);
+        for (std::size_t at = 1; at < logic.size(); ++at) {
+            for (char damage : {')', ';', '+', '\n', '9', 'A', '}'}) {
+                std::string damaged = logic;
+                damaged[at] = damage;
+                expectSame(damaged, std::string("damaged: ") + s.source);
+            }
+        }
+    }
+    EXPECT_GT(compiled, 60u);  // most statements of the table are compiled
+}
+
+TEST_F(CompiledStatementsAgainstTokenPath, NestingPastTheInterpretersLimitFailsTheSameWay) {
+    // Blocks inside blocks up to and past the limit of 64, the innermost
+    // an assignment or a return (which an if runs directly).
+    for (int depth : {30, 63, 64, 70}) {
+        for (const char* innermost : {"x = 7; return x;", "return 7;"}) {
+            std::string source = "int x; x = 0; ";
+            for (int i = 0; i < depth; ++i) source += "if (1) ";
+            source += innermost;
+            const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+            ASSERT_FALSE(logic.empty()) << depth;
+            const Observed read = runWith(logic, Path::kTokens);
+            EXPECT_EQ(read, runWith(logic, Path::kStatements)) << depth << innermost;
+            EXPECT_EQ(depth < 64 ? 0 : 456, read.code) << depth << innermost;
+        }
+    }
+}
