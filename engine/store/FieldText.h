@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     // an alternate layout); nullptr when there is none, which marks the
     // field status missing (2) when it is still 0.
     const char* VRi_FieldValueByNumber(int32_t local);
+    // The same answer, leaving the same flags and field text behind, but a
+    // field of at most kSharedText characters is read once while no record
+    // byte, field table or blank-month mode changes: the edits of a run that
+    // name the same field share one read. The answer stays valid until the
+    // next read of a field.
+    const char* VRi_SharedFieldValue(int32_t local);
+    static constexpr int32_t kSharedText = 79;
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
     const char* VRi_FldAccess(int32_t field);
@@ -40,7 +48,10 @@ public:
 
     // The field text itself: strcpy, strcat and fmtstr write here when their
     // destination is a field reference (the record does not change).
-    char* textBuffer() { return text_; }
+    char* textBuffer() {
+        settle();
+        return text_;
+    }
 
     char lastDateForm() const { return lastDateForm_; }
     int32_t dateBlank() const { return dateBlank_; }
@@ -84,6 +95,31 @@ private:
     };
     Memo* memoFor(int32_t field, const LayoutField& row);
     std::vector<Memo> memos_;
+
+    // One field's shared read: what VRi_FldAccess answered and left behind
+    // (the field text buffer's first imageLength bytes and the flags), with
+    // what it depends on.
+    struct Shared {
+        uint64_t generation = ~uint64_t(0);
+        uint64_t recordChanges = 0;
+        bool blankFirstMonthDigit = false;
+        bool missing = false;  // VRi_FldAccess answered nullptr
+        char form = ' ';
+        int32_t dateBlank = 0;
+        int32_t partFlag = 0;
+        int32_t imageLength = 0;
+        char image[kSharedText + 13] = {};
+    };
+    // The field text buffer holds the image of shared read pendingShared_
+    // (-1 none), copied there only when the buffer itself is used.
+    void settle() {
+        if (pendingShared_ < 0) return;
+        const Shared& s = shared_[std::size_t(pendingShared_)];
+        std::memcpy(text_, s.image, std::size_t(s.imageLength));
+        pendingShared_ = -1;
+    }
+    std::vector<Shared> shared_;  // by field row
+    int32_t pendingShared_ = -1;
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;
