@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "CompiledCalls.h"
 #include "Interpreter.h"
 #include "logic/TextNumber.h"
 
@@ -88,6 +89,9 @@ int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index
         return evalNode(compiled, node.left);
     }
     case ExpressionNode::kCall: {
+        // Arguments taken from the tree where the built-in has a compiled routine.
+        if (const BuiltinTable::CompiledHandler* handler = builtins_.compiled(node.value))
+            return (*handler)(*this, CompiledCall(*this, compiled, node));
         reader_.readAt(node.callToken);
         const int32_t value = builtins_.call(node.value, *this);
         // The built-ins compiled read their whole argument list, up to this token.
@@ -115,6 +119,16 @@ int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index
     if (right == 0) errors_.fail(454, "VRi_interpret");
     if (value == INT32_MIN && right == -1) return node.op == '/' ? INT32_MIN : 0;
     return node.op == '/' ? value / right : value % right;
+}
+
+int32_t Interpreter::evalArgument(int32_t root) {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    return evalNode(logic_->compiled(), root);
+}
+
+std::string_view Interpreter::fieldText(int32_t local) const {
+    const char* value = hooks_.fieldValue ? hooks_.fieldValue(local) : nullptr;
+    return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
 }
 
 void Interpreter::eval_assign(int32_t& value) {

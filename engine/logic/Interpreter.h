@@ -74,6 +74,13 @@ public:
     int32_t newText(std::string_view text, int32_t kind);
     uint32_t memoryLevel() const { return level_; }
 
+    // For calls compiled when the logic loaded (CompiledCalls.h): the logic
+    // being run, a field's text as a field reference reads it (valid until
+    // the next field read) and an argument's tree evaluated as eval_exp does.
+    const DecodedLogic* runningLogic() const { return logic_; }
+    std::string_view fieldText(int32_t local) const;
+    int32_t evalArgument(int32_t root);
+
     int32_t messageOverride = 0;
     int32_t returnValue() const { return returnValue_; }
     bool endedByReturn() const { return endOfEdit_; }
