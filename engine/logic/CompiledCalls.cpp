@@ -20,7 +20,14 @@ std::string_view CompiledCall::text(int i, std::string& room) const {
         const DecodedToken& token = logic.token(a.token);
         return std::string_view(logic.text(token), token.textLength);
     }
-    case CallArgument::kField: room.assign(in_.fieldText(a.value)); break;
+    case CallArgument::kField: {
+        // A shared read's text stays while the call runs; any other is copied.
+        bool stable = false;
+        const std::string_view field = in_.fieldText(a.value, stable);
+        if (stable) return field;
+        room.assign(field);
+        break;
+    }
     case CallArgument::kExpression: in_.textInto(in_.evalArgument(a.value), room); break;
     }
     return room;
@@ -34,7 +41,10 @@ int32_t CompiledCall::date(int i) const {
         std::string unused;
         return dateFromLiteral(text(i, unused));
     }
-    if (a.kind == CallArgument::kField) return leadingInteger(in_.fieldText(a.value));
+    if (a.kind == CallArgument::kField) {
+        bool stable = false;
+        return leadingInteger(in_.fieldText(a.value, stable));
+    }
     // A char array or pointer standing alone is the address of a date text.
     const bool lone = compiled_.node(a.value).kind == ExpressionNode::kVariable;
     const bool characters = lone && frame::namesCharacters(in_, compiled_.name(compiled_.node(a.value).value));

@@ -29,7 +29,8 @@ public:
     bool isLiteral(int i) const { return at(i).kind == CallArgument::kLiteral; }
     // A text argument as the built-in reads it: a literal's text, a field's
     // text or the text an expression's value refers to ("" when none). A
-    // literal's text is the logic's own; the others are put into `room`.
+    // literal's text is the logic's own and a shared field read's the read's
+    // own; the others are put into `room`.
     std::string_view text(int i, std::string& room) const;
     // An expression argument's value.
     int32_t number(int i) const;

@@ -8,6 +8,7 @@
 #include "CompiledCalls.h"
 #include "Interpreter.h"
 #include "logic/TextNumber.h"
+#include "store/FieldText.h"
 
 namespace vetra {
 
@@ -126,7 +127,9 @@ int32_t Interpreter::evalArgument(int32_t root) {
     return evalNode(logic_->compiled(), root);
 }
 
-std::string_view Interpreter::fieldText(int32_t local) const {
+std::string_view Interpreter::fieldText(int32_t local, bool& stable) const {
+    if (sharedFields_ != nullptr) return sharedFields_->sharedText(local, stable);
+    stable = false;
     const char* value = hooks_.fieldValue ? hooks_.fieldValue(local) : nullptr;
     return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
 }

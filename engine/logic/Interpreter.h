@@ -22,6 +22,8 @@
 
 namespace vetra {
 
+class FieldText;
+
 class Interpreter {
 public:
     static constexpr int kMaxFunctions = 26;
@@ -78,8 +80,12 @@ public:
     // being run, a field's text as a field reference reads it (valid until
     // the next field read) and an argument's tree evaluated as eval_exp does.
     const DecodedLogic* runningLogic() const { return logic_; }
-    std::string_view fieldText(int32_t local) const;
+    // `stable`: the text stays until a record or the field table changes.
+    std::string_view fieldText(int32_t local, bool& stable) const;
     int32_t evalArgument(int32_t root);
+    // Field texts for compiled calls taken straight from the shared reads
+    // (the same answer as the field value hook, without the hook).
+    void shareFieldReads(FieldText* fields) { sharedFields_ = fields; }
 
     int32_t messageOverride = 0;
     int32_t returnValue() const { return returnValue_; }
@@ -121,6 +127,7 @@ private:
     MemoryTable& memory_;
     int32_t& tableOpenMode_;
     Hooks hooks_;
+    FieldText* sharedFields_ = nullptr;
     TokenReader reader_;
     BuiltinTable builtins_;
     LocalTable locals_;

@@ -232,14 +232,8 @@ const char* FieldText::VRi_SharedFieldValue(int32_t local) {
     Shared& s = shared_[std::size_t(field)];
     const uint64_t generation = layouts_.generation(), changes = layouts_.recordChanges();
     if (s.generation == generation && s.recordChanges == changes && s.blankFirstMonthDigit == blankFirstMonthDigit_) {
-        // Left behind as VRi_FldAccess leaves it.
-        dateBlank_ = s.dateBlank;
-        lastDateForm_ = s.form;
-        if (s.partFlag != 0) datePartFlag_ = s.partFlag;
-        if (s.missing) {
-            if (fieldStatus_ == 0) fieldStatus_ = 2;
-            return nullptr;
-        }
+        replay(s);
+        if (s.missing) return nullptr;
         pendingShared_ = int32_t(field);
         return s.image;
     }
@@ -274,7 +268,8 @@ const char* FieldText::VRi_SharedFieldValue(int32_t local) {
     if (memo) written = std::max(written, sizeof(Memo::text));
     s.imageLength = int32_t(written);
     std::memcpy(s.image, text_, std::size_t(s.imageLength));
-    return text_;
+    s.textLength = int32_t(strnlen(s.image, std::size_t(kSharedText)));
+    return s.image;
 }
 
 const char* FieldText::VRi_FldAccess(int32_t field) {

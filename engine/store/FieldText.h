@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,28 @@ public:
     // next read of a field.
     const char* VRi_SharedFieldValue(int32_t local);
     static constexpr int32_t kSharedText = 79;
+    // VRi_SharedFieldValue's text cut to kSharedText characters, with its
+    // length; a shared read is answered here without a call. `stable` tells
+    // whether the text stays until the field table or a record changes (a
+    // shared read) or only until the next field read (the field text buffer).
+    std::string_view sharedText(int32_t local, bool& stable) {
+        const int32_t field = VRi_FieldByLocalNum(local);
+        if (field >= 0 && std::size_t(field) < shared_.size()) {
+            const Shared& s = shared_[std::size_t(field)];
+            if (s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
+                s.blankFirstMonthDigit == blankFirstMonthDigit_) {
+                replay(s);
+                stable = true;
+                if (s.missing) return std::string_view();
+                pendingShared_ = field;
+                return std::string_view(s.image, std::size_t(s.textLength));
+            }
+        }
+        const char* text = VRi_SharedFieldValue(local);
+        stable = text != text_;
+        return text != nullptr ? std::string_view(text, strnlen(text, std::size_t(kSharedText)))
+                               : std::string_view();
+    }
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
     const char* VRi_FldAccess(int32_t field);
@@ -108,8 +131,16 @@ private:
         int32_t dateBlank = 0;
         int32_t partFlag = 0;
         int32_t imageLength = 0;
+        int32_t textLength = 0;  // of the text in the image, cut to kSharedText
         char image[kSharedText + 13] = {};
     };
+    // What a shared read leaves behind, as VRi_FldAccess left it.
+    void replay(const Shared& s) {
+        dateBlank_ = s.dateBlank;
+        lastDateForm_ = s.form;
+        if (s.partFlag != 0) datePartFlag_ = s.partFlag;
+        if (s.missing && fieldStatus_ == 0) fieldStatus_ = 2;
+    }
     // The field text buffer holds the image of shared read pendingShared_
     // (-1 none), copied there only when the buffer itself is used.
     void settle() {

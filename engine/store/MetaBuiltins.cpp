@@ -21,6 +21,7 @@ void TMetaFile::registerBuiltins() {
     registerOutputCalls(table);
     registerMessageCalls(table, {flags, messages, messageBuilder, reports, run});
     registerCompiledCalls(table, {fieldText, [this] { return today_; }, run.dateErrorKind});
+    interpreter.shareFieldReads(&fieldText);
 }
 
 void TMetaFile::installEngineHooks() {
