@@ -220,11 +220,20 @@ void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) 
     if (value != 0) writeDecimal(text_, value);
 }
 
-const char* FieldText::VRi_SharedFieldValue(int32_t local) {
-    const int32_t field = VRi_FieldByLocalNum(local);
-    if (field < 0) return VRi_FieldValueByNumber(local);
+const char* FieldText::VRi_SharedFieldValue(int32_t local) { return sharedRead(VRi_FieldByLocalNum(local)); }
+
+const char* FieldText::sharedRead(int32_t field) {
+    // As VRi_FieldValueByNumber, for the field it finds.
+    if (field < 0) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
     const LayoutField& row = layouts_.rows()[std::size_t(field)];
-    if (row.length < 0 || row.length > kSharedText) return VRi_FieldValueByNumber(local);
+    if (row.length < 0 || row.length > kSharedText) {
+        const char* text = VRi_FldAccess(field);
+        if (text == nullptr && fieldStatus_ == 0) fieldStatus_ = 2;
+        return text;
+    }
     if (shared_.size() < layouts_.rows().size()) {
         settle();
         shared_.resize(layouts_.rows().size());
@@ -264,11 +273,12 @@ const char* FieldText::VRi_SharedFieldValue(int32_t local) {
     // the whole text of its memo.
     const char kind = upperAscii(row.typeCode[0]);
     const bool memo = (kind == 'D' || kind == 'I' || kind == 'L') && row.length <= kMemoBytes;
-    std::size_t written = std::max(std::size_t(row.length) + 1, std::strlen(text_) + 1);
+    const std::size_t length = std::strlen(text_);
+    std::size_t written = std::max(std::size_t(row.length), length) + 1;
     if (memo) written = std::max(written, sizeof(Memo::text));
     s.imageLength = int32_t(written);
-    std::memcpy(s.image, text_, std::size_t(s.imageLength));
-    s.textLength = int32_t(strnlen(s.image, std::size_t(kSharedText)));
+    std::memcpy(s.image, text_, written);
+    s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
     return s.image;
 }
 

@@ -58,7 +58,7 @@ public:
                 return std::string_view(s.image, std::size_t(s.textLength));
             }
         }
-        const char* text = VRi_SharedFieldValue(local);
+        const char* text = sharedRead(field);
         stable = text != text_;
         return text != nullptr ? std::string_view(text, strnlen(text, std::size_t(kSharedText)))
                                : std::string_view();
@@ -134,6 +134,8 @@ private:
         int32_t textLength = 0;  // of the text in the image, cut to kSharedText
         char image[kSharedText + 13] = {};
     };
+    // VRi_SharedFieldValue for the field row it finds.
+    const char* sharedRead(int32_t field);
     // What a shared read leaves behind, as VRi_FldAccess left it.
     void replay(const Shared& s) {
         dateBlank_ = s.dateBlank;
