@@ -23,7 +23,7 @@ std::string_view CompiledCall::text(int i, std::string& room) const {
     case CallArgument::kField: {
         // A shared read's text stays while the call runs; any other is copied.
         bool stable = false;
-        const std::string_view field = in_.fieldText(a.value, stable);
+        const std::string_view field = in_.fieldText(a, stable);
         if (stable) return field;
         room.assign(field);
         break;
@@ -43,7 +43,7 @@ int32_t CompiledCall::date(int i) const {
     }
     if (a.kind == CallArgument::kField) {
         bool stable = false;
-        return leadingInteger(in_.fieldText(a.value, stable));
+        return leadingInteger(in_.fieldText(a, stable));
     }
     // A char array or pointer standing alone is the address of a date text.
     const bool lone = compiled_.node(a.value).kind == ExpressionNode::kVariable;

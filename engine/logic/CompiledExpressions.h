@@ -39,6 +39,11 @@ struct CallArgument {
     int32_t token = -1;        // the argument's first token
     int32_t value = 0;         // kField: the local number; kExpression: the root node
     int32_t leadingName = -1;  // kExpression starting with a variable: its name's index
+    // kField: the field row the local number names, found on first use and
+    // again whenever the field table changes (layouts are bound and freed
+    // after the logic loads).
+    mutable int32_t row = -1;
+    mutable uint64_t rowGeneration = ~uint64_t(0);
 };
 
 struct CompiledExpression {

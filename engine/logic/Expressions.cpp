@@ -127,10 +127,17 @@ int32_t Interpreter::evalArgument(int32_t root) {
     return evalNode(logic_->compiled(), root);
 }
 
-std::string_view Interpreter::fieldText(int32_t local, bool& stable) const {
-    if (sharedFields_ != nullptr) return sharedFields_->sharedText(local, stable);
+std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
+    if (sharedFields_ != nullptr) {
+        const uint64_t generation = sharedFields_->fieldTableGeneration();
+        if (field.rowGeneration != generation) {
+            field.row = sharedFields_->VRi_FieldByLocalNum(field.value);
+            field.rowGeneration = generation;
+        }
+        return sharedFields_->sharedTextOfRow(field.row, stable);
+    }
     stable = false;
-    const char* value = hooks_.fieldValue ? hooks_.fieldValue(local) : nullptr;
+    const char* value = hooks_.fieldValue ? hooks_.fieldValue(field.value) : nullptr;
     return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
 }
 

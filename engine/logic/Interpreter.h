@@ -81,7 +81,7 @@ public:
     // the next field read) and an argument's tree evaluated as eval_exp does.
     const DecodedLogic* runningLogic() const { return logic_; }
     // `stable`: the text stays until a record or the field table changes.
-    std::string_view fieldText(int32_t local, bool& stable) const;
+    std::string_view fieldText(const CallArgument& field, bool& stable) const;
     int32_t evalArgument(int32_t root);
     // Field texts for compiled calls taken straight from the shared reads
     // (the same answer as the field value hook, without the hook).

@@ -45,8 +45,10 @@ public:
     // length; a shared read is answered here without a call. `stable` tells
     // whether the text stays until the field table or a record changes (a
     // shared read) or only until the next field read (the field text buffer).
-    std::string_view sharedText(int32_t local, bool& stable) {
-        const int32_t field = VRi_FieldByLocalNum(local);
+    std::string_view sharedText(int32_t local, bool& stable) { return sharedTextOfRow(VRi_FieldByLocalNum(local), stable); }
+    // The same for the row VRi_FieldByLocalNum found, while the field table
+    // is of the same generation.
+    std::string_view sharedTextOfRow(int32_t field, bool& stable) {
         if (field >= 0 && std::size_t(field) < shared_.size()) {
             const Shared& s = shared_[std::size_t(field)];
             if (s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
@@ -71,6 +73,8 @@ public:
 
     // The field text itself: strcpy, strcat and fmtstr write here when their
     // destination is a field reference (the record does not change).
+    uint64_t fieldTableGeneration() const { return layouts_.generation(); }
+
     char* textBuffer() {
         settle();
         return text_;
