@@ -11,11 +11,15 @@
 namespace vetra {
 
 class Interpreter;
+class CompiledCall;
 
 class BuiltinTable {
 public:
     static constexpr int kCount = 70;
     using Handler = std::function<int32_t(Interpreter&)>;
+    // A call compiled when its logic loaded, handed its arguments from the
+    // tree instead of reading them token by token.
+    using CompiledHandler = std::function<int32_t(Interpreter&, const CompiledCall&)>;
 
     BuiltinTable();
 
@@ -27,8 +31,20 @@ public:
     void set(const std::string& name, Handler handler) { set(indexOf(name), std::move(handler)); }
     int32_t call(int index, Interpreter& interpreter);
 
+    void setCompiled(const std::string& name, CompiledHandler handler) {
+        compiled_[std::size_t(indexOf(name))] = std::move(handler);
+    }
+    // The routine for a compiled call of the built-in; nullptr when it has
+    // none (the call is then read token by token).
+    const CompiledHandler* compiled(int index) const {
+        if (index < 0 || index >= kCount) return nullptr;
+        const CompiledHandler& handler = compiled_[std::size_t(index)];
+        return handler ? &handler : nullptr;
+    }
+
 private:
     std::array<Handler, kCount> handlers_;
+    std::array<CompiledHandler, kCount> compiled_;
 };
 
 }  // namespace vetra

@@ -242,6 +242,10 @@ private:
         n.value = builtin;
         n.callToken = pos;
         if (!advance(pos) || !is(pos, kDelimiter, '(') || !advance(pos)) return -1;
+        // Arguments of calls inside this one are added while it is read: its
+        // own are kept aside and added in a row at the end.
+        CallArgument arguments[8];
+        int count = 0;
         bool optional = false;
         int index = 0;
         for (const char* a = shape; *a != '\0'; ++a) {
@@ -252,7 +256,7 @@ private:
             if (builtin == inlist_ && index == 1 && tok(pos).type == kString) splitList(pos);
             if (isLookup(builtin) && index == 1 && tok(pos).type == kString) lookupSite(pos);
             ++index;
-            if (!argument(pos, *a, depth)) return -1;
+            if (count >= 8 || !argument(pos, *a, depth, arguments[count++])) return -1;
             const bool last = a[1] == '\0';
             const bool nextOptional = a[1] == '[';
             if (is(pos, kDelimiter, ')') && (last || optional || nextOptional)) break;
@@ -261,19 +265,31 @@ private:
         if (!is(pos, kDelimiter, ')')) return -1;
         n.closeToken = pos;
         if (!advance(pos)) return -1;
+        n.left = int32_t(out_.arguments_.size());
+        n.right = count;
+        out_.arguments_.insert(out_.arguments_.end(), arguments, arguments + count);
         return add(n);
     }
 
-    bool argument(int& pos, char kind, int depth) {
+    bool argument(int& pos, char kind, int depth, CallArgument& out) {
         const DecodedToken& t = tok(pos);
+        out.token = pos;
         if (t.type == kString || t.type == kFieldRef) {
             if (kind == 'N' || (kind == 'S' && t.type != kString)) return false;
+            out.kind = t.type == kString ? CallArgument::kLiteral : CallArgument::kField;
+            if (t.type == kFieldRef) out.value = t.fieldNumber;
             return advance(pos);
         }
         if (kind == 'S' || is(pos, kDelimiter, ';')) return false;
         // The argument is an expression of its own, read by the built-in's eval_exp.
+        out.kind = CallArgument::kExpression;
+        if (t.type == kVariable) {
+            out.leadingName = int32_t(out_.names_.size());
+            out_.names_.emplace_back(logic_.text(t), t.textLength);
+        }
         int end = -1;
-        if (expressionAt(pos, &end, depth + 1) < 0) return false;
+        out.value = expressionAt(pos, &end, depth + 1);
+        if (out.value < 0) return false;
         pos = end;
         return is(pos, kOperator, ',') || is(pos, kDelimiter, ')');
     }

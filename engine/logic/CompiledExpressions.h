@@ -33,10 +33,26 @@ struct ExpressionNode {
     Kind kind = kValue;
     char op = 0;           // the operator's code (unary and binary)
     int32_t value = 0;     // kValue: the value; kVariable: its name's index; kCall: the built-in's index
-    int32_t left = -1;     // operands: node indexes
-    int32_t right = -1;
+    int32_t left = -1;     // operands: node indexes; kCall: its first argument's index
+    int32_t right = -1;    // kCall: its number of arguments
     int32_t callToken = -1;   // kCall: the call token and its closing parenthesis
     int32_t closeToken = -1;
+};
+
+// One argument of a compiled call as the built-in would read it: a string
+// literal (its token's text), a field reference (its local number; the text
+// is the field's when the call runs) or an expression (its tree).
+struct CallArgument {
+    enum Kind : uint8_t { kLiteral, kField, kExpression };
+    Kind kind = kExpression;
+    int32_t token = -1;        // the argument's first token
+    int32_t value = 0;         // kField: the local number; kExpression: the root node
+    int32_t leadingName = -1;  // kExpression starting with a variable: its name's index
+    // kField: the field row the local number names, found on first use and
+    // again whenever the field table changes (layouts are bound and freed
+    // after the logic loads).
+    mutable int32_t row = -1;
+    mutable uint64_t rowGeneration = ~uint64_t(0);
 };
 
 struct CompiledExpression {
@@ -57,6 +73,7 @@ public:
     }
     const ExpressionNode& node(int32_t index) const { return nodes_[std::size_t(index)]; }
     const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
+    const CallArgument& argument(int32_t index) const { return arguments_[std::size_t(index)]; }
     std::size_t count() const { return expressions_.size(); }
     // The list of an inlist call given as a literal at a token, split when
     // the logic loaded; nullptr for any other token.
@@ -79,6 +96,7 @@ private:
     std::vector<CompiledExpression> expressions_;
     std::vector<ExpressionNode> nodes_;
     std::vector<std::string> names_;
+    std::vector<CallArgument> arguments_;  // each call's arguments in a row
     std::vector<int32_t> listAt_;  // per token once a list is found: its list, -1 none
     std::vector<InlistItems> lists_;
     std::vector<int32_t> lookupAt_;  // per token once a lookup is found: its site, -1 none

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstring>
 
+#include "CompiledCalls.h"
 #include "Interpreter.h"
 #include "logic/TextNumber.h"
+#include "store/FieldText.h"
 
 namespace vetra {
 
@@ -56,10 +58,7 @@ int32_t Interpreter::eval_exp() {
     return value;
 }
 
-int32_t Interpreter::evalTree(const CompiledExpression& expression) {
-    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
-    return evalNode(logic_->compiled(), expression.root);
-}
+int32_t Interpreter::evalTree(const CompiledExpression& expression) { return evalArgument(expression.root); }
 
 int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
     const int32_t value = evalTree(expression);
@@ -89,6 +88,9 @@ int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index
         return evalNode(compiled, node.left);
     }
     case ExpressionNode::kCall: {
+        // Arguments taken from the tree where the built-in has a compiled routine.
+        if (const BuiltinTable::CompiledHandler* handler = builtins_.compiled(node.value))
+            return (*handler)(*this, CompiledCall(*this, compiled, node));
         reader_.readAt(node.callToken);
         const int32_t value = builtins_.call(node.value, *this);
         // The built-ins compiled read their whole argument list, up to this token.
@@ -116,6 +118,25 @@ int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index
     if (right == 0) errors_.fail(454, "VRi_interpret");
     if (value == INT32_MIN && right == -1) return node.op == '/' ? INT32_MIN : 0;
     return node.op == '/' ? value / right : value % right;
+}
+
+int32_t Interpreter::evalArgument(int32_t root) {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    return evalNode(logic_->compiled(), root);
+}
+
+std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
+    if (sharedFields_ != nullptr) {
+        const uint64_t generation = sharedFields_->fieldTableGeneration();
+        if (field.rowGeneration != generation) {
+            field.row = sharedFields_->VRi_FieldByLocalNum(field.value);
+            field.rowGeneration = generation;
+        }
+        return sharedFields_->sharedTextOfRow(field.row, stable);
+    }
+    stable = false;
+    const char* value = hooks_.fieldValue ? hooks_.fieldValue(field.value) : nullptr;
+    return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
 }
 
 void Interpreter::eval_assign(int32_t& value) {

@@ -22,6 +22,8 @@
 
 namespace vetra {
 
+class FieldText;
+
 class Interpreter {
 public:
     static constexpr int kMaxFunctions = 26;
@@ -73,6 +75,17 @@ public:
     // A new text at the current block level (a built-in's result); its reference.
     int32_t newText(std::string_view text, int32_t kind);
     uint32_t memoryLevel() const { return level_; }
+
+    // For calls compiled when the logic loaded (CompiledCalls.h): the logic
+    // being run, a field's text as a field reference reads it (valid until
+    // the next field read) and an argument's tree evaluated as eval_exp does.
+    const DecodedLogic* runningLogic() const { return logic_; }
+    // `stable`: the text stays until a record or the field table changes.
+    std::string_view fieldText(const CallArgument& field, bool& stable) const;
+    int32_t evalArgument(int32_t root);
+    // Field texts for compiled calls taken straight from the shared reads
+    // (the same answer as the field value hook, without the hook).
+    void shareFieldReads(FieldText* fields) { sharedFields_ = fields; }
 
     int32_t messageOverride = 0;
     int32_t returnValue() const { return returnValue_; }
@@ -128,6 +141,7 @@ private:
     MemoryTable& memory_;
     int32_t& tableOpenMode_;
     Hooks hooks_;
+    FieldText* sharedFields_ = nullptr;
     TokenReader reader_;
     BuiltinTable builtins_;
     LocalTable locals_;

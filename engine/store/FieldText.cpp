@@ -1,5 +1,6 @@
 #include "FieldText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,7 @@ int32_t formWidth(char form) {
 }  // namespace
 
 void FieldText::reset() {
+    pendingShared_ = -1;
     text_[0] = '\0';
     lastDateForm_ = ' ';
     dateBlank_ = 0;
@@ -218,7 +220,70 @@ void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) 
     if (value != 0) writeDecimal(text_, value);
 }
 
+const char* FieldText::VRi_SharedFieldValue(int32_t local) { return sharedRead(VRi_FieldByLocalNum(local)); }
+
+const char* FieldText::sharedRead(int32_t field) {
+    // As VRi_FieldValueByNumber, for the field it finds.
+    if (field < 0) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
+    const LayoutField& row = layouts_.rows()[std::size_t(field)];
+    if (row.length < 0 || row.length > kSharedText) {
+        const char* text = VRi_FldAccess(field);
+        if (text == nullptr && fieldStatus_ == 0) fieldStatus_ = 2;
+        return text;
+    }
+    if (shared_.size() < layouts_.rows().size()) {
+        settle();
+        shared_.resize(layouts_.rows().size());
+    }
+    Shared& s = shared_[std::size_t(field)];
+    const uint64_t generation = layouts_.generation(), changes = layouts_.recordChanges();
+    if (s.generation == generation && s.recordChanges == changes && s.blankFirstMonthDigit == blankFirstMonthDigit_) {
+        replay(s);
+        if (s.missing) return nullptr;
+        pendingShared_ = int32_t(field);
+        return s.image;
+    }
+    // Read now, with the date-part flag this read sets kept apart.
+    const int32_t before = datePartFlag_;
+    datePartFlag_ = 0;
+    const char* text = nullptr;
+    try {
+        text = VRi_FldAccess(field);
+    } catch (...) {
+        if (datePartFlag_ == 0) datePartFlag_ = before;
+        throw;
+    }
+    s.partFlag = datePartFlag_;
+    if (datePartFlag_ == 0) datePartFlag_ = before;
+    s.generation = generation;
+    s.recordChanges = changes;
+    s.blankFirstMonthDigit = blankFirstMonthDigit_;
+    s.missing = text == nullptr;
+    s.form = lastDateForm_;
+    s.dateBlank = dateBlank_;
+    if (text == nullptr) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
+    // The buffer's bytes this read wrote: the field's bytes and NUL, the
+    // decimal form written over them, and for a short date or binary field
+    // the whole text of its memo.
+    const char kind = upperAscii(row.typeCode[0]);
+    const bool memo = (kind == 'D' || kind == 'I' || kind == 'L') && row.length <= kMemoBytes;
+    const std::size_t length = std::strlen(text_);
+    std::size_t written = std::max(std::size_t(row.length), length) + 1;
+    if (memo) written = std::max(written, sizeof(Memo::text));
+    s.imageLength = int32_t(written);
+    std::memcpy(s.image, text_, written);
+    s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
+    return s.image;
+}
+
 const char* FieldText::VRi_FldAccess(int32_t field) {
+    settle();
     return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
         dateBlank_ = 0;
         lastDateForm_ = ' ';

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +34,37 @@ public:
     // an alternate layout); nullptr when there is none, which marks the
     // field status missing (2) when it is still 0.
     const char* VRi_FieldValueByNumber(int32_t local);
+    // The same answer, leaving the same flags and field text behind, but a
+    // field of at most kSharedText characters is read once while no record
+    // byte, field table or blank-month mode changes: the edits of a run that
+    // name the same field share one read. The answer stays valid until the
+    // next read of a field.
+    const char* VRi_SharedFieldValue(int32_t local);
+    static constexpr int32_t kSharedText = 79;
+    // VRi_SharedFieldValue's text cut to kSharedText characters, with its
+    // length; a shared read is answered here without a call. `stable` tells
+    // whether the text stays until the field table or a record changes (a
+    // shared read) or only until the next field read (the field text buffer).
+    std::string_view sharedText(int32_t local, bool& stable) { return sharedTextOfRow(VRi_FieldByLocalNum(local), stable); }
+    // The same for the row VRi_FieldByLocalNum found, while the field table
+    // is of the same generation.
+    std::string_view sharedTextOfRow(int32_t field, bool& stable) {
+        if (field >= 0 && std::size_t(field) < shared_.size()) {
+            const Shared& s = shared_[std::size_t(field)];
+            if (s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
+                s.blankFirstMonthDigit == blankFirstMonthDigit_) {
+                replay(s);
+                stable = true;
+                if (s.missing) return std::string_view();
+                pendingShared_ = field;
+                return std::string_view(s.image, std::size_t(s.textLength));
+            }
+        }
+        const char* text = sharedRead(field);
+        stable = text != text_;
+        return text != nullptr ? std::string_view(text, strnlen(text, std::size_t(kSharedText)))
+                               : std::string_view();
+    }
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
     const char* VRi_FldAccess(int32_t field);
@@ -40,7 +73,12 @@ public:
 
     // The field text itself: strcpy, strcat and fmtstr write here when their
     // destination is a field reference (the record does not change).
-    char* textBuffer() { return text_; }
+    uint64_t fieldTableGeneration() const { return layouts_.generation(); }
+
+    char* textBuffer() {
+        settle();
+        return text_;
+    }
 
     char lastDateForm() const { return lastDateForm_; }
     int32_t dateBlank() const { return dateBlank_; }
@@ -84,6 +122,41 @@ private:
     };
     Memo* memoFor(int32_t field, const LayoutField& row);
     std::vector<Memo> memos_;
+
+    // One field's shared read: what VRi_FldAccess answered and left behind
+    // (the field text buffer's first imageLength bytes and the flags), with
+    // what it depends on.
+    struct Shared {
+        uint64_t generation = ~uint64_t(0);
+        uint64_t recordChanges = 0;
+        bool blankFirstMonthDigit = false;
+        bool missing = false;  // VRi_FldAccess answered nullptr
+        char form = ' ';
+        int32_t dateBlank = 0;
+        int32_t partFlag = 0;
+        int32_t imageLength = 0;
+        int32_t textLength = 0;  // of the text in the image, cut to kSharedText
+        char image[kSharedText + 13] = {};
+    };
+    // VRi_SharedFieldValue for the field row it finds.
+    const char* sharedRead(int32_t field);
+    // What a shared read leaves behind, as VRi_FldAccess left it.
+    void replay(const Shared& s) {
+        dateBlank_ = s.dateBlank;
+        lastDateForm_ = s.form;
+        if (s.partFlag != 0) datePartFlag_ = s.partFlag;
+        if (s.missing && fieldStatus_ == 0) fieldStatus_ = 2;
+    }
+    // The field text buffer holds the image of shared read pendingShared_
+    // (-1 none), copied there only when the buffer itself is used.
+    void settle() {
+        if (pendingShared_ < 0) return;
+        const Shared& s = shared_[std::size_t(pendingShared_)];
+        std::memcpy(text_, s.image, std::size_t(s.imageLength));
+        pendingShared_ = -1;
+    }
+    std::vector<Shared> shared_;  // by field row
+    int32_t pendingShared_ = -1;
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;

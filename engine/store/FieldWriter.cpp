@@ -25,6 +25,7 @@ std::optional<std::string> FieldWriter::VRi_generalizeDate(int32_t field,
 void FieldWriter::VRi_writefield(int32_t field, const std::string& value, int32_t mode,
                                  const std::string& formText) {
     guarded(errors_, 493, "VRi_writefield", [&] {
+        layouts_.noteRecordChange();
         unsigned char* out = layouts_.fieldAddress(field);
         if (out == nullptr) return;
         const LayoutField& row = layouts_.rows()[std::size_t(field)];

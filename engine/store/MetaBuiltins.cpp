@@ -1,5 +1,6 @@
 // Which part of the engine object serves each family of built-ins.
 #include "MetaFile.h"
+#include "logic/CompiledCalls.h"
 #include "logic/DateCalls.h"
 #include "logic/FieldCalls.h"
 #include "logic/LookupCalls.h"
@@ -19,6 +20,8 @@ void TMetaFile::registerBuiltins() {
     registerVariableCalls(table, variables, hooks);
     registerOutputCalls(table);
     registerMessageCalls(table, {flags, messages, messageBuilder, reports, run});
+    registerCompiledCalls(table, {fieldText, [this] { return today_; }, run.dateErrorKind});
+    interpreter.shareFieldReads(&fieldText);
 }
 
 void TMetaFile::installEngineHooks() {

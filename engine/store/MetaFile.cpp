@@ -42,6 +42,7 @@ void TMetaFile::MetaInit() {
         registerBuiltins();
         messages.setNotify([this](const char* text) {
             if (callback_ != nullptr) callback_(userValue_, text);
+            records.noteChange();  // the caller may have changed a record
         });
         messages.setListening([this] { return callback_ != nullptr; });
         // An index search lives at level 5: freeing that level ends it.
@@ -119,6 +120,7 @@ int32_t TMetaFile::VRi_SetEditsMessagesCallback(int32_t userValue, MessagesCallb
 TMetaFile::RunCallback::RunCallback(TMetaFile& mf, int32_t userValue, MessagesCallback callback)
     : mf_(mf), callback_(mf.callback_), userValue_(mf.userValue_) {
     mf_.VRi_SetToday();
+    mf_.records.noteChange();  // each run reads the record's fields anew
     if (userValue != 0) mf_.userValue_ = userValue;
     if (callback != nullptr) mf_.callback_ = callback;
 }

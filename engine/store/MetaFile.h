@@ -97,7 +97,7 @@ public:
     EditSets editSets{errors, memory, container, layouts, fieldText, lookups, variables};
     Interpreter interpreter{errors, memory, tableOpenMode,
                             Interpreter::Hooks{
-                                [this](int32_t local) { return fieldText.VRi_FieldValueByNumber(local); },
+                                [this](int32_t local) { return fieldText.VRi_SharedFieldValue(local); },
                                 [this] { return today_; },
                                 [this] { lookupBuiltins.endInterpretation(); }}};
     // Flags, the message list of the last run and the run state: what edit

@@ -72,6 +72,9 @@ public:
     // Changes whenever rows are bound, freed or added: what was found by
     // local number before may have moved.
     uint64_t generation() const { return generation_; }
+    // Changes whenever bytes of a record change (RecordSlots::changes).
+    uint64_t recordChanges() const { return records_.changes(); }
+    void noteRecordChange() { records_.noteChange(); }
     bool validHandle(int32_t field) const { return field >= 0 && field < rowCount(); }
     // The first byte of a field in its bound record; nullptr when the field
     // is unbound or does not lie wholly inside the record.

@@ -4,7 +4,10 @@
 
 namespace vetra {
 
-void RecordSlots::VRi_ResetRecordSlots() { slots_.fill(Slot{}); }
+void RecordSlots::VRi_ResetRecordSlots() {
+    noteChange();
+    slots_.fill(Slot{});
+}
 
 bool RecordSlots::valid(int32_t handle) const {
     return handle >= 0 && handle < kSlots && slots_[handle].length > 0 &&
@@ -20,6 +23,7 @@ int32_t RecordSlots::length(int32_t handle) const {
 }
 
 int32_t RecordSlots::VRi_AllocRecord(int32_t length, int32_t* handle) {
+    noteChange();
     int32_t slot = 0;
     while (slot < kSlots && slots_[slot].memoryHandle != 0) ++slot;
     if (slot == kSlots) return -1;
@@ -33,6 +37,7 @@ int32_t RecordSlots::VRi_AllocRecord(int32_t length, int32_t* handle) {
 }
 
 int32_t RecordSlots::VRi_FreeRecord(int32_t handle) {
+    noteChange();
     return guarded(errors_, 928, "VRi_FreeRecord", [&]() -> int32_t {
         if (!valid(handle)) return -1;
         if (onRelease_) onRelease_(handle);
@@ -51,6 +56,7 @@ int32_t RecordSlots::VRi_RetrieveRecord(int32_t handle, char* destination) {
 }
 
 int32_t RecordSlots::VRi_SetRecord(int32_t handle, int32_t value) {
+    noteChange();
     return guarded(errors_, 448, "VRi_SetRecord", [&]() -> int32_t {
         if (!valid(handle)) return 447;
         std::memset(bytes(handle), value & 0xFF, slots_[handle].length);
@@ -59,6 +65,7 @@ int32_t RecordSlots::VRi_SetRecord(int32_t handle, int32_t value) {
 }
 
 int32_t RecordSlots::VRi_UpdateRecord(int32_t handle, const char* text) {
+    noteChange();
     return guarded(errors_, 453, "VRi_UpdateRecord", [&]() -> int32_t {
         if (!valid(handle)) return -1;
         int32_t length = slots_[handle].length;
@@ -71,6 +78,7 @@ int32_t RecordSlots::VRi_UpdateRecord(int32_t handle, const char* text) {
 
 int32_t RecordSlots::VRi_UpdateRecordEx(int32_t handle, const char* text, int32_t start,
                                         int32_t count) {
+    noteChange();
     if (!valid(handle)) return -1;
     int32_t length = slots_[handle].length;
     if (count <= 0 || start < 1 || int64_t(start) + count - 1 > length) return -2;

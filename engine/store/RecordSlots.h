@@ -36,6 +36,10 @@ public:
     // The bytes of a valid record (length + 1 of them, the last one 0).
     unsigned char* bytes(int32_t handle) const;
     int32_t length(int32_t handle) const;
+    // Counts the changes of record bytes (every write above, and the field
+    // writes noted by noteChange): field texts read before a change are read again.
+    uint64_t changes() const { return changes_; }
+    void noteChange() { ++changes_; }
 
 private:
     struct Slot {
@@ -47,6 +51,7 @@ private:
     MemoryTable& memory_;
     std::array<Slot, kSlots> slots_{};
     std::function<void(int32_t)> onRelease_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace vetra

@@ -365,3 +365,68 @@ TEST_P(EditRuns, ABatchOnAHandleThatIsNoSetAnswers307) {
     EXPECT_EQ(0, mf->messages.VRi_MessageCount());
     EXPECT_EQ(0, mf->errors.last());
 }
+
+// Edits of a run share each field's read: a field one edit writes is read
+// anew by the edits after it, and the next record's run reads every field
+// anew, whichever way the record was filled.
+TEST(SharedFieldReads, AFieldWrittenByOneEditIsReadAnewByTheNext) {
+    const char* const catalogue = R"DESC(
+layout 1 MAIN
+  field 10 C 1 1 Code
+  field 20 C 2 1 Other
+table CODES.DBF
+  column CODE C 1
+  column LABEL C 10
+  row A Alpha
+  row B Beta
+  index CODE CODE
+message 1 "Code %V1 is wrong"
+edit "Reads A" 1
+  logic
+    if (inlist(#S"Code", "A") && strlen(#S"Code") == 1 && !empty(#S"Other")) return pass;
+    return fail;
+  end
+edit "Writes B" 1
+  logic
+    putfield(#S"Code", "B");
+    return pass;
+  end
+edit "Reads B" 1
+  logic
+    if (inlist(#S"Code", "B") && strcmp(#S"Code", "B") == 0 && match(#S"Code", "B")) return pass;
+    return fail;
+  end
+edit "Looks up B" 1
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE") && !inlist(#S"Code", "A")) return pass;
+    return fail;
+  end
+edit "Copies Other" 1
+  logic
+    copyrecord("MAIN", "MAIN");
+    putfield(#S"Other", #S"Code");
+    if (inlist(#S"Other", "B") && empty(#S"Other") == 0) return pass;
+    return fail;
+  end
+editset "WRITE" "Reads A" "Writes B" "Reads B" "Looks up B" "Copies Other"
+)DESC";
+    TempDir dir;
+    const std::string path = enginetest::writeMetafile(dir, metabuild::parseDescription(catalogue));
+    TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+    int32_t record = -1, set = 0, status = -1;
+    ASSERT_EQ(0, mf.records.VRi_AllocRecord(2, &record));
+    ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(record, "MAIN", 0));
+    ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&set, "WRITE", &status, 1));
+    for (int round = 0; round < 3; ++round) {
+        // Filled whole, then in part, then field by field through the writer.
+        if (round == 0) ASSERT_EQ(0, mf.records.VRi_UpdateRecord(record, "AX"));
+        if (round == 1) ASSERT_EQ(0, mf.records.VRi_UpdateRecordEx(record, "A", 1, 1));
+        if (round == 2) ASSERT_EQ(0, mf.fieldWriter.VRi_UpdateField(mf.fieldText.VRi_FieldByLocalNum(10), "A", nullptr));
+        int32_t count = -1;
+        ASSERT_EQ(0, mf.VRi_RunBatch(set, 0, &count, 0, nullptr));
+        EXPECT_EQ(0, count) << "round " << round;
+        char bytes[3] = {};
+        ASSERT_EQ(0, mf.records.VRi_RetrieveRecord(record, bytes));
+        EXPECT_STREQ("BB", bytes) << "round " << round;
+    }
+}

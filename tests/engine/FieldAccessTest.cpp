@@ -150,6 +150,82 @@ TEST_F(FieldAccess, ReadingTheSameBytesAgainGivesTheSameAnswer) {
     EXPECT_EQ(8, mf->fieldText.datePartFlag());
 }
 
+// A shared read answers and leaves behind (the flags, the field status and
+// the field text buffer) what a fresh read leaves, after whatever was read
+// before it, when it reads and when it answers from what it read.
+TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
+    struct Case {
+        int32_t local;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {D1, "20031231"}, {D1, "2003AB31"}, {D2, binary(20031231)}, {D4, binary(0)}, {D5, " 1/05/03"},
+        {D6, "12/31/2O03"}, {D6, "  /  /    "}, {DA, "    "}, {30, binary(-5)}, {80, binary(77)},
+        {20, "Smith"},    {20, "Jo"},         {90, "abc"},          {999, ""},
+    };
+    struct State {
+        std::string text, buffer;
+        int32_t partFlag, blank, status;
+        char form;
+        bool operator==(const State& o) const {
+            return text == o.text && buffer == o.buffer && partFlag == o.partFlag && blank == o.blank &&
+                   status == o.status && form == o.form;
+        }
+    };
+    auto state = [&](const char* text) {
+        FieldText& f = mf->fieldText;
+        return State{text != nullptr ? text : "<null>", std::string(f.textBuffer(), 40), f.datePartFlag(),
+                     f.dateBlank(), f.fieldStatus(), f.lastDateForm()};
+    };
+    read(D6, "12/31/2O03");
+    read(20, "Smithy");
+    for (const Case& c : cases) {
+        if (c.local != 999) {
+            std::memcpy(mf->layouts.fieldAddress(field(c.local)), c.bytes.data(), c.bytes.size());
+            mf->layouts.noteRecordChange();
+        }
+        for (int32_t before : {int32_t(D6), 20}) {
+            auto readBefore = [&] {
+                mf->fieldText.VRi_FldAccess(field(before));
+                mf->fieldText.clearFieldStatus();
+            };
+            readBefore();
+            const State fresh = state(mf->fieldText.VRi_FieldValueByNumber(c.local));
+            for (int round = 0; round < 2; ++round) {
+                readBefore();
+                EXPECT_EQ(fresh, state(mf->fieldText.VRi_SharedFieldValue(-c.local)))
+                    << c.local << " " << c.bytes << " after " << before << " round " << round;
+            }
+        }
+    }
+
+    // Shared until record bytes, the field table or the blank-month mode change.
+    std::memcpy(mf->layouts.fieldAddress(field(D5)), " 1/05/03", 8);
+    mf->layouts.noteRecordChange();
+    mf->fieldText.clearDatePartFlag();
+    EXPECT_STREQ("19030105", mf->fieldText.VRi_SharedFieldValue(D5));
+    EXPECT_EQ(8, mf->fieldText.datePartFlag());
+    std::memcpy(mf->layouts.fieldAddress(field(D5)), "02/05/03", 8);
+    EXPECT_STREQ("19030105", mf->fieldText.VRi_SharedFieldValue(D5));  // the change is not yet noted
+    mf->layouts.noteRecordChange();
+    EXPECT_STREQ("19030205", mf->fieldText.VRi_SharedFieldValue(D5));
+    std::memcpy(mf->layouts.fieldAddress(field(D5)), " 1/05/03", 8);
+    mf->records.VRi_UpdateRecordEx(naaccr, "x", 60, 1);
+    mf->fieldText.clearDatePartFlag();
+    EXPECT_STREQ("19030105", mf->fieldText.VRi_SharedFieldValue(D5));
+    EXPECT_EQ(8, mf->fieldText.datePartFlag());
+    mf->fieldText.clearDatePartFlag();
+    mf->fieldText.setBlankFirstMonthDigit(true);
+    EXPECT_STREQ("19030105", mf->fieldText.VRi_SharedFieldValue(D5));
+    EXPECT_EQ(0, mf->fieldText.datePartFlag());
+    mf->fieldText.setBlankFirstMonthDigit(false);
+    int32_t alt = -1;
+    ASSERT_EQ(0, mf->records.VRi_AllocRecord(20, &alt));
+    ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(alt, "ALTLAYOUT", 1));
+    std::memcpy(mf->layouts.fieldAddress(field(20)), "Brown", 5);
+    EXPECT_STREQ("Brown", mf->fieldText.VRi_SharedFieldValue(20));
+}
+
 TEST_F(FieldAccess, OtherKindsReadAsCharactersOrIntegers) {
     EXPECT_EQ("-5", read(30, binary(-5)));
     EXPECT_EQ(' ', mf->fieldText.lastDateForm());

@@ -41,6 +41,11 @@ protected:
         put(20, "Smith");
         put(21, ")x");  // a field text that reads like a closing parenthesis
         put(30, binary(-7));
+        // Date fields with and without a bad part, blank and binary.
+        put(101, "2003AB31", 2);
+        put(104, binary(31231), 2);
+        put(105, " 1/05/03", 2);
+        put(106, "  /  /    ", 2);
     }
 
     // The logic on a fresh engine, compiled or read token by token.
@@ -111,6 +116,24 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"return inlist(#20, \"mit\", \"aaaaa\", 2, 3) + inlist(\"   \", \"1,2\", \"[d]\") * 2 + "
          "inlist(\"X12\", \"10-15\", \"udd\", 2) * 4 + inlist(#20, \"Smith\", 1) * 8;", true},
         {"return inlist(\"Smith\", #20) + inlist(\"ab\", left(\"ab,cd\", 5)) * 2 + inlist(#21, \")x\") * 4;", true},
+        // Arguments taken from the tree: date, binary and missing fields
+        // with the flags their reads leave, char arrays, nested calls, and
+        // fields written between reads.
+        {"return valid_date(#101) * 1000 + valid_date(#106) * 100 + valid_date(\"20030101\") * 10 + valid_date(#105);", true},
+        {"return datecmp(#106, \"01/02/2003\") * 100 + datecmp(#104, #101) * 10 + date_year(#104) + date_month(#105) + date_day(#30);", true},
+        {"return empty(#106) + empty(\"x\") * 2 + empty(#101) * 4 + empty(\"\") * 8 + empty(#20) * 16 + empty(#104) * 32;", true},
+        {"return strlen(#9999) + empty(#9999) * 10 + val(#30) * 100 + inlist(#9999, \"a\") * 1000;", true},
+        {"char s[9]; strcpy(s, \"20030405\"); return date_year(s) + date_month(s + 0) + val(s) + strlen(s);", true},
+        {"int n; n = 5; return val(n);", true},
+        {"int n; n = 5; return val(n + 1);", true},
+        {"return strlen(left(substr(#20, 2), 3)) + strcmp(trim(#20, 3), #20) * 10 + match(right(#20, 2), \"aa\") * 100;", true},
+        {"return inlist(val(\"3\") + 0, \"1-5\") + inlist(trim(#20, 3), #20, \"aaaaa\", 1, strlen(#20)) * 2;", true},
+        {"return strcat(#20, trim(#21, 3));", true},
+        {"return strcpy(#20, left(#30, 2), 1);", true},
+        {"if (inlist(#20, \"Smith\")) putfield(#20, \"Jo\"); return inlist(#20, \"Jo\") + strlen(trim(#20, 3)) * 10;", true},
+        {"return trim(\"ab\", \"1\");", false},
+        {"return datecmp(#101);", false},
+        {"return substr(#20, 1, 2, 3);", true},
         {"return strcmp(left(#20, 2), right(#20, 2)) + strcmp(\"a\", \"a\", 1);", true},
         {"return strlen(substr(#20, 2)) + strlen(substr(#20, 2, 2)) * 10;", true},
         {"return datecmp(\"01/02/2003\", \"01/03/2003\") + valid_date(\"20030230\");", true},

@@ -1,0 +1,187 @@
+#include "CompiledCalls.h"
+
+#include <memory>
+
+#include "CallFrame.h"
+#include "DateBuiltins.h"
+#include "DateValues.h"
+#include "Interpreter.h"
+#include "PatternMatch.h"
+#include "StringBuiltins.h"
+#include "TextNumber.h"
+
+namespace vetra {
+
+std::string_view CompiledCall::text(int i, std::string& room) const {
+    const CallArgument& a = at(i);
+    switch (a.kind) {
+    case CallArgument::kLiteral: {
+        const DecodedLogic& logic = *in_.runningLogic();
+        const DecodedToken& token = logic.token(a.token);
+        return std::string_view(logic.text(token), token.textLength);
+    }
+    case CallArgument::kField: {
+        // A shared read's text stays while the call runs; any other is copied.
+        bool stable = false;
+        const std::string_view field = in_.fieldText(a, stable);
+        if (stable) return field;
+        room.assign(field);
+        break;
+    }
+    case CallArgument::kExpression: in_.textInto(in_.evalArgument(a.value), room); break;
+    }
+    return room;
+}
+
+int32_t CompiledCall::number(int i) const { return in_.evalArgument(at(i).value); }
+
+int32_t CompiledCall::date(int i) const {
+    const CallArgument& a = at(i);
+    if (a.kind == CallArgument::kLiteral) {
+        std::string unused;
+        return dateFromLiteral(text(i, unused));
+    }
+    if (a.kind == CallArgument::kField) {
+        bool stable = false;
+        return leadingInteger(in_.fieldText(a, stable));
+    }
+    // A char array or pointer standing alone is the address of a date text.
+    const bool lone = compiled_.node(a.value).kind == ExpressionNode::kVariable;
+    const bool characters = lone && frame::namesCharacters(in_, compiled_.name(compiled_.node(a.value).value));
+    const int32_t value = in_.evalArgument(a.value);
+    if (!characters) return value;
+    frame::WorkText room(in_);
+    in_.textInto(value, *room);
+    return leadingInteger(*room);
+}
+
+namespace {
+
+using Call = const CompiledCall&;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+int32_t callEmpty(Interpreter& in, Call call, FieldText& fieldText) {
+    return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
+        frame::WorkText room(in);
+        std::string_view text = call.text(0, *room);
+        if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
+        if (text.size() > 80) text = text.substr(0, 80);
+        for (char c : text)
+            if (!isSpace(c)) return 0;
+        return 1;
+    });
+}
+
+int32_t callStrlen(Interpreter& in, Call call) {
+    return guarded(in.errors(), 489, "call_strlen", [&]() -> int32_t {
+        frame::WorkText room(in);
+        return int32_t(call.text(0, *room).size());
+    });
+}
+
+int32_t callVal(Interpreter& in, Call call) {
+    return guarded(in.errors(), 498, "call_val", [&]() -> int32_t {
+        if (const std::string* name = call.leadingVariable(0)) {
+            const VariableEntry* entry = in.VRi_FindVar(*name, false);
+            if (entry != nullptr && entry->type == vartype::kInt) in.errors().fail(505, "call_val");
+        }
+        frame::WorkText room(in);
+        return leadingInteger(call.text(0, *room));
+    });
+}
+
+int32_t callStrcmp(Interpreter& in, Call call) {
+    return guarded(in.errors(), 508, "call_strcmp", [&]() -> int32_t {
+        frame::WorkText room1(in), room2(in);
+        const std::string_view s1 = call.text(0, *room1);
+        const std::string_view s2 = call.text(1, *room2);
+        const int32_t n = call.count() > 2 ? call.number(2) : 80;
+        return compareStrings(s1, s2, n);
+    });
+}
+
+int32_t callMatch(Interpreter& in, Call call) {
+    return guarded(in.errors(), 514, "call_match", [&]() -> int32_t {
+        frame::WorkText room1(in), room2(in);
+        const std::string_view text = call.text(0, *room1);
+        const std::string_view pattern = call.text(1, *room2);
+        return VRi_MatchPattern(pattern, text);
+    });
+}
+
+int32_t callInlist(Interpreter& in, Call call) {
+    return guarded(in.errors(), 502, "call_inlist", [&]() -> int32_t {
+        frame::WorkText value(in), list(in), pattern(in);
+        const std::string_view v = call.text(0, *value);
+        // A literal list was split when the logic loaded.
+        const InlistItems* items = call.isLiteral(1) ? call.list(1) : nullptr;
+        std::string_view l;
+        if (items == nullptr) l = call.text(1, *list);
+        InlistOptions options;
+        if (call.count() > 2) options.pattern = call.text(2, *pattern);
+        if (call.count() > 3) options.start = call.number(3);
+        if (call.count() > 4) options.length = call.number(4);
+        return items != nullptr ? inlistOf(v, *items, options) : inlistOf(v, l, options);
+    });
+}
+
+// left, right and trim: (S, N); substr: (S, N [, N]).
+int32_t callCut(Interpreter& in, Call call, int which) {
+    static constexpr int32_t kCodes[] = {516, 517, 518, 521};
+    static constexpr const char* kRoutines[] = {"call_left", "call_right", "call_trim", "call_substr"};
+    return guarded(in.errors(), kCodes[which], kRoutines[which], [&]() -> int32_t {
+        frame::WorkText room(in);
+        const std::string_view s = call.text(0, *room);
+        const int32_t n = call.number(1);
+        switch (which) {
+        case 0: return frame::resultText(in, leftOf(s, n), frame::kind::kLeft);
+        case 1: return frame::resultText(in, rightOf(s, n), frame::kind::kRight);
+        case 2: return frame::resultText(in, trimmedOf(s, n), frame::kind::kTrim);
+        default: break;
+        }
+        std::optional<int32_t> length;
+        if (call.count() > 2) length = call.number(2);
+        return frame::resultText(in, substringOf(s, n, length), frame::kind::kSubstr);
+    });
+}
+
+enum DateOperation { kDateCompare, kValidDate, kDateValue };
+
+int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation op) {
+    // Only the fields read for this call's own arguments set the flag.
+    p.fieldText.clearDatePartFlag();
+    const int32_t date1 = call.date(0);
+    if (op == kDateValue) return date1;
+    if (op == kDateCompare) return VRi_DateCompare(date1, call.date(1));
+    return guarded(in.errors(), 476, "VRi_ValidDate", [&]() -> int32_t {
+        const DateCheck check =
+            VRi_ValidDate(date1, {p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today()});
+        p.lastDateCheck = check.code;
+        return check.result;
+    });
+}
+
+}  // namespace
+
+void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
+    auto p = std::make_shared<CompiledCallParts>(parts);
+    FieldText* fieldText = &parts.fieldText;
+    table.setCompiled("empty", [fieldText](Interpreter& in, Call c) { return callEmpty(in, c, *fieldText); });
+    table.setCompiled("strlen", callStrlen);
+    table.setCompiled("val", callVal);
+    table.setCompiled("strcmp", callStrcmp);
+    table.setCompiled("match", callMatch);
+    table.setCompiled("inlist", callInlist);
+    table.setCompiled("left", [](Interpreter& in, Call c) { return callCut(in, c, 0); });
+    table.setCompiled("right", [](Interpreter& in, Call c) { return callCut(in, c, 1); });
+    table.setCompiled("trim", [](Interpreter& in, Call c) { return callCut(in, c, 2); });
+    table.setCompiled("substr", [](Interpreter& in, Call c) { return callCut(in, c, 3); });
+    table.setCompiled("datecmp", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kDateCompare); });
+    table.setCompiled("valid_date", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kValidDate); });
+    table.setCompiled("date_year", [p](Interpreter& in, Call c) { return dateYear(callDate(in, c, *p, kDateValue)); });
+    table.setCompiled("date_month", [p](Interpreter& in, Call c) { return dateMonth(callDate(in, c, *p, kDateValue)); });
+    table.setCompiled("date_day", [p](Interpreter& in, Call c) { return dateDay(callDate(in, c, *p, kDateValue)); });
+}
+
+}  // namespace vetra

@@ -1,0 +1,65 @@
+// Built-in calls compiled when their logic loaded: each routine takes its
+// arguments from the call's tree (literal texts held by the logic, field
+// references by local number, expressions as trees) and never reads a token.
+// The routines answer, fail and leave the field reads' flags behind exactly
+// as the same built-ins reading their argument lists token by token.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "BuiltinTable.h"
+#include "CompiledExpressions.h"
+#include "store/FieldText.h"
+
+namespace vetra {
+
+class Interpreter;
+
+// The arguments of one compiled call.
+class CompiledCall {
+public:
+    CompiledCall(Interpreter& in, const CompiledExpressions& compiled, const ExpressionNode& node)
+        : in_(in), compiled_(compiled), node_(node) {}
+
+    int count() const { return node_.right; }
+    const CallArgument& at(int i) const { return compiled_.argument(node_.left + i); }
+    bool isLiteral(int i) const { return at(i).kind == CallArgument::kLiteral; }
+    // A text argument as the built-in reads it: a literal's text, a field's
+    // text or the text an expression's value refers to ("" when none). A
+    // literal's text is the logic's own and a shared field read's the read's
+    // own; the others are put into `room`.
+    std::string_view text(int i, std::string& room) const;
+    // An expression argument's value.
+    int32_t number(int i) const;
+    // A date argument: a literal as a date (MM/DD/YYYY or its leading
+    // integer), a field's leading integer, a lone char array or pointer's
+    // text's leading integer, or any other expression's value.
+    int32_t date(int i) const;
+    // The name of the variable an expression argument starts with; nullptr
+    // when it starts with none.
+    const std::string* leadingVariable(int i) const {
+        const int32_t name = at(i).leadingName;
+        return name < 0 ? nullptr : &compiled_.name(name);
+    }
+    const InlistItems* list(int i) const { return compiled_.listAt(at(i).token); }
+
+private:
+    Interpreter& in_;
+    const CompiledExpressions& compiled_;
+    const ExpressionNode& node_;
+};
+
+struct CompiledCallParts {
+    FieldText& fieldText;            // the flags field reads leave behind
+    std::function<int32_t()> today;  // the engine's today, YYYYMMDD
+    int32_t& lastDateCheck;          // reason code of the last validity test
+};
+
+// The compiled routines of the string, date and field-test built-ins (the
+// lookups keep reading their arguments token by token).
+void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts);
+
+}  // namespace vetra
