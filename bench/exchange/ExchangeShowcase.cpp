@@ -121,10 +121,11 @@ int main(int argc, char **argv)
         options.listProjects = {1};
         options.projectChoice = {true};
         ImportNAACCRRecords(options);
-        // Names and hospital numbers as a registry has them.
+        // Names, hospital and eleven-digit record numbers as a registry has them.
         RegistryConnection.Execute(QStringLiteral(
             "UPDATE Abstracts SET COMPLETED = 1, NAMEX = 'PATIENT' || AbsRefID || ', ANN', RepHosp = '0000000124', "
-            "AccNumHosp = '2008' || printf('%05d', AbsRefID), Abstractor = 'RBT', DateCreated = '2008-02-0' || (AbsRefID % 9 + 1)"));
+            "AccNumHosp = '2008' || printf('%05d', AbsRefID), Abstractor = 'RBT', DateCreated = '2008-02-0' || (AbsRefID % 9 + 1), "
+            "MedRecNum = '9876543' || printf('%04d', AbsRefID)"));
     };
 
     std::unique_ptr<QDialog> window;
