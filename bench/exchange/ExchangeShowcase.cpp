@@ -13,7 +13,6 @@
 #include "ImportFileChooser.h"
 #include "MlStringModule.h"
 #include "NAACCRImport.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "RecordFile.h"
 #include "SampleDataFolder.h"
@@ -78,7 +77,6 @@ int main(int argc, char **argv)
     InitTextTable();
     QTemporaryDir root;
     OpenSampleDataFolder(root.path(), language);
-    LoadNAACCRParameters();
     WriteBaseId(StoreSampleAbstract()); // the sample is stored without raising the counter
     CurrentUserID = QStringLiteral("RBT");
     RegistryConnection.Execute(QStringLiteral("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (1, 'STATE REGISTRY')"));

@@ -11,7 +11,6 @@
 #include "CriticalFields.h"
 #include "EngineLibrary.h"
 #include "FieldIndexes.h"
-#include "NAACCRParameters.h"
 #include "EntryWindow.h"
 #include "GeneratedRegistry.h"
 #include "Abstract.h"
@@ -45,9 +44,7 @@ struct EntrySession {
     {
         OpenSampleDataFolder(root.path());
         absRefId = StoreSampleAbstract();
-        LoadNAACCRParameters();
         LoadCritFieldCheck();
-        CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
         subsystems::install(&entry);
         InstallValidation();
         SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
