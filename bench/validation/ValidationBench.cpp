@@ -66,7 +66,7 @@ EntrySession &entrySession()
 
 void BM_AcceptOneValueWithFieldEdits(benchmark::State &state)
 {
-    EntrySession &s = entrySession();
+    entrySession(); // the data folder and engine, made once
     CurFieldIndex = CurrentLayout->IndexByNAACCRItemNo(220);
     bool flip = false;
     for (auto _ : state) {
@@ -83,7 +83,7 @@ BENCHMARK(BM_AcceptOneValueWithFieldEdits)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordEditsOfOneAbstract(benchmark::State &state)
 {
-    EntrySession &s = entrySession();
+    entrySession(); // the data folder and engine, made once
     int messages = 0;
     for (auto _ : state) {
         subsystems::validation().LoadAbstractIntoEngine(-1);
