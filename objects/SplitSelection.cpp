@@ -105,7 +105,7 @@ void SplitSelection::openSplitRow(int t)
     const db::Recordset &first = slot(1);
     if (first.isStreaming()) {
         const QPair<qint64, qint64> keys = first.blockKeys();
-        if (m_ranges.size() < m_slots.size())
+        if (m_ranges.size() < size_t(m_slots.size()))
             m_ranges.resize(m_slots.size());
         auto &range = m_ranges[t];
         if (!range || !db::Recordset::covers(*range, keys.first) || !db::Recordset::covers(*range, keys.second)) {

@@ -39,6 +39,9 @@ namespace {
 constexpr int HelpTopic = 10185;
 const int LogWidths[] = {1, 900, 800, 800, 800, 1000, 2800};
 const int CaseWidths[] = {500, 1500, 1500, 2000, 1000, 850, 1000, 1000, 1000, 1000};
+// The widest value a case column holds where it is wider than a date: the
+// medical record number's eleven characters.
+const char *const CaseWidest[] = {"", "", "", "", "00000000000", "", "", "", "", ""};
 
 template <typename W>
 W *named(W *widget, const char *name)
@@ -67,14 +70,14 @@ void setColumns(QTableWidget *g, const QStringList &titles)
     g->setHorizontalHeaderLabels(titles);
 }
 
-void setWidths(QTableView *g, const QStringList &titles, const int *widths)
+void setWidths(QTableView *g, const QStringList &titles, const int *widths, const char *const *widest = nullptr)
 {
     int total = 0;
     for (int c = 0; c < titles.size(); ++c) {
         // A hidden column stays hidden; the others never narrower than their
-        // title or a date.
-        const int least = qMax(g->horizontalHeader()->sectionSizeHint(c),
-                               g->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
+        // title, a date or the widest value they hold.
+        const QString value = widest && *widest[c] ? QString::fromLatin1(widest[c]) : QStringLiteral("00/00/0000");
+        const int least = qMax(g->horizontalHeader()->sectionSizeHint(c), g->fontMetrics().horizontalAdvance(value) + 12);
         const int width = widths[c] <= 1 ? 0 : qMax(Twips(widths[c]), least);
         g->setColumnWidth(c, width);
         g->setColumnHidden(c, width == 0);
@@ -230,7 +233,7 @@ void frmExportLog::InitLogGrid()
 
 void frmExportLog::InitCaseGrid()
 {
-    setWidths(txtLog1, CaseGridTitles(), CaseWidths);
+    setWidths(txtLog1, CaseGridTitles(), CaseWidths, CaseWidest);
     m_cases->clear();
 }
 

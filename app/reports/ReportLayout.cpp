@@ -394,12 +394,16 @@ QStringList WrapToWidth(const QString &text, const QFont &font, double width)
             }
             if (!line.isEmpty() || w > 0)
                 flush();
-            // The word alone; broken between characters when it is wider than the line.
+            // The word alone; when it is wider than the line, broken after a
+            // slash that fits ("Hist/" over "Comp"), else between characters.
             QString word = words[w];
             while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
                 int fit = 1;
                 while (fit < word.size() && metrics.horizontalAdvance(word.left(fit + 1)) <= width)
                     ++fit;
+                const int slash = word.lastIndexOf(QLatin1Char('/'), fit - 1);
+                if (slash > 0 && slash + 1 < word.size())
+                    fit = slash + 1;
                 lines << word.left(fit);
                 word = word.mid(fit);
             }

@@ -26,8 +26,8 @@ ReportDocument LayOutReport(const ReportDefinition &definition, const ReportRows
 // The font of an item (its size in points).
 QFont ItemFont(const ReportItem &item);
 // The text broken into lines that fit `width` twips in that font: at line
-// breaks in the text, then between words, a word wider than the line
-// between characters.
+// breaks in the text, then between words, a word wider than the line after
+// a slash or else between characters.
 QStringList WrapToWidth(const QString &text, const QFont &font, double width);
 // The height of one line of that font, in twips.
 double LineHeight(const QFont &font);

@@ -5,8 +5,6 @@
 
 #include "DatabaseOpening.h"
 #include "EntryWindow.h"
-#include "FieldIndexes.h"
-#include "NAACCRParameters.h"
 #include "LookupsRoom.h"
 #include "NAACCRLayout.h"
 #include "MlStringModule.h"
@@ -32,8 +30,6 @@ int main(int argc, char **argv)
     CopyAbstractIntoLayout(id);
     AbstractOpen = true;
     InstallLookups();
-    LoadNAACCRParameters();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
     RoomLookups().LoadPromptTables();
     EntryWindow entry;
     entry.form().show();

@@ -2,16 +2,13 @@
 
 #include "Abstract.h"
 #include "Connection.h"
+#include "DataFolderStart.h"
 #include "DatabaseDisplay.h"
-#include "DatabaseFolder.h"
-#include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
 #include "Recordset.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <stdexcept>
 
@@ -39,28 +36,19 @@ const struct {
 void OpenSampleDataFolder(const QString &folder, int language)
 {
     ResetProgramState();
-    const QString mdbs = QDir(folder).filePath(QStringLiteral("MDBS"));
-    QDir(mdbs).removeRecursively();
-    QDir().mkpath(mdbs);
-    if (!QFile::copy(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB")),
-                     QDir(mdbs).filePath(QStringLiteral("MASTER.MDB"))))
+    QDir(QDir(folder).filePath(QStringLiteral("MDBS"))).removeRecursively();
+    const QString master = QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB"));
+    if (!InstallMasterCopy(folder, master))
         throw std::runtime_error("The built master database is missing.");
     {
-        db::Connection master = db::Connection::create();
-        master.Open(QDir(mdbs).filePath(QStringLiteral("MASTER.MDB")));
-        master.Execute(QStringLiteral("UPDATE Database_Version SET LANGINDEX = ?"), {language});
-        master.Close();
+        db::Connection copy = db::Connection::create();
+        copy.Open(QDir(folder).filePath(QStringLiteral("MDBS/MASTER.MDB")));
+        copy.Execute(QStringLiteral("UPDATE Database_Version SET LANGINDEX = ?"), {language});
+        copy.Close();
     }
-    SetProgramFolder(folder);
     static DatabaseDisplay quiet; // no wait box, no pointer
     installDatabaseDisplay(&quiet);
-    SetupDatabases();
-    OpenDatabases();
-    ConnectionManager->setRegistry(RegistryConnection);
-    ConnectionManager->setControl(ControlConnection);
-    DataGateway->SetConnectionManager(ConnectionManager);
-    CurrentLayout = DataGateway->GetNAACCRLayout(-1, QStringLiteral("Description"));
-    DataGateway->SetNAACCRLayout(CurrentLayout);
+    StartDataFolder(folder);
     db::Recordset row;
     row.Open(QStringLiteral("SELECT * FROM Preferences WHERE TVDefault <> 0"), RegistryConnection);
     CurrentConfig.ConfigName = row.value(QStringLiteral("ConfigName")).toString();

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QtGlobal>
 
-// Creates and opens the databases under `folder` in the language given
-// (1033 or 1034, as the master says it), loads CurrentLayout and loads the
-// shipped default configuration into CurrentConfig.
+// Installs the built master under `folder` in the language given (1033 or
+// 1034, as the master says it), starts the data folder as the program does
+// (StartDataFolder: databases made and opened, CurrentLayout, field indexes,
+// NAACCR parameters) and loads the shipped default configuration into
+// CurrentConfig.
 void OpenSampleDataFolder(const QString &folder, int language = 1033);
 // Stores the sample case (a breast cancer abstract) and returns its id.
 qint32 StoreSampleAbstract();

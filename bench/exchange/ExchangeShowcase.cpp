@@ -13,7 +13,6 @@
 #include "ImportFileChooser.h"
 #include "MlStringModule.h"
 #include "NAACCRImport.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "RecordFile.h"
 #include "SampleDataFolder.h"
@@ -78,7 +77,6 @@ int main(int argc, char **argv)
     InitTextTable();
     QTemporaryDir root;
     OpenSampleDataFolder(root.path(), language);
-    LoadNAACCRParameters();
     WriteBaseId(StoreSampleAbstract()); // the sample is stored without raising the counter
     CurrentUserID = QStringLiteral("RBT");
     RegistryConnection.Execute(QStringLiteral("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (1, 'STATE REGISTRY')"));
@@ -121,10 +119,11 @@ int main(int argc, char **argv)
         options.listProjects = {1};
         options.projectChoice = {true};
         ImportNAACCRRecords(options);
-        // Names and hospital numbers as a registry has them.
+        // Names, hospital and eleven-digit record numbers as a registry has them.
         RegistryConnection.Execute(QStringLiteral(
             "UPDATE Abstracts SET COMPLETED = 1, NAMEX = 'PATIENT' || AbsRefID || ', ANN', RepHosp = '0000000124', "
-            "AccNumHosp = '2008' || printf('%05d', AbsRefID), Abstractor = 'RBT', DateCreated = '2008-02-0' || (AbsRefID % 9 + 1)"));
+            "AccNumHosp = '2008' || printf('%05d', AbsRefID), Abstractor = 'RBT', DateCreated = '2008-02-0' || (AbsRefID % 9 + 1), "
+            "MedRecNum = '9876543' || printf('%04d', AbsRefID)"));
     };
 
     std::unique_ptr<QDialog> window;

@@ -19,7 +19,6 @@
 #include "ExportState.h"
 #include "ExportWriter.h"
 #include "NAACCRImport.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "RecordFile.h"
 #include "SampleDataFolder.h"
@@ -112,7 +111,6 @@ void BM_Export(benchmark::State &state)
     const int count = int(state.range(0));
     QTemporaryDir root;
     OpenSampleDataFolder(root.path());
-    LoadNAACCRParameters();
     CurrentUserID = QStringLiteral("BEN");
     AppPath = root.path();
     QString failure;
@@ -144,7 +142,6 @@ void BM_Floor(benchmark::State &state)
     const int count = int(state.range(0));
     QTemporaryDir root;
     OpenSampleDataFolder(root.path());
-    LoadNAACCRParameters();
     QString failure;
     if (!makeAbstracts(root.path(), count, failure)) {
         state.SkipWithError(("setup: " + failure).toStdString().c_str());
@@ -180,7 +177,6 @@ BENCHMARK(BM_Floor)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSe
 bool windowSetup(benchmark::State &state, const QTemporaryDir &root, int count)
 {
     OpenSampleDataFolder(root.path());
-    LoadNAACCRParameters();
     CurrentUserID = QStringLiteral("BEN");
     AppPath = root.path();
     QString failure;

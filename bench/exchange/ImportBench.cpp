@@ -10,7 +10,6 @@
 // prepared inserts in one transaction, the least any import must do.
 
 #include "NAACCRImport.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "RecordFile.h"
 #include "SampleDataFolder.h"
@@ -36,7 +35,6 @@ void BM_Import(benchmark::State &state)
     const int count = int(state.range(0));
     QTemporaryDir root;
     OpenSampleDataFolder(root.path());
-    LoadNAACCRParameters();
     CurrentUserID = QStringLiteral("BEN");
     const QString path = QDir(root.path()).filePath(QStringLiteral("records.txt"));
     WriteRecordFile(path, count);
@@ -63,7 +61,6 @@ void BM_Floor(benchmark::State &state)
     const int count = int(state.range(0));
     QTemporaryDir root;
     OpenSampleDataFolder(root.path());
-    LoadNAACCRParameters();
     for (auto _ : state) {
         db::Transaction transaction(RegistryConnection);
         QSqlQuery q1(RegistryConnection.database()), q2(RegistryConnection.database()), q3(RegistryConnection.database());

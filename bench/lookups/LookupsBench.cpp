@@ -1,13 +1,11 @@
 // The prompting tables' load and the word search, on the code tables of a
 // first start (the built master). Each figure stands beside its floor: the
 // database reading the same rows with nothing kept.
-#include "DatabaseFolder.h"
+#include "DataFolderStart.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "LookupRows.h"
 #include "LookupWindow.h"
 #include "MlStringModule.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "PromptTables.h"
 
@@ -94,12 +92,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     InitTextTable();
     QTemporaryDir root;
-    QDir().mkpath(QDir(root.path()).filePath("MDBS"));
-    QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(root.path()).filePath("MDBS/MASTER.MDB"));
-    SetProgramFolder(root.path());
-    SetupDatabases();
-    OpenDatabases();
-    LoadNAACCRParameters();
+    if (!InstallMasterCopy(root.path(), QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")))
+        return 1;
+    StartDataFolder(root.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     CloseDatabases();

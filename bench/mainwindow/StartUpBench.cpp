@@ -1,6 +1,7 @@
 // The main window's load, from the end of the splash to " Ready": on a fresh
 // data folder (the three databases are created from the master) and on one
 // whose databases exist. Each run ends with the databases closed.
+#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
 #include "ExitSequence.h"
@@ -30,10 +31,8 @@ void loadOnce()
 
 void prepareFolder(const QTemporaryDir &root)
 {
-    const QString mdbs = QDir(root.path()).filePath("MDBS");
-    QDir(mdbs).removeRecursively();
-    QDir().mkpath(mdbs);
-    QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB"));
+    QDir(QDir(root.path()).filePath("MDBS")).removeRecursively();
+    InstallMasterCopy(root.path(), QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"));
     SetProgramFolder(root.path());
 }
 

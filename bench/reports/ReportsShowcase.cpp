@@ -9,8 +9,6 @@
 
 #include "AbstractPrintReport.h"
 #include "DatabaseOpening.h"
-#include "FieldIndexes.h"
-#include "NAACCRParameters.h"
 #include "LookupsRoom.h"
 #include "MlStringModule.h"
 #include "PrintTables.h"
@@ -83,8 +81,6 @@ int main(int argc, char **argv)
     InitTextTable();
     QTemporaryDir root;
     OpenSampleDataFolder(root.path(), language);
-    LoadNAACCRParameters();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
     InstallLookups();
     subsystems::lookups().LoadPromptTables();
     const qint32 id = StoreSampleAbstract();

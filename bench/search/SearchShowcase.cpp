@@ -1,10 +1,10 @@
 // Shows one window of the search room filled from a sample data folder (a
 // copy of the shipped master, a few abstracts, the sample reference files
 // imported), in English or Spanish, until it is closed.
+#include "DataFolderStart.h"
 #include "DatabaseDisplay.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
-#include "DatabaseSetup.h"
 #include "ImportFileDialog.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -83,17 +83,15 @@ int main(int argc, char **argv)
     const int language = argc > 2 ? QByteArray(argv[2]).toInt() : 1033;
 
     QTemporaryDir root;
-    const QString mdbs = QDir(root.path()).filePath("program/MDBS");
-    QDir().mkpath(mdbs);
-    QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB"));
+    const QString program = QDir(root.path()).filePath("program");
+    if (!InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")))
+        return 1;
     InitTextTable();
-    SetProgramFolder(QDir(root.path()).filePath("program"));
     NoFolderDialog folders;
     DatabaseDisplay display;
     installDatabaseFolderDialog(&folders);
     installDatabaseDisplay(&display);
-    SetupDatabases();
-    OpenDatabases();
+    StartDataFolder(program);
     LanguageID = TextLanguage = language;
     PIDLabel = QStringLiteral("SSN");
     PIDColumn = QStringLiteral("SOCSEC");

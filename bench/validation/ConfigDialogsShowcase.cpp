@@ -6,8 +6,6 @@
 #include "DatabaseOpening.h"
 #include "CriticalFields.h"
 #include "EngineLibrary.h"
-#include "FieldIndexes.h"
-#include "NAACCRParameters.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "SampleDataFolder.h"
@@ -30,9 +28,7 @@ int main(int argc, char **argv)
     InitTextTable();
     QTemporaryDir root;
     OpenSampleDataFolder(root.path(), language);
-    LoadNAACCRParameters();
     LoadCritFieldCheck();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
     InstallValidation();
     SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
     subsystems::validation().InitEdits(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("Vetra/TAVRIN11.RMF")));

@@ -12,9 +12,7 @@
 #include "DatabaseOpening.h"
 #include "EngineLibrary.h"
 #include "EntryWindow.h"
-#include "FieldIndexes.h"
 #include "MlStringModule.h"
-#include "NAACCRParameters.h"
 #include "ProgramState.h"
 #include "SampleDataFolder.h"
 #include "ValidationRoom.h"
@@ -45,9 +43,7 @@ int main(int argc, char **argv)
     const qint32 id = StoreSampleAbstract();
     CopyAbstractIntoLayout(id);
     AbstractOpen = true;
-    LoadNAACCRParameters();
     LoadCritFieldCheck();
-    CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
     EntryWindow entry;
     subsystems::install(&entry);
     InstallValidation();

@@ -11,7 +11,6 @@
 #include "CriticalFields.h"
 #include "EngineLibrary.h"
 #include "FieldIndexes.h"
-#include "NAACCRParameters.h"
 #include "EntryWindow.h"
 #include "GeneratedRegistry.h"
 #include "Abstract.h"
@@ -45,9 +44,7 @@ struct EntrySession {
     {
         OpenSampleDataFolder(root.path());
         absRefId = StoreSampleAbstract();
-        LoadNAACCRParameters();
         LoadCritFieldCheck();
-        CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
         subsystems::install(&entry);
         InstallValidation();
         SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
@@ -69,7 +66,7 @@ EntrySession &entrySession()
 
 void BM_AcceptOneValueWithFieldEdits(benchmark::State &state)
 {
-    EntrySession &s = entrySession();
+    entrySession(); // the data folder and engine, made once
     CurFieldIndex = CurrentLayout->IndexByNAACCRItemNo(220);
     bool flip = false;
     for (auto _ : state) {
@@ -86,7 +83,7 @@ BENCHMARK(BM_AcceptOneValueWithFieldEdits)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordEditsOfOneAbstract(benchmark::State &state)
 {
-    EntrySession &s = entrySession();
+    entrySession(); // the data folder and engine, made once
     int messages = 0;
     for (auto _ : state) {
         subsystems::validation().LoadAbstractIntoEngine(-1);

@@ -8,6 +8,7 @@
 #include "DateForms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,8 +20,8 @@ void AbstractDbFixture::SetUp()
     ASSERT_TRUE(root.isValid());
     ResetProgramState();
     InitTextTable();
-    programFolder = QDir(root.path()).filePath("program");
-    ASSERT_TRUE(InstallMasterCopy(programFolder, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")));
+    programFolder = InstallScratchProgram(root.path());
+    ASSERT_FALSE(programFolder.isEmpty());
     installDatabaseFolderDialog(&folderDialog);
     installDatabaseDisplay(&display);
     subsystems::install(&entry);
@@ -32,14 +33,9 @@ void AbstractDbFixture::TearDown()
 {
     subsystems::install(static_cast<EntryScreen *>(nullptr));
     subsystems::install(static_cast<AbstractCommands *>(nullptr));
-    try {
-        shutDown();
-    } catch (...) {
-    }
+    EndScratchDataFolder([this] { shutDown(); });
     installDatabaseDisplay(nullptr);
     installDatabaseFolderDialog(nullptr);
-    SetProgramFolder(QString());
-    ResetProgramState();
 }
 
 void AbstractDbFixture::startUp()

@@ -1,13 +1,13 @@
 #include "AdminDataFixture.h"
 
 #include "CriticalFields.h"
-#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
 #include "ListRoutines.h"
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 
 #include <QDir>
 
@@ -19,14 +19,8 @@ QString RecordingEntryScreen::displayListChange()
 void AdminDataFixture::SetUp()
 {
     ASSERT_TRUE(root.isValid());
-    ResetProgramState();
-    TextLanguage = 1033;
-    const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
-    ASSERT_TRUE(InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB"))));
     installDatabaseDisplay(&quietDisplay);
-    StartDataFolder(program);
-    LanguageID = 1033;
-    TextLanguage = 1033;
+    ASSERT_FALSE(StartScratchDataFolder(root.path()).isEmpty());
     LoadCritFieldCheck();
     CurrentConfig.ConfigName = QStringLiteral("Default");
     CurrentConfig.DisplayName = QStringLiteral("DEFAULT");
@@ -36,13 +30,8 @@ void AdminDataFixture::SetUp()
 void AdminDataFixture::TearDown()
 {
     subsystems::install(static_cast<EntryScreen *>(nullptr));
-    try {
-        CloseDatabases();
-    } catch (...) {
-    }
-    SetProgramFolder(QString());
+    EndScratchDataFolder();
     installDatabaseDisplay(nullptr);
-    ResetProgramState();
     TextLanguage = 1033;
 }
 

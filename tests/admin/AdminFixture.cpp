@@ -2,6 +2,7 @@
 
 #include "ProgramState.h"
 #include "StoredPassword.h"
+#include "NewDatabase.h"
 
 #include <QFile>
 
@@ -21,9 +22,7 @@ void AdminFixture::SetUp()
     ResetProgramState();
     static int files = 0; // a test that closed the databases may set up again
     const QString path = root.filePath(QStringLiteral("TAVRIN%1.MDB").arg(++files));
-    db::createDatabase(path);
-    RegistryConnection = db::Connection::create();
-    RegistryConnection.Open(path);
+    RegistryConnection = OpenNewDatabase(path);
     runSchema(RegistryConnection, QStringLiteral("USERS"));
     runSchema(RegistryConnection, QStringLiteral("ADMINPASS"));
 }

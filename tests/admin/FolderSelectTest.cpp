@@ -6,6 +6,7 @@
 #include "ProgramState.h"
 #include "frmFolderSelect.h"
 #include "frmaddZIP.h"
+#include "NewDatabase.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -29,9 +30,7 @@ protected:
         program = root.filePath(QStringLiteral("program"));
         QDir().mkpath(program + QStringLiteral("/MDBS"));
         const QString master = program + QStringLiteral("/MDBS/master.mdb");
-        db::createDatabase(master);
-        db::Connection c = db::Connection::create();
-        c.Open(master);
+        db::Connection c = OpenNewDatabase(master);
         c.Execute(QStringLiteral("CREATE TABLE MARK (V TEXT)"));
         c.Execute(QStringLiteral("INSERT INTO MARK (V) VALUES ('program master')"));
         c.Close();

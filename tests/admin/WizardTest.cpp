@@ -9,6 +9,7 @@
 #include "frmRestore.h"
 #include "frmZIP.h"
 #include "frmaddZIP.h"
+#include "NewDatabase.h"
 
 #include <QApplication>
 #include <QDate>
@@ -43,9 +44,7 @@ protected:
         DatabasePath = root.filePath(QStringLiteral("data")) + '/';
         QDir().mkpath(DatabasePath);
         database = DatabasePath + QStringLiteral("Tavrin.mdb");
-        db::createDatabase(database);
-        db::Connection c = db::Connection::create();
-        c.Open(database);
+        db::Connection c = OpenNewDatabase(database);
         c.Execute(QStringLiteral("CREATE TABLE ABSTRACTS (ID INTEGER PRIMARY KEY, NAME TEXT)"));
         for (int i = 0; i < 50; ++i)
             c.Execute(QStringLiteral("INSERT INTO ABSTRACTS (NAME) VALUES (?)"), {QStringLiteral("case %1").arg(i)});

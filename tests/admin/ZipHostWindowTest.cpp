@@ -3,6 +3,7 @@
 #include "ProgramState.h"
 #include "ZipHost.h"
 #include "frmaddZIP.h"
+#include "NewDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,9 +28,7 @@ protected:
         DatabasePath = root.filePath(QStringLiteral("Data Folder")) + '/';
         QDir().mkpath(DatabasePath);
         database = DatabasePath + QStringLiteral("TAVRIN.MDB");
-        db::createDatabase(database);
-        db::Connection c = db::Connection::create();
-        c.Open(database);
+        db::Connection c = OpenNewDatabase(database);
         c.Execute(QStringLiteral("CREATE TABLE ABSTRACTS (ID INTEGER PRIMARY KEY, NAME TEXT)"));
         for (int i = 0; i < 200; ++i)
             c.Execute(QStringLiteral("INSERT INTO ABSTRACTS (NAME) VALUES (?)"), {QStringLiteral("case %1").arg(i)});

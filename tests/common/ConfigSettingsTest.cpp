@@ -1,6 +1,7 @@
 #include "ConfigSettings.h"
 #include "ProgramState.h"
 #include "Recordset.h"
+#include "NewDatabase.h"
 
 #include <QTemporaryDir>
 #include <type_traits>
@@ -17,9 +18,7 @@ protected:
         ResetProgramState();
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath("TAVRIN.MDB");
-        db::createDatabase(path);
-        conn = db::Connection::create();
-        conn.Open(path);
+        conn = OpenNewDatabase(path);
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 #include "ProgramState.h"
 #include "Recordset.h"
 #include "SharedRecordset.h"
+#include "NewDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@ protected:
         ResetProgramState();
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath("TAVRIN.MDB");
-        db::createDatabase(path);
-        conn = db::Connection::create();
-        conn.Open(path);
+        conn = OpenNewDatabase(path);
         conn.Execute("CREATE TABLE ABSTRACTS (ABSREFID INTEGER PRIMARY KEY, NAMEX VARCHAR(40) COLLATE NOCASE)");
         for (const char *name : {"O'NEIL", "SMITH", "SMYTHE"})
             conn.Execute("INSERT INTO ABSTRACTS (NAMEX) VALUES (?)", {QString(name)});

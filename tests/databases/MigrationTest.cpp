@@ -5,6 +5,7 @@
 #include "ScriptedMessages.h"
 
 #include "Catalog.h"
+#include "NewDatabase.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -79,15 +80,11 @@ TEST(MigrationTest, RowsMoveThroughTheFieldMap)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString masterPath = dir.filePath("tempmaster.mdb"), oldPath = dir.filePath("OLD.MDB");
-        db::createDatabase(masterPath);
-        db::createDatabase(oldPath);
-        db::Connection master = db::Connection::create(), work = db::Connection::create();
-        master.Open(masterPath);
+        db::Connection master = OpenNewDatabase(masterPath), work = OpenNewDatabase(oldPath);
         master.Execute("CREATE TABLE tblChild (ptable_name TEXT COLLATE NOCASE, pfield_name TEXT COLLATE NOCASE, "
                        "ctable_name TEXT COLLATE NOCASE, cfield_name TEXT COLLATE NOCASE, format TEXT)");
         for (const QString &statement : c.masterSchema)
             master.Execute(statement);
-        work.Open(oldPath);
         for (const char *statement :
              {"CREATE TABLE Abstracts (AbsRefID INTEGER, A TEXT, B TEXT)",
               "INSERT INTO Abstracts VALUES (1, 'a1', 'b1'), (2, 'a2', 'b2'), (3, 'a3', 'b3')",

@@ -1,6 +1,7 @@
 #pragma once
 // One empty database file in a temporary folder, open on `conn`.
 #include "Connection.h"
+#include "NewDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("SCRATCH.MDB");
-        db::createDatabase(path);
-        conn = db::Connection::create();
-        conn.Open(path);
+        conn = OpenNewDatabase(path);
     }
     void exec(const QString &sql, const QVariantList &params = {}) { conn.Execute(sql, params); }
 

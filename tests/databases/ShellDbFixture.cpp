@@ -7,6 +7,7 @@
 #include "MlStringModule.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 
 #include <QDirIterator>
 #include <QSqlQuery>
@@ -18,10 +19,9 @@ void ShellDbFixture::SetUp()
     ASSERT_TRUE(root.isValid());
     ResetProgramState();
     InitTextTable();
-    programFolder = QDir(root.path()).filePath("program");
+    programFolder = InstallScratchProgram(root.path());
+    ASSERT_FALSE(programFolder.isEmpty());
     mdbs = QDir(programFolder).filePath("MDBS");
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(builtMaster(), QDir(mdbs).filePath("MASTER.MDB")));
     SetProgramFolder(programFolder);
     installDatabaseFolderDialog(&folderDialog);
     installDatabaseDisplay(&display);
@@ -29,14 +29,9 @@ void ShellDbFixture::SetUp()
 
 void ShellDbFixture::TearDown()
 {
-    try {
-        CloseDatabases();
-    } catch (...) {
-    }
+    EndScratchDataFolder();
     installDatabaseDisplay(nullptr);
     installDatabaseFolderDialog(nullptr);
-    SetProgramFolder(QString());
-    ResetProgramState();
 }
 
 QString ShellDbFixture::builtMaster()

@@ -301,8 +301,9 @@ TEST_F(UpgradeTest, ADailyCopyThatDoesNotOpenIsReplacedAndAGoodOneIsKept)
         EXPECT_EQ(TableExists("MadeEarlierToday", saved), !c.replaced);
         EXPECT_EQ(ReadDatabaseVersion(saved), "0.9");
         saved.Close();
-        if (c.replaced)
+        if (c.replaced) {
             EXPECT_EQ(tablesOf(copy, keptTables), before) << "the copy holds the file as it was";
+        }
         EXPECT_EQ(QDir(DailyCopyFolder()).entryList(QDir::Files), QStringList({"TAVRIN.mdb"}))
             << "nothing is left beside the copy";
         shutDown();

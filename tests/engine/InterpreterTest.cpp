@@ -132,7 +132,7 @@ TEST_F(Interpreting, StatementsAndExpressions) {
     for (const Snippet& s : snippets) {
         Outcome outcome = run(s.source);
         EXPECT_EQ(s.result, outcome.result) << s.source;
-        if (s.result == kFails) EXPECT_EQ(s.code, outcome.code) << s.source;
+        if (s.result == kFails) { EXPECT_EQ(s.code, outcome.code) << s.source; }
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(Interpreting, EncodedLogicThatBreaksTheRules) {
     for (const Snippet& s : snippets) {
         Outcome outcome = runEncoded(s.source);
         EXPECT_EQ(s.result, outcome.result) << s.source;
-        if (s.result == kFails) EXPECT_EQ(s.code, outcome.code) << s.source;
+        if (s.result == kFails) { EXPECT_EQ(s.code, outcome.code) << s.source; }
     }
 }
 

@@ -88,7 +88,7 @@ void BuiltinCalls::expectCases(const std::vector<Case>& cases, const std::functi
         if (prepare) prepare();
         Outcome outcome = run(c.source);
         EXPECT_EQ(c.result, outcome.result) << c.source;
-        if (c.result == kFails) EXPECT_EQ(c.code, outcome.code) << c.source;
+        if (c.result == kFails) { EXPECT_EQ(c.code, outcome.code) << c.source; }
     }
 }
 

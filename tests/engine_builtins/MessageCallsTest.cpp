@@ -93,7 +93,7 @@ TEST_F(BuiltinCalls, FlagAndMessageCalls) {
         mf->run.suppressWarnings = r.warningsOff ? 1 : 0;
         Outcome outcome = run(r.source);
         EXPECT_EQ(r.result, outcome.result) << r.source;
-        if (r.result == kFails) EXPECT_EQ(r.code, outcome.code) << r.source;
+        if (r.result == kFails) { EXPECT_EQ(r.code, outcome.code) << r.source; }
         for (const auto& [number, value] : r.flags)
             EXPECT_EQ(value, mf->flags.VRi_GetFlag(number)) << r.source << " flag " << number;
         std::vector<Message> messages;

@@ -175,9 +175,9 @@ TEST_F(AbsGridWindowTest, TheFieldRowMappingHoldsAcrossDisplayTypesAndSections)
 {
     storeDisplayType(7, "SHUFFLED", {{"B", Race}, {"A", Sex}, {"B", Grade}, {"A", Age}, {QVariant(), Surgery, false, true}});
     load();
-    for (const QString &type : {"SHUFFLED", "ALL FIELDS", "SHUFFLED", "DEFAULT"}) {
+    for (const char *type : {"SHUFFLED", "ALL FIELDS", "SHUFFLED", "DEFAULT"}) {
         chooseType(type);
-        SCOPED_TRACE(type.toStdString());
+        SCOPED_TRACE(type);
         expectRowMapping();
     }
     chooseType("SHUFFLED");
@@ -213,8 +213,9 @@ TEST_F(AbsGridWindowTest, TheAllFieldsGridLeavesOutTextExcludedAndListFields)
         const QString kind = l.FieldType(i).left(1).toUpper();
         const bool shown = QStringList({"S", "T", "F", "M"}).contains(kind);
         expectedRows += shown;
-        if (!shown)
+        if (!shown) {
             EXPECT_EQ(l.FieldRow(i), -1) << l.FieldName(i).toStdString();
+        }
     }
     EXPECT_EQ(grid().Rows(), expectedRows + 1);
     expectRowMapping();

@@ -1,25 +1,19 @@
 #include "EntryFixture.h"
 
-#include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 
 #include <QDir>
 
 void EntryFixture::SetUp()
 {
     ASSERT_TRUE(root.isValid());
-    ResetProgramState();
-    TextLanguage = 1033;
-    const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
-    ASSERT_TRUE(InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB"))));
     installDatabaseDisplay(&quietDisplay);
-    StartDataFolder(program);
-    LanguageID = 1033;
-    TextLanguage = 1033;
+    ASSERT_FALSE(StartScratchDataFolder(root.path()).isEmpty());
     CurrentConfig.ConfigName = QStringLiteral("Default");
     CurrentConfig.DisplayName = QStringLiteral("DEFAULT");
     CurrentConfig.EditSetName = QStringLiteral("NAACCR 11 Edits");
@@ -27,13 +21,8 @@ void EntryFixture::SetUp()
 
 void EntryFixture::TearDown()
 {
-    try {
-        CloseDatabases();
-    } catch (...) {
-    }
-    SetProgramFolder(QString());
+    EndScratchDataFolder();
     installDatabaseDisplay(nullptr);
-    ResetProgramState();
     TextLanguage = 1033;
 }
 

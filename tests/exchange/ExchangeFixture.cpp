@@ -6,6 +6,7 @@
 #include "ExportState.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 #include "modGlobals.h"
 
 #include <QDir>
@@ -29,8 +30,8 @@ void ExchangeFixture::SetUp()
     ResetProgramState();
     ResetExportState();
     InitTextTable();
-    programFolder = QDir(root.path()).filePath("program");
-    ASSERT_TRUE(InstallMasterCopy(programFolder, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")));
+    programFolder = InstallScratchProgram(root.path());
+    ASSERT_FALSE(programFolder.isEmpty());
     installDatabaseFolderDialog(&folderDialog);
     startUp();
     CurrentUserID = "ABC";
@@ -39,13 +40,8 @@ void ExchangeFixture::SetUp()
 void ExchangeFixture::TearDown()
 {
     ResetExportState();
-    try {
-        shutDown();
-    } catch (...) {
-    }
+    EndScratchDataFolder([this] { shutDown(); });
     installDatabaseFolderDialog(nullptr);
-    SetProgramFolder(QString());
-    ResetProgramState();
 }
 
 void ExchangeFixture::startUp()

@@ -11,6 +11,9 @@
 #include "frmExportLog.h"
 
 #include <QDir>
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -317,4 +320,22 @@ TEST_F(ExportLogWindowTest, ALargeExportShowsEveryLoggedRowInTheStoredOrderAsThe
         EXPECT_EQ(cells[3], "N" + QString::number(1000 - row));
     }
     EXPECT_EQ(window->txtLog1->currentIndex().row(), 0);
+}
+
+TEST_F(ExportLogWindowTest, AnElevenDigitMedicalRecordNumberIsShownWholeInBothLanguages)
+{
+    RegistryConnection.Execute("UPDATE ABSTRACTS SET MedRecNum = '12345678901' WHERE ABSREFID = 15");
+    for (const int language : {1033, 1034}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        open();
+        window->cmdShowAll->click();
+        ASSERT_EQ(caseRow(1)[4], "12345678901");
+        // The width the grid's own cell drawing asks for that value.
+        QStyleOptionViewItem option;
+        option.initFrom(window->txtLog1);
+        const QModelIndex cell = window->txtLog1->model()->index(1, 4);
+        EXPECT_GE(window->txtLog1->columnWidth(4), window->txtLog1->itemDelegate()->sizeHint(option, cell).width());
+        EXPECT_GE(window->txtLog1->columnWidth(4), window->txtLog1->horizontalHeader()->sectionSizeHint(4));
+    }
 }

@@ -76,8 +76,9 @@ TEST_F(FieldSetsTest, TextItemsExcludedFieldsAndNAFieldsAreNeverOffered)
         const QString description = CurrentLayout->FieldDescription(i);
         const bool kept = type != "X" && type != "E" && description != "NA";
         expected += kept;
-        if (!kept)
+        if (!kept) {
             EXPECT_FALSE(offered.contains(description)) << description.toStdString();
+        }
     }
     EXPECT_EQ(offered.size(), expected);
     EXPECT_LT(expected, CurrentLayout->FieldsCount());

@@ -109,8 +109,9 @@ TEST_F(CsSchemaViewer, NotesStandAboveTheGridAndFootnotesBelowItWithTheirBullets
     EXPECT_EQ(footnotes[0]->y(), window->grid()->y() + window->grid()->height() + 10);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(footnotes[i]->isVisible());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(footnotes[i]->y(), footnotes[i - 1]->y() + footnotes[i - 1]->height());
+        }
         const QLabel *bullet = window->bullets().at(i);
         EXPECT_TRUE(bullet->isVisible());
         EXPECT_EQ(bullet->y(), footnotes[i]->y() + 5);

@@ -6,8 +6,10 @@
 #include "LookupsRoom.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 
 #include "Catalog.h"
+#include "NewDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +22,7 @@ void LookupFixture::SetUp()
     for (auto [connection, file] : {std::pair{&ControlConnection, "control.mdb"}, std::pair{&CatvalsConnection, "catvals.mdb"},
                                     std::pair{&TempMasterConnection, "tempmaster.mdb"}}) {
         QFile::remove(QDir(root.path()).filePath(file));
-        db::createDatabase(QDir(root.path()).filePath(file));
-        *connection = db::Connection::create();
-        connection->Open(QDir(root.path()).filePath(file));
+        *connection = OpenNewDatabase(QDir(root.path()).filePath(file));
     }
     CurControlTable = QStringLiteral("NAACCRLayout11");
     ControlConnection.Execute("CREATE TABLE NAACCRLayout11 (NAACCR_Item_No SMALLINT, Prompting VARCHAR(1) COLLATE NOCASE, "
@@ -72,17 +72,13 @@ void ShippedDataFixture::SetUpTestSuite()
     root = new QTemporaryDir;
     ResetProgramState();
     InitTextTable();
-    const QString program = QDir(root->path()).filePath("program");
-    InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"));
-    StartDataFolder(program);
+    StartDataFolder(InstallScratchProgram(root->path()));
     RoomLookups().LoadPromptTables();
 }
 
 void ShippedDataFixture::TearDownTestSuite()
 {
-    CloseDatabases();
-    SetProgramFolder(QString());
-    ResetProgramState();
+    EndScratchDataFolder();
     delete root;
     root = nullptr;
 }

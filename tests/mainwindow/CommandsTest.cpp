@@ -154,8 +154,9 @@ TEST_F(CommandsTest, TheSaveGuardSettlesTheOpenAbstractFirst)
         } else {
             EXPECT_TRUE(messages.shown().isEmpty());
         }
-        if (c.saveResult == 3)
+        if (c.saveResult == 3) {
             EXPECT_TRUE(AbstractOpen) << "a cancelled save leaves the abstract open";
+        }
     }
 }
 

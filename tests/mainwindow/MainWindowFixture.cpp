@@ -9,6 +9,7 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "VisualRoutines.h"
+#include "ScratchDataFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,10 +25,9 @@ void MainWindowFixture::SetUp()
     // reads as empty, which no recorded version is checked against.
     StagingVersionReader = [] { return QByteArray(10, '\0'); };
     InstallLibraryStandIns();
-    programFolder = QDir(root.path()).filePath("program");
+    programFolder = InstallScratchProgram(root.path());
+    ASSERT_FALSE(programFolder.isEmpty());
     mdbs = QDir(programFolder).filePath("MDBS");
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB")));
     SetProgramFolder(programFolder);
 }
 

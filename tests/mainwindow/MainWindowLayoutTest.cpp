@@ -54,8 +54,9 @@ TEST_F(MainWindowLayoutTest, MenusTakeTheirCaptionsByNumberInBothLanguages)
             else
                 EXPECT_EQ(caption, TextByNumber(e.text));
             EXPECT_EQ(action->isVisible(), !e.hidden);
-            if (!e.hidden) // a hidden action also reads as disabled
+            if (!e.hidden) { // a hidden action also reads as disabled
                 EXPECT_EQ(action->isEnabled(), !e.disabled);
+            }
         }
         EXPECT_EQ(window->cmdClose->text(), TextByNumber(1773));
         EXPECT_EQ(window->cmdNewAbs->toolTip(), TextByNumber(1778));

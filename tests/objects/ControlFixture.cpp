@@ -1,6 +1,7 @@
 #include "ControlFixture.h"
 
 #include "Catalog.h"
+#include "NewDatabase.h"
 
 std::vector<ControlRow> sampleControlRows()
 {
@@ -25,9 +26,7 @@ void ControlFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     hl::settings() = hl::LibrarySettings();
     const QString path = dir.filePath("CONTROL.MDB");
-    db::createDatabase(path);
-    control = db::Connection::create();
-    control.Open(path);
+    control = OpenNewDatabase(path);
     control.Execute("CREATE TABLE NAACCRParameters (\"Current\" BIT, iNAACCRVersion INTEGER, "
                     "NAACCRVersion VARCHAR(1) COLLATE NOCASE, ControlTableName VARCHAR(64), "
                     "NAACCRDATAEXCHG VARCHAR(64), NAACCRGLOBALVALUES VARCHAR(64), NAACCRMetaFile VARCHAR(64))");

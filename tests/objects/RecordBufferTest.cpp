@@ -28,9 +28,11 @@ TEST_F(RecordBuffer, EveryFieldStandsAtItsStartAndLength)
         for (int c = L->FieldStart(i); c < L->FieldStart(i) + L->FieldLength(i); ++c)
             used[c] = true;
     }
-    for (int c = 1; c <= 6694; ++c)
-        if (!used[c])
+    for (int c = 1; c <= 6694; ++c) {
+        if (!used[c]) {
             EXPECT_EQ(buffer[c - 1], QChar(' ')) << c;
+        }
+    }
     EXPECT_FALSE(a->AutoFormatValues());
 }
 

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "Recordset.h"
 #include "modGlobals.h"
+#include "NewDatabase.h"
 
 #include <QDate>
 #include <functional>
@@ -126,9 +127,7 @@ TEST(RecordsetHasField, MatchesAPartOfAColumnNameInAnyCase)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("T.MDB");
-    db::createDatabase(path);
-    db::Connection c = db::Connection::create();
-    c.Open(path);
+    db::Connection c = OpenNewDatabase(path);
     c.Execute("CREATE TABLE BaseIDs (BaseIDName VARCHAR(20), BaseID INTEGER, Locked BIT)");
     db::Recordset rs;
     rs.Open("SELECT * FROM BaseIDs", c, db::adOpenStatic);

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 class ListingReports : public ReportFixture
@@ -97,6 +99,38 @@ TEST_F(ListingReports, ThePdfsShowTheirColumnsAndThePersonIdHeading)
     EXPECT_TRUE(idx.contains("P4"));
     EXPECT_TRUE(idx.contains(QRegularExpression("JONES,ANN.*03/14/1950.*Alive")));
     EXPECT_LT(idx.indexOf("ADAMS,CAROL"), idx.indexOf("BROWN,DAN"));
+}
+
+TEST_F(ListingReports, EveryHeadingWrapsInsideItsBoxBetweenWordsOrAfterASlashInBothLanguages)
+{
+    for (const int language : {1033, 1034}) {
+        LanguageID = TextLanguage = language;
+        for (const Listing listing : {Listing::AccessionRegister, Listing::PatientIndex}) {
+            SCOPED_TRACE(language * 10 + int(listing));
+            const report::ReportDocument doc = report::LayOutReport(ListingDefinition(listing), ListingRows(listing));
+            const auto header = std::find_if(doc.flow.begin(), doc.flow.end(), [](const report::BandInstance &band) {
+                return band.role == report::BandInstance::Role::PageHeader;
+            });
+            ASSERT_NE(header, doc.flow.end());
+            int headings = 0;
+            for (const report::PlacedItem &heading : header->items) {
+                if (heading.item.rule)
+                    continue;
+                SCOPED_TRACE(heading.text.toStdString());
+                ++headings;
+                EXPECT_LE(heading.lines.size(), 3);
+                QString joined;
+                for (const QString &line : heading.lines) {
+                    EXPECT_EQ(report::WrapToWidth(line, report::ItemFont(heading.item), heading.rect.width()).size(), 1)
+                        << line.toStdString() << " is wider than its box";
+                    joined += (joined.isEmpty() || joined.endsWith('/') ? "" : " ") + line;
+                }
+                EXPECT_EQ(joined.toStdString(), heading.text.toStdString()) << "no word broken between its letters";
+            }
+            EXPECT_EQ(headings, 16);
+        }
+    }
+    TextLanguage = 1033;
 }
 
 } // namespace

@@ -75,9 +75,11 @@ TEST_F(PrintRuns, ARangeToThePrinterPrintsOneJobPerAbstractAndLogsTheRunOnce)
         EXPECT_TRUE(job.contains(QRegularExpression(QString("AbsRefID:\\s+%1\\b").arg(ids[k]))));
         EXPECT_TRUE(job.contains(pageOf(1, 1))) << "each job numbers its own pages";
         EXPECT_EQ(job.count(">>> END OF ABSTRACT (DEFAULT) <<<"), 1);
-        for (qint32 other : ids)
-            if (other != ids[k])
+        for (qint32 other : ids) {
+            if (other != ids[k]) {
                 EXPECT_FALSE(job.contains(QString("NAME%1").arg(other)));
+            }
+        }
     }
     const QList<QStringList> log = printLog();
     ASSERT_EQ(log.size(), 1);

@@ -7,6 +7,7 @@
 #include "MlStringModule.h"
 #include "ProgramPrinter.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 #include "ReportPainter.h"
 
 #include "Abstract.h"
@@ -90,8 +91,8 @@ void ReportFixture::SetUp()
     ResetProgramState();
     InitTextTable();
     TextLanguage = 1033;
-    programFolder = QDir(root.path()).filePath("program");
-    ASSERT_TRUE(InstallMasterCopy(programFolder, QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB")));
+    programFolder = InstallScratchProgram(root.path());
+    ASSERT_FALSE(programFolder.isEmpty());
     installDatabaseFolderDialog(&noFolder);
     installDatabaseDisplay(&display);
     subsystems::install(&entry);
@@ -111,15 +112,10 @@ void ReportFixture::TearDown()
     delete output;
     installPrintLabels(nullptr);
     subsystems::install(static_cast<EntryScreen *>(nullptr));
-    try {
-        shutDown();
-    } catch (...) {
-    }
+    EndScratchDataFolder([this] { shutDown(); });
     installDatabaseDisplay(nullptr);
     installDatabaseFolderDialog(nullptr);
-    SetProgramFolder(QString());
     TextLanguage = 1033;
-    ResetProgramState();
 }
 
 void ReportFixture::startUp()

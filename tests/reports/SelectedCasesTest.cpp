@@ -226,8 +226,9 @@ TEST_F(SelectedCases, AHeadingClickSortsTheListAndTheReportFollowsIt)
         for (int k : c.clicks)
             clickHeading(w, k);
         const QList<int> shown = listed(w);
-        if (c.clicks.value(0) == 0)
+        if (c.clicks.value(0) == 0) {
             EXPECT_EQ(shown, c.listed);
+        }
         w.cmdOk->click();
         EXPECT_TRUE(reportedQuery().endsWith(c.order)) << reportedQuery().toStdString();
         QList<int> ids;

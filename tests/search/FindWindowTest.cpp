@@ -97,8 +97,9 @@ TEST_F(FindWindowTest, CriteriaFindTheirAbstracts)
         c.fill(w);
         w.cmdRetrieve->click();
         EXPECT_EQ(listedIds(w), c.found);
-        if (c.nameBox)
+        if (c.nameBox) {
             EXPECT_EQ(w.txtNamex->text(), QString::fromLatin1(c.nameBox));
+        }
         const int n = c.found.size();
         EXPECT_EQ(w.lblQueryStatus->text(),
                   n == 0 ? TextByNumber(728) : n == 1 ? TextByNumber(729) : QString::number(n) + TextByNumber(730));

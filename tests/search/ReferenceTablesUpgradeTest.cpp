@@ -9,6 +9,7 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "ScratchDataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,10 +41,8 @@ TEST(ReferenceTablesUpgradeTest, AFolderOfTheEarlierVersionGainsTheReferenceTabl
     ScriptedMessages messages;
     NoFolderDialog folderDialog;
     DatabaseDisplay display;
-    const QString program = QDir(root.path()).filePath("program");
-    const QString mdbs = QDir(program).filePath("MDBS");
-    ASSERT_TRUE(QDir().mkpath(mdbs));
-    ASSERT_TRUE(QFile::copy(QDir(TAVRIN_APP_DIR).filePath("MDBS/MASTER.MDB"), QDir(mdbs).filePath("MASTER.MDB")));
+    const QString program = InstallScratchProgram(root.path());
+    ASSERT_FALSE(program.isEmpty());
     SetProgramFolder(program);
     installDatabaseFolderDialog(&folderDialog);
     installDatabaseDisplay(&display);

@@ -10,6 +10,7 @@
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "frmFolderSelect.h"
+#include "NewDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,9 +43,7 @@ TEST(FolderWindowQuestion, TheDataFolderIsChosenInTheFolderWindow)
     QTemporaryDir root;
     const QString program = root.filePath("program");
     QDir().mkpath(program + "/MDBS");
-    db::createDatabase(program + "/MDBS/MASTER.MDB");
-    db::Connection master = db::Connection::create();
-    master.Open(program + "/MDBS/MASTER.MDB");
+    db::Connection master = OpenNewDatabase(program + "/MDBS/MASTER.MDB");
     master.Execute("CREATE TABLE MARK (V TEXT)");
     master.Execute("INSERT INTO MARK (V) VALUES ('program master')");
     master.Close();

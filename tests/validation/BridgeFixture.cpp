@@ -2,11 +2,11 @@
 
 #include "BridgeState.h"
 #include "CriticalFields.h"
-#include "DataFolderStart.h"
 #include "DatabaseOpening.h"
 #include "EngineLibrary.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ScratchDataFolder.h"
 #include "ValidationRoom.h"
 
 #include <QDir>
@@ -32,17 +32,11 @@ const QMap<int, QString> &validAbstract()
 void BridgeFixture::SetUp()
 {
     ASSERT_TRUE(root.isValid());
-    ResetProgramState();
     ResetBridgeState();
-    TextLanguage = 1033;
-    const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
-    ASSERT_TRUE(InstallMasterCopy(program, QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("MDBS/MASTER.MDB"))));
     installDatabaseFolderDialog(&folderQuestion);
     installDatabaseDisplay(&status);
     subsystems::install(&screen);
-    StartDataFolder(program);
-    LanguageID = 1033;
-    TextLanguage = 1033;
+    ASSERT_FALSE(StartScratchDataFolder(root.path()).isEmpty());
     LoadCritFieldCheck();
     SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
     InstallValidation();
@@ -58,15 +52,10 @@ void BridgeFixture::TearDown()
     subsystems::install(static_cast<ValidationBridge *>(nullptr));
     subsystems::install(static_cast<EntryScreen *>(nullptr));
     AbstractRecords.reset();
-    try {
-        CloseDatabases();
-    } catch (...) {
-    }
+    EndScratchDataFolder();
     installDatabaseDisplay(nullptr);
     installDatabaseFolderDialog(nullptr);
-    SetProgramFolder(QString());
     ResetBridgeState();
-    ResetProgramState();
 }
 
 QString BridgeFixture::metafilePath() const

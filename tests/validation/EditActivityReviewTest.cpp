@@ -132,9 +132,11 @@ TEST_F(EditActivityReview, ASetNotRunSinceItWasLoadedShowsNoResultsButInvisibleF
               header(window));
     EditGrid &grid = *window.findChild<EditGrid *>("grdEdSet");
     ASSERT_EQ(46, grid.Rows()) << "no project, no critical-fields row";
-    for (int c = Pass; c <= Missing; ++c)
-        if (c != Invisible)
+    for (int c = Pass; c <= Missing; ++c) {
+        if (c != Invisible) {
             EXPECT_EQ(0, titleCount(grid, c)) << "column " << c;
+        }
+    }
 }
 
 // The edit to trace is remembered for the run; Close says tracing is not

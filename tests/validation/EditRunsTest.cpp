@@ -218,9 +218,11 @@ TEST(EngineText, IsTheCodePagesOwnEncoding)
         page.resetState();
         return out;
     };
-    for (char16_t c = 1; c < 0x3000; ++c)
-        if (!QChar::isSurrogate(c))
+    for (char16_t c = 1; c < 0x3000; ++c) {
+        if (!QChar::isSurrogate(c)) {
             ASSERT_EQ(OemText(QString(QChar(c))), encoded(QString(QChar(c)))) << int(c);
+        }
+    }
     for (const QString &text : {QStringLiteral("DOE JOHN 123"), QStringLiteral("Pe\u00f1a N\u00fa\u00f1ez, \u00c1vila"),
                                 QStringLiteral("a\u20ac\u4e2db \u00e9")})
         EXPECT_EQ(OemText(text), encoded(text)) << text.toStdString();

@@ -129,15 +129,20 @@ TEST_F(SystemPreferences, InSpanishTheWindowFitsA1024PixelScreenWithNoCaptionCut
                 const int needed = qobject_cast<QPushButton *>(b)
                                        ? b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'))
                                        : b->sizeHint().width();
-                if (b->isVisible())
+                if (b->isVisible()) {
                     EXPECT_GE(b->width(), needed) << b->objectName().toStdString();
+                }
             }
-            for (QGroupBox *g : page->findChildren<QGroupBox *>())
-                if (g->isVisible())
+            for (QGroupBox *g : page->findChildren<QGroupBox *>()) {
+                if (g->isVisible()) {
                     EXPECT_GE(g->width(), g->minimumSizeHint().width()) << g->objectName().toStdString();
-            for (QLabel *l : page->findChildren<QLabel *>())
-                if (l->isVisible() && !l->wordWrap())
+                }
+            }
+            for (QLabel *l : page->findChildren<QLabel *>()) {
+                if (l->isVisible() && !l->wordWrap()) {
                     EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+                }
+            }
         }
     }
     TextLanguage = LanguageID = 1033;

@@ -21,7 +21,7 @@ struct FieldSpec {
     char flag = ' ';
     std::string sName, lName, tName;  // lName and tName default to sName
     int32_t itemNumber = 0;           // NAACCR item number, kept in the dictionary
-    std::string choices;              // choice specification of the field, when it has one
+    std::string choices{};            // choice specification of the field, when it has one
 };
 
 struct LayoutSpec {
