@@ -397,6 +397,63 @@ QString SplitSelection::RecordTextByLayoutName(const QString &name, int i, bool 
     });
 }
 
+bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start,
+                                     int length)
+{
+    if (!m_kind.datesByJustification || !m_autoFormat || i < 1 || i >= m_meta.sField_Name.size()
+        || (m_meta.sField_Name[i] != name && m_meta.sField_Name[i].compare(name, Qt::CaseInsensitive) != 0)
+        || holdsTextItem(i))
+        return false;
+    const int t = tableOf(i);
+    if (t < 1 || t >= m_slots.size())
+        return false;
+    db::Recordset &rs = positioned(t);
+    const QVector<QVariant> *row = rs.currentRowValues();
+    const int column = row ? columnOf(i, t, rs) : -1;
+    if (column < 0)
+        return false;
+    const QVariant &v = (*row)[column];
+    if (v.isNull())
+        return true; // the field stays blank
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const QString &stored = *static_cast<const QString *>(v.constData());
+    const QString &j = m_meta.sField_Just[i];
+    const QChar code = j.size() == 1 ? j.front() : QChar(); // one letter, else none
+    QChar *out = buffer + start - 1;
+    int room = bufferSize - (start - 1);
+    if (code == u'D') {
+        if (!date || !isEightDigits(stored))
+            return false;
+        QChar digits[8];
+        StoredDigitsToRecordDate(stored, digits);
+        std::copy(digits, digits + std::max(0, std::min({8, length, room})), out);
+        return true;
+    }
+    if (date)
+        return false;
+    // PadField(stored, j, width), placed: the trimmed text, filled to the
+    // width by the justification when shorter, cut to the field.
+    const QStringView text = QStringView(stored).trimmed();
+    const int width = m_meta.iField_Len[i];
+    const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';
+    const int padding = (zerosAfter || zerosBefore || blanksBefore) && text.size() < width ? width - int(text.size()) : 0;
+    room = std::max(0, std::min(room, length));
+    auto fill = [&](QChar c, int n) {
+        n = std::min(n, room);
+        std::fill(out, out + n, c);
+        out += n, room -= n;
+    };
+    if (zerosBefore || blanksBefore)
+        fill(QLatin1Char(zerosBefore ? '0' : ' '), padding);
+    const int n = std::min(int(text.size()), room);
+    std::copy(text.begin(), text.begin() + n, out);
+    out += n, room -= n;
+    if (zerosAfter)
+        fill(QLatin1Char('0'), padding);
+    return true;
+}
+
 void SplitSelection::setFieldsByName(const QString &name, QVariant &value)
 {
     trapAs(1232, m_sourceFieldsByName, [&] {

@@ -132,6 +132,14 @@ protected:
     friend class HLDataSets;
     virtual void SetLayout(std::shared_ptr<NAACCRLayout> layout);
     virtual void SetRecordsets(const QVector<db::Recordset> &tables);
+    // Writes what RecordTextByLayoutName(name, i, date) gives, as the record
+    // builder places it (from column `start`, 1 or more, at most `length`
+    // characters, never past `bufferSize`), straight into `buffer` from the
+    // current row's stored text, without a text of its own: for the plain
+    // cases (a stored text padded by its justification, an eight-digit
+    // date, a Null). False, with nothing written, for every other case,
+    // which the caller takes the long way.
+    bool placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start, int length);
     // Marks every split table, so the first access fetches the current row's.
     void markSplitTables();
     // Moves every table to the first row whose key under its index equals vValue.

@@ -841,6 +841,13 @@ QVariant Recordset::valueAt(int index) const
     return valueRefAt(index);
 }
 
+const QVector<QVariant> *Recordset::currentRowValues() const
+{
+    if (!d->open || d->editMode != adEditNone || !d->hasCurrent())
+        return nullptr;
+    return &d->rows[d->pos].values;
+}
+
 const QVariant &Recordset::valueRefAt(int index) const
 {
     static const QVariant null;
