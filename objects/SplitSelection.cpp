@@ -102,22 +102,28 @@ void SplitSelection::openSplitRow(int t)
                              QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + condition + QString::number(key)};
     // While table 1 walks forward a block at a time, the split rows of the
     // whole block are read by one query when the first of them is needed.
-    const db::Recordset &first = slot(1);
-    if (first.isStreaming()) {
-        const QPair<qint64, qint64> keys = first.blockKeys();
-        if (m_ranges.size() < m_slots.size())
-            m_ranges.resize(m_slots.size());
-        auto &range = m_ranges[t];
-        if (!range || !db::Recordset::covers(*range, keys.first) || !db::Recordset::covers(*range, keys.second)) {
-            const db::Connection c = rs.ActiveConnection().isNull() ? first.ActiveConnection() : rs.ActiveConnection();
-            range = db::Recordset::readKeyRange(c, query.table, m_kind.keyColumn, keys.first, keys.second);
-        }
-        if (db::Recordset::covers(*range, key)) {
-            rs.OpenFromRange(query, *range, key, first.ActiveConnection());
-            return;
-        }
+    if (const db::KeyRangeRows *range = blockRange(t); range && db::Recordset::covers(*range, key)) {
+        rs.OpenFromRange(query, *range, key, slot(1).ActiveConnection());
+        return;
     }
     rs.OpenRows(query);
+}
+
+const db::KeyRangeRows *SplitSelection::blockRange(int t)
+{
+    const db::Recordset &first = slot(1);
+    if (!first.isStreaming())
+        return nullptr;
+    const QPair<qint64, qint64> keys = first.blockKeys();
+    if (m_ranges.size() < size_t(m_slots.size()))
+        m_ranges.resize(m_slots.size());
+    auto &range = m_ranges[t];
+    if (!range || !db::Recordset::covers(*range, keys.first) || !db::Recordset::covers(*range, keys.second)) {
+        const db::Recordset &rs = slot(t);
+        const db::Connection c = rs.ActiveConnection().isNull() ? first.ActiveConnection() : rs.ActiveConnection();
+        range = db::Recordset::readKeyRange(c, m_kind.splitPrefix + QString::number(t), m_kind.keyColumn, keys.first, keys.second);
+    }
+    return range.get();
 }
 
 void SplitSelection::forgetBlockRows()
@@ -151,15 +157,20 @@ qint16 SplitSelection::memberMarkOf(int i) const
 
 int SplitSelection::columnOf(int i, int t, const db::Recordset &rs)
 {
+    return columnIn(i, t, rs.shapeKey(), &rs, nullptr);
+}
+
+int SplitSelection::columnIn(int i, int t, const db::TableShape *now, const db::Recordset *rs,
+                             const std::shared_ptr<const db::TableShape> *shape)
+{
     if (m_slotShapes.size() <= t) {
         m_slotShapes.resize(t + 1);
         m_slotGenerations.resize(t + 1);
     }
-    const db::TableShape *now = rs.shapeKey();
     if (!now)
         return -1;
     if (m_slotShapes[t].get() != now) {
-        m_slotShapes[t] = rs.shape();
+        m_slotShapes[t] = rs ? rs->shape() : *shape;
         m_slotGenerations[t] = m_nextGeneration++;
     }
     if (i >= m_columnAt.size())
@@ -354,7 +365,7 @@ QVariant SplitSelection::FieldsByLayoutName(const QString &name, int i)
 }
 
 namespace {
-bool isEightDigits(const QString &text)
+bool isEightDigits(QStringView text)
 {
     if (text.size() != 8)
         return false;
@@ -407,21 +418,61 @@ bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QCha
     const int t = tableOf(i);
     if (t < 1 || t >= m_slots.size())
         return false;
+    QChar *const out = buffer + start - 1;
+    const int room = bufferSize - (start - 1);
+    // A split table not yet opened on the row while table 1 walks in
+    // blocks: the text is taken from the block's packed row, which is what
+    // opening the table on the row would read (the same block read).
+    if (t >= 2 && (m_reload[t] || m_slots[t].State() == db::adStateClosed) && slot(1).isStreaming()) {
+        const db::Recordset &first = slot(1);
+        if (first.shapeKey() != m_keyShape) {
+            m_keyShape = first.shapeKey();
+            m_keyIndex = m_keyShape ? m_keyShape->indexOf(m_kind.keyColumn) : -1;
+        }
+        const QVariant &keyValue = m_keyIndex >= 0 ? first.valueRefAt(m_keyIndex) : QVariant();
+        const qint64 key = keyValue.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(keyValue.constData())
+                                                                     : keyValue.toLongLong();
+        if (m_packedRows.size() < size_t(m_slots.size()))
+            m_packedRows.resize(m_slots.size());
+        PackedRowSpans &row = m_packedRows[t];
+        // The row's values were found for an earlier field of this record.
+        const bool found = !keyValue.isNull() && row.range && row.key == key && size_t(t) < m_ranges.size()
+                           && m_ranges[t] == row.range;
+        const db::KeyRangeRows *range = found ? row.range.get() : keyValue.isNull() ? nullptr : blockRange(t);
+        const QString *packed = range && db::Recordset::covers(*range, key) ? db::packedRowIn(*range, key) : nullptr;
+        if (packed) {
+            if (row.range.get() != range || row.key != key) {
+                row.range = m_ranges[t];
+                row.key = key;
+                row.ok = db::scanRow(*packed, db::shapeOf(*range)->count(), row.spans);
+            }
+            const auto &shape = db::shapeOf(*range);
+            const int column = row.ok ? columnIn(i, t, shape.get(), nullptr, &shape) : -1;
+            if (column >= 0) {
+                const db::PackedSpan &span = row.spans[size_t(column)];
+                if (span.kind == db::PackedSpan::Null)
+                    return true; // the field stays blank
+                if (span.kind == db::PackedSpan::Text)
+                    return writeStoredText(QStringView(*packed).mid(span.from, span.length), i, date, out, room, length);
+            }
+        }
+    }
     db::Recordset &rs = positioned(t);
-    const QVector<QVariant> *row = rs.currentRowValues();
-    const int column = row ? columnOf(i, t, rs) : -1;
+    const int column = columnOf(i, t, rs);
     if (column < 0)
         return false;
-    const QVariant &v = (*row)[column];
+    const QVariant &v = rs.valueRefAt(column);
     if (v.isNull())
         return true; // the field stays blank
     if (v.typeId() != QMetaType::QString)
         return false;
-    const QString &stored = *static_cast<const QString *>(v.constData());
+    return writeStoredText(*static_cast<const QString *>(v.constData()), i, date, out, room, length);
+}
+
+bool SplitSelection::writeStoredText(QStringView stored, int i, bool date, QChar *out, int room, int length) const
+{
     const QString &j = m_meta.sField_Just[i];
     const QChar code = j.size() == 1 ? j.front() : QChar(); // one letter, else none
-    QChar *out = buffer + start - 1;
-    int room = bufferSize - (start - 1);
     if (code == u'D') {
         if (!date || !isEightDigits(stored))
             return false;
@@ -434,7 +485,7 @@ bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QCha
         return false;
     // PadField(stored, j, width), placed: the trimmed text, filled to the
     // width by the justification when shorter, cut to the field.
-    const QStringView text = QStringView(stored).trimmed();
+    const QStringView text = stored.trimmed();
     const int width = m_meta.iField_Len[i];
     const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';
     const int padding = (zerosAfter || zerosBefore || blanksBefore) && text.size() < width ? width - int(text.size()) : 0;

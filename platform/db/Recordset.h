@@ -160,10 +160,6 @@ public:
     // changes (a move, a write, a read).
     const QVariant &valueRefAt(int index) const;
     void setValueAt(int index, const QVariant &v);
-    // Every value of the current row as read, without a copy, good until
-    // the record set next changes; null when there is no current row or a
-    // change is pending (the caller then reads value by value).
-    const QVector<QVariant> *currentRowValues() const;
     // The column layout the record set holds now: it changes only when the
     // record set is opened or read again, so a caller may keep positions
     // found in it while this stays the same.

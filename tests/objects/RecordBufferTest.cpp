@@ -170,7 +170,7 @@ TEST_F(RecordBuffer, BlockWalkRecordsAreThePlainRecords)
                                 "09990101", "2004011",  "200401151", " 2004011", "0",       "00/00/0000", "88/88/8888",
                                 "abcdefgh", "",         QVariant(),  "19991231", "2004 115"};
     const QVariantList texts = {QVariant(), "", "7", " 12 ", "\t3\u00a0", QString(60, 'C'), QString::fromUtf8("Ñandú 北京 🙂"),
-                                "0123456789ABCDEFGHIJ", "  ", "a\"b\\c", "x\ny", "-1", QByteArray("BL")};
+                                "0123456789ABCDEFGHIJ", "  ", "a\"b\\c", "x\ny", "-1"};
     const int n = 1100; // more than two blocks of a walk
     for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
         registry.Execute(QString("WITH RECURSIVE k(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM k WHERE id < %1) "
@@ -188,6 +188,9 @@ TEST_F(RecordBuffer, BlockWalkRecordsAreThePlainRecords)
             sql += QString(" WHEN %1 THEN ?").arg(k);
         registry.Execute(sql + " END", cases);
     }
+    // A BLOB in the middle block: that block's rows are read the ordinary way.
+    registry.Execute(QString("UPDATE Abstracts_2 SET %1 = ? WHERE AbsRefID BETWEEN 600 AND 610")
+                         .arg(L->FieldName(indexOf(2810))), {QByteArray("BL")});
     for (int i = 1; i <= L->FieldsCount(); ++i) // text items of a few abstracts
         if (L->FieldType(i) == "X")
             for (qint32 id : {3, 500, 501}) {
