@@ -630,11 +630,9 @@ QVector<db::Recordset> SplitSelection::Recordsets()
 {
     if (m_slots.value(1).State() == db::adStateClosed)
         throw HLError::component(m_kind.recordsetsCode, m_kind.recordsetsSource, m_kind.recordsetsText);
-    for (int t = 2; t < m_slots.size(); ++t) {
-        db::Recordset &rs = m_slots[t];
-        if (rs.State() == db::adStateClosed)
-            openSplitRow(t);
-    }
+    // Each split table on the current row, also one still on an earlier row.
+    for (int t = 2; t < m_slots.size(); ++t)
+        positioned(t);
     QVector<db::Recordset> out = m_slots;
     out[0] = db::Recordset();
     return out;
@@ -664,11 +662,16 @@ void SplitSelection::setBookMark(const QVariant &varBookMark)
             continue;
         if (varBookMark.typeId() != QMetaType::QVariantList)
             throw HLError::platform(PlatformError::TypeMismatch, QStringLiteral("Type mismatch: the bookmark is not a list"));
-        m_slots[t].setBookmark(varBookMark.toList().value(t));
+        // Table 1 goes back to the marked row. A split table is fetched only
+        // when used, so its mark may be of an earlier row or of a record set
+        // opened since on another row: each is fetched again by the key.
+        if (t == 1)
+            m_slots[t].setBookmark(varBookMark.toList().value(t));
     }
     if (!m_slots.value(1).EOF_())
         afterReposition();
     setMarks(false, 1);
+    setMarks(true, 2);
 }
 
 void SplitSelection::AddNew(qint32 key)
