@@ -70,7 +70,9 @@ void Abstract::beforeSave()
 
 bool Abstract::holdsTextItem(int i) const
 {
-    return i >= 0 && i < m_meta.sField_Type.size() && m_meta.sField_Type[i] == QLatin1String("X");
+    // Asked for every field of every record written: one character compared.
+    return i >= 0 && i < m_meta.sField_Type.size() && m_meta.sField_Type[i].size() == 1
+           && m_meta.sField_Type[i].front() == u'X';
 }
 
 QVariant Abstract::readTextItem(int i) const

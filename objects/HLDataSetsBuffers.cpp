@@ -52,6 +52,7 @@ struct HLDataSets::BufferPlan {
     std::shared_ptr<NAACCRLayout> layout; // held: the plan is for this one
     int fieldsCount = -1;
     int recordLength = 0;
+    QString blank; // a record of recordLength blanks, copied for each record
     QVector<Field> fields;
 };
 
@@ -63,6 +64,7 @@ const HLDataSets::BufferPlan &HLDataSets::bufferPlan(const std::shared_ptr<NAACC
     plan->layout = L;
     plan->fieldsCount = L->FieldsCount();
     plan->recordLength = L->RecordLength(hlRecordTypeA);
+    plan->blank = QString(plan->recordLength, QLatin1Char(' '));
     for (int i = 1; i <= L->FieldsCount(); ++i) {
         if (L->FieldAbsTable(i) < 1 || L->FieldStart(i) <= 0)
             continue;
@@ -83,11 +85,15 @@ QString HLDataSets::CreateFacilityNAACCRBuffer(Abstract &hlAbstract)
     const bool remembered = hlAbstract.AutoFormatValues();
     try {
         const BufferPlan &plan = bufferPlan(layout());
-        QString buffer(plan.recordLength, QLatin1Char(' '));
+        QString buffer = plan.blank;
+        QChar *const text = buffer.data(); // the record's own copy from here
         hlAbstract.setAutoFormatValues(true);
         for (const BufferPlan::Field &f : plan.fields) {
             QString value;
             if (f.byName >= 0) {
+                // Most fields go straight from the stored text into the record.
+                if (hlAbstract.placeRecordText(f.name, f.byName, f.date, text, buffer.size(), f.start, f.length))
+                    continue;
                 value = hlAbstract.RecordTextByLayoutName(f.name, f.byName, f.date);
             } else if (const QVariant v = hlAbstract.Fields(f.name); !v.isNull()) {
                 value = v.toString();

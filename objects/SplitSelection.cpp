@@ -102,22 +102,28 @@ void SplitSelection::openSplitRow(int t)
                              QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + condition + QString::number(key)};
     // While table 1 walks forward a block at a time, the split rows of the
     // whole block are read by one query when the first of them is needed.
-    const db::Recordset &first = slot(1);
-    if (first.isStreaming()) {
-        const QPair<qint64, qint64> keys = first.blockKeys();
-        if (m_ranges.size() < size_t(m_slots.size()))
-            m_ranges.resize(m_slots.size());
-        auto &range = m_ranges[t];
-        if (!range || !db::Recordset::covers(*range, keys.first) || !db::Recordset::covers(*range, keys.second)) {
-            const db::Connection c = rs.ActiveConnection().isNull() ? first.ActiveConnection() : rs.ActiveConnection();
-            range = db::Recordset::readKeyRange(c, query.table, m_kind.keyColumn, keys.first, keys.second);
-        }
-        if (db::Recordset::covers(*range, key)) {
-            rs.OpenFromRange(query, *range, key, first.ActiveConnection());
-            return;
-        }
+    if (const db::KeyRangeRows *range = blockRange(t); range && db::Recordset::covers(*range, key)) {
+        rs.OpenFromRange(query, *range, key, slot(1).ActiveConnection());
+        return;
     }
     rs.OpenRows(query);
+}
+
+const db::KeyRangeRows *SplitSelection::blockRange(int t)
+{
+    const db::Recordset &first = slot(1);
+    if (!first.isStreaming())
+        return nullptr;
+    const QPair<qint64, qint64> keys = first.blockKeys();
+    if (m_ranges.size() < size_t(m_slots.size()))
+        m_ranges.resize(m_slots.size());
+    auto &range = m_ranges[t];
+    if (!range || !db::Recordset::covers(*range, keys.first) || !db::Recordset::covers(*range, keys.second)) {
+        const db::Recordset &rs = slot(t);
+        const db::Connection c = rs.ActiveConnection().isNull() ? first.ActiveConnection() : rs.ActiveConnection();
+        range = db::Recordset::readKeyRange(c, m_kind.splitPrefix + QString::number(t), m_kind.keyColumn, keys.first, keys.second);
+    }
+    return range.get();
 }
 
 void SplitSelection::forgetBlockRows()
@@ -151,15 +157,20 @@ qint16 SplitSelection::memberMarkOf(int i) const
 
 int SplitSelection::columnOf(int i, int t, const db::Recordset &rs)
 {
+    return columnIn(i, t, rs.shapeKey(), &rs, nullptr);
+}
+
+int SplitSelection::columnIn(int i, int t, const db::TableShape *now, const db::Recordset *rs,
+                             const std::shared_ptr<const db::TableShape> *shape)
+{
     if (m_slotShapes.size() <= t) {
         m_slotShapes.resize(t + 1);
         m_slotGenerations.resize(t + 1);
     }
-    const db::TableShape *now = rs.shapeKey();
     if (!now)
         return -1;
     if (m_slotShapes[t].get() != now) {
-        m_slotShapes[t] = rs.shape();
+        m_slotShapes[t] = rs ? rs->shape() : *shape;
         m_slotGenerations[t] = m_nextGeneration++;
     }
     if (i >= m_columnAt.size())
@@ -354,7 +365,7 @@ QVariant SplitSelection::FieldsByLayoutName(const QString &name, int i)
 }
 
 namespace {
-bool isEightDigits(const QString &text)
+bool isEightDigits(QStringView text)
 {
     if (text.size() != 8)
         return false;
@@ -395,6 +406,103 @@ QString SplitSelection::RecordTextByLayoutName(const QString &name, int i, bool 
             return ConvertNAACCRDate(stored, storedToRecord);
         return asRecordText(ConvertNAACCRDate(stored, QStringLiteral("D")));
     });
+}
+
+bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start,
+                                     int length)
+{
+    if (!m_kind.datesByJustification || !m_autoFormat || i < 1 || i >= m_meta.sField_Name.size()
+        || (m_meta.sField_Name[i] != name && m_meta.sField_Name[i].compare(name, Qt::CaseInsensitive) != 0)
+        || holdsTextItem(i))
+        return false;
+    const int t = tableOf(i);
+    if (t < 1 || t >= m_slots.size())
+        return false;
+    QChar *const out = buffer + start - 1;
+    const int room = bufferSize - (start - 1);
+    // A split table not yet opened on the row while table 1 walks in
+    // blocks: the text is taken from the block's packed row, which is what
+    // opening the table on the row would read (the same block read).
+    if (t >= 2 && (m_reload[t] || m_slots[t].State() == db::adStateClosed) && slot(1).isStreaming()) {
+        const db::Recordset &first = slot(1);
+        if (first.shapeKey() != m_keyShape) {
+            m_keyShape = first.shapeKey();
+            m_keyIndex = m_keyShape ? m_keyShape->indexOf(m_kind.keyColumn) : -1;
+        }
+        const QVariant &keyValue = m_keyIndex >= 0 ? first.valueRefAt(m_keyIndex) : QVariant();
+        const qint64 key = keyValue.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(keyValue.constData())
+                                                                     : keyValue.toLongLong();
+        if (m_packedRows.size() < size_t(m_slots.size()))
+            m_packedRows.resize(m_slots.size());
+        PackedRowSpans &row = m_packedRows[t];
+        // The row's values were found for an earlier field of this record.
+        const bool found = !keyValue.isNull() && row.range && row.key == key && size_t(t) < m_ranges.size()
+                           && m_ranges[t] == row.range;
+        const db::KeyRangeRows *range = found ? row.range.get() : keyValue.isNull() ? nullptr : blockRange(t);
+        const QString *packed = range && db::Recordset::covers(*range, key) ? db::packedRowIn(*range, key) : nullptr;
+        if (packed) {
+            if (row.range.get() != range || row.key != key) {
+                row.range = m_ranges[t];
+                row.key = key;
+                row.ok = db::scanRow(*packed, db::shapeOf(*range)->count(), row.spans);
+            }
+            const auto &shape = db::shapeOf(*range);
+            const int column = row.ok ? columnIn(i, t, shape.get(), nullptr, &shape) : -1;
+            if (column >= 0) {
+                const db::PackedSpan &span = row.spans[size_t(column)];
+                if (span.kind == db::PackedSpan::Null)
+                    return true; // the field stays blank
+                if (span.kind == db::PackedSpan::Text)
+                    return writeStoredText(QStringView(*packed).mid(span.from, span.length), i, date, out, room, length);
+            }
+        }
+    }
+    db::Recordset &rs = positioned(t);
+    const int column = columnOf(i, t, rs);
+    if (column < 0)
+        return false;
+    const QVariant &v = rs.valueRefAt(column);
+    if (v.isNull())
+        return true; // the field stays blank
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    return writeStoredText(*static_cast<const QString *>(v.constData()), i, date, out, room, length);
+}
+
+bool SplitSelection::writeStoredText(QStringView stored, int i, bool date, QChar *out, int room, int length) const
+{
+    const QString &j = m_meta.sField_Just[i];
+    const QChar code = j.size() == 1 ? j.front() : QChar(); // one letter, else none
+    if (code == u'D') {
+        if (!date || !isEightDigits(stored))
+            return false;
+        QChar digits[8];
+        StoredDigitsToRecordDate(stored, digits);
+        std::copy(digits, digits + std::max(0, std::min({8, length, room})), out);
+        return true;
+    }
+    if (date)
+        return false;
+    // PadField(stored, j, width), placed: the trimmed text, filled to the
+    // width by the justification when shorter, cut to the field.
+    const QStringView text = stored.trimmed();
+    const int width = m_meta.iField_Len[i];
+    const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';
+    const int padding = (zerosAfter || zerosBefore || blanksBefore) && text.size() < width ? width - int(text.size()) : 0;
+    room = std::max(0, std::min(room, length));
+    auto fill = [&](QChar c, int n) {
+        n = std::min(n, room);
+        std::fill(out, out + n, c);
+        out += n, room -= n;
+    };
+    if (zerosBefore || blanksBefore)
+        fill(QLatin1Char(zerosBefore ? '0' : ' '), padding);
+    const int n = std::min(int(text.size()), room);
+    std::copy(text.begin(), text.begin() + n, out);
+    out += n, room -= n;
+    if (zerosAfter)
+        fill(QLatin1Char('0'), padding);
+    return true;
 }
 
 void SplitSelection::setFieldsByName(const QString &name, QVariant &value)
@@ -522,11 +630,9 @@ QVector<db::Recordset> SplitSelection::Recordsets()
 {
     if (m_slots.value(1).State() == db::adStateClosed)
         throw HLError::component(m_kind.recordsetsCode, m_kind.recordsetsSource, m_kind.recordsetsText);
-    for (int t = 2; t < m_slots.size(); ++t) {
-        db::Recordset &rs = m_slots[t];
-        if (rs.State() == db::adStateClosed)
-            openSplitRow(t);
-    }
+    // Each split table on the current row, also one still on an earlier row.
+    for (int t = 2; t < m_slots.size(); ++t)
+        positioned(t);
     QVector<db::Recordset> out = m_slots;
     out[0] = db::Recordset();
     return out;
@@ -556,11 +662,16 @@ void SplitSelection::setBookMark(const QVariant &varBookMark)
             continue;
         if (varBookMark.typeId() != QMetaType::QVariantList)
             throw HLError::platform(PlatformError::TypeMismatch, QStringLiteral("Type mismatch: the bookmark is not a list"));
-        m_slots[t].setBookmark(varBookMark.toList().value(t));
+        // Table 1 goes back to the marked row. A split table is fetched only
+        // when used, so its mark may be of an earlier row or of a record set
+        // opened since on another row: each is fetched again by the key.
+        if (t == 1)
+            m_slots[t].setBookmark(varBookMark.toList().value(t));
     }
     if (!m_slots.value(1).EOF_())
         afterReposition();
     setMarks(false, 1);
+    setMarks(true, 2);
 }
 
 void SplitSelection::AddNew(qint32 key)

@@ -13,6 +13,7 @@
 // the record sets (SetLayout, SetRecordsets).
 
 #include "NAACCRLayout.h"
+#include "PackedRows.h"
 #include "Recordset.h"
 
 #include <QStringList>
@@ -132,6 +133,14 @@ protected:
     friend class HLDataSets;
     virtual void SetLayout(std::shared_ptr<NAACCRLayout> layout);
     virtual void SetRecordsets(const QVector<db::Recordset> &tables);
+    // Writes what RecordTextByLayoutName(name, i, date) gives, as the record
+    // builder places it (from column `start`, 1 or more, at most `length`
+    // characters, never past `bufferSize`), straight into `buffer` from the
+    // current row's stored text, without a text of its own: for the plain
+    // cases (a stored text padded by its justification, an eight-digit
+    // date, a Null). False, with nothing written, for every other case,
+    // which the caller takes the long way.
+    bool placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start, int length);
     // Marks every split table, so the first access fetches the current row's.
     void markSplitTables();
     // Moves every table to the first row whose key under its index equals vValue.
@@ -202,6 +211,27 @@ private:
     const QVector<qint16> *m_memberMarks = nullptr;
 
     const ControlArrays &meta(int index) const;
+
+    // The position of layout field i's column in layout `now` of table t
+    // (held through `rs` or `shape`), kept while table t keeps that layout.
+    int columnIn(int i, int t, const db::TableShape *now, const db::Recordset *rs,
+                 const std::shared_ptr<const db::TableShape> *shape);
+    // The split rows of table t for the block table 1 holds, read by one
+    // query when first needed; null when table 1 does not walk in blocks.
+    const db::KeyRangeRows *blockRange(int t);
+    // placeRecordText of a stored text; false for the cases it leaves to the long way.
+    bool writeStoredText(QStringView stored, int i, bool date, QChar *out, int room, int length) const;
+    // Where the values of the current row of split table t stand in its
+    // block's packed text, while that table is not opened on the row.
+    struct PackedRowSpans {
+        std::shared_ptr<const db::KeyRangeRows> range;
+        qint64 key = 0;
+        bool ok = false;
+        std::vector<db::PackedSpan> spans;
+    };
+    std::vector<PackedRowSpans> m_packedRows; // by table
+    const db::TableShape *m_keyShape = nullptr; // table 1's layout when m_keyIndex was found
+    int m_keyIndex = -1;
 };
 
 } // namespace hl

@@ -160,15 +160,16 @@ QString displayToStored(const QString &date)
     return stored;
 }
 
-QString storedToDisplay(const QString &date, bool display)
+// The parts of a stored date (YYYYMMDD) as every conversion of it writes
+// them: a month out of range, a day 0 or past the month's end and a century
+// below 10 become 99; false when the first eight characters are not numbers.
+bool storedDateParts(QStringView v, int &century, int &yearOfCentury, int &month, int &day)
 {
-    if (date.size() < 8)
-        return {};
-    int century, yearOfCentury, month, day;
-    const QStringView v(date);
+    if (v.size() < 8)
+        return false;
     if (!toNumber(v.mid(0, 2), century) || !toNumber(v.mid(2, 2), yearOfCentury) || !toNumber(v.mid(4, 2), month)
         || !toNumber(v.mid(6, 2), day))
-        return {};
+        return false;
     const int fullYear = century * 100 + yearOfCentury;
     if (month < 1 || month > 12)
         month = 99;
@@ -180,6 +181,14 @@ QString storedToDisplay(const QString &date, bool display)
         day = 99;
     else if (day > calendar::daysInMonth(fullYear, month))
         day = 99;
+    return true;
+}
+
+QString storedToDisplay(const QString &date, bool display)
+{
+    int century, yearOfCentury, month, day;
+    if (!storedDateParts(date, century, yearOfCentury, month, day))
+        return {};
     // Built in place: this runs for every date of every record written.
     QString out;
     out.reserve(12);
@@ -259,6 +268,22 @@ QString ConvertNAACCRDate(const QString &date, const QString &mode)
 {
     QString copy = date;
     return ConvertNAACCRDate(copy, mode);
+}
+
+void StoredDigitsToRecordDate(QStringView digits, QChar *out)
+{
+    Q_ASSERT(digits.size() == 8);
+    if (digits == QLatin1String("00000000") || digits == QLatin1String("88888888")) {
+        std::copy(digits.begin(), digits.end(), out);
+        return;
+    }
+    int century = 0, yearOfCentury = 0, month = 0, day = 0;
+    storedDateParts(digits, century, yearOfCentury, month, day); // digits: always numbers
+    const int parts[4] = {month, day, century, yearOfCentury}; // each of two digits now
+    for (int k = 0; k < 4; ++k) {
+        out[2 * k] = QLatin1Char(char('0' + parts[k] / 10));
+        out[2 * k + 1] = QLatin1Char(char('0' + parts[k] % 10));
+    }
 }
 
 QString DateForStoring(const QString &display, const QString &fieldName)

@@ -45,6 +45,9 @@ QString StripNonPrintable(const QString &text);
 // convert gives the empty text.
 QString ConvertNAACCRDate(QString &date, const QString &mode);
 QString ConvertNAACCRDate(const QString &date, const QString &mode);
+// What ConvertNAACCRDate(digits, "N") gives for eight plain digits (eight
+// characters, always), written into out[0..7] without a text of its own.
+void StoredDigitsToRecordDate(QStringView digits, QChar *out);
 
 // A display date in the stored form for writing into the date column of
 // field `fieldName`: ConvertNAACCRDate's mode "M", except that a date in a

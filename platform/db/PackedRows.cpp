@@ -227,4 +227,83 @@ bool unpackRow(const QString &packed, int columns, QVector<QVariant> &out)
     return i == columns && r.atEnd();
 }
 
+namespace {
+
+// Moves p past one value; sets its span. False when it is no value.
+bool scanValue(const QChar *begin, const QChar *&p, const QChar *end, PackedSpan &span)
+{
+    if (p == end)
+        return false;
+    switch (p->unicode()) {
+    case 'n':
+        if (end - p < 4 || p[1] != u'u' || p[2] != u'l' || p[3] != u'l')
+            return false;
+        p += 4;
+        span = {PackedSpan::Null, 0, 0};
+        return true;
+    case '"': {
+        const QChar *start = ++p;
+        while (p != end && *p != u'"' && *p != u'\\')
+            ++p;
+        if (p == end)
+            return false;
+        if (*p == u'"') {
+            span = {PackedSpan::Text, int(start - begin), int(p - start)};
+            ++p;
+            return true;
+        }
+        while (p != end && *p != u'"')
+            p += *p == u'\\' && end - p > 1 ? 2 : 1;
+        if (p == end)
+            return false;
+        ++p;
+        span = {PackedSpan::Other, 0, 0};
+        return true;
+    }
+    case '[': // ["<exact text of a REAL>"]
+        ++p;
+        if (!scanValue(begin, p, end, span) || p == end || *p != u']')
+            return false;
+        ++p;
+        span = {PackedSpan::Other, 0, 0};
+        return true;
+    default: {
+        const QChar *start = p;
+        while (p != end && *p != u',' && *p != u']')
+            ++p;
+        if (p == start)
+            return false;
+        span = {PackedSpan::Other, 0, 0};
+        return true;
+    }
+    }
+}
+
+} // namespace
+
+bool scanRow(QStringView packed, int columns, std::vector<PackedSpan> &out)
+{
+    out.resize(size_t(std::max(0, columns)));
+    const QChar *const begin = packed.data(), *p = begin, *const end = begin + packed.size();
+    auto take = [&](char16_t c) {
+        if (p == end || *p != c)
+            return false;
+        ++p;
+        return true;
+    };
+    if (!take(u'['))
+        return false;
+    int i = 0;
+    for (bool firstGroup = true; !take(u']'); firstGroup = false) {
+        if ((!firstGroup && !take(u',')) || !take(u'['))
+            return false;
+        for (bool firstValue = true; !take(u']'); firstValue = false) {
+            if ((!firstValue && !take(u',')) || i >= columns || !scanValue(begin, p, end, out[size_t(i)]))
+                return false;
+            ++i;
+        }
+    }
+    return i == columns && p == end;
+}
+
 } // namespace db

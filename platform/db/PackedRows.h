@@ -13,8 +13,12 @@
 // REAL as double, Null as a null QVariant of type QString.
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVector>
+
+#include <memory>
+#include <vector>
 
 namespace db {
 
@@ -32,5 +36,25 @@ bool hasTextAffinity(const QString &declaredType);
 // Takes apart one packed row of `columns` values into `out`; false when
 // the text is not such a row (the caller reads the row the ordinary way).
 bool unpackRow(const QString &packed, int columns, QVector<QVariant> &out);
+
+// Where one value of a packed row stands in the row's text, for a reader
+// that only copies text: a Null, a text without escapes (its characters
+// are from..from+length of the row's text, exactly the value unpackRow
+// gives), or anything else, which only unpackRow reads.
+struct PackedSpan {
+    enum Kind : char { Null, Text, Other };
+    Kind kind = Other;
+    int from = 0, length = 0;
+};
+// Finds every value of one packed row of `columns` values; false when the
+// text is not such a row.
+bool scanRow(QStringView packed, int columns, std::vector<PackedSpan> &out);
+
+struct KeyRangeRows; // Recordset.h
+// The packed text of the row of `key` as `range` holds it, not yet taken
+// apart; null when the range holds that row otherwise or not at all.
+const QString *packedRowIn(const KeyRangeRows &range, qint64 key);
+// The column layout of the rows of `range`.
+const std::shared_ptr<const TableShape> &shapeOf(const KeyRangeRows &range);
 
 } // namespace db

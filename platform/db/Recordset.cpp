@@ -263,7 +263,21 @@ struct KeyRangeRows {
     qint64 first = 0, last = -1;
     std::shared_ptr<const TableShape> shape;
     std::unordered_map<qint64, RecordsetData::Row> rows; // by key
+    // Or, when read packed, each row's rowid and packed text by key, taken
+    // apart only when a record set is opened on it.
+    std::unordered_map<qint64, std::pair<qint64, QString>> packed;
 };
+
+const QString *packedRowIn(const KeyRangeRows &range, qint64 key)
+{
+    const auto it = range.packed.find(key);
+    return it == range.packed.end() ? nullptr : &it->second.second;
+}
+
+const std::shared_ptr<const TableShape> &shapeOf(const KeyRangeRows &range)
+{
+    return range.shape;
+}
 
 namespace {
 
@@ -601,7 +615,38 @@ void Recordset::OpenKeyBlocks(const RowQuery &query, const QString &keyColumn, i
 std::shared_ptr<const KeyRangeRows> Recordset::readKeyRange(const Connection &connection, const QString &table,
                                                             const QString &keyColumn, qint64 first, qint64 last)
 {
-    // The rows are read through a record set of the range, then kept by key.
+    // Read packed where the table's layout allows: one text for each row,
+    // taken apart only for the rows opened.
+    {
+        const SchemaPin pin(connection);
+        const QString name = findTable(connection, table);
+        const auto shape = name.isEmpty() ? nullptr : tableShape(connection, name);
+        const int k = shape ? shape->indexOf(keyColumn) : -1;
+        if (k >= 0 && !shape->packed.isEmpty()) {
+            auto range = std::make_shared<KeyRangeRows>();
+            range->table = name;
+            range->first = first;
+            range->last = last;
+            range->shape = shape;
+            const QString key = quoteIdent(shape->names[k]);
+            bool ok = false;
+            try {
+                const auto q = connection.prepared("SELECT rowid, " + key + ", " + shape->packed + " FROM " + quoteIdent(name)
+                                                       + " WHERE " + key + " BETWEEN ? AND ?",
+                                                   {first, last});
+                const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
+                ok = q->exec();
+                while (ok && q->next())
+                    range->packed.emplace(q->value(1).toLongLong(), std::make_pair(q->value(0).toLongLong(), q->value(2).toString()));
+                ok = ok && !q->lastError().isValid();
+            } catch (const DbError &) {
+                ok = false;
+            }
+            if (ok)
+                return range;
+        }
+    }
+    // Else through a record set of the range, then kept by key.
     Recordset rs;
     rs.OpenRows({table, quoteIdent(keyColumn) + " BETWEEN ? AND ?", {first, last}, QString(), QString()}, connection,
                 adOpenForwardOnly, adLockReadOnly);
@@ -642,6 +687,15 @@ void Recordset::OpenFromRange(const RowQuery &query, const KeyRangeRows &range, 
     if (it != range.rows.end()) {
         d->rows.push_back(it->second);
         d->rows.back().bookmark = d->nextBookmark++;
+    } else if (const auto p = range.packed.find(key); p != range.packed.end()) {
+        RecordsetData::Row row;
+        row.rowid = p->second.first;
+        // A text the decoder refuses: the row is read again the ordinary way.
+        if (unpackRow(p->second.second, d->shape->count(), row.values)
+            || readRowById(d.get(), row.rowid, row.values, "Open")) {
+            row.bookmark = d->nextBookmark++;
+            d->rows.push_back(std::move(row));
+        }
     }
     finishOpen(*this, d.get());
 }

@@ -3,6 +3,7 @@
 // them column by column: Null apart from '', whole numbers apart from
 // text, every REAL to the last bit, any character.
 #include "DbFixture.h"
+#include "PackedRows.h"
 #include "Recordset.h"
 
 #include <QSqlQuery>
@@ -89,6 +90,19 @@ protected:
             out.insert(rs.value("Id").toLongLong(), current(rs));
         return out;
     }
+    // Each row opened on its own from one read of the range of all keys.
+    QMap<qint64, QStringList> fromRange(const QString &table, const QList<qint64> &keys)
+    {
+        const auto range = Recordset::readKeyRange(conn, table, "Id", keys.first(), keys.last());
+        QMap<qint64, QStringList> out;
+        for (qint64 id : keys) {
+            Recordset rs;
+            rs.OpenFromRange({table, "Id = ?", {id}, QString(), QString()}, *range, id, conn);
+            if (!rs.EOF_())
+                out.insert(id, current(rs));
+        }
+        return out;
+    }
     void fill(const QString &table, bool withBlob)
     {
         exec("CREATE TABLE " + table + " " + kColumns);
@@ -107,6 +121,7 @@ protected:
             walk([&] { Recordset rs; rs.Open(table, conn, adOpenDynamic, adLockOptimistic, adCmdTable); return rs; }()),
             walk([&] { Recordset rs; rs.OpenRows({table, "Id > ?", {0}, "Id", QString()}, conn); return rs; }()),
             walk([&] { Recordset rs; rs.OpenKeyBlocks({table, QString(), {}, QString(), QString()}, "Id", 4, conn); return rs; }()),
+            fromRange(table, expected.keys()),
         };
         for (int way = 0; way < seen.size(); ++way)
             for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
@@ -173,4 +188,39 @@ TEST_F(PackedRowsTest, AWideTableAndALayoutChangeReadExactly)
     EXPECT_EQ(after, byDriver("Wide"));
     ASSERT_EQ(after.value(1).size(), 302);
     EXPECT_EQ(after.value(1).mid(0, 301), before.value(1));
+}
+
+// Where a packed row's values stand: a text without escapes is exactly the
+// characters the decoder makes its value of, a Null is a Null; anything
+// else is left to the decoder.
+TEST_F(PackedRowsTest, TheSpansOfAPackedRowAreItsValues)
+{
+    fill("Plain", false);
+    const auto range = Recordset::readKeyRange(conn, "Plain", "Id", 1, kCases.size());
+    const int columns = db::shapeOf(*range)->count();
+    int texts = 0;
+    for (qint64 id = 1; id <= kCases.size(); ++id) {
+        const QString *packed = db::packedRowIn(*range, id);
+        ASSERT_NE(packed, nullptr) << id;
+        QVector<QVariant> values;
+        std::vector<db::PackedSpan> spans;
+        ASSERT_TRUE(db::unpackRow(*packed, columns, values));
+        ASSERT_TRUE(db::scanRow(*packed, columns, spans)) << packed->toStdString();
+        for (int c = 0; c < columns; ++c) {
+            const std::string where = std::string(kCases[id - 1].first) + ", column " + std::to_string(c);
+            if (spans[c].kind == db::PackedSpan::Null)
+                EXPECT_TRUE(values[c].isNull()) << where;
+            if (spans[c].kind == db::PackedSpan::Text) {
+                ++texts;
+                EXPECT_EQ(values[c].typeId(), QMetaType::QString) << where;
+                EXPECT_EQ(packed->mid(spans[c].from, spans[c].length), values[c].toString()) << where;
+            }
+        }
+        for (const QString &bad : {packed->chopped(1), *packed + ",", packed->left(packed->size() / 2)})
+            EXPECT_FALSE(db::scanRow(bad, columns, spans)) << bad.toStdString();
+    }
+    EXPECT_GT(texts, kCases.size());
+    fill("WithBlob", true); // not packed: no row's text is held
+    const auto unpacked = Recordset::readKeyRange(conn, "WithBlob", "Id", 1, kCases.size() + 1);
+    EXPECT_EQ(db::packedRowIn(*unpacked, 1), nullptr);
 }

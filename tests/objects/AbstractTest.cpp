@@ -295,6 +295,28 @@ TEST_F(AbstractSelection, MaxAndMinWalkToTheEnd)
     }
 }
 
+// A split table is fetched only when used, so it may still hold an earlier
+// abstract's row when a bookmark is taken or the record sets are handed
+// out: both give the current abstract's split rows.
+TEST_F(AbstractSelection, BookmarksAndRecordSetsGiveTheCurrentSplitRows)
+{
+    const QString t2 = L->FieldName(L->IndexByNAACCRItemNo(2810));
+    for (qint32 id : {1, 2, 3})
+        storeAbstract(id, {{t2, QString("T2-%1").arg(id)}});
+    auto a = gateway.GetAbstract(0);
+    EXPECT_EQ(a->Fields(t2).toString(), "T2-1"); // table 2 opened on abstract 1
+    a->MoveNext();
+    gateway.CreateFacilityNAACCRBuffer(*a); // abstract 2's record
+    const QVariant mark = a->BookMark();
+    EXPECT_EQ(a->Recordsets()[2].value("AbsRefID").toInt(), 2);
+    a->MoveNext();
+    EXPECT_EQ(a->Fields(t2).toString(), "T2-3");
+    a->setBookMark(mark);
+    EXPECT_EQ(a->Fields("AbsRefID").toInt(), 2);
+    EXPECT_EQ(a->Fields(t2).toString(), "T2-2");
+    EXPECT_EQ(a->Recordset(2).value("AbsRefID").toInt(), 2);
+}
+
 TEST_F(AbstractSelection, RecordSetsBookmarksAndClosing)
 {
     storeAbstract(1, {});

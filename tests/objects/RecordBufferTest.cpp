@@ -140,3 +140,87 @@ TEST_F(RecordBuffer, RecordTextIsTheFormattedValueMadeRecordText)
     }
     hl::settings().Locale = 0;
 }
+
+// The record of every abstract of a walk in key order, read block by block,
+// is byte for byte the record built the plain way (each field's formatted
+// value as text, dates made record text, placed): over a table of odd
+// stored values in every field of the three tables, across block edges, with
+// text items, a value pending in the selection and a row added ahead of the
+// walk, in both orders of the display form.
+TEST_F(RecordBuffer, BlockWalkRecordsAreThePlainRecords)
+{
+    auto plainRecord = [&](hl::Abstract &a) {
+        QString buffer(L->RecordLength(hl::hlRecordTypeA), ' ');
+        const bool remembered = a.AutoFormatValues();
+        a.setAutoFormatValues(true);
+        for (int i = 1; i <= L->FieldsCount(); ++i) {
+            if (L->FieldAbsTable(i) < 1 || L->FieldStart(i) <= 0)
+                continue;
+            const QVariant v = a.Fields(L->FieldName(i).trimmed());
+            if (v.isNull())
+                continue;
+            QString value = v.toString();
+            if (L->FieldJustification(i) == "D" || L->FieldType(i) == "D")
+                value = hl::ConvertNAACCRDate(value, QStringLiteral("F"));
+            for (int k = 0, from = L->FieldStart(i) - 1; k < std::min<int>({L->FieldLength(i), int(value.size()), int(buffer.size()) - from}); ++k)
+                buffer[from + k] = value[k];
+        }
+        a.setAutoFormatValues(remembered);
+        return buffer;
+    };
+    const QVariantList dates = {"20040115", "20040230", "20041301", "20040100", "00000000", "88888888", "99999999",
+                                "09990101", "2004011",  "200401151", " 2004011", "0",       "00/00/0000", "88/88/8888",
+                                "abcdefgh", "",         QVariant(),  "19991231", "2004 115"};
+    const QVariantList texts = {QVariant(), "", "7", " 12 ", "\t3\u00a0", QString(60, 'C'), QString::fromUtf8("Ñandú 北京 🙂"),
+                                "0123456789ABCDEFGHIJ", "  ", "a\"b\\c", "x\ny", "-1"};
+    const int n = 1100; // more than two blocks of a walk
+    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
+        registry.Execute(QString("WITH RECURSIVE k(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM k WHERE id < %1) "
+                                 "INSERT INTO %2 (AbsRefID) SELECT id FROM k")
+                             .arg(n)
+                             .arg(table));
+    const char *tables[] = {"", "Abstracts", "Abstracts_2", "Abstracts_3"};
+    for (int i = 1; i <= L->FieldsCount(); ++i) {
+        const int t = L->FieldAbsTable(i);
+        if (t < 1 || t > 3 || L->FieldType(i) == "X")
+            continue;
+        const QVariantList &cases = L->FieldJustification(i) == "D" ? dates : texts;
+        QString sql = QString("UPDATE %1 SET %2 = CASE (AbsRefID * 7 + %3) % %4").arg(tables[t], L->FieldName(i)).arg(i).arg(cases.size());
+        for (int k = 0; k < cases.size(); ++k)
+            sql += QString(" WHEN %1 THEN ?").arg(k);
+        registry.Execute(sql + " END", cases);
+    }
+    // A BLOB in the middle block: that block's rows are read the ordinary way.
+    registry.Execute(QString("UPDATE Abstracts_2 SET %1 = ? WHERE AbsRefID BETWEEN 600 AND 610")
+                         .arg(L->FieldName(indexOf(2810))), {QByteArray("BL")});
+    for (int i = 1; i <= L->FieldsCount(); ++i) // text items of a few abstracts
+        if (L->FieldType(i) == "X")
+            for (qint32 id : {3, 500, 501}) {
+                auto a = gateway.GetAbstract(id);
+                a->setFields(L->FieldName(i), QString::fromUtf8("Texto %1 ñ").arg(i));
+                a->Update();
+            }
+    const int city = indexOf(70), dob = indexOf(240);
+    for (int locale : {0, 1}) {
+        hl::settings().Locale = qint16(locale);
+        auto a = gateway.GetAbstract(0);
+        int seen = 0;
+        for (; !a->EOF_(); a->MoveNext(), ++seen) {
+            const qint32 id = a->Fields("AbsRefID").toInt();
+            if (id == 700) // pending in the selection, not stored
+                a->setFields(L->FieldName(city), " 4 Pending ");
+            if (id == 900)
+                storeAbstract(n + 1, {{L->FieldName(city), "Ahead"}, {L->FieldName(dob), "20040229"}});
+            const QString record = gateway.CreateFacilityNAACCRBuffer(*a);
+            ASSERT_EQ(record, plainRecord(*a)) << "abstract " << id << " locale " << locale;
+            if (id == 700 || !(id % 97 == 0 || id % 500 <= 1 || id % 500 == 499 || id >= n))
+                continue;
+            auto alone = gateway.GetAbstract(id); // read by id, not in a block
+            ASSERT_EQ(record, gateway.CreateFacilityNAACCRBuffer(*alone)) << "abstract " << id << " locale " << locale;
+        }
+        EXPECT_EQ(seen, n + 1);
+        for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
+            registry.Execute(QString("DELETE FROM %1 WHERE AbsRefID > ?").arg(table), {n});
+    }
+    hl::settings().Locale = 0;
+}
