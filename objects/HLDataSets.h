@@ -108,6 +108,9 @@ private:
     std::shared_ptr<HLConnection> m_manager;
     std::shared_ptr<NAACCRLayout> m_layout;
     std::shared_ptr<const BufferPlan> m_bufferPlan;
+    struct StorePlan;
+    const StorePlan &storePlan(const std::shared_ptr<NAACCRLayout> &layout);
+    std::shared_ptr<const StorePlan> m_storePlan;
     qint16 m_cursorLocation = 3;
 };
 

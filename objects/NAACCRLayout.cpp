@@ -110,10 +110,13 @@ void NAACCRLayout::getTextFields(QVector<qint16> &nTextFields) const
 
 void NAACCRLayout::GetControlArrays(ControlArrays &out) const
 {
-    if (m_controlArrays) {
-        out = *m_controlArrays;
-        return;
-    }
+    out = *SharedControlArrays();
+}
+
+std::shared_ptr<const ControlArrays> NAACCRLayout::SharedControlArrays() const
+{
+    if (m_controlArrays)
+        return m_controlArrays;
     auto made = std::make_shared<ControlArrays>();
     ControlArrays &a = *made;
     for (const Field &f : m_fields) {
@@ -137,7 +140,7 @@ void NAACCRLayout::GetControlArrays(ControlArrays &out) const
         a.iField_Row << f.row;
     }
     m_controlArrays = made;
-    out = a;
+    return made;
 }
 
 qint16 NAACCRLayout::IndexByNAACCRItemNo(int iNAACCRItemNo) const

@@ -83,6 +83,9 @@ public:
     // left empty when the layout has no text item.
     void getTextFields(QVector<qint16> &nTextFields) const;
     void GetControlArrays(ControlArrays &arrays) const;
+    // What GetControlArrays copies, itself: the same object while the
+    // layout's fields stay as they are.
+    std::shared_ptr<const ControlArrays> SharedControlArrays() const;
 
     // Per-field reads and writes without their own error: an index outside
     // the dimensioned range raises the subscript-out-of-range error (9).

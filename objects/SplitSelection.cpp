@@ -4,7 +4,10 @@
 #include "SplitTableSave.h"
 #include "modGlobals.h"
 
+#include <QMutex>
+
 #include <cmath>
+#include <deque>
 
 namespace hl {
 
@@ -26,8 +29,9 @@ void SplitSelection::SetLayout(std::shared_ptr<NAACCRLayout> layout)
 {
     m_layout = std::move(layout);
     m_fieldCount = m_layout->FieldsCount();
-    m_layout->GetControlArrays(m_meta);
-    m_columnAt = QVector<ColumnAt>(m_meta.sField_Name.size());
+    m_layoutArrays = m_layout->SharedControlArrays();
+    m_meta = *m_layoutArrays;
+    m_fieldColumns.clear();
 }
 
 void SplitSelection::SetRecordsets(const QVector<db::Recordset> &tables)
@@ -155,6 +159,38 @@ qint16 SplitSelection::memberMarkOf(int i) const
     return (*m_memberMarks)[i];
 }
 
+// Worked out once for a layout's arrays (the field names every selection
+// made from them copies; a selection changes no name) and a table's
+// layout, and kept while either is in use: a selection is made for every
+// abstract saved or read.
+struct SplitSelection::FieldColumns {
+    std::shared_ptr<const ControlArrays> arrays; // held, so their address is never reused
+    std::shared_ptr<const db::TableShape> shape; // likewise
+    QVector<int> columns;                        // by field index; -1: not in the table
+};
+
+std::shared_ptr<const SplitSelection::FieldColumns>
+SplitSelection::fieldColumns(std::shared_ptr<const ControlArrays> arrays, std::shared_ptr<const db::TableShape> shape)
+{
+    static QMutex lock; // selections may be made on more than one thread
+    static std::deque<std::shared_ptr<const FieldColumns>> kept; // the latest first; a few layouts and tables
+    QMutexLocker locker(&lock);
+    for (const auto &k : kept)
+        if (k->shape == shape && k->arrays == arrays)
+            return k;
+    auto made = std::make_shared<FieldColumns>();
+    const QStringList &names = arrays->sField_Name;
+    made->columns.resize(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        made->columns[i] = shape->indexOf(names[i]);
+    made->arrays = std::move(arrays);
+    made->shape = std::move(shape);
+    kept.push_front(made);
+    if (kept.size() > 16)
+        kept.pop_back();
+    return made;
+}
+
 int SplitSelection::columnOf(int i, int t, const db::Recordset &rs)
 {
     return columnIn(i, t, rs.shapeKey(), &rs, nullptr);
@@ -163,24 +199,14 @@ int SplitSelection::columnOf(int i, int t, const db::Recordset &rs)
 int SplitSelection::columnIn(int i, int t, const db::TableShape *now, const db::Recordset *rs,
                              const std::shared_ptr<const db::TableShape> *shape)
 {
-    if (m_slotShapes.size() <= t) {
-        m_slotShapes.resize(t + 1);
-        m_slotGenerations.resize(t + 1);
-    }
     if (!now)
         return -1;
-    if (m_slotShapes[t].get() != now) {
-        m_slotShapes[t] = rs ? rs->shape() : *shape;
-        m_slotGenerations[t] = m_nextGeneration++;
-    }
-    if (i >= m_columnAt.size())
-        m_columnAt.resize(i + 1);
-    ColumnAt &at = m_columnAt[i];
-    if (at.generation != m_slotGenerations[t]) {
-        at.column = now->indexOf(m_meta.sField_Name[i]);
-        at.generation = m_slotGenerations[t];
-    }
-    return at.column;
+    if (m_fieldColumns.size() <= t)
+        m_fieldColumns.resize(t + 1);
+    std::shared_ptr<const FieldColumns> &held = m_fieldColumns[t];
+    if (!held || held->shape.get() != now || held->arrays != m_layoutArrays)
+        held = fieldColumns(m_layoutArrays, rs ? rs->shape() : *shape);
+    return i < held->columns.size() ? held->columns[i] : -1;
 }
 
 const ControlArrays &SplitSelection::meta(int index) const
@@ -537,6 +563,20 @@ void SplitSelection::Update()
             if (m_slots[t].State() == db::adStateOpen)
                 open << m_slots[t];
         saveAcrossTables(open);
+        pendingTextSettled();
+    });
+}
+
+void SplitSelection::UpdateThenClose()
+{
+    trapAs(m_kind.updateCode, m_kind.updateSource, [&] {
+        beforeSave();
+        QVector<db::Recordset> open;
+        for (int t = 1; t < m_slots.size(); ++t)
+            if (m_slots[t].State() == db::adStateOpen)
+                open << m_slots[t];
+        forgetBlockRows();
+        saveAcrossTablesThenClose(open);
         pendingTextSettled();
     });
 }

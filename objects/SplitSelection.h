@@ -198,15 +198,19 @@ protected:
     std::vector<std::shared_ptr<const db::KeyRangeRows>> m_ranges; // by table, while walking in blocks
     bool m_autoFormat = false;
 
+    // Update for a selection dropped right after it (HLDataSets): the
+    // tables are saved in one transaction as by Update and then closed, so
+    // no row is read back; when the save fails they are closed as well.
+    void UpdateThenClose();
+
 private:
-    struct ColumnAt {
-        quint64 generation = 0;
-        int column = -1;
-    };
-    QVector<ColumnAt> m_columnAt;                                // by layout field index
-    QVector<std::shared_ptr<const db::TableShape>> m_slotShapes; // held, so an address is never reused
-    QVector<quint64> m_slotGenerations;
-    quint64 m_nextGeneration = 1;
+    // The column of every layout field in a table's layout, shared by the
+    // selections made from the same layout arrays (FieldColumns in the .cpp).
+    struct FieldColumns;
+    static std::shared_ptr<const FieldColumns> fieldColumns(std::shared_ptr<const ControlArrays> arrays,
+                                                            std::shared_ptr<const db::TableShape> shape);
+    std::shared_ptr<const ControlArrays> m_layoutArrays; // what m_meta was copied from
+    QVector<std::shared_ptr<const FieldColumns>> m_fieldColumns; // by table
     const QVector<qint16> *m_tableNumbers = nullptr; // the kind's table numbers in m_meta
     const QVector<qint16> *m_memberMarks = nullptr;
 

@@ -61,4 +61,23 @@ void saveAcrossTables(const QVector<db::Recordset> &tables)
     }
 }
 
+void saveAcrossTablesThenClose(const QVector<db::Recordset> &tables)
+{
+    if (tables.isEmpty())
+        return;
+    std::optional<db::Transaction> transaction;
+    transaction.emplace(tables.first().ActiveConnection());
+    try {
+        for (db::Recordset rs : tables)
+            rs.UpdateThenClose();
+        transaction->commit();
+    } catch (...) {
+        transaction.reset();
+        for (db::Recordset rs : tables)
+            if (rs.State() == db::adStateOpen)
+                rs.Close();
+        throw;
+    }
+}
+
 } // namespace hl

@@ -14,4 +14,9 @@ namespace hl {
 
 void saveAcrossTables(const QVector<db::Recordset> &tables);
 
+// The same save for record sets dropped right after it: each is closed
+// once written, so no row is read back, and all are closed when the save
+// fails (the transaction is rolled back, so nothing of the row is stored).
+void saveAcrossTablesThenClose(const QVector<db::Recordset> &tables);
+
 } // namespace hl

@@ -125,7 +125,7 @@ static void FloorQtRowsByIdPacked(benchmark::State &state)
         widths.push_back(shape->count());
         reads.push_back(std::make_unique<QSqlQuery>(database().registry.database()));
         reads.back()->setForwardOnly(true);
-        reads.back()->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE AbsRefID = ?").arg(shape->packed, QLatin1String(table)));
+        reads.back()->prepare(QStringLiteral("SELECT %1 AS packed_row FROM %2 WHERE AbsRefID = ?").arg(shape->packed, QLatin1String(table)));
     }
     qint64 values = 0;
     QVector<QVariant> row;

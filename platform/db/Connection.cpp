@@ -30,10 +30,14 @@ struct ConnectionData {
     };
     std::array<Recent, 8> recent;
     size_t nextRecent = 0;
+    // The transaction statements (BEGIN, SAVEPOINT, RELEASE, ...) by text:
+    // a save takes several, so each is prepared once, not at every use.
+    QHash<QString, std::shared_ptr<QSqlQuery>> control;
     void forgetStatements()
     {
         statements.clear();
         recent = {};
+        control.clear();
     }
     std::unique_ptr<QSqlQuery> schemaVersionQuery;
     qint64 schemaVersion = -1;
@@ -108,6 +112,30 @@ QVariant bindable(const QVariant &v)
         return v;
     }
 }
+
+namespace {
+// Runs a transaction statement, kept prepared; false with the error in
+// `error` when it fails.
+bool runControl(ConnectionData &d, const QSqlDatabase &db, const QString &sql, QSqlError &error)
+{
+    std::shared_ptr<QSqlQuery> &q = d.control[sql];
+    if (!q) {
+        auto made = std::make_shared<QSqlQuery>(db);
+        made->setForwardOnly(true);
+        if (!made->prepare(sql)) {
+            error = made->lastError();
+            d.control.remove(sql);
+            return false;
+        }
+        q = made;
+    }
+    const bool ok = q->exec();
+    if (!ok)
+        error = q->lastError();
+    q->finish();
+    return ok;
+}
+} // namespace
 
 Connection::Connection() = default;
 
@@ -304,13 +332,14 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
 
 int Connection::BeginTrans()
 {
-    QSqlQuery q(database());
+    const QSqlDatabase db = database();
     // The outer level takes the write lock at once, so two writers wait for
     // each other instead of failing halfway.
     const QString sql = d->level == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                       : QStringLiteral("SAVEPOINT tv_level_%1").arg(d->level + 1);
-    if (!q.exec(sql))
-        throw failure("Connection.BeginTrans", q.lastError(), "The transaction cannot begin");
+    QSqlError error;
+    if (!runControl(*d, db, sql, error))
+        throw failure("Connection.BeginTrans", error, "The transaction cannot begin");
     return ++d->level;
 }
 
@@ -318,11 +347,12 @@ void Connection::CommitTrans()
 {
     if (!d || d->level == 0)
         throw DbError(DbError::ProviderError, "Connection.CommitTrans", "No transaction is active.");
-    QSqlQuery q(database());
+    const QSqlDatabase db = database();
     const QString sql = d->level == 1 ? QStringLiteral("COMMIT")
                                       : QStringLiteral("RELEASE SAVEPOINT tv_level_%1").arg(d->level);
-    if (!q.exec(sql))
-        throw failure("Connection.CommitTrans", q.lastError(), "The transaction cannot be committed");
+    QSqlError error;
+    if (!runControl(*d, db, sql, error))
+        throw failure("Connection.CommitTrans", error, "The transaction cannot be committed");
     --d->level;
 }
 
@@ -330,17 +360,18 @@ void Connection::RollbackTrans()
 {
     if (!d || d->level == 0)
         throw DbError(DbError::ProviderError, "Connection.RollbackTrans", "No transaction is active.");
-    QSqlQuery q(database());
+    const QSqlDatabase db = database();
+    QSqlError error;
     bool ok;
     if (d->level == 1) {
-        ok = q.exec("ROLLBACK");
+        ok = runControl(*d, db, QStringLiteral("ROLLBACK"), error);
     } else {
         const QString sp = QStringLiteral("tv_level_%1").arg(d->level);
-        ok = q.exec("ROLLBACK TO SAVEPOINT " + sp) && q.exec("RELEASE SAVEPOINT " + sp);
+        ok = runControl(*d, db, "ROLLBACK TO SAVEPOINT " + sp, error) && runControl(*d, db, "RELEASE SAVEPOINT " + sp, error);
     }
     --d->level;
     if (!ok)
-        throw failure("Connection.RollbackTrans", q.lastError(), "The transaction cannot be rolled back");
+        throw failure("Connection.RollbackTrans", error, "The transaction cannot be rolled back");
 }
 
 int Connection::transactionLevel() const

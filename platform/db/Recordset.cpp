@@ -181,7 +181,9 @@ QVariant Field::OriginalValue() const
     return d->rows[d->pos].values[index];
 }
 
-void Field::setValue(const QVariant &v)
+namespace {
+// Makes `v` the pending value of column `index` of the current row.
+void setPending(RecordsetData *d, int index, const QVariant &v)
 {
     d->requireCurrent("Fields");
     if (d->baseTable.isEmpty() || d->lockType == adLockReadOnly)
@@ -194,6 +196,12 @@ void Field::setValue(const QVariant &v)
     }
     d->pending[index] = v;
     d->changed[index] = true;
+}
+} // namespace
+
+void Field::setValue(const QVariant &v)
+{
+    setPending(d.get(), index, v);
 }
 
 DataType Field::Type() const
@@ -940,7 +948,11 @@ const QVariant &Recordset::valueRefAt(int index) const
 
 void Recordset::setValueAt(int index, const QVariant &v)
 {
-    Fields(index).setValue(v);
+    if (!d->open || index < 0 || index >= d->columnCount()) {
+        Fields(index).setValue(v); // raises the error the Field route raises
+        return;
+    }
+    setPending(d.get(), index, v);
 }
 
 const TableShape *Recordset::shapeKey() const
@@ -1043,16 +1055,17 @@ int runKept(const Connection &c, const QString &sql, const QVariantList &values,
 
 } // namespace
 
-void Recordset::Update()
+namespace {
+
+// Writes the pending row of `d` to its table: only the columns whose value
+// changed, the statement of each table and column set prepared once and
+// kept. False when nothing differs from the row as read (nothing is
+// written and nothing is pending any more); else the rowid written.
+std::optional<qint64> writePending(RecordsetData *d)
 {
-    d->requireOpen("Update");
-    if (d->editMode == adEditNone)
-        return;
-    const SchemaPin pin(d->connection);
     const TableShape &shape = *d->shape;
     // Only the columns whose value changed are written, so a column that
-    // another program wrote meanwhile keeps its value. The statement of
-    // each table and column set is prepared once and kept.
+    // another program wrote meanwhile keeps its value.
     QStringList cols;
     QVariantList values;
     for (int i = 0; i < shape.count(); ++i)
@@ -1074,27 +1087,41 @@ void Recordset::Update()
             sql = "INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
         }
         runKept(d->connection, sql, values, d->baseTable, &rowid);
-    } else {
-        rowid = d->rows[d->pos].rowid;
-        if (cols.isEmpty()) {
-            // Nothing differs from the row as read: nothing is written, and
-            // the row stays as read.
-            d->editMode = adEditNone;
-            d->currentDeleted = false;
-            return;
-        }
-        values << rowid;
-        if (runKept(d->connection, "UPDATE " + table + " SET " + cols.join(" = ?, ") + " = ? WHERE rowid = ?", values,
-                    d->baseTable)
-            != 1)
-            throw DbError(DbError::ProviderError, "Recordset.Update",
-                          "The row to update is no longer in table " + d->baseTable + ".");
+        return rowid;
     }
+    rowid = d->rows[d->pos].rowid;
+    if (cols.isEmpty()) {
+        // Nothing differs from the row as read: nothing is written, and
+        // the row stays as read.
+        d->editMode = adEditNone;
+        d->currentDeleted = false;
+        return std::nullopt;
+    }
+    values << rowid;
+    if (runKept(d->connection, "UPDATE " + table + " SET " + cols.join(" = ?, ") + " = ? WHERE rowid = ?", values,
+                d->baseTable)
+        != 1)
+        throw DbError(DbError::ProviderError, "Recordset.Update",
+                      "The row to update is no longer in table " + d->baseTable + ".");
+    return rowid;
+}
+
+} // namespace
+
+void Recordset::Update()
+{
+    d->requireOpen("Update");
+    if (d->editMode == adEditNone)
+        return;
+    const SchemaPin pin(d->connection);
+    const std::optional<qint64> rowid = writePending(d.get());
+    if (!rowid)
+        return;
     // Read the row back so defaults, counters, stored forms and what others
     // wrote meanwhile are seen.
     RecordsetData::Row row;
-    row.rowid = rowid;
-    if (!readRowById(d.get(), rowid, row.values, "Update"))
+    row.rowid = *rowid;
+    if (!readRowById(d.get(), *rowid, row.values, "Update"))
         throw DbError(DbError::ProviderError, "Recordset.Update", "The written row cannot be read back from " + d->baseTable + ".");
     if (d->editMode == adEditAdd) {
         row.bookmark = d->nextBookmark++;
@@ -1106,6 +1133,16 @@ void Recordset::Update()
     }
     d->editMode = adEditNone;
     d->currentDeleted = false;
+}
+
+void Recordset::UpdateThenClose()
+{
+    d->requireOpen("Update");
+    if (d->editMode != adEditNone) {
+        const SchemaPin pin(d->connection);
+        writePending(d.get());
+    }
+    Close();
 }
 
 void Recordset::CancelUpdate()

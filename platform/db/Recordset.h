@@ -11,8 +11,8 @@
 // caller's SELECT ... FROM one table) is updatable unless its lock type is
 // read-only, and writes go back to that table by rowid: an Update writes
 // only the columns whose value changed and reads the row back (one that
-// changes nothing writes and reads nothing). Values reach SQL only as
-// bound parameters.
+// changes nothing writes and reads nothing; UpdateThenClose reads
+// nothing back). Values reach SQL only as bound parameters.
 
 #include "Connection.h"
 #include "DbError.h"
@@ -189,6 +189,11 @@ public:
 
     void AddNew();
     void Update();
+    // Saves the pending row as Update does and closes the record set, for
+    // a caller that drops it right after the save: the written row is not
+    // read back, since nothing holds it any more. When the write fails the
+    // record set stays open as a failed Update leaves it.
+    void UpdateThenClose();
     void CancelUpdate();
     void Delete(); // the current row
     int EditMode() const;

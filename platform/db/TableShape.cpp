@@ -28,7 +28,10 @@ QString TableShape::packedStatement(bool withRowId, const QString &tail) const
         return *known;
     if (kept.size() >= 64) // a walk's texts are few; keep the cache bounded
         kept.clear();
-    return *kept.insert(tail, (withRowId ? QStringLiteral("SELECT rowid, ") : QStringLiteral("SELECT ")) + packed + tail);
+    // Named, so the driver does not take the whole expression (several
+    // kilobytes) for the column's name and copy and clean it at every run.
+    return *kept.insert(tail, (withRowId ? QStringLiteral("SELECT rowid, ") : QStringLiteral("SELECT ")) + packed
+                                  + QStringLiteral(" AS packed_row") + tail);
 }
 
 namespace {

@@ -334,6 +334,37 @@ TEST_F(RecordsetTest, AProgramBuiltSourceOpensWithoutReadingText)
     EXPECT_EQ(names(rs), (QStringList{"Jones"})) << "a text source replaces the built one";
 }
 
+// UpdateThenClose writes as Update does (only the changed columns, so a
+// value another connection wrote between the read and the save stays) and
+// closes the record set; when the write fails nothing is stored and the
+// record set stays open with its change pending, as after a failed Update.
+TEST_F(RecordsetTest, UpdateThenCloseWritesTheChangesAndClosesOrKeepsThemPending)
+{
+    Connection other = Connection::create();
+    other.Open(path);
+    Recordset rs;
+    rs.OpenRows({"Patients", "PatientID = ?", {1}, QString(), QString()}, conn, adOpenDynamic, adLockOptimistic);
+    other.Execute("UPDATE Patients SET Age = 99, Note = 'theirs' WHERE PatientID = 1");
+    rs.setValue("Name", "Smyth");
+    rs.setValue("Age", rs.value("Age")); // the value it read: unchanged
+    rs.UpdateThenClose();
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_EQ(conn.scalar("SELECT Name || '/' || Age || '/' || Note FROM Patients WHERE PatientID = 1").toString(),
+              "Smyth/99/theirs");
+
+    rs.OpenRows({"Patients", "PatientID = ?", {1}, QString(), QString()}, conn, adOpenDynamic, adLockOptimistic);
+    exec("CREATE TRIGGER refuse BEFORE UPDATE ON Patients BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    rs.setValue("Name", "Jones");
+    EXPECT_THROW(rs.UpdateThenClose(), DbError);
+    EXPECT_EQ(rs.State(), adStateOpen);
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    EXPECT_EQ(rs.value("Name").toString(), "Jones");
+    EXPECT_EQ(conn.scalar("SELECT Name FROM Patients WHERE PatientID = 1").toString(), "Smyth");
+    exec("DROP TRIGGER refuse");
+    rs.UpdateThenClose();
+    EXPECT_EQ(conn.scalar("SELECT Name FROM Patients WHERE PatientID = 1").toString(), "Jones");
+}
+
 // A walk in key order a block at a time sees every row once, in key order,
 // across the edges of its blocks, not the rows added behind it and those
 // added ahead of it; the

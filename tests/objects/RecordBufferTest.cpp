@@ -109,6 +109,45 @@ TEST_F(RecordBuffer, UpdateAbstractStoresAllOrNothing)
     EXPECT_EQ(column("Abstracts_3", "DtCaseComp", 1), "");
 }
 
+// A save that fails part way (table 3 refuses after tables 1 and 2 were
+// written) stores nothing of that record, also inside a caller's
+// transaction, which then goes on to store the next record; a column the
+// record does not hold keeps what another connection wrote.
+TEST_F(RecordBuffer, AFailurePartWayThroughUpdateAbstractStoresNothingOfThatRecord)
+{
+    const int acc = indexOf(550), second = indexOf(2810), last = indexOf(2090);
+    const QString t2 = L->FieldName(second), t3 = L->FieldName(last), twos(L->FieldLength(second), '2');
+    storeAbstract(1, {{"AccNumHosp", "OLD1"}, {t2, "111"}, {t3, "20050101"}});
+    storeAbstract(2, {{"AccNumHosp", "OLD2"}, {t2, "111"}, {t3, "20050101"}});
+    db::Connection other = db::Connection::create();
+    other.Open(registry.filePath());
+    other.Execute("UPDATE Abstracts SET Status1 = 'theirs' WHERE AbsRefID IN (1, 2)");
+    auto record = [&](const QString &accession) {
+        QString buffer(6694, ' ');
+        buffer.replace(L->FieldStart(acc) - 1, 4, accession);
+        buffer.replace(L->FieldStart(second) - 1, twos.size(), twos);
+        buffer.replace(L->FieldStart(last) - 1, 8, "01152004");
+        return buffer;
+    };
+    registry.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON Abstracts_3 WHEN NEW.AbsRefID = 1 "
+                     "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    {
+        db::Transaction block(registry);
+        EXPECT_THROW(gateway.UpdateAbstract(1, record("NEW1")), HLError);
+        gateway.UpdateAbstract(2, record("NEW2"));
+        block.commit();
+    }
+    EXPECT_EQ(registry.transactionLevel(), 0);
+    EXPECT_EQ(column("Abstracts", "AccNumHosp", 1), "OLD1");
+    EXPECT_EQ(column("Abstracts_2", t2, 1), "111");
+    EXPECT_EQ(column("Abstracts_3", t3, 1), "20050101");
+    EXPECT_EQ(column("Abstracts", "AccNumHosp", 2), "NEW2");
+    EXPECT_EQ(column("Abstracts_2", t2, 2), twos);
+    EXPECT_EQ(column("Abstracts_3", t3, 2), "20040115");
+    for (qint32 id : {1, 2})
+        EXPECT_EQ(column("Abstracts", "Status1", id), "theirs") << id;
+}
+
 // A field's record text taken in one step is what its formatted value,
 // made into record text, gives: over odd stored dates and padded codes, in
 // both orders of the display form.
