@@ -554,14 +554,20 @@ void SplitSelection::setFieldsByName(const QString &name, QVariant &value)
 
 // ------------------------------------------------------------ saving
 
+QVector<db::Recordset> SplitSelection::openTables() const
+{
+    QVector<db::Recordset> open;
+    for (int t = 1; t < m_slots.size(); ++t)
+        if (m_slots[t].State() == db::adStateOpen)
+            open << m_slots[t];
+    return open;
+}
+
 void SplitSelection::Update()
 {
     trapAs(m_kind.updateCode, m_kind.updateSource, [&] {
         beforeSave();
-        QVector<db::Recordset> open;
-        for (int t = 1; t < m_slots.size(); ++t)
-            if (m_slots[t].State() == db::adStateOpen)
-                open << m_slots[t];
+        const QVector<db::Recordset> open = openTables();
         saveAcrossTables(open);
         pendingTextSettled();
     });
@@ -571,10 +577,7 @@ void SplitSelection::UpdateThenClose()
 {
     trapAs(m_kind.updateCode, m_kind.updateSource, [&] {
         beforeSave();
-        QVector<db::Recordset> open;
-        for (int t = 1; t < m_slots.size(); ++t)
-            if (m_slots[t].State() == db::adStateOpen)
-                open << m_slots[t];
+        const QVector<db::Recordset> open = openTables();
         forgetBlockRows();
         saveAcrossTablesThenClose(open);
         pendingTextSettled();

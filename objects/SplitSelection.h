@@ -204,6 +204,9 @@ protected:
     void UpdateThenClose();
 
 private:
+    QVector<db::Recordset> openTables() const; // the tables open on the current row
+
+private:
     // The column of every layout field in a table's layout, shared by the
     // selections made from the same layout arrays (FieldColumns in the .cpp).
     struct FieldColumns;

@@ -153,20 +153,24 @@ void Interpreter::skip_else_block() {
     }
 }
 
+// After an if's true branch: its else, if any, is skipped.
+int32_t Interpreter::afterTrueBranch(int32_t status) {
+    if (endOfEdit_) return status;
+    reader_.VRi_GetToken();
+    if (reader_.type() == kBranch && reader_.code() == code::kElse)
+        reader_.skipForward(reader_.skipCount());
+    else
+        reader_.putBack();
+    return status;
+}
+
 int32_t Interpreter::exec_if() {
     const int32_t ifSkip = reader_.skipCount();
     reader_.VRi_GetHardToken('(', 12);
     const int32_t condition = eval_exp();
     reader_.VRi_GetHardToken(')', 12);
     if (condition != 0) {
-        int32_t status = interp_block(false);
-        if (endOfEdit_) return status;
-        reader_.VRi_GetToken();
-        if (reader_.type() == kBranch && reader_.code() == code::kElse)
-            reader_.skipForward(reader_.skipCount());
-        else
-            reader_.putBack();
-        return status;
+        return afterTrueBranch(interp_block(false));
     }
     reader_.skipForward(ifSkip);
     reader_.VRi_GetToken();

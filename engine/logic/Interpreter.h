@@ -95,6 +95,7 @@ private:
     // Statements (Interpreter.cpp)
     int32_t interp_block(bool blockMode);
     int32_t exec_if();
+    int32_t afterTrueBranch(int32_t status);
     int32_t exec_while();
     int32_t exec_do();
     int32_t exec_for();

@@ -80,14 +80,7 @@ int32_t Interpreter::runIf(const CompiledStatement& statement) {
     if (evalTree(statement.expression) != 0) {
         if (statement.body >= 0 && callDepth_ == 1) return runReturnBranch(logic_->statements().statement(statement.body));
         reader_.readAt(statement.last);
-        const int32_t status = interp_block(false);
-        if (endOfEdit_) return status;
-        reader_.VRi_GetToken();
-        if (reader_.type() == kBranch && reader_.code() == code::kElse)
-            reader_.skipForward(reader_.skipCount());
-        else
-            reader_.putBack();
-        return status;
+        return afterTrueBranch(interp_block(false));
     }
     reader_.readAt(statement.jump);
     if (statement.jumpIsElse) return interp_block(false);

@@ -419,9 +419,15 @@ editset "WRITE" "Reads A" "Writes B" "Reads B" "Looks up B" "Copies Other"
     ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&set, "WRITE", &status, 1));
     for (int round = 0; round < 3; ++round) {
         // Filled whole, then in part, then field by field through the writer.
-        if (round == 0) ASSERT_EQ(0, mf.records.VRi_UpdateRecord(record, "AX"));
-        if (round == 1) ASSERT_EQ(0, mf.records.VRi_UpdateRecordEx(record, "A", 1, 1));
-        if (round == 2) ASSERT_EQ(0, mf.fieldWriter.VRi_UpdateField(mf.fieldText.VRi_FieldByLocalNum(10), "A", nullptr));
+        if (round == 0) {
+            ASSERT_EQ(0, mf.records.VRi_UpdateRecord(record, "AX"));
+        }
+        if (round == 1) {
+            ASSERT_EQ(0, mf.records.VRi_UpdateRecordEx(record, "A", 1, 1));
+        }
+        if (round == 2) {
+            ASSERT_EQ(0, mf.fieldWriter.VRi_UpdateField(mf.fieldText.VRi_FieldByLocalNum(10), "A", nullptr));
+        }
         int32_t count = -1;
         ASSERT_EQ(0, mf.VRi_RunBatch(set, 0, &count, 0, nullptr));
         EXPECT_EQ(0, count) << "round " << round;

@@ -129,4 +129,10 @@ std::string binary(int32_t value) {
     return b;
 }
 
+std::string printable(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) out += (c >= 32 && c < 127) ? std::string(1, c) : "\\x" + std::to_string(int(uint8_t(c)));
+    return out;
+}
+
 }  // namespace builtintest

@@ -76,4 +76,7 @@ private:
 // A four-byte little-endian integer as stored in I, L, D2 and D4 fields.
 std::string binary(int32_t value);
 
+// Bytes of encoded logic made readable in a failure message.
+std::string printable(const std::string& bytes);
+
 }  // namespace builtintest

@@ -27,12 +27,6 @@ std::ostream& operator<<(std::ostream& out, const Observed& r) {
     return out;
 }
 
-std::string printable(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) out += (c >= 32 && c < 127) ? std::string(1, c) : "\\x" + std::to_string(int(uint8_t(c)));
-    return out;
-}
-
 }  // namespace
 
 class CompiledAgainstTokenPath : public BuiltinCalls {
