@@ -13,14 +13,14 @@ const std::string& LookupBuiltins::tableName(std::string_view name) {
     return upperName_;
 }
 
-int32_t LookupBuiltins::lookup(const std::string& key, std::string_view table, int32_t n,
+int32_t LookupBuiltins::lookup(std::string_view key, std::string_view table, int32_t n,
                                int32_t m, int32_t mode) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
         return lookups_.VRi_StrLookUp(key, tableName(table), n, m, nullptr, mode, tableOpenMode_);
     });
 }
 
-int32_t LookupBuiltins::ilookup(const std::string& key, std::string_view table) {
+int32_t LookupBuiltins::ilookup(std::string_view key, std::string_view table) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
         return lookups_.VRi_IdxLookUp(key, tableName(table), 0) > 0 ? 1 : 0;
     });
@@ -38,14 +38,14 @@ int32_t LookupBuiltins::targetOf(const LookupSite& site, bool indexName) {
     return site.target;
 }
 
-int32_t LookupBuiltins::lookup(const std::string& key, const LookupSite& site, int32_t n, int32_t m,
+int32_t LookupBuiltins::lookup(std::string_view key, const LookupSite& site, int32_t n, int32_t m,
                                int32_t mode) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
         return lookups_.strLookUp(targetOf(site, false), key, n, m, nullptr, mode, tableOpenMode_);
     });
 }
 
-int32_t LookupBuiltins::ilookup(const std::string& key, const LookupSite& site) {
+int32_t LookupBuiltins::ilookup(std::string_view key, const LookupSite& site) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
         return lookups_.idxLookUp(targetOf(site, true), key, 0) > 0 ? 1 : 0;
     });
@@ -89,8 +89,8 @@ int32_t LookupBuiltins::use(const std::string& name) {
 }
 
 int32_t LookupBuiltins::readNext() {
-    std::string record;
-    return tables_.VRi_Tblreadrec(record, *used_, true);
+    std::string_view record;
+    return tables_.readRecord(*used_, true, record_, record);
 }
 
 int32_t LookupBuiltins::read() {

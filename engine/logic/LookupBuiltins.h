@@ -25,13 +25,13 @@ public:
         : errors_(errors), tables_(tables), lookups_(lookups), tableOpenMode_(tableOpenMode) {}
 
     // lookup (mode 0) and rlookup (mode 3): 1 when the table has the key.
-    int32_t lookup(const std::string& key, std::string_view table, int32_t n, int32_t m, int32_t mode);
+    int32_t lookup(std::string_view key, std::string_view table, int32_t n, int32_t m, int32_t mode);
     // ilookup: 1 when the table's index gives a record for the key.
-    int32_t ilookup(const std::string& key, std::string_view table);
+    int32_t ilookup(std::string_view key, std::string_view table);
     // The same of a table named by a literal of the loaded logic: its target
     // is found on the first call and kept in the site.
-    int32_t lookup(const std::string& key, const LookupSite& site, int32_t n, int32_t m, int32_t mode);
-    int32_t ilookup(const std::string& key, const LookupSite& site);
+    int32_t lookup(std::string_view key, const LookupSite& site, int32_t n, int32_t m, int32_t mode);
+    int32_t ilookup(std::string_view key, const LookupSite& site);
     // binlookup: element i (j = 0) or element j of row i of a binary table.
     // A table that cannot be opened is 2035; a position outside the table
     // is refused (490) rather than read.
@@ -62,6 +62,7 @@ private:
     std::shared_ptr<OpenTable> used_;
     std::vector<std::shared_ptr<OpenTable>> kept_;
     std::string upperName_;
+    std::string record_;  // room of a record read() reads from the file
 };
 
 }  // namespace vetra

@@ -1,6 +1,7 @@
 #include "LookupCalls.h"
 
 #include "CallFrame.h"
+#include "CompiledCalls.h"
 #include "DecodedLogic.h"
 #include "Interpreter.h"
 
@@ -46,6 +47,27 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
             in.errors().fail(2072, "internal_call_lookup");
         }
         return site != nullptr ? lookups.lookup(key, *site, n, m, mode) : lookups.lookup(key, table, n, m, mode);
+    });
+}
+
+// The same call compiled: the key from the tree, the table's site found when
+// the logic loaded (the shape asks a literal name), n and m evaluated after
+// the key as the token path reads them.
+int32_t compiledLookup(Interpreter& in, const CompiledCall& call, LookupBuiltins& lookups, int32_t mode) {
+    return guarded(in.errors(), 477, "internal_call_lookup", [&]() -> int32_t {
+        frame::WorkText room(in);
+        std::string_view key = call.text(0, *room);
+        const LookupSite* site = in.runningLogic()->compiled().lookupAt(call.at(1).token);
+        if (site == nullptr) in.errors().fail(2020, "get_hardtype");  // never: the compiler made it
+        if (mode == 100) return lookups.ilookup(key, *site);
+        int32_t n = 1, m = 0;
+        if (call.count() > 2) {
+            // The key is the token path's copy: what n and m do cannot change it.
+            if (!call.isLiteral(0) && key.data() != room->data()) key = room->assign(key);
+            n = call.number(2);
+            if (call.count() > 3) m = call.number(3);
+        }
+        return lookups.lookup(key, *site, n, m, mode);
     });
 }
 
@@ -107,6 +129,9 @@ void registerLookupCalls(BuiltinTable& table, LookupBuiltins& lookups) {
     table.set("binlookup", [&lookups](Interpreter& in) { return callBinlookup(in, lookups); });
     table.set("use", [&lookups](Interpreter& in) { return callUse(in, lookups); });
     table.set("read", [&lookups](Interpreter& in) { return callRead(in, lookups); });
+    table.setCompiled("lookup", [&lookups](Interpreter& in, const CompiledCall& c) { return compiledLookup(in, c, lookups, 0); });
+    table.setCompiled("rlookup", [&lookups](Interpreter& in, const CompiledCall& c) { return compiledLookup(in, c, lookups, 3); });
+    table.setCompiled("ilookup", [&lookups](Interpreter& in, const CompiledCall& c) { return compiledLookup(in, c, lookups, 100); });
 }
 
 }  // namespace vetra

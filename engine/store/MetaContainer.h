@@ -70,6 +70,14 @@ public:
 
     // Reads n bytes at a file offset; false when they are not all in the file.
     bool readAt(int64_t offset, void* buffer, std::size_t n);
+    // The n bytes at a file offset where the file is held in memory, read
+    // in place; nullptr when it is not held or they are not all in it.
+    const char* heldAt(int64_t offset, std::size_t n) const {
+        if (image_.empty() || offset < 0 || offset > int64_t(image_.size()) ||
+            int64_t(n) > int64_t(image_.size()) - offset)
+            return nullptr;
+        return reinterpret_cast<const char*>(image_.data()) + offset;
+    }
     // Reads inside a table's image; false outside it.
     bool readImage(const MetaDirectoryEntry& entry, int64_t offsetInImage, void* buffer,
                    std::size_t n);

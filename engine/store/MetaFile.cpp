@@ -34,10 +34,27 @@ void TMetaFile::MetaInit() {
         records.setReleaseListener([this](int32_t slot) { layouts.releaseRecord(slot); });
         fieldHandles.setSkipMarkRefresher([this] { editSets.VRi_RefreshSkipMarks(); });
         // Tables opened while edit logic runs declare their fields as its variables.
-        tables.setDeclareLocal([this](const std::string& name, uint32_t handle, int32_t size) {
-            interpreter.VRi_LocalPush(VariableEntry{name.substr(0, TokenReader::kMaxName), size,
-                                                    vartype::kCharArray,
-                                                    int32_t(MemoryTable::reference(handle, 0))});
+        tables.setDeclareLocal([this](const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) {
+            const std::string_view cut = std::string_view(name).substr(0, TokenReader::kMaxName);
+            const int32_t value = int32_t(MemoryTable::reference(handle, 0));
+            LocalTable& locals = interpreter.locals();
+            auto holds = [&](int32_t at) {
+                if (at < 0 || std::size_t(at) >= locals.count()) return false;
+                const VariableEntry& e = locals.at(std::size_t(at));
+                return e.value == value && e.type == vartype::kCharArray && e.size == size && e.name == cut;
+            };
+            // A kept buffer still declared where it was: declaring it again
+            // would put the same entry in its own place (the first of its
+            // name, which a declaration replaces).
+            if (declaredAt != nullptr && holds(*declaredAt)) return;
+            interpreter.VRi_LocalPush(VariableEntry{std::string(cut), size, vartype::kCharArray, value});
+            if (declaredAt == nullptr) return;
+            *declaredAt = -1;
+            for (std::size_t i = 0; i < locals.count(); ++i)
+                if (locals.at(i).name == cut) {
+                    if (holds(int32_t(i))) *declaredAt = int32_t(i);
+                    break;
+                }
         });
         registerBuiltins();
         messages.setNotify([this](const char* text) {

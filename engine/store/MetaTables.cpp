@@ -116,20 +116,21 @@ void MetaTables::makeValueBuffers(OpenTable& table, int32_t tableOpenMode) {
         int32_t kind = tableOpenMode == 1 ? 40 : 41;
         f.valueHandle = memory_.VRi_AllocMem(kTableLevel, kind, 0, uint32_t(f.length) + 1);
         if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
-            declare_(f.name, f.valueHandle, f.length + 1);
+            declare_(f.name, f.valueHandle, f.length + 1, nullptr);
     }
 }
 
-void MetaTables::keepValueBuffers(OpenTable& table, std::vector<uint64_t>& serials, int32_t tableOpenMode) {
+void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) {
     if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
     const int32_t kind = tableOpenMode == 1 ? 40 : 41;
-    bool kept = !serials.empty() && serials.size() == table.fields.size();
-    for (std::size_t i = 0; kept && i < table.fields.size(); ++i) {
+    std::vector<uint64_t>& serials = kept.serials;
+    bool same = !serials.empty() && serials.size() == table.fields.size();
+    for (std::size_t i = 0; same && i < table.fields.size(); ++i) {
         const TableField& f = table.fields[i];
         // A block keeps its serial until it is freed or reallocated.
-        kept = memory_.serialOf(f.valueHandle) == serials[i] && memory_.VRi_MemKind(f.valueHandle) == kind;
+        same = memory_.serialOf(f.valueHandle) == serials[i] && memory_.VRi_MemKind(f.valueHandle) == kind;
     }
-    if (kept) {
+    if (same) {
         for (const TableField& f : table.fields) std::memset(memory_.block(f.valueHandle), 0, std::size_t(f.length) + 1);
     } else {
         // Buffers of another mode that still live go before new ones are made.
@@ -144,6 +145,7 @@ void MetaTables::keepValueBuffers(OpenTable& table, std::vector<uint64_t>& seria
             table.fields.push_back(whole);
         }
         serials.assign(table.fields.size(), 0);
+        kept.declaredAt.assign(table.fields.size(), -1);
         for (std::size_t i = 0; i < table.fields.size(); ++i) {
             TableField& f = table.fields[i];
             f.valueHandle = memory_.VRi_AllocMem(kKeptLevel, kind, 0, uint32_t(f.length) + 1);
@@ -151,10 +153,13 @@ void MetaTables::keepValueBuffers(OpenTable& table, std::vector<uint64_t>& seria
         }
     }
     if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
-        for (const TableField& f : table.fields) declare_(f.name, f.valueHandle, f.length + 1);
+        for (std::size_t i = 0; i < table.fields.size(); ++i) {
+            const TableField& f = table.fields[i];
+            declare_(f.name, f.valueHandle, f.length + 1, &kept.declaredAt[i]);
+        }
 }
 
-void MetaTables::fillValues(OpenTable& table, const std::string& record) {
+void MetaTables::fillValues(OpenTable& table, std::string_view record) {
     for (const TableField& f : table.fields) {
         unsigned char* value = memory_.block(f.valueHandle);
         if (value == nullptr) continue;
@@ -176,35 +181,61 @@ bool MetaTables::seekRecord(OpenTable& table, int64_t n) {
 }
 
 int32_t MetaTables::VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing) {
+    std::string_view record;
+    const int32_t read = readRecord(table, keepTrailing, out, record);
+    if (record.data() == out.data())
+        out.resize(record.size());  // read into out: the record is its start
+    else
+        out.assign(record);
+    return read;
+}
+
+int32_t MetaTables::readRecord(OpenTable& table, bool keepTrailing, std::string& room, std::string_view& record) {
+    record = std::string_view();
     return guarded(errors_, 479, "VRi_Tblreadrec", [&]() -> int32_t {
-        out.clear();
+        room.clear();
         if (table.recordsRead >= table.recordCount) return 0;
+        // The bytes at the table's position: in place when the metafile is
+        // held in memory, else read into `room`.
+        auto bytesAt = [&](int64_t offset, std::size_t n) -> const char* {
+            if (const char* held = container_.heldAt(offset, n)) return held;
+            room.resize(n);
+            if (container_.readAt(offset, room.data(), n)) return room.data();
+            room.clear();
+            return nullptr;
+        };
         if (table.kind == OpenTable::Records) {
             if (table.position < table.dataStart || table.position + table.recordLength > table.dataEnd)
                 return 0;
             // The record without its deletion flag (its first byte).
-            out.resize(std::size_t(table.recordLength) - 1);
-            if (!container_.readAt(table.position + 1, out.data(), out.size())) {
-                out.clear();
-                return 0;
-            }
+            const std::size_t n = std::size_t(table.recordLength) - 1;
+            const char* bytes = bytesAt(table.position + 1, n);
+            if (bytes == nullptr) return 0;
             ++table.recordsRead;
             table.position += table.recordLength;
-            fillValues(table, out);
+            record = std::string_view(bytes, n);
+            fillValues(table, record);
             return 1;
         }
         if (table.kind == OpenTable::Text) {
             int64_t available = table.dataEnd - table.position;
             if (table.position < table.dataStart || available <= 0) return 0;
-            std::string chunk(std::size_t(std::min<int64_t>(available, kMaxLine)), '\0');
-            if (!container_.readAt(table.position, chunk.data(), chunk.size())) return 0;
+            const char* bytes = bytesAt(table.position, std::size_t(std::min<int64_t>(available, kMaxLine)));
+            if (bytes == nullptr) return 0;
+            const std::string_view chunk(bytes, std::size_t(std::min<int64_t>(available, kMaxLine)));
             std::size_t feed = chunk.find('\n');
-            if (feed == std::string::npos) return 0;
+            if (feed == std::string_view::npos) {
+                room.clear();
+                return 0;
+            }
             ++table.recordsRead;
             table.position += int64_t(feed) + 1;
-            out = chunk.substr(0, feed);
-            if (!keepTrailing) VRi_TrimRight(out);
-            fillValues(table, out);
+            std::string_view line = chunk.substr(0, feed);
+            if (!keepTrailing)
+                while (!line.empty() && (line.back() == ' ' || line.back() == '\n' || line.back() == '\r'))
+                    line.remove_suffix(1);
+            record = line;
+            fillValues(table, record);
             return 1;
         }
         return 0;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,11 +42,23 @@ struct OpenTable {
     std::vector<TableField> fields;
 };
 
+// The value buffers a holder keeps from one opening of its table to the
+// next: the serial of each field's block, and where each was last declared
+// among the edit's variables (-1: not yet).
+struct KeptBuffers {
+    std::vector<uint64_t> serials;
+    std::vector<int32_t> declaredAt;
+};
+
 class MetaTables {
 public:
     // Called for each value buffer made while edit logic runs (table-open
-    // mode 1): the interpreter declares it as a local text variable.
-    using DeclareLocal = std::function<void(const std::string& name, uint32_t handle, int32_t size)>;
+    // mode 1): the interpreter declares it as a local text variable. A kept
+    // buffer comes with the place of its last declaration, which the call
+    // may find still holding the same variable (nothing to do) and updates;
+    // other buffers come with nullptr.
+    using DeclareLocal =
+        std::function<void(const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt)>;
 
     MetaTables(EngineErrors& errors, MemoryTable& memory, MetaContainer& container)
         : errors_(errors), memory_(memory), container_(container) {}
@@ -63,9 +76,13 @@ public:
     // next (the lookups' own copies): made once and reused while
     // they last (`serials` tells), emptied at each opening as new ones would
     // be, and declared again as variables in table-open mode 1.
-    void keepValueBuffers(OpenTable& table, std::vector<uint64_t>& serials, int32_t tableOpenMode);
+    void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode);
     // Reads the record at the table's position: 1 when read, else 0.
     int32_t VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing);
+    // The same without a copy where it can: `record` is the record's text
+    // inside the metafile held in memory, or inside `room` when it is read
+    // from the file (empty when none was read).
+    int32_t readRecord(OpenTable& table, bool keepTrailing, std::string& room, std::string_view& record);
     // Reads bytes of the metafile; false when they are not all in it.
     bool readAt(int64_t offset, void* buffer, std::size_t n) {
         return container_.readAt(offset, buffer, n);
@@ -76,7 +93,7 @@ public:
 private:
     std::shared_ptr<const OpenTable> readTable(const std::string& name);
     void makeValueBuffers(OpenTable& table, int32_t tableOpenMode);
-    void fillValues(OpenTable& table, const std::string& record);
+    void fillValues(OpenTable& table, std::string_view record);
 
     EngineErrors& errors_;
     MemoryTable& memory_;

@@ -48,6 +48,14 @@ std::string_view columnView(std::string_view text, int32_t n, int32_t m) {
     std::size_t start = n > 0 ? std::size_t(n - 1) : 0;
     return subStrView(text.data(), text.size(), start, m > 0 ? std::size_t(m) : 0);
 }
+
+// The key as compared: its first 511 characters without trailing blanks,
+// carriage returns and line feeds.
+std::string_view keyOf(std::string_view text) {
+    std::string_view key = text.substr(0, kMaxKey);
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\n' || key.back() == '\r')) key.remove_suffix(1);
+    return key;
+}
 }  // namespace
 
 TableLookups::TableLookups(EngineErrors& errors, MetaTables& tables, CompactIndex& index)
@@ -83,7 +91,7 @@ void TableLookups::resolve(Target& t, const std::string& name) {
             }
 }
 
-int32_t TableLookups::seek(Target& t, const std::string& key, int32_t mode) {
+int32_t TableLookups::seek(Target& t, std::string_view key, int32_t mode) {
     seekKey_.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
     seekKey_.append(key);
     auto known = t.answers.find(seekKey_);
@@ -92,7 +100,8 @@ int32_t TableLookups::seek(Target& t, const std::string& key, int32_t mode) {
         return known->second;
     }
     const MetaDirectoryEntry& entry = t.table->entry;
-    const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key, mode,
+    key_.assign(key);
+    const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key_, mode,
                                            t.table->recordCount);
     index_.VRi_indexcleanup();
     if (seekAnswers_ >= kMaxSeekAnswers) {
@@ -104,21 +113,19 @@ int32_t TableLookups::seek(Target& t, const std::string& key, int32_t mode) {
     return r;
 }
 
-int32_t TableLookups::strLookUp(int32_t k, const std::string& keyText, int32_t n, int32_t m, std::string* out,
+int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, int32_t m, std::string* out,
                                 int32_t mode, int32_t tableOpenMode) {
     return guarded(errors_, 480, "VRi_StrLookUp", [&]() -> int32_t {
         Target& t = targets_[std::size_t(k)];
         const char delimiter = m < 0 ? char(-m) : '\0';
-        std::string& key = key_;
-        key.assign(keyText, 0, kMaxKey);
-        VRi_TrimRight(key);
+        const std::string_view key = keyOf(keyText);
         if (!t.table) return 0;
         OpenTable& table = *t.table;
         // Each lookup reads from the top with empty value buffers, as a table
         // opened afresh.
         table.position = table.dataStart;
         table.recordsRead = 0;
-        tables_.keepValueBuffers(table, t.valueSerials, tableOpenMode);
+        tables_.keepValueBuffers(table, t.buffers, tableOpenMode);
         auto give = [&](std::string_view text) {
             if (out != nullptr) {
                 out->assign(text);
@@ -126,18 +133,19 @@ int32_t TableLookups::strLookUp(int32_t k, const std::string& keyText, int32_t n
             }
             return 1;
         };
-        std::string& record = record_;
+        // Records are read in place where the metafile is held in memory.
+        std::string_view record;
         if (table.kind == OpenTable::Records && t.hasTag && table.entry.indexImageOffset != 0) {
             const int32_t r = seek(t, key, mode);
             if (r < 1 || !MetaTables::seekRecord(table, r)) return 0;
-            return tables_.VRi_Tblreadrec(record, table, false) == 1 ? give(record) : 0;
+            return tables_.readRecord(table, false, record_, record) == 1 ? give(record) : 0;
         }
         if (table.kind == OpenTable::Records) {
             const TableField* keyField = t.keyField >= 0 ? &table.fields[std::size_t(t.keyField)] : nullptr;
-            while (tables_.VRi_Tblreadrec(record, table, false) == 1) {
+            while (tables_.readRecord(table, false, record_, record) == 1) {
                 std::string_view compared;
                 if (delimiter != '\0') {
-                    const std::string_view part = std::string_view(record).substr(0, record.find(delimiter));
+                    const std::string_view part = record.substr(0, record.find(delimiter));
                     compared = columnView(part, n, 0);
                 } else if (keyField != nullptr) {
                     compared = columnView(record, keyField->offset, keyField->length);
@@ -150,7 +158,7 @@ int32_t TableLookups::strLookUp(int32_t k, const std::string& keyText, int32_t n
         }
         if (table.kind == OpenTable::Text) {
             const char cut = delimiter != '\0' ? delimiter : ' ';
-            while (tables_.VRi_Tblreadrec(record, table, false) == 1) {
+            while (tables_.readRecord(table, false, record_, record) == 1) {
                 std::string_view line = record;
                 if (n == 1 && m == 0) line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
                 const std::size_t at = line.find(cut);
@@ -165,14 +173,11 @@ int32_t TableLookups::strLookUp(int32_t k, const std::string& keyText, int32_t n
     });
 }
 
-int64_t TableLookups::idxLookUp(int32_t k, const std::string& keyText, int32_t mode) {
+int64_t TableLookups::idxLookUp(int32_t k, std::string_view keyText, int32_t mode) {
     Target& t = targets_[std::size_t(k)];
     if (!t.hasTag) return -1;
     if (!t.table || t.table->entry.indexImageOffset == 0 || t.table->kind != OpenTable::Records) return 0;
-    std::string& key = key_;
-    key.assign(keyText, 0, kMaxKey);
-    VRi_TrimRight(key);
-    const int32_t r = seek(t, key, mode);
+    const int32_t r = seek(t, keyOf(keyText), mode);
     if (r < 1) return -1;
     return t.table->dataStart + int64_t(r - 1) * t.table->recordLength + 1;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,18 +26,18 @@ public:
     // 1 when a record of table (TABLE.EXT or TABLE.EXT.TAG) has the key (its
     // text, without the deletion flag and trailing blanks, into out), else 0.
     // n and m choose the compared columns; a negative m is a delimiter's code.
-    int32_t VRi_StrLookUp(const std::string& key, const std::string& name, int32_t n, int32_t m,
+    int32_t VRi_StrLookUp(std::string_view key, const std::string& name, int32_t n, int32_t m,
                           std::string* out, int32_t mode, int32_t tableOpenMode = 0) {
         return strLookUp(target(name), key, n, m, out, mode, tableOpenMode);
     }
     // The file offset of the record (the byte after its deletion flag) that
     // the tag gives for the key; -1 when the name has no tag or the tag no
     // such key; 0 when the table is not in the metafile or has no index.
-    int64_t VRi_IdxLookUp(const std::string& key, const std::string& name, int32_t mode) {
+    int64_t VRi_IdxLookUp(std::string_view key, const std::string& name, int32_t mode) {
         if (name.size() > kMaxIndexName) return idxLookUp(target(name.substr(0, kMaxIndexName)), key, mode);
         return idxLookUp(target(name), key, mode);
     }
-    int64_t VRi_RecordPosByKey(const std::string& key, const std::string& name) {
+    int64_t VRi_RecordPosByKey(std::string_view key, const std::string& name) {
         return VRi_IdxLookUp(key, name, CompactIndex::kExact);
     }
 
@@ -50,9 +51,9 @@ public:
     // metafile.
     uint64_t epoch() const { return epoch_; }
     // The lookups of a resolved target, as the by-name ones above.
-    int32_t strLookUp(int32_t target, const std::string& key, int32_t n, int32_t m, std::string* out,
+    int32_t strLookUp(int32_t target, std::string_view key, int32_t n, int32_t m, std::string* out,
                       int32_t mode, int32_t tableOpenMode = 0);
-    int64_t idxLookUp(int32_t target, const std::string& key, int32_t mode);
+    int64_t idxLookUp(int32_t target, std::string_view key, int32_t mode);
 
     // Index seeks answered so far are kept up to this many (all targets
     // together); when full the answers start again.
@@ -69,7 +70,7 @@ private:
         // are theirs alone; nullptr when the name gives no table.
         std::unique_ptr<OpenTable> table;
         int32_t keyField = -1;          // the field the tag names, for reading in order
-        std::vector<uint64_t> valueSerials;
+        KeptBuffers buffers;
         // The record numbers the tag gave, by mode and key.
         std::unordered_map<std::string, int32_t> answers;
     };
@@ -77,7 +78,7 @@ private:
     // The record number the tag gives for the key: the metafile does not
     // change while it is open, so a seek that answered once answers the
     // same again. A seek that fails is never kept and fails again.
-    int32_t seek(Target& target, const std::string& key, int32_t mode);
+    int32_t seek(Target& target, std::string_view key, int32_t mode);
     void resolve(Target& target, const std::string& name);
 
     EngineErrors& errors_;
@@ -87,7 +88,7 @@ private:
     std::vector<Target> targets_;
     std::unordered_map<std::string, int32_t> targetByName_;
     // Working texts of a lookup, kept so that their room serves the next one.
-    std::string key_, record_, line_;
+    std::string key_, record_;
     std::string seekKey_;
     std::size_t seekAnswers_ = 0;  // kept by all targets
 };
