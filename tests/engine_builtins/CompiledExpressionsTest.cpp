@@ -96,6 +96,9 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         // Built-in calls with their argument lists.
         {"return empty(#20) * 10 + empty(\"  \");", true},
         {"return lookup(#20, \"CODES.DBF.CODE\") + lookup(\"D500\", \"CODES.DBF.CODE\") * 2;", true},
+        {"return lookup(#20, \"CODES.DBF\", 1, 4) + rlookup(\"D500 \", \"codes.dbf.code\", 1, 0) * 2 + "
+         "ilookup(left(\"D5000\", 4), \"CODES.DBF.CODE\") * 4 + lookup(\"D5\", \"CODES.DBF\", 1, 2) * 8;", true},
+        {"lookup(\"D500\", \"CODES.DBF.CODE\"); return strlen(CODE) * 10 + CODE[3] + lookup(\"x\", \"CODES.DBF\", 1 / 0);", true},
         {"return inlist(#20, \"Smith,Jones\") && inlist(\"3\", \"1-5\", \"d\", 1, 1);", true},
         {"return match(#20, \"aaaaa\") + match(trim(#20, 3), \"@@@@@\");", true},
         // inlist with literal lists (split when the logic loads) and other lists.

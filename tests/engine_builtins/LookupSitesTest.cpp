@@ -61,6 +61,18 @@ const Case kCases[] = {
     {"return lookup(\"01\", \"KINDS.DBF.CODE\") + lookup(\"02\", \"KINDS.DBF.CODE\") * 2 + "
      "lookup(\"03\", \"KINDS.DBF.CODE\") * 4;", 3, 0},
     {"char LABEL[3]; lookup(\"01\", \"KINDS.DBF.CODE\"); return LABEL[1];", 'i', 0},
+    // A field's variable declared again by the logic, or dropped with a
+    // function's variables, is the table's field again after the next lookup.
+    {"lookup(\"10\", \"KINDS.DBF.CODE\"); char LABEL[3]; lookup(\"01\", \"KINDS.DBF.CODE\"); return LABEL[0];", 'F', 0},
+    {"int i; int n; n = 0; for (i = 0; i < 3; i = i + 1) { lookup(\"10\", \"KINDS.DBF.CODE\"); "
+     "n = n * 256 + LABEL[1]; char LABEL[2]; } return n;", 'e' * 65793, 0},
+    {"return f() * 1000 + lookup(\"02\", \"KINDS.DBF.CODE\") * 100 + LABEL[0]; "
+     "function f() { return lookup(\"10\", \"KINDS.DBF.CODE\"); }", 1183, 0},
+    // Keys and columns given by expressions.
+    {"return lookup(left(\"10xx\", 2), \"KINDS.DBF.CODE\") + rlookup(substr(\"x02\", 2), \"KINDS.DBF.CODE\", 1, 0) * 2;", 3, 0},
+    {"lookup(\"one\", \"PLAIN.DBF\", 1 + 3, strlen(\"abc\")); return ID[0];", 'a', 0},
+    {"return lookup(\"01\", \"KINDS.DBF.CODE\", 1 / 0);", kFails, 454},
+    {"return lookup(\"01\", \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ\", 1 / 0);", kFails, 454},
     {"return rlookup(\"01\", \"KINDS.DBF.CODE\");", 1, 0},
     // Read in order: a field the tag names, columns, a text table.
     {"return lookup(\"b2\", \"PLAIN.DBF.ID\");", 1, 0},
