@@ -38,23 +38,18 @@ void TMetaFile::MetaInit() {
             const std::string_view cut = std::string_view(name).substr(0, TokenReader::kMaxName);
             const int32_t value = int32_t(MemoryTable::reference(handle, 0));
             LocalTable& locals = interpreter.locals();
-            auto holds = [&](int32_t at) {
-                if (at < 0 || std::size_t(at) >= locals.count()) return false;
-                const VariableEntry& e = locals.at(std::size_t(at));
-                return e.value == value && e.type == vartype::kCharArray && e.size == size && e.name == cut;
-            };
             // A kept buffer still declared where it was: declaring it again
             // would put the same entry in its own place (the first of its
             // name, which a declaration replaces).
-            if (declaredAt != nullptr && holds(*declaredAt)) return;
+            if (declaredAt != nullptr && *declaredAt >= 0 && std::size_t(*declaredAt) < locals.count()) {
+                const VariableEntry& e = locals.at(std::size_t(*declaredAt));
+                if (e.value == value && e.type == vartype::kCharArray && e.size == size && e.name == cut) return;
+            }
+            const std::size_t before = locals.count();
             interpreter.VRi_LocalPush(VariableEntry{std::string(cut), size, vartype::kCharArray, value});
-            if (declaredAt == nullptr) return;
-            *declaredAt = -1;
-            for (std::size_t i = 0; i < locals.count(); ++i)
-                if (locals.at(i).name == cut) {
-                    if (holds(int32_t(i))) *declaredAt = int32_t(i);
-                    break;
-                }
+            // Added at the end, it is the first of its name; one that replaced
+            // another is declared again next time.
+            if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
         });
         registerBuiltins();
         messages.setNotify([this](const char* text) {

@@ -92,24 +92,35 @@ void TableLookups::resolve(Target& t, const std::string& name) {
 }
 
 int32_t TableLookups::seek(Target& t, std::string_view key, int32_t mode) {
+    // The edits of one record often ask a table for the same key in turn.
+    if (t.hasLast && t.lastMode == mode && t.lastKey == key) {
+        index_.VRi_indexcleanup();  // as after a seek: no search stays positioned
+        return t.lastAnswer;
+    }
     seekKey_.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
     seekKey_.append(key);
+    int32_t r = 0;
     auto known = t.answers.find(seekKey_);
     if (known != t.answers.end()) {
-        index_.VRi_indexcleanup();  // as after a seek: no search stays positioned
-        return known->second;
+        index_.VRi_indexcleanup();
+        r = known->second;
+    } else {
+        const MetaDirectoryEntry& entry = t.table->entry;
+        key_.assign(key);
+        r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key_, mode,
+                                 t.table->recordCount);
+        index_.VRi_indexcleanup();
+        if (seekAnswers_ >= kMaxSeekAnswers) {
+            for (Target& other : targets_) other.answers.clear();
+            seekAnswers_ = 0;
+        }
+        t.answers.emplace(seekKey_, r);
+        ++seekAnswers_;
     }
-    const MetaDirectoryEntry& entry = t.table->entry;
-    key_.assign(key);
-    const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key_, mode,
-                                           t.table->recordCount);
-    index_.VRi_indexcleanup();
-    if (seekAnswers_ >= kMaxSeekAnswers) {
-        for (Target& other : targets_) other.answers.clear();
-        seekAnswers_ = 0;
-    }
-    t.answers.emplace(seekKey_, r);
-    ++seekAnswers_;
+    t.hasLast = true;
+    t.lastMode = mode;
+    t.lastKey.assign(key);
+    t.lastAnswer = r;
     return r;
 }
 

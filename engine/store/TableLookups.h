@@ -71,8 +71,12 @@ private:
         std::unique_ptr<OpenTable> table;
         int32_t keyField = -1;          // the field the tag names, for reading in order
         KeptBuffers buffers;
-        // The record numbers the tag gave, by mode and key.
+        // The record numbers the tag gave, by mode and key, and the last one
+        // asked.
         std::unordered_map<std::string, int32_t> answers;
+        bool hasLast = false;
+        int32_t lastMode = 0, lastAnswer = 0;
+        std::string lastKey;
     };
 
     // The record number the tag gives for the key: the metafile does not

@@ -2,6 +2,7 @@
 
 #include "logic/TextNumber.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -38,8 +39,9 @@ std::string_view subStrView(const char* source, std::size_t sourceLength, std::s
                             std::size_t length) {
     if (sourceLength < start) return std::string_view();
     if (length == 0 || length > 511) length = 511;
-    std::size_t end = start;
-    while (end < sourceLength && end - start < length && source[end] != '\0') ++end;
+    std::size_t end = start + std::min(length, sourceLength - start);
+    if (const void* nul = std::memchr(source + start, '\0', end - start))
+        end = std::size_t(static_cast<const char*>(nul) - source);
     while (end > start && (source[end - 1] == ' ' || source[end - 1] == '\n' || source[end - 1] == '\r')) --end;
     return std::string_view(source + start, end - start);
 }
