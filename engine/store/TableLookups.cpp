@@ -67,7 +67,7 @@ int32_t TableLookups::target(const std::string& name) {
     if (targets_.size() >= kMaxTargets) {
         targets_.clear();
         targetByName_.clear();
-        seekAnswers_ = 0;
+        answers_.clear();
         epoch_ = nextEpoch();
     }
     targets_.emplace_back();
@@ -91,36 +91,17 @@ void TableLookups::resolve(Target& t, const std::string& name) {
             }
 }
 
-int32_t TableLookups::seek(Target& t, std::string_view key, int32_t mode) {
-    // The edits of one record often ask a table for the same key in turn.
-    if (t.hasLast && t.lastMode == mode && t.lastKey == key) {
+int32_t TableLookups::seek(int32_t k, Target& t, std::string_view key, int32_t mode) {
+    if (const int32_t* known = answers_.find(k, mode, key)) {
         index_.VRi_indexcleanup();  // as after a seek: no search stays positioned
-        return t.lastAnswer;
+        return *known;
     }
-    seekKey_.assign(reinterpret_cast<const char*>(&mode), sizeof mode);
-    seekKey_.append(key);
-    int32_t r = 0;
-    auto known = t.answers.find(seekKey_);
-    if (known != t.answers.end()) {
-        index_.VRi_indexcleanup();
-        r = known->second;
-    } else {
-        const MetaDirectoryEntry& entry = t.table->entry;
-        key_.assign(key);
-        r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key_, mode,
-                                 t.table->recordCount);
-        index_.VRi_indexcleanup();
-        if (seekAnswers_ >= kMaxSeekAnswers) {
-            for (Target& other : targets_) other.answers.clear();
-            seekAnswers_ = 0;
-        }
-        t.answers.emplace(seekKey_, r);
-        ++seekAnswers_;
-    }
-    t.hasLast = true;
-    t.lastMode = mode;
-    t.lastKey.assign(key);
-    t.lastAnswer = r;
+    const MetaDirectoryEntry& entry = t.table->entry;
+    key_.assign(key);
+    const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key_, mode,
+                                           t.table->recordCount);
+    index_.VRi_indexcleanup();
+    answers_.add(k, mode, key, r);
     return r;
 }
 
@@ -147,7 +128,7 @@ int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, 
         // Records are read in place where the metafile is held in memory.
         std::string_view record;
         if (table.kind == OpenTable::Records && t.hasTag && table.entry.indexImageOffset != 0) {
-            const int32_t r = seek(t, key, mode);
+            const int32_t r = seek(k, t, key, mode);
             if (r < 1 || !MetaTables::seekRecord(table, r)) return 0;
             return tables_.readRecord(table, false, record_, record) == 1 ? give(record) : 0;
         }
@@ -188,7 +169,7 @@ int64_t TableLookups::idxLookUp(int32_t k, std::string_view keyText, int32_t mod
     Target& t = targets_[std::size_t(k)];
     if (!t.hasTag) return -1;
     if (!t.table || t.table->entry.indexImageOffset == 0 || t.table->kind != OpenTable::Records) return 0;
-    const int32_t r = seek(t, keyOf(keyText), mode);
+    const int32_t r = seek(k, t, keyOf(keyText), mode);
     if (r < 1) return -1;
     return t.table->dataStart + int64_t(r - 1) * t.table->recordLength + 1;
 }

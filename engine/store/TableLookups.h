@@ -16,6 +16,7 @@
 #include "CompactIndex.h"
 #include "EngineErrors.h"
 #include "MetaTables.h"
+#include "SeekAnswers.h"
 
 namespace vetra {
 
@@ -71,18 +72,12 @@ private:
         std::unique_ptr<OpenTable> table;
         int32_t keyField = -1;          // the field the tag names, for reading in order
         KeptBuffers buffers;
-        // The record numbers the tag gave, by mode and key, and the last one
-        // asked.
-        std::unordered_map<std::string, int32_t> answers;
-        bool hasLast = false;
-        int32_t lastMode = 0, lastAnswer = 0;
-        std::string lastKey;
     };
 
     // The record number the tag gives for the key: the metafile does not
     // change while it is open, so a seek that answered once answers the
     // same again. A seek that fails is never kept and fails again.
-    int32_t seek(Target& target, std::string_view key, int32_t mode);
+    int32_t seek(int32_t k, Target& target, std::string_view key, int32_t mode);
     void resolve(Target& target, const std::string& name);
 
     EngineErrors& errors_;
@@ -93,8 +88,7 @@ private:
     std::unordered_map<std::string, int32_t> targetByName_;
     // Working texts of a lookup, kept so that their room serves the next one.
     std::string key_, record_;
-    std::string seekKey_;
-    std::size_t seekAnswers_ = 0;  // kept by all targets
+    SeekAnswers answers_{kMaxSeekAnswers};  // of all targets
 };
 
 // Splits TABLE.EXT.TAG at its second point; tag empty when there is none.

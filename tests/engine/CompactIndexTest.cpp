@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CompactIndex.h"
+#include "store/SeekAnswers.h"
 #include "Description.h"
 #include "EngineTestSupport.h"
 #include "MetafileWriter.h"
@@ -299,4 +300,42 @@ table FLAGS.BIN
     EXPECT_EQ(1, mf.lookupBuiltins.lookup("beta", "WORDS.ASC", 1, 0, 0));
     EXPECT_EQ(-3, mf.lookupBuiltins.binlookup("FLAGS.BIN", 1, 2));
     EXPECT_EQ(11, mf.lookupBuiltins.binlookup("FLAGS.BIN", 2, 2));
+}
+
+// The kept seek answers: each target, mode and key its own answer, keys
+// that are prefixes of others or empty apart, and a full table starting
+// again rather than growing.
+TEST(SeekAnswersTable, KeepsEachAnswerApartAndStartsAgainWhenFull) {
+    SeekAnswers answers(64);
+    const char* keys[] = {"", "1", "11", "C180", "C18", "C180 ", "a key of some length"};
+    std::map<std::string, int32_t> expected;
+    int32_t record = 1;
+    for (int32_t target = 0; target < 3; ++target)
+        for (int32_t mode : {0, 3})
+            for (const char* key : keys) {
+                answers.add(target, mode, key, record);
+                expected[std::to_string(target) + "/" + std::to_string(mode) + "/" + key] = record++;
+            }
+    ASSERT_EQ(expected.size(), answers.size());
+    for (int32_t target = 0; target < 4; ++target)
+        for (int32_t mode : {0, 1, 3})
+            for (const char* key : {"", "1", "11", "111", "C180", "C18", "C180 ", "c180", "a key of some length"}) {
+                const auto want = expected.find(std::to_string(target) + "/" + std::to_string(mode) + "/" + key);
+                const int32_t* got = answers.find(target, mode, key);
+                if (want == expected.end()) {
+                    EXPECT_EQ(nullptr, got) << target << " " << mode << " [" << key << "]";
+                } else {
+                    ASSERT_NE(nullptr, got) << target << " " << mode << " [" << key << "]";
+                    EXPECT_EQ(want->second, *got) << target << " " << mode << " [" << key << "]";
+                }
+            }
+    // Up to the bound all stay; past it all go and the new one stays.
+    for (int32_t i = 0; answers.size() < 64; ++i) answers.add(9, 0, "k" + std::to_string(i), i);
+    ASSERT_NE(nullptr, answers.find(0, 0, "C180"));
+    answers.add(9, 0, "last", 7);
+    EXPECT_EQ(1u, answers.size());
+    EXPECT_EQ(nullptr, answers.find(0, 0, "C180"));
+    EXPECT_EQ(nullptr, answers.find(9, 0, "k0"));
+    ASSERT_NE(nullptr, answers.find(9, 0, "last"));
+    EXPECT_EQ(7, *answers.find(9, 0, "last"));
 }
