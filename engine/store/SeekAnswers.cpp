@@ -1,5 +1,7 @@
 #include "SeekAnswers.h"
 
+#include <algorithm>
+
 namespace vetra {
 
 uint64_t SeekAnswers::hashOf(int32_t target, int32_t mode, std::string_view key) {
@@ -29,11 +31,7 @@ const int32_t* SeekAnswers::find(int32_t target, int32_t mode, std::string_view 
 
 void SeekAnswers::add(int32_t target, int32_t mode, std::string_view key, int32_t record) {
     if (count_ >= bound_) clear();
-    if (slots_.empty()) {
-        std::size_t size = 16;
-        while (size < 2 * bound_) size *= 2;
-        slots_.resize(size);
-    }
+    if (2 * (count_ + 1) > slots_.size()) grow();
     const uint64_t hash = hashOf(target, mode, key);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = std::size_t(hash) & mask;
@@ -45,6 +43,19 @@ void SeekAnswers::add(int32_t target, int32_t mode, std::string_view key, int32_
     slots_[i] = Slot{hash, target, mode, record, uint32_t(keys_.size()), uint32_t(key.size())};
     keys_.append(key);
     ++count_;
+}
+
+void SeekAnswers::grow() {
+    // Twice the room, the kept answers placed again by their hashes.
+    std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.target < 0) continue;
+        std::size_t i = std::size_t(slot.hash) & mask;
+        while (slots_[i].target >= 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
 
 void SeekAnswers::clear() {

@@ -1,7 +1,7 @@
 // The record numbers index seeks answered, by target, mode and key: the
 // metafile does not change while it is open, so a seek that answered once
 // answers the same again. A flat table with the keys in one text, so that a
-// look-up neither builds a key nor allocates once the table has grown.
+// look-up neither builds a key nor allocates; it grows with the answers.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +31,14 @@ private:
         uint32_t keyAt = 0, keyLength = 0;
     };
     static uint64_t hashOf(int32_t target, int32_t mode, std::string_view key);
+    void grow();
     bool same(const Slot& slot, uint64_t hash, int32_t target, int32_t mode, std::string_view key) const {
         return slot.hash == hash && slot.target == target && slot.mode == mode &&
                std::string_view(keys_).substr(slot.keyAt, slot.keyLength) == key;
     }
 
     std::size_t bound_;
-    std::vector<Slot> slots_;  // a power of two, at least twice the bound once used
+    std::vector<Slot> slots_;  // a power of two, at least twice the answers kept
     std::string keys_;
     std::size_t count_ = 0;
 };

@@ -40,6 +40,7 @@ std::string_view subStrView(const char* source, std::size_t sourceLength, std::s
     if (sourceLength < start) return std::string_view();
     if (length == 0 || length > 511) length = 511;
     std::size_t end = start + std::min(length, sourceLength - start);
+    if (end == start) return std::string_view(source + start, 0);
     if (const void* nul = std::memchr(source + start, '\0', end - start))
         end = std::size_t(static_cast<const char*>(nul) - source);
     while (end > start && (source[end - 1] == ' ' || source[end - 1] == '\n' || source[end - 1] == '\r')) --end;

@@ -18,12 +18,14 @@ struct Binding {
     int32_t alternate;
 };
 const Binding kBindings[] = {
-    {1, "NAACCR", 60, 0}, {2, "DATES", 80, 0}, {3, "ALTLAYOUT", 10, 1}, {5, "DATECOPY", 18, 0}};
+    {1, "NAACCR", 60, 0}, {2, "DATES", 80, 0}, {3, "ALTLAYOUT", 10, 1}, {5, "DATECOPY", 18, 0},
+    {6, "MORE", 5, 0}};
 
 metabuild::Catalogue builtinCatalogue() {
     metabuild::Catalogue c = enginetest::testCatalogue();
     c.layouts.push_back({5, "DATECOPY", {{101, "D6", 1, 10, ' ', "CopyD6", "", ""},
                                          {106, "D1", 11, 8, ' ', "CopyD1", "", ""}}});
+    c.layouts.push_back({6, "MORE", {{21, "S", 1, 5, ' ', "Other", "", ""}}});
     metabuild::DbfTable codes("CODES.DBF", {{"CODE", 'C', 4}});
     codes.addRow({"D500"});
     codes.addIndexTag("CODE", "CODE");
@@ -111,6 +113,8 @@ std::string BuiltinCalls::stored(int32_t local, int32_t layoutNumber) const {
 
 void BuiltinCalls::put(int32_t local, const std::string& bytes, int32_t layoutNumber) {
     int32_t f = field(local, layoutNumber);
+    // A field the layout lacks is the test's own mistake: never written.
+    ASSERT_GE(f, 0) << "field " << local << " is not in layout " << layoutNumber;
     const LayoutField& row = mf->layouts.rows()[std::size_t(f)];
     std::string padded = bytes;
     padded.resize(std::size_t(row.length), ' ');

@@ -33,7 +33,7 @@ class CompiledAgainstTokenPath : public BuiltinCalls {
 protected:
     void prepare() {
         put(20, "Smith");
-        put(21, ")x");  // a field text that reads like a closing parenthesis
+        put(21, ")x", 6);  // a field text that reads like a closing parenthesis
         put(30, binary(-7));
         // Date fields with and without a bad part, blank and binary.
         put(101, "2003AB31", 2);
