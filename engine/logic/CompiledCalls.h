@@ -59,7 +59,7 @@ struct CompiledCallParts {
 };
 
 // The compiled routines of the string, date and field-test built-ins (the
-// lookups keep reading their arguments token by token).
+// lookups register theirs with the other lookup calls).
 void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts);
 
 }  // namespace vetra
