@@ -56,6 +56,9 @@ public:
     int32_t eval_exp();
     VariableEntry* VRi_FindVar(const std::string& name, bool mustExist);
     void VRi_LocalPush(const VariableEntry& entry);
+    // The same for compiled logic, which keeps where each name was found last.
+    VariableEntry* VRi_FindVar(const std::string& name, bool mustExist, int32_t& place);
+    void VRi_LocalPush(const VariableEntry& entry, int32_t& place);
     // A text argument: a string literal's or field reference's text, or the
     // text an expression's value refers to.
     std::string textArgument();
@@ -129,13 +132,17 @@ private:
         if (logic_ == nullptr || reader_.decoded() != logic_) return nullptr;
         return logic_->statements().at(reader_.nextIndex());
     }
-    void runStatement(const CompiledStatement& statement, int32_t& status);
+    int32_t runStatement(const CompiledStatement& statement, int32_t status);
+    [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
     int32_t runReturn(const CompiledStatement& statement);
     int32_t runReturnBranch(const CompiledStatement& statement);
     int32_t runIf(const CompiledStatement& statement);
     int32_t runWhile(const CompiledStatement& statement);
     void runAssign(const CompiledStatement& statement);
     int32_t evalNode(const CompiledExpressions& compiled, int32_t node);
+    [[gnu::noinline]] int32_t evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node);
+    [[gnu::noinline]] int32_t evalCall(const CompiledExpressions& compiled, const ExpressionNode& node);
+    [[gnu::noinline]] int32_t evalOther(const CompiledExpressions& compiled, const ExpressionNode& node);
     bool isOperator(char text) const;
 
     EngineErrors& errors_;
