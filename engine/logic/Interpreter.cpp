@@ -428,10 +428,7 @@ void Interpreter::textArgumentInto(std::string& out) {
     textInto(eval_exp(), out);
 }
 
-std::string& Interpreter::takeWorkText() {
-    if (workTextsInUse_ == workTexts_.size()) workTexts_.push_back(std::make_unique<std::string>());
-    return *workTexts_[workTextsInUse_++];
-}
+void Interpreter::addWorkText() { workTexts_.push_back(std::make_unique<std::string>()); }
 
 int32_t Interpreter::newText(std::string_view text, int32_t kind) {
     std::size_t size = std::min<std::size_t>(text.size() + 1, MemoryTable::kMaxReferenceOffset);

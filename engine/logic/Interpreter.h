@@ -73,7 +73,10 @@ public:
     // Working texts of the built-ins, taken and given back in turn (a
     // built-in's argument may call another): their room stays for the next
     // call, so that a run allocates nothing once warm.
-    std::string& takeWorkText();
+    std::string& takeWorkText() {
+        if (workTextsInUse_ == workTexts_.size()) addWorkText();
+        return *workTexts_[workTextsInUse_++];
+    }
     void giveBackWorkText() { --workTextsInUse_; }
     // A new text at the current block level (a built-in's result); its reference.
     int32_t newText(std::string_view text, int32_t kind);
@@ -110,6 +113,7 @@ private:
     void func_push(int32_t count);
     int32_t func_pop();
     void releaseRun();
+    [[gnu::noinline]] void addWorkText();
 
     // Expressions (Expressions.cpp), each entered with its first token read.
     void eval_assign(int32_t& value);
