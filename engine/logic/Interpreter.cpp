@@ -286,7 +286,7 @@ VariableEntry* Interpreter::VRi_FindVar(const std::string& name, bool mustExist)
     return VRi_FindVar(name, mustExist, place);
 }
 
-VariableEntry* Interpreter::VRi_FindVar(const std::string& name, bool mustExist, int32_t& place) {
+VariableEntry* Interpreter::findVariable(const std::string& name, bool mustExist, int32_t& place) {
     return guarded(errors_, 465, "VRi_FindVar", [&]() -> VariableEntry* {
         VariableEntry* entry = locals_.find(name, place);
         if (entry == nullptr && mustExist) errors_.fail(2010, "VRi_FindVar");

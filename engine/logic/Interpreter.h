@@ -57,7 +57,11 @@ public:
     VariableEntry* VRi_FindVar(const std::string& name, bool mustExist);
     void VRi_LocalPush(const VariableEntry& entry);
     // The same for compiled logic, which keeps where each name was found last.
-    VariableEntry* VRi_FindVar(const std::string& name, bool mustExist, int32_t& place);
+    VariableEntry* VRi_FindVar(const std::string& name, bool mustExist, int32_t& place) {
+        // Found where it was last: nothing there can fail.
+        if (VariableEntry* entry = locals_.placed(name, place)) return entry;
+        return findVariable(name, mustExist, place);
+    }
     void VRi_LocalPush(const VariableEntry& entry, int32_t& place);
     // A text argument: a string literal's or field reference's text, or the
     // text an expression's value refers to.
@@ -114,6 +118,7 @@ private:
     int32_t func_pop();
     void releaseRun();
     [[gnu::noinline]] void addWorkText();
+    VariableEntry* findVariable(const std::string& name, bool mustExist, int32_t& place);
 
     // Expressions (Expressions.cpp), each entered with its first token read.
     void eval_assign(int32_t& value);

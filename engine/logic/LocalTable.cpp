@@ -53,8 +53,7 @@ VariableEntry* LocalTable::find(const std::string& name) {
     return nullptr;
 }
 
-VariableEntry* LocalTable::find(const std::string& name, int32_t& place) {
-    if (holds(place, name)) return &entries_[std::size_t(place)];
+VariableEntry* LocalTable::findAndPlace(const std::string& name, int32_t& place) {
     VariableEntry* entry = find(name);
     if (entry != nullptr) place = int32_t(entry - entries_.data());
     return entry;

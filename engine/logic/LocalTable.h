@@ -50,7 +50,14 @@ public:
     // The most recent entry of that name, or nullptr.
     VariableEntry* find(const std::string& name);
     // The same, trying `place` first and leaving there where it was found.
-    VariableEntry* find(const std::string& name, int32_t& place);
+    VariableEntry* find(const std::string& name, int32_t& place) {
+        if (VariableEntry* entry = placed(name, place)) return entry;
+        return findAndPlace(name, place);
+    }
+    // The entry at `place` when it is the one a search would find, else nullptr.
+    VariableEntry* placed(const std::string& name, int32_t place) {
+        return holds(place, name) ? &entries_[std::size_t(place)] : nullptr;
+    }
     const VariableEntry& at(std::size_t index) const { return entries_[index]; }
     // A call argument bound to its parameter: named, and of the parameter type.
     void bindParameter(std::size_t index, const std::string& name);
@@ -61,6 +68,7 @@ private:
         return !repeats_ && !name.empty() && std::size_t(place) < count_ && entries_[std::size_t(place)].name == name;
     }
     bool append(const VariableEntry& entry);
+    VariableEntry* findAndPlace(const std::string& name, int32_t& place);
 
     std::vector<VariableEntry> entries_;
     std::size_t count_ = 0;
