@@ -22,6 +22,8 @@ const Binding kBindings[] = {
 
 metabuild::Catalogue builtinCatalogue() {
     metabuild::Catalogue c = enginetest::testCatalogue();
+    // A text field after the others of the first form (the compiled calls' tests fill it).
+    c.layouts[0].fields.push_back({21, "S", 45, 5, ' ', "Closing", "", ""});
     c.layouts.push_back({5, "DATECOPY", {{101, "D6", 1, 10, ' ', "CopyD6", "", ""},
                                          {106, "D1", 11, 8, ' ', "CopyD1", "", ""}}});
     metabuild::DbfTable codes("CODES.DBF", {{"CODE", 'C', 4}});
@@ -105,12 +107,18 @@ int32_t BuiltinCalls::field(int32_t local, int32_t layoutNumber) const {
 
 std::string BuiltinCalls::stored(int32_t local, int32_t layoutNumber) const {
     int32_t f = field(local, layoutNumber);
+    if (f < 0) {
+        ADD_FAILURE() << "no field " << local << " in form " << layoutNumber;
+        return {};
+    }
     const LayoutField& row = mf->layouts.rows()[std::size_t(f)];
     return std::string(reinterpret_cast<const char*>(mf->layouts.fieldAddress(f)), std::size_t(row.length));
 }
 
 void BuiltinCalls::put(int32_t local, const std::string& bytes, int32_t layoutNumber) {
     int32_t f = field(local, layoutNumber);
+    // A field the form lacks would be written through row -1, outside the table.
+    ASSERT_GE(f, 0) << "no field " << local << " in form " << layoutNumber;
     const LayoutField& row = mf->layouts.rows()[std::size_t(f)];
     std::string padded = bytes;
     padded.resize(std::size_t(row.length), ' ');
