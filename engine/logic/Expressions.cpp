@@ -78,10 +78,13 @@ int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index
     case ExpressionNode::kValue: return node.value;
     case ExpressionNode::kBinary: return evalBinary(compiled, node);
     case ExpressionNode::kCall: return evalCall(compiled, node);
-    case ExpressionNode::kVariable:
-        return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
+    case ExpressionNode::kVariable: return evalVariable(compiled, node);
     default: return evalOther(compiled, node);
     }
+}
+
+int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node) {
+    return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
 }
 
 int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {

@@ -152,6 +152,7 @@ private:
     [[gnu::noinline]] int32_t evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node);
     [[gnu::noinline]] int32_t evalCall(const CompiledExpressions& compiled, const ExpressionNode& node);
     [[gnu::noinline]] int32_t evalOther(const CompiledExpressions& compiled, const ExpressionNode& node);
+    [[gnu::noinline]] int32_t evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node);
     bool isOperator(char text) const;
 
     EngineErrors& errors_;
