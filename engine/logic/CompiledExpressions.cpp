@@ -331,6 +331,7 @@ private:
 
 void CompiledExpressions::compile(const DecodedLogic& logic) {
     ExpressionCompiler(logic, *this).run();
+    places_.assign(names_.size(), -1);
 }
 
 }  // namespace vetra

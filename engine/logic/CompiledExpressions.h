@@ -73,6 +73,8 @@ public:
     }
     const ExpressionNode& node(int32_t index) const { return nodes_[std::size_t(index)]; }
     const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
+    // Where the variable of that name was found last (LocalTable::find's place).
+    int32_t& place(int32_t index) const { return places_[std::size_t(index)]; }
     const CallArgument& argument(int32_t index) const { return arguments_[std::size_t(index)]; }
     std::size_t count() const { return expressions_.size(); }
     // The list of an inlist call given as a literal at a token, split when
@@ -96,6 +98,7 @@ private:
     std::vector<CompiledExpression> expressions_;
     std::vector<ExpressionNode> nodes_;
     std::vector<std::string> names_;
+    mutable std::vector<int32_t> places_;  // per name
     std::vector<CallArgument> arguments_;  // each call's arguments in a row
     std::vector<int32_t> listAt_;  // per token once a list is found: its list, -1 none
     std::vector<InlistItems> lists_;

@@ -146,6 +146,8 @@ private:
 
 void CompiledStatements::compile(const DecodedLogic& logic) {
     StatementCompiler(logic, *this).run();
+    namePlaces_.assign(names_.size(), -1);
+    declaredPlaces_.assign(declared_.size(), -1);
 }
 
 }  // namespace vetra

@@ -59,6 +59,10 @@ public:
     const CompiledStatement& statement(int32_t index) const { return statements_[std::size_t(index)]; }
     const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
     const VariableEntry& declared(int32_t index) const { return declared_[std::size_t(index)]; }
+    // Where the variable of a name, or a declared entry, was found last
+    // (LocalTable's place).
+    int32_t& namePlace(int32_t index) const { return namePlaces_[std::size_t(index)]; }
+    int32_t& declaredPlace(int32_t index) const { return declaredPlaces_[std::size_t(index)]; }
     std::size_t count() const { return statements_.size(); }
 
 private:
@@ -67,6 +71,8 @@ private:
     std::vector<CompiledStatement> statements_;
     std::vector<std::string> names_;
     std::vector<VariableEntry> declared_;
+    mutable std::vector<int32_t> namePlaces_;
+    mutable std::vector<int32_t> declaredPlaces_;
 };
 
 }  // namespace vetra

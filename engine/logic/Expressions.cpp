@@ -69,13 +69,27 @@ int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
 }
 
 // Each node as the token path evaluates it: operands left to right, both
-// sides of && and ||, the same failures at the same points.
+// sides of && and ||, the same failures at the same points. The common
+// nodes are taken here and the rest handed on, so that this step stays a
+// few instructions (each kind's routine is its own call, not inlined).
 int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
     const ExpressionNode& node = compiled.node(index);
     switch (node.kind) {
     case ExpressionNode::kValue: return node.value;
+    case ExpressionNode::kBinary: return evalBinary(compiled, node);
+    case ExpressionNode::kCall: return evalCall(compiled, node);
+    case ExpressionNode::kVariable: return evalVariable(compiled, node);
+    default: return evalOther(compiled, node);
+    }
+}
+
+int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node) {
+    return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
+}
+
+int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {
+    switch (node.kind) {
     case ExpressionNode::kToday: return hooks_.today ? hooks_.today() : 0;
-    case ExpressionNode::kVariable: return VRi_FindVar(compiled.name(node.value), true)->value;
     case ExpressionNode::kUnary: {
         const int32_t value = evalNode(compiled, node.left);
         if (node.op == '!') return value == 0;
@@ -87,18 +101,22 @@ int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index
         ExpressionDepth inner(expressionDepth_, kMaxExpression, errors_);
         return evalNode(compiled, node.left);
     }
-    case ExpressionNode::kCall: {
-        // Arguments taken from the tree where the built-in has a compiled routine.
-        if (const BuiltinTable::CompiledHandler* handler = builtins_.compiled(node.value))
-            return (*handler)(*this, CompiledCall(*this, compiled, node));
-        reader_.readAt(node.callToken);
-        const int32_t value = builtins_.call(node.value, *this);
-        // The built-ins compiled read their whole argument list, up to this token.
-        if (reader_.currentIndex() != node.closeToken) errors_.fail(2017, "VRi_GetToken");
-        return value;
+    default: return evalBinary(compiled, node);
     }
-    case ExpressionNode::kBinary: break;
-    }
+}
+
+int32_t Interpreter::evalCall(const CompiledExpressions& compiled, const ExpressionNode& node) {
+    // Arguments taken from the tree where the built-in has a compiled routine.
+    if (const BuiltinTable::CompiledHandler* handler = builtins_.compiled(node.value))
+        return (*handler)(*this, CompiledCall(*this, compiled, node));
+    reader_.readAt(node.callToken);
+    const int32_t value = builtins_.call(node.value, *this);
+    // The built-ins compiled read their whole argument list, up to this token.
+    if (reader_.currentIndex() != node.closeToken) errors_.fail(2017, "VRi_GetToken");
+    return value;
+}
+
+int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node) {
     const int32_t value = evalNode(compiled, node.left);
     const int32_t right = evalNode(compiled, node.right);
     switch (node.op) {

@@ -96,7 +96,7 @@ int32_t Interpreter::interp_block(bool blockMode) {
                     status = returnValue_;
                     break;
                 }
-                runStatement(*statement, status);
+                status = runStatement(*statement, status);
                 if (endOfEdit_) return status;
                 continue;
             }
@@ -271,14 +271,24 @@ void Interpreter::decl_var() {
 }
 
 void Interpreter::VRi_LocalPush(const VariableEntry& entry) {
+    int32_t place = -1;
+    VRi_LocalPush(entry, place);
+}
+
+void Interpreter::VRi_LocalPush(const VariableEntry& entry, int32_t& place) {
     guarded(errors_, 459, "VRi_LocalPush", [&] {
-        if (!locals_.push(entry)) errors_.fail(2004, "VRi_LocalPush");
+        if (!locals_.push(entry, place)) errors_.fail(2004, "VRi_LocalPush");
     });
 }
 
 VariableEntry* Interpreter::VRi_FindVar(const std::string& name, bool mustExist) {
+    int32_t place = -1;
+    return VRi_FindVar(name, mustExist, place);
+}
+
+VariableEntry* Interpreter::findVariable(const std::string& name, bool mustExist, int32_t& place) {
     return guarded(errors_, 465, "VRi_FindVar", [&]() -> VariableEntry* {
-        VariableEntry* entry = locals_.find(name);
+        VariableEntry* entry = locals_.find(name, place);
         if (entry == nullptr && mustExist) errors_.fail(2010, "VRi_FindVar");
         return entry;
     });
@@ -335,11 +345,10 @@ void Interpreter::get_params(int arguments) {
                     errors_.fail(2006, "get_params");
                 // Arguments and parameters pair by position: as many of each.
                 if (parameters >= arguments) errors_.fail(2078, "VRi_GetHardToken");
-                VariableEntry& entry = locals_.at(locals_.count() - 1 - std::size_t(parameters));
+                const std::size_t argument = locals_.count() - 1 - std::size_t(parameters);
                 reader_.VRi_GetToken();
                 if (reader_.type() != kVariable) errors_.fail(2006, "get_params");
-                entry.type = vartype::kParameter;
-                entry.name = reader_.text();
+                locals_.bindParameter(argument, reader_.text());
                 ++parameters;
                 reader_.VRi_GetToken();
                 if (reader_.type() == kOperator && reader_.is(',')) {
@@ -419,10 +428,7 @@ void Interpreter::textArgumentInto(std::string& out) {
     textInto(eval_exp(), out);
 }
 
-std::string& Interpreter::takeWorkText() {
-    if (workTextsInUse_ == workTexts_.size()) workTexts_.push_back(std::make_unique<std::string>());
-    return *workTexts_[workTextsInUse_++];
-}
+void Interpreter::addWorkText() { workTexts_.push_back(std::make_unique<std::string>()); }
 
 int32_t Interpreter::newText(std::string_view text, int32_t kind) {
     std::size_t size = std::min<std::size_t>(text.size() + 1, MemoryTable::kMaxReferenceOffset);

@@ -56,6 +56,13 @@ public:
     int32_t eval_exp();
     VariableEntry* VRi_FindVar(const std::string& name, bool mustExist);
     void VRi_LocalPush(const VariableEntry& entry);
+    // The same for compiled logic, which keeps where each name was found last.
+    VariableEntry* VRi_FindVar(const std::string& name, bool mustExist, int32_t& place) {
+        // Found where it was last: nothing there can fail.
+        if (VariableEntry* entry = locals_.placed(name, place)) return entry;
+        return findVariable(name, mustExist, place);
+    }
+    void VRi_LocalPush(const VariableEntry& entry, int32_t& place);
     // A text argument: a string literal's or field reference's text, or the
     // text an expression's value refers to.
     std::string textArgument();
@@ -70,7 +77,10 @@ public:
     // Working texts of the built-ins, taken and given back in turn (a
     // built-in's argument may call another): their room stays for the next
     // call, so that a run allocates nothing once warm.
-    std::string& takeWorkText();
+    std::string& takeWorkText() {
+        if (workTextsInUse_ == workTexts_.size()) addWorkText();
+        return *workTexts_[workTextsInUse_++];
+    }
     void giveBackWorkText() { --workTextsInUse_; }
     // A new text at the current block level (a built-in's result); its reference.
     int32_t newText(std::string_view text, int32_t kind);
@@ -107,6 +117,8 @@ private:
     void func_push(int32_t count);
     int32_t func_pop();
     void releaseRun();
+    [[gnu::noinline]] void addWorkText();
+    VariableEntry* findVariable(const std::string& name, bool mustExist, int32_t& place);
 
     // Expressions (Expressions.cpp), each entered with its first token read.
     void eval_assign(int32_t& value);
@@ -129,13 +141,18 @@ private:
         if (logic_ == nullptr || reader_.decoded() != logic_) return nullptr;
         return logic_->statements().at(reader_.nextIndex());
     }
-    void runStatement(const CompiledStatement& statement, int32_t& status);
+    int32_t runStatement(const CompiledStatement& statement, int32_t status);
+    [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
     int32_t runReturn(const CompiledStatement& statement);
     int32_t runReturnBranch(const CompiledStatement& statement);
     int32_t runIf(const CompiledStatement& statement);
     int32_t runWhile(const CompiledStatement& statement);
     void runAssign(const CompiledStatement& statement);
     int32_t evalNode(const CompiledExpressions& compiled, int32_t node);
+    [[gnu::noinline]] int32_t evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node);
+    [[gnu::noinline]] int32_t evalCall(const CompiledExpressions& compiled, const ExpressionNode& node);
+    [[gnu::noinline]] int32_t evalOther(const CompiledExpressions& compiled, const ExpressionNode& node);
+    [[gnu::noinline]] int32_t evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node);
     bool isOperator(char text) const;
 
     EngineErrors& errors_;

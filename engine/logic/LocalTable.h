@@ -1,6 +1,13 @@
 // The variables of one edit's run: declared variables and arrays, the
 // fields of tables opened while the edit runs, call arguments and bound
 // parameters. Names compare exactly; the most recent entry is found first.
+//
+// Compiled logic finds a name faster through a place it keeps (the index
+// where the name was found last, often in an earlier run of the same edit):
+// the place is only a guess, used when the entry there has the name and no
+// name is held twice, which makes it the one entry a search would find.
+// A run whose declarations differ (a branch not taken, a table opened in
+// another order) just misses and searches.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +33,10 @@ public:
     static constexpr std::size_t kGrowth = 20;
     static constexpr std::size_t kMaxEntries = 4000;
 
-    void clear() { count_ = 0; }
+    void clear() {
+        count_ = 0;
+        repeats_ = false;
+    }
     std::size_t count() const { return count_; }
     // Drops the entries above `count` (a call's return).
     void truncate(std::size_t count) {
@@ -35,13 +45,34 @@ public:
     // Adds a variable, replacing one of the same name; arguments (no name)
     // are always added. False when the table is full.
     bool push(const VariableEntry& entry);
+    // The same, trying `place` first and leaving there where the entry went.
+    bool push(const VariableEntry& entry, int32_t& place);
     // The most recent entry of that name, or nullptr.
     VariableEntry* find(const std::string& name);
-    VariableEntry& at(std::size_t index) { return entries_[index]; }
+    // The same, trying `place` first and leaving there where it was found.
+    VariableEntry* find(const std::string& name, int32_t& place) {
+        if (VariableEntry* entry = placed(name, place)) return entry;
+        return findAndPlace(name, place);
+    }
+    // The entry at `place` when it is the one a search would find, else nullptr.
+    VariableEntry* placed(const std::string& name, int32_t place) {
+        return holds(place, name) ? &entries_[std::size_t(place)] : nullptr;
+    }
+    const VariableEntry& at(std::size_t index) const { return entries_[index]; }
+    // A call argument bound to its parameter: named, and of the parameter type.
+    void bindParameter(std::size_t index, const std::string& name);
 
 private:
+    // An entry a search for the name would find, if `place` is it.
+    bool holds(int32_t place, const std::string& name) const {
+        return !repeats_ && !name.empty() && std::size_t(place) < count_ && entries_[std::size_t(place)].name == name;
+    }
+    bool append(const VariableEntry& entry);
+    VariableEntry* findAndPlace(const std::string& name, int32_t& place);
+
     std::vector<VariableEntry> entries_;
     std::size_t count_ = 0;
+    bool repeats_ = false;  // some name is held by two entries (a parameter named like a variable)
 };
 
 }  // namespace vetra

@@ -22,7 +22,7 @@ struct AssignmentDepth {
 
 }  // namespace
 
-void Interpreter::runStatement(const CompiledStatement& statement, int32_t& status) {
+int32_t Interpreter::runStatement(const CompiledStatement& statement, int32_t status) {
     switch (statement.kind) {
     case CompiledStatement::kExpression:
         evalTree(statement.expression);
@@ -31,22 +31,23 @@ void Interpreter::runStatement(const CompiledStatement& statement, int32_t& stat
         runAssign(statement);
         break;
     case CompiledStatement::kDeclare:
-        guarded(errors_, 457, "decl_var", [&] {
-            for (int32_t k = 0; k < statement.count; ++k) VRi_LocalPush(logic_->statements().declared(statement.name + k));
-        });
+        runDeclare(statement);
         break;
-    case CompiledStatement::kIf:
-        status = runIf(statement);
-        return;
-    case CompiledStatement::kWhile:
-        status = runWhile(statement);
-        return;
-    case CompiledStatement::kReturn:
-        status = runReturn(statement);
-        return;
+    case CompiledStatement::kIf: return runIf(statement);
+    case CompiledStatement::kWhile: return runWhile(statement);
+    case CompiledStatement::kReturn: return runReturn(statement);
     }
     // The ";" that ends it, read.
     reader_.readAt(statement.last);
+    return status;
+}
+
+void Interpreter::runDeclare(const CompiledStatement& statement) {
+    guarded(errors_, 457, "decl_var", [&] {
+        const CompiledStatements& statements = logic_->statements();
+        for (int32_t k = statement.name; k < statement.name + statement.count; ++k)
+            VRi_LocalPush(statements.declared(k), statements.declaredPlace(k));
+    });
 }
 
 int32_t Interpreter::runReturn(const CompiledStatement& statement) {
@@ -61,9 +62,11 @@ int32_t Interpreter::runReturn(const CompiledStatement& statement) {
 void Interpreter::runAssign(const CompiledStatement& statement) {
     AssignmentDepth depth(expressionDepth_, kMaxExpression, errors_);
     const std::string& name = logic_->statements().name(statement.name);
-    if (VRi_FindVar(name, false) == nullptr) VRi_FindVar(name, true);
+    int32_t& place = logic_->statements().namePlace(statement.name);
+    VRi_FindVar(name, true, place);
     const int32_t value = evalTree(statement.expression);
-    VariableEntry* target = VRi_FindVar(name, true);
+    // The value may have declared variables (a lookup declares its table's fields).
+    VariableEntry* target = VRi_FindVar(name, true, place);
     if (target->type == vartype::kCharArray || target->type == vartype::kCharPointer) {
         unsigned char* cell = element(target->value, 0);
         if (cell == nullptr) errors_.fail(454, "VRi_interpret");

@@ -23,6 +23,8 @@ const Binding kBindings[] = {
 
 metabuild::Catalogue builtinCatalogue() {
     metabuild::Catalogue c = enginetest::testCatalogue();
+    // A text field after the others of the first form (the compiled calls' tests fill it).
+    c.layouts[0].fields.push_back({21, "S", 45, 5, ' ', "Closing", "", ""});
     c.layouts.push_back({5, "DATECOPY", {{101, "D6", 1, 10, ' ', "CopyD6", "", ""},
                                          {106, "D1", 11, 8, ' ', "CopyD1", "", ""}}});
     c.layouts.push_back({6, "MORE", {{21, "S", 1, 5, ' ', "Other", "", ""}}});
@@ -107,6 +109,10 @@ int32_t BuiltinCalls::field(int32_t local, int32_t layoutNumber) const {
 
 std::string BuiltinCalls::stored(int32_t local, int32_t layoutNumber) const {
     int32_t f = field(local, layoutNumber);
+    if (f < 0) {
+        ADD_FAILURE() << "no field " << local << " in form " << layoutNumber;
+        return {};
+    }
     const LayoutField& row = mf->layouts.rows()[std::size_t(f)];
     return std::string(reinterpret_cast<const char*>(mf->layouts.fieldAddress(f)), std::size_t(row.length));
 }

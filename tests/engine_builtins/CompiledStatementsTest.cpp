@@ -2,6 +2,10 @@
 // by token: every snippet, well-formed or malformed, and every cut and
 // damaged form of its encoding (skip counts and line feeds included) gives
 // the same result, failure code, text, messages and variables both ways.
+// Each logic runs twice on one engine, first over another record, so that
+// where compiled logic found its variables in the first run (declared in
+// other branches, by a table, by a deeper call) is put to the test in the
+// second.
 #include <sstream>
 
 #include "BuiltinTestSupport.h"
@@ -19,16 +23,17 @@ struct Observed {
     bool endedByReturn = false;
     std::string text;       // the text a result refers to, if any
     std::string variables;  // each local: name, type, size and value
+    std::string firstRun;   // the first run's result, code and variables
     std::vector<std::string> messages;
     bool operator==(const Observed& o) const {
         return result == o.result && code == o.code && endedByReturn == o.endedByReturn && text == o.text &&
-               variables == o.variables && messages == o.messages;
+               variables == o.variables && firstRun == o.firstRun && messages == o.messages;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Observed& r) {
     out << "result " << r.result << " code " << r.code << " return " << r.endedByReturn << " text \"" << r.text
-        << "\" variables {" << r.variables << "} messages";
+        << "\" variables {" << r.variables << "} first run {" << r.firstRun << "} messages";
     for (const std::string& m : r.messages) out << " [" << m << "]";
     return out;
 }
@@ -47,10 +52,25 @@ protected:
     // compiled, or with its expressions and statements compiled.
     Observed runWith(const std::string& logic, Path path, std::size_t* statements = nullptr) {
         reopen();
-        put(20, "Smith");
         vetra::DecodedLogic decoded(logic, path != Path::kTokens, path == Path::kStatements);
         if (statements != nullptr) *statements = decoded.statements().count();
         Observed r;
+        put(20, "");
+        mf->layouts.noteRecordChange();
+        runOnce(decoded, r);
+        std::ostringstream first;
+        first << r.result << ' ' << r.code << ' ' << r.variables;
+        r = Observed{};
+        r.firstRun = first.str();
+        mf->errors.VRi_SetLastEngineError(0);
+        put(20, "Smith");
+        mf->layouts.noteRecordChange();
+        runOnce(decoded, r);
+        for (int32_t i = 1; i <= mf->messages.VRi_MessageCount(); ++i) r.messages.push_back(mf->messages.text(i));
+        return r;
+    }
+
+    void runOnce(const vetra::DecodedLogic& decoded, Observed& r) {
         try {
             r.result = mf->interpreter.VRi_interpret(decoded);
             r.text = mf->interpreter.textOf(r.result).value_or("");
@@ -66,8 +86,6 @@ protected:
             variables << v.name << ':' << v.type << ':' << v.size << ':' << v.value << ' ';
         }
         r.variables = variables.str();
-        for (int32_t i = 1; i <= mf->messages.VRi_MessageCount(); ++i) r.messages.push_back(mf->messages.text(i));
-        return r;
     }
 
     void expectSame(const std::string& logic, const std::string& note) {
@@ -120,6 +138,17 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
         {"return h(); function h() { if (1) return 5; return 9; }", 9},
         {"int r; r = f(3); return r; function f(int n) { int k; k = n * 2; if (k > 4) return k + 1; return 0; }", 0},
         {"int x; x = 1; f(); return x; function f() { int x; x = 5; return 0; }", 5},
+        // Variables declared in branches one record takes and the other not,
+        // shadowed in nested blocks, declared by a table, bound in deeper calls.
+        {"if (empty(#20)) { int a; a = 4; } int b, c; b = 5; c = 7; return b * 10 + c;", 57},
+        {"int b; if (!empty(#20)) { int a; a = 4; b = a; } else b = 9; int c; c = b + 1; return c * 10 + b;", 54},
+        {"int x; x = 1; if (1) { int x; x = x + 2; if (x) { int x; x = x + 3; } } return x;", 3},
+        {"int x; x = 2; if (1) { char x; x = 65; } return x;", 65},
+        {"int CODE, k; CODE = 3; k = lookup(#20, \"CODES.DBF.CODE\"); if (CODE) k = k + 10; return k;", 10},
+        {"int n; n = 1; if (empty(#20)) n = lookup(\"AB\", \"CODES.DBF.CODE\"); int CODE; CODE = 4; return CODE + n;", 5},
+        {"int k; k = f(3); return k; function f(int n) { int k; k = n; if (n > 0) k = f(n - 1) * 10 + n; return k; }",
+         123},
+        {"int n; n = 7; return f(2) + n; function f(int n) { int m; m = n; if (m > 0) m = f(m - 1) + n; return m; }", 10},
     };
     std::size_t compiled = 0;
     for (const Snippet& s : kSnippets) {
