@@ -8,11 +8,12 @@
 // Run by hand: build/bench/engine_batch_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <map>
 #include <random>
 #include <string>
@@ -23,22 +24,48 @@
 #include "GeneratedEditSet.h"
 #include "vetra32.h"
 
-// Every allocation of the process through operator new, counted.
+// Every allocation of the process, counted where the C library takes it:
+// operator new and the engine's own blocks both end in malloc and its
+// kin, so the count includes allocations that never pass through new.
 namespace {
 std::atomic<int64_t> allocations{0};
+void countAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+    countAllocation();
+    return __libc_malloc(size);
 }
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+void* calloc(std::size_t count, std::size_t size) {
+    countAllocation();
+    return __libc_calloc(count, size);
 }
-// GCC takes the free() of a replaced operator delete, once inlined, for a
-// mismatch with new: the pair here is malloc/free on both sides.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+void* realloc(void* p, std::size_t size) {
+    countAllocation();
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    countAllocation();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    countAllocation();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+    countAllocation();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
 
 namespace {
 
@@ -59,7 +86,9 @@ std::string metafileWithMoreSets() {
     metabuild::Catalogue c = metabuild::readDescriptionFile(TAVRIN_SOURCE_DIR "/data/vetra/TAVRIN11.desc");
     generated = benchset::addGeneratedSet(c, kGeneratedEdits);
     c.editSets.push_back({"EMPTY", {}});
-    const std::string path = "/tmp/tavrin_batch_bench.rmf";
+    // A file of this process's own: runs side by side must not share one.
+    static const std::string path = "/tmp/tavrin_batch_bench." + std::to_string(getpid()) + ".rmf";
+    std::atexit([] { std::remove(path.c_str()); });
     metabuild::Bytes bytes = metabuild::buildMetafile(c);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,8 +107,11 @@ private:
     void setLevel(Entry& entry, uint32_t level);
     void forgetLevels() {
         temporariesAtLevel_.fill(0);
-        temporaryLevels_.reset();
+        temporaryLevels_ = 0;
+        firstFree_ = 1;
     }
+    // Whether a temporary block of level n or above (below 100) is live.
+    bool temporariesFrom(uint32_t n) const { return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0; }
     unsigned char* newBlock(Entry& entry, uint32_t size);
     void releaseSlot(uint32_t handle);
 
@@ -124,7 +126,11 @@ private:
     // entry.
     static constexpr uint32_t kFirstKeptLevel = 100;
     std::array<uint32_t, kFirstKeptLevel> temporariesAtLevel_{};
-    std::bitset<kFirstKeptLevel> temporaryLevels_;
+    unsigned __int128 temporaryLevels_ = 0;  // bit n: level n has a live block
+    static_assert(kFirstKeptLevel <= 128, "one bit for each temporary level");
+    // Every slot from 1 below firstFree_ is in use: searches for a free
+    // slot start there.
+    uint32_t firstFree_ = 1;
     std::vector<std::function<void(uint32_t)>> freeLevelListeners_;
 };
 
