@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "store/TextFields.h"
 
@@ -71,10 +72,13 @@ int32_t EditRunner::interpret(const std::string& logic) {
     return interpreter_.VRi_interpret(logic);
 }
 
-MessageRecord& EditRunner::freshRecord(std::optional<MessageRecord>& nested) {
+MessageRecord& EditRunner::freshRecord(std::unique_ptr<MessageRecord>& nested) {
     // A run inside a run (the messages callback may start one) gets a
     // record of its own; otherwise the kept one is cleared where it was used.
-    if (depth_ > 1) return nested.emplace();
+    if (depth_ > 1) {
+        nested = std::make_unique<MessageRecord>();
+        return *nested;
+    }
     record_.messageNumber = 0;
     record_.dateErrorKind = 0;
     std::fill_n(record_.fields.begin(), recordFields_, 0);
@@ -92,7 +96,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
     }
     if ((edit.runState & runstate::kInvisible) != 0) return failed;
     Depth depth(depth_);
-    std::optional<MessageRecord> nested;
+    std::unique_ptr<MessageRecord> nested;
     MessageRecord& record = freshRecord(nested);
     try {
         CurrentRecord current(run_, &record);

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 
 #include "EditReports.h"
 #include "EditTexts.h"
@@ -63,7 +63,7 @@ private:
     int32_t VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                            int32_t failed);
     // The message record of the edit about to run, all 0.
-    MessageRecord& freshRecord(std::optional<MessageRecord>& nested);
+    MessageRecord& freshRecord(std::unique_ptr<MessageRecord>& nested);
     bool skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit);
     bool skippedForFailedField(const EditSetRecord& set, const EditEntry& edit);
     int32_t fieldRow(const EditSetRecord& set, const EditEntry& edit, int32_t k) const;
