@@ -72,17 +72,18 @@ int32_t EditRunner::interpret(const std::string& logic) {
     return interpreter_.VRi_interpret(logic);
 }
 
-MessageRecord& EditRunner::freshRecord(std::unique_ptr<MessageRecord>& nested) {
+MessageRecord& EditRunner::freshRecord(std::unique_ptr<MessageRecord>& nested, int32_t overwritten) {
     // A run inside a run (the messages callback may start one) gets a
-    // record of its own; otherwise the kept one is cleared where it was used.
+    // record of its own; otherwise the kept one is cleared where it was
+    // used, save the fields the caller sets next.
     if (depth_ > 1) {
         nested = std::make_unique<MessageRecord>();
         return *nested;
     }
     record_.messageNumber = 0;
     record_.dateErrorKind = 0;
-    std::fill_n(record_.fields.begin(), recordFields_, 0);
-    recordFields_ = 0;
+    for (int32_t k = overwritten; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
+    recordFields_ = overwritten;
     return record_;
 }
 
@@ -96,8 +97,10 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
     }
     if ((edit.runState & runstate::kInvisible) != 0) return failed;
     Depth depth(depth_);
+    // The fields of the edit's message, set below.
+    const int32_t named = edit.logic ? std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)) : 0;
     std::unique_ptr<MessageRecord> nested;
-    MessageRecord& record = freshRecord(nested);
+    MessageRecord& record = freshRecord(nested, named);
     try {
         CurrentRecord current(run_, &record);
         run_.currentSet = setHandle;
@@ -128,8 +131,6 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
             outcome = interpret(texts_.logicBuffer());
         } else {
             record.messageNumber = edit.messageNumber;
-            const int32_t named = std::min(edit.fieldCount, int32_t(MessageRecord::kFieldCount));
-            if (&record == &record_) recordFields_ = std::max(named, 0);
             for (int32_t k = 0; k < named; ++k) {
                 const int32_t row = fieldRow(set, edit, k);
                 if (row < 0) errors_.fail(58, "VRi_IntRunEdit");

@@ -176,13 +176,8 @@ void MemoryTable::VRi_Free(const void* address) {
     });
 }
 
-void MemoryTable::VRi_FreeLevel(uint32_t n) {
+void MemoryTable::freeLevelBlocks(uint32_t n) {
     if (!tableExists_) return;
-    if (n >= 2 && n < kFirstKeptLevel && !temporariesFrom(n)) {
-        // No block of level n or above it below 100: nothing to free.
-        for (const auto& listener : freeLevelListeners_) listener(n);
-        return;
-    }
     uint32_t start = (n == 0 || n == 1) ? 1 : firstTemporary_;
     uint32_t lastKept = 0;
     for (uint32_t i = start; i <= highest_ && i < capacity(); ++i) {
@@ -196,7 +191,7 @@ void MemoryTable::VRi_FreeLevel(uint32_t n) {
     }
     highest_ = lastKept != 0 ? lastKept : start;
     if (highest_ >= capacity()) highest_ = capacity() > 0 ? capacity() - 1 : 0;
-    for (const auto& listener : freeLevelListeners_) listener(n);
+    tellFreeLevel(n);
 }
 
 unsigned char* MemoryTable::VRi_AllocLock(uint32_t level, int32_t kind, uint32_t size) {

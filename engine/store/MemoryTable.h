@@ -39,7 +39,15 @@ public:
     void VRi_UnlockMem(uint32_t handle);
     void VRi_FreeMem(uint32_t handle);
     void VRi_Free(const void* address);
-    void VRi_FreeLevel(uint32_t level);
+    // Every edit run frees its level at start and end, most often with no
+    // block of it live: that case stays inline.
+    void VRi_FreeLevel(uint32_t level) {
+        if (tableExists_ && level >= 2 && level < kFirstKeptLevel && !temporariesFrom(level)) {
+            tellFreeLevel(level);
+            return;
+        }
+        freeLevelBlocks(level);
+    }
     int32_t VRi_MemKind(uint32_t handle) const {
         if (handle == 0 || handle >= capacity()) return 0;
         return entries_[handle].kind;
@@ -113,6 +121,10 @@ private:
     // Whether a temporary block of level n or above (below 100) is live.
     bool temporariesFrom(uint32_t n) const { return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0; }
     unsigned char* newBlock(Entry& entry, uint32_t size);
+    void freeLevelBlocks(uint32_t level);
+    void tellFreeLevel(uint32_t level) {
+        for (const auto& listener : freeLevelListeners_) listener(level);
+    }
     void releaseSlot(uint32_t handle);
 
     EngineErrors& errors_;
