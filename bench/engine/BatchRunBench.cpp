@@ -194,14 +194,18 @@ void runBatch(benchmark::State& state, const char* setName) {
         return count;
     };
     for (int i = 0; i < kDistinct; ++i) runRecord(i);  // warm: every record seen once
-    const int64_t allocationsBefore = allocations.load();
+    // Counted around the records only: the benchmark's own bookkeeping
+    // between iterations is not the engine's.
+    int64_t allocated = 0;
     for (auto _ : state) {
+        const int64_t before = allocations.load();
         for (int i = 0; i < kRecords; ++i) messages += runRecord(i);
+        allocated += allocations.load() - before;
     }
     const double records = double(state.iterations() * kRecords);
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["messages_per_record"] = double(messages) / records;
-    state.counters["allocations_per_record"] = double(allocations.load() - allocationsBefore) / records;
+    state.counters["allocations_per_record"] = double(allocated) / records;
     char name[64];
     int32_t edits = 0, flags = 0, field = 0;
     VR_GetEditSetInfo(set, name, &edits, &flags, &field);

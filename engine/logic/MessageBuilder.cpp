@@ -26,6 +26,10 @@ int32_t dateValueWidth(char form) {
     }
 }
 
+// A place-holder's letter in capitals: only ASCII letters name one, so
+// the locale's other capitals need not be asked for.
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 // Appends a number's decimal digits.
 void appendNumber(std::string& out, int64_t number) {
     char digits[24];
@@ -68,7 +72,7 @@ void MessageBuilder::valueOf(int32_t field, std::string& out) {
         return;
     }
     const LayoutField& row = layouts_.rows()[std::size_t(field)];
-    if (std::toupper(static_cast<unsigned char>(row.typeCode[0])) == 'D') {
+    if (upper(row.typeCode[0]) == 'D') {
         // A date as the record holds it, in its own date form.
         const unsigned char* bytes = layouts_.fieldAddress(field);
         int32_t width = dateValueWidth(row.typeCode[1]);
@@ -171,15 +175,15 @@ int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std:
         for (;;) {
             std::size_t at = built.find('%', from);
             if (at == std::string::npos || at + 1 >= built.size()) break;
-            const char letter = char(std::toupper(static_cast<unsigned char>(built[at + 1])));
+            const char letter = upper(built[at + 1]);
             std::size_t end = at + 2;
             int32_t reference = 0;
-            if (letter == 'D' && end < built.size() && std::toupper(static_cast<unsigned char>(built[end])) == 'C') {
+            if (letter == 'D' && end < built.size() && upper(built[end]) == 'C') {
                 ++end;
                 reference = 1;  // %DC names no field
             } else if (letter != 'E' && letter != 'K') {
                 int64_t number = 0;
-                for (std::size_t digits = 0; end < built.size() && std::isdigit(static_cast<unsigned char>(built[end]));
+                for (std::size_t digits = 0; end < built.size() && built[end] >= '0' && built[end] <= '9';
                      ++end, ++digits)
                     if (digits < 19 && number <= 1000) number = number * 10 + (built[end] - '0');
                 reference = int32_t(number > 1000 ? 1000 : number);
