@@ -33,10 +33,16 @@ public:
     // Shows `name` until the next assignment or settle(); the caller keeps
     // it alive meanwhile.
     void borrow(const std::string& name) { borrowed_ = &name; }
-    // Takes a borrowed name as its own (at the end of a run).
-    void settle() {
+    // Takes a borrowed name as its own (at the end of a run, also when it
+    // fails: without room for the copy the name is left empty, never
+    // pointing into a set that may go).
+    void settle() noexcept {
         if (borrowed_ == nullptr) return;
-        own_ = *borrowed_;
+        try {
+            own_ = *borrowed_;
+        } catch (...) {
+            own_.clear();
+        }
         borrowed_ = nullptr;
     }
     const std::string& str() const { return borrowed_ != nullptr ? *borrowed_ : own_; }
