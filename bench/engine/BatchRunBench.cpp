@@ -8,11 +8,12 @@
 // Run by hand: build/bench/engine_batch_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <map>
 #include <random>
 #include <string>
@@ -23,22 +24,48 @@
 #include "GeneratedEditSet.h"
 #include "vetra32.h"
 
-// Every allocation of the process through operator new, counted.
+// Every allocation of the process, counted where the C library takes it:
+// operator new and the engine's own blocks both end in malloc and its
+// kin, so the count includes allocations that never pass through new.
 namespace {
 std::atomic<int64_t> allocations{0};
+void countAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+    countAllocation();
+    return __libc_malloc(size);
 }
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+void* calloc(std::size_t count, std::size_t size) {
+    countAllocation();
+    return __libc_calloc(count, size);
 }
-// GCC takes the free() of a replaced operator delete, once inlined, for a
-// mismatch with new: the pair here is malloc/free on both sides.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+void* realloc(void* p, std::size_t size) {
+    countAllocation();
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    countAllocation();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    countAllocation();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+    countAllocation();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
 
 namespace {
 
@@ -59,7 +86,9 @@ std::string metafileWithMoreSets() {
     metabuild::Catalogue c = metabuild::readDescriptionFile(TAVRIN_SOURCE_DIR "/data/vetra/TAVRIN11.desc");
     generated = benchset::addGeneratedSet(c, kGeneratedEdits);
     c.editSets.push_back({"EMPTY", {}});
-    const std::string path = "/tmp/tavrin_batch_bench.rmf";
+    // A file of this process's own: runs side by side must not share one.
+    static const std::string path = "/tmp/tavrin_batch_bench." + std::to_string(getpid()) + ".rmf";
+    std::atexit([] { std::remove(path.c_str()); });
     metabuild::Bytes bytes = metabuild::buildMetafile(c);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -165,14 +194,18 @@ void runBatch(benchmark::State& state, const char* setName) {
         return count;
     };
     for (int i = 0; i < kDistinct; ++i) runRecord(i);  // warm: every record seen once
-    const int64_t allocationsBefore = allocations.load();
+    // Counted around the records only: the benchmark's own bookkeeping
+    // between iterations is not the engine's.
+    int64_t allocated = 0;
     for (auto _ : state) {
+        const int64_t before = allocations.load();
         for (int i = 0; i < kRecords; ++i) messages += runRecord(i);
+        allocated += allocations.load() - before;
     }
     const double records = double(state.iterations() * kRecords);
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["messages_per_record"] = double(messages) / records;
-    state.counters["allocations_per_record"] = double(allocations.load() - allocationsBefore) / records;
+    state.counters["allocations_per_record"] = double(allocated) / records;
     char name[64];
     int32_t edits = 0, flags = 0, field = 0;
     VR_GetEditSetInfo(set, name, &edits, &flags, &field);

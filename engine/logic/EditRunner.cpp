@@ -1,6 +1,8 @@
 #include "EditRunner.h"
 
+#include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "store/TextFields.h"
 
@@ -18,6 +20,20 @@ struct CurrentRecord {
     RunState& run;
     CurrentRecord(RunState& r, MessageRecord* record) : run(r) { run.currentRecord = record; }
     ~CurrentRecord() { run.currentRecord = nullptr; }
+};
+
+// Counts the edit runs under way (a run may start inside another one).
+struct Depth {
+    int32_t& depth;
+    explicit Depth(int32_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+};
+
+// A run's edits lend their names to %E; the last one stays when it ends.
+struct SettleName {
+    RunState& run;
+    explicit SettleName(RunState& r) : run(r) {}
+    ~SettleName() { run.currentEditName.settle(); }
 };
 
 }  // namespace
@@ -56,6 +72,21 @@ int32_t EditRunner::interpret(const std::string& logic) {
     return interpreter_.VRi_interpret(logic);
 }
 
+MessageRecord& EditRunner::freshRecord(std::unique_ptr<MessageRecord>& nested, int32_t overwritten) {
+    // A run inside a run (the messages callback may start one) gets a
+    // record of its own; otherwise the kept one is cleared where it was
+    // used, save the fields the caller sets next.
+    if (depth_ > 1) {
+        nested = std::make_unique<MessageRecord>();
+        return *nested;
+    }
+    record_.messageNumber = 0;
+    record_.dateErrorKind = 0;
+    for (int32_t k = overwritten; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
+    recordFields_ = overwritten;
+    return record_;
+}
+
 int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                                    int32_t failed) {
     EditEntry& edit = set.edits[std::size_t(index)];
@@ -65,7 +96,11 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
         return failed;
     }
     if ((edit.runState & runstate::kInvisible) != 0) return failed;
-    MessageRecord record;
+    Depth depth(depth_);
+    // The fields of the edit's message, set below.
+    const int32_t named = edit.logic ? std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)) : 0;
+    std::unique_ptr<MessageRecord> nested;
+    MessageRecord& record = freshRecord(nested, named);
     try {
         CurrentRecord current(run_, &record);
         run_.currentSet = setHandle;
@@ -90,17 +125,20 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
 
         int32_t outcome = 1;
         if (!edit.logic) {
+            if (&record == &record_) recordFields_ = MessageRecord::kFieldCount;
             texts_.VRi_ReadEdit(edit.recordPosition, &record.messageNumber);
             texts_.VRi_ReadEditMemo(record);
             outcome = interpret(texts_.logicBuffer());
         } else {
             record.messageNumber = edit.messageNumber;
-            for (int32_t k = 0; k < edit.fieldCount && k < MessageRecord::kFieldCount; ++k) {
+            for (int32_t k = 0; k < named; ++k) {
                 const int32_t row = fieldRow(set, edit, k);
                 if (row < 0) errors_.fail(58, "VRi_IntRunEdit");
                 record.fields[std::size_t(k)] = layouts_.rows()[std::size_t(row)].localNumber;
             }
-            run_.currentEditName = edit.name;
+            // The set holds the name while the run goes on; the run takes
+            // it as its own when it ends.
+            run_.currentEditName.borrow(edit.name);
             outcome = edit.decoded ? interpreter_.VRi_interpret(*edit.decoded) : interpret(*edit.logic);
         }
 
@@ -128,6 +166,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
 
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
     return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
+        SettleName settle(run_);
         if (count != nullptr) *count = 0;
         messages_.VRi_ClearMessages();
         run_.lastRunSet = setHandle;
@@ -150,6 +189,7 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
 
 int32_t EditRunner::VRi_RunSingle(int32_t setHandle, int32_t local, int32_t runFlags, int32_t* count) {
     return guarded(errors_, 445, "VRi_RunSingle", [&]() -> int32_t {
+        SettleName settle(run_);
         if (count != nullptr) *count = 0;
         messages_.VRi_ClearMessages();
         run_.lastRunSet = setHandle;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "EditReports.h"
 #include "EditTexts.h"
@@ -56,11 +57,14 @@ public:
     int32_t VRi_RunBatch(int32_t set, int32_t runFlags, int32_t* count, char showEditName);
     int32_t VRi_RunSingle(int32_t set, int32_t local, int32_t runFlags, int32_t* count);
     int32_t VRi_RunEditByName(const char* name);
+
+private:
     // Runs edit `index` of the set; answers the failed count after it.
     int32_t VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                            int32_t failed);
-
-private:
+    // The message record of the edit about to run: all 0 but its first
+    // `overwritten` fields, which the caller sets.
+    MessageRecord& freshRecord(std::unique_ptr<MessageRecord>& nested, int32_t overwritten);
     bool skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit);
     bool skippedForFailedField(const EditSetRecord& set, const EditEntry& edit);
     int32_t fieldRow(const EditSetRecord& set, const EditEntry& edit, int32_t k) const;
@@ -76,6 +80,11 @@ private:
     EditReports& reports_;
     EditTexts& texts_;
     RunState& run_;
+    // The record edits run with, kept between edits; the fields before
+    // recordFields_ may be set. depth_ counts the runs under way.
+    MessageRecord record_;
+    int32_t recordFields_ = 0;
+    int32_t depth_ = 0;
 };
 
 }  // namespace vetra

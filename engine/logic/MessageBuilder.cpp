@@ -1,6 +1,8 @@
 #include "MessageBuilder.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -22,6 +24,17 @@ int32_t dateValueWidth(char form) {
     case 'A': return 4;
     default: return 0;
     }
+}
+
+// A place-holder's letter in capitals: only ASCII letters name one, so
+// the locale's other capitals need not be asked for.
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Appends a number's decimal digits.
+void appendNumber(std::string& out, int64_t number) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, written.ptr);
 }
 
 }  // namespace
@@ -52,33 +65,36 @@ int32_t MessageBuilder::fieldOf(int32_t local) const {
     return field;
 }
 
-std::string MessageBuilder::valueOf(int32_t field) {
-    if (field < 0) return kBlank;
+void MessageBuilder::valueOf(int32_t field, std::string& out) {
+    out.clear();
+    if (field < 0) {
+        out.assign(kBlank);
+        return;
+    }
     const LayoutField& row = layouts_.rows()[std::size_t(field)];
-    std::string value;
-    if (std::toupper(static_cast<unsigned char>(row.typeCode[0])) == 'D') {
+    if (upper(row.typeCode[0]) == 'D') {
         // A date as the record holds it, in its own date form.
         const unsigned char* bytes = layouts_.fieldAddress(field);
         int32_t width = dateValueWidth(row.typeCode[1]);
-        if (width == 0) return std::string();
-        if (bytes != nullptr) value.assign(reinterpret_cast<const char*>(bytes), std::size_t(std::min(width, row.length)));
-        value.resize(std::size_t(width), ' ');
+        if (width == 0) return;
+        if (bytes != nullptr) out.assign(reinterpret_cast<const char*>(bytes), std::size_t(std::min(width, row.length)));
+        out.resize(std::size_t(width), ' ');
     } else {
         const char* text = fieldText_.VRi_FldAccess(field);
-        if (text != nullptr) value = text;
+        if (text != nullptr) out.assign(text);
     }
-    VRi_TrimRight(value);
-    return value.empty() ? kBlank : value;
+    VRi_TrimRight(out);
+    if (out.empty()) out.assign(kBlank);
 }
 
 void MessageBuilder::substitute(char letter, int32_t reference, const MessageRecord& record, std::string& out) {
     out.clear();
     if (letter == 'E') {
-        out.assign(run_.currentEditName);
+        out.assign(run_.currentEditName.str());
         return;
     }
     if (letter == 'K') {
-        out.assign(std::to_string(run_.outsideErrorCount));
+        appendNumber(out, run_.outsideErrorCount);
         return;
     }
     if (reference < 1 || reference > MessageRecord::kFieldCount) {
@@ -92,16 +108,20 @@ void MessageBuilder::substitute(char letter, int32_t reference, const MessageRec
     const int32_t field = fieldOf(record.fields[std::size_t(reference - 1)]);
     const LayoutField* row = field >= 0 ? &layouts_.rows()[std::size_t(field)] : nullptr;
     if (letter == 'V') {
-        out.assign(valueOf(field));
+        valueOf(field, out);
         return;
     }
     if (row == nullptr) return;
     switch (letter) {
-    case 'C': out.assign("(" + std::to_string(row->startColumn) + ")"); break;
+    case 'C':
+        out.push_back('(');
+        appendNumber(out, row->startColumn);
+        out.push_back(')');
+        break;
     case 'F': out.assign(row->tName); break;
     case 'L': out.assign(row->lName); break;
     case 'S': out.assign(row->sName); break;
-    case 'N': out.assign(row->sName + "/" + row->lName); break;
+    case 'N': out.append(row->sName).append(1, '/').append(row->lName); break;
     case 'W': {
         const std::string_view rule(kUnderscores);
         out.assign(rule.substr(0, row->length > 18 ? rule.size() : std::size_t(2 * std::max(row->length, 0))));
@@ -155,15 +175,15 @@ int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std:
         for (;;) {
             std::size_t at = built.find('%', from);
             if (at == std::string::npos || at + 1 >= built.size()) break;
-            const char letter = char(std::toupper(static_cast<unsigned char>(built[at + 1])));
+            const char letter = upper(built[at + 1]);
             std::size_t end = at + 2;
             int32_t reference = 0;
-            if (letter == 'D' && end < built.size() && std::toupper(static_cast<unsigned char>(built[end])) == 'C') {
+            if (letter == 'D' && end < built.size() && upper(built[end]) == 'C') {
                 ++end;
                 reference = 1;  // %DC names no field
             } else if (letter != 'E' && letter != 'K') {
                 int64_t number = 0;
-                for (std::size_t digits = 0; end < built.size() && std::isdigit(static_cast<unsigned char>(built[end]));
+                for (std::size_t digits = 0; end < built.size() && built[end] >= '0' && built[end] <= '9';
                      ++end, ++digits)
                     if (digits < 19 && number <= 1000) number = number * 10 + (built[end] - '0');
                 reference = int32_t(number > 1000 ? 1000 : number);

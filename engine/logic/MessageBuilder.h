@@ -49,7 +49,8 @@ private:
     // The text of message `number` of the metafile (after its number);
     // nullptr when it has none.
     const std::string* messageTemplate(int32_t number);
-    std::string valueOf(int32_t field);
+    // The value %V shows of a field-table row (-1: none), into out.
+    void valueOf(int32_t field, std::string& out);
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;

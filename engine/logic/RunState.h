@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vetra {
 
@@ -17,6 +18,39 @@ struct MessageRecord {
     int32_t messageNumber = 0;
     std::array<int32_t, kFieldCount> fields{};  // local numbers; 0 for none
     int32_t dateErrorKind = 0;
+};
+
+// The edit name that %E shows: a name of its own, or, while a run goes
+// through the edits of a set, the name of the edit running, which its set
+// holds (a run reads it there instead of copying every edit's name).
+class EditName {
+public:
+    EditName& operator=(std::string_view name) {
+        own_.assign(name);
+        borrowed_ = nullptr;
+        return *this;
+    }
+    // Shows `name` until the next assignment or settle(); the caller keeps
+    // it alive meanwhile.
+    void borrow(const std::string& name) { borrowed_ = &name; }
+    // Takes a borrowed name as its own (at the end of a run, also when it
+    // fails: without room for the copy the name is left empty, never
+    // pointing into a set that may go).
+    void settle() noexcept {
+        if (borrowed_ == nullptr) return;
+        try {
+            own_ = *borrowed_;
+        } catch (...) {
+            own_.clear();
+        }
+        borrowed_ = nullptr;
+    }
+    const std::string& str() const { return borrowed_ != nullptr ? *borrowed_ : own_; }
+    bool operator==(std::string_view other) const { return str() == other; }
+
+private:
+    std::string own_;
+    const std::string* borrowed_ = nullptr;
 };
 
 struct RunState {
@@ -32,7 +66,7 @@ struct RunState {
     // 1 while the running edit's warnings are suppressed (run flag or option 0x80).
     int32_t suppressWarnings = 0;
     // Name of the edit now running or read last (%E of messages).
-    std::string currentEditName;
+    EditName currentEditName;
     // Errors and warnings added while no edit had run yet (%K shows the first).
     int32_t outsideErrorCount = 0;
     int32_t outsideWarningCount = 0;

@@ -1,14 +1,19 @@
 #include "MemoryTable.h"
 
+#include <algorithm>
 #include <new>
 
 namespace vetra {
 
 void MemoryTable::setLevel(Entry& entry, uint32_t level) {
+    constexpr unsigned __int128 kOne = 1;
     if (entry.level >= 2 && entry.level < kFirstKeptLevel && --temporariesAtLevel_[entry.level] == 0)
-        temporaryLevels_.reset(entry.level);
+        temporaryLevels_ &= ~(kOne << entry.level);
     entry.level = level;
-    if (level >= 2 && level < kFirstKeptLevel && temporariesAtLevel_[level]++ == 0) temporaryLevels_.set(level);
+    const uint32_t slot = uint32_t(&entry - entries_.data());
+    if (level == 0 && slot != 0 && slot < firstFree_) firstFree_ = slot;
+    if (level >= 2 && level < kFirstKeptLevel && temporariesAtLevel_[level]++ == 0)
+        temporaryLevels_ |= kOne << level;
 }
 
 void MemoryTable::createTable(uint32_t size) {
@@ -48,7 +53,7 @@ uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
     return guarded(errors_, 467, "VRi_AllocMem", [&]() -> uint32_t {
         if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
         uint32_t capacity = uint32_t(entries_.size());
-        uint32_t slot = 1;
+        uint32_t slot = firstFree_;
         if (level == 1) {
             while (slot < capacity && entries_[slot].level != 0) ++slot;
         } else {
@@ -59,7 +64,7 @@ uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
                     break;
                 }
             }
-            slot = firstTemporary_;
+            slot = std::max(firstTemporary_, firstFree_);
             while (slot < capacity && entries_[slot].level != 0) ++slot;
         }
         if (slot >= capacity) {
@@ -78,6 +83,7 @@ uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
         if (slot > highest_) highest_ = slot;
         Entry& entry = entries_[slot];
         setLevel(entry, level);
+        if (slot == firstFree_) ++firstFree_;
         if (newBlock(entry, size) == nullptr) {
             setLevel(entry, 0);
             errors_.fail(3001, "VRi_AllocMem");
@@ -170,13 +176,8 @@ void MemoryTable::VRi_Free(const void* address) {
     });
 }
 
-void MemoryTable::VRi_FreeLevel(uint32_t n) {
+void MemoryTable::freeLevelBlocks(uint32_t n) {
     if (!tableExists_) return;
-    if (n >= 2 && n < kFirstKeptLevel && (temporaryLevels_ >> n).none()) {
-        // No block of level n or above it below 100: nothing to free.
-        for (const auto& listener : freeLevelListeners_) listener(n);
-        return;
-    }
     uint32_t start = (n == 0 || n == 1) ? 1 : firstTemporary_;
     uint32_t lastKept = 0;
     for (uint32_t i = start; i <= highest_ && i < capacity(); ++i) {
@@ -190,7 +191,7 @@ void MemoryTable::VRi_FreeLevel(uint32_t n) {
     }
     highest_ = lastKept != 0 ? lastKept : start;
     if (highest_ >= capacity()) highest_ = capacity() > 0 ? capacity() - 1 : 0;
-    for (const auto& listener : freeLevelListeners_) listener(n);
+    tellFreeLevel(n);
 }
 
 unsigned char* MemoryTable::VRi_AllocLock(uint32_t level, int32_t kind, uint32_t size) {

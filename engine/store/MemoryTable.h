@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +39,15 @@ public:
     void VRi_UnlockMem(uint32_t handle);
     void VRi_FreeMem(uint32_t handle);
     void VRi_Free(const void* address);
-    void VRi_FreeLevel(uint32_t level);
+    // Every edit run frees its level at start and end, most often with no
+    // block of it live: that case stays inline.
+    void VRi_FreeLevel(uint32_t level) {
+        if (tableExists_ && level >= 2 && level < kFirstKeptLevel && !temporariesFrom(level)) {
+            tellFreeLevel(level);
+            return;
+        }
+        freeLevelBlocks(level);
+    }
     int32_t VRi_MemKind(uint32_t handle) const {
         if (handle == 0 || handle >= capacity()) return 0;
         return entries_[handle].kind;
@@ -108,9 +115,16 @@ private:
     void setLevel(Entry& entry, uint32_t level);
     void forgetLevels() {
         temporariesAtLevel_.fill(0);
-        temporaryLevels_.reset();
+        temporaryLevels_ = 0;
+        firstFree_ = 1;
     }
+    // Whether a temporary block of level n or above (below 100) is live.
+    bool temporariesFrom(uint32_t n) const { return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0; }
     unsigned char* newBlock(Entry& entry, uint32_t size);
+    void freeLevelBlocks(uint32_t level);
+    void tellFreeLevel(uint32_t level) {
+        for (const auto& listener : freeLevelListeners_) listener(level);
+    }
     void releaseSlot(uint32_t handle);
 
     EngineErrors& errors_;
@@ -124,7 +138,11 @@ private:
     // entry.
     static constexpr uint32_t kFirstKeptLevel = 100;
     std::array<uint32_t, kFirstKeptLevel> temporariesAtLevel_{};
-    std::bitset<kFirstKeptLevel> temporaryLevels_;
+    unsigned __int128 temporaryLevels_ = 0;  // bit n: level n has a live block
+    static_assert(kFirstKeptLevel <= 128, "one bit for each temporary level");
+    // Every slot from 1 below firstFree_ is in use: searches for a free
+    // slot start there.
+    uint32_t firstFree_ = 1;
     std::vector<std::function<void(uint32_t)>> freeLevelListeners_;
 };
 

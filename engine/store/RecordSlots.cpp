@@ -68,10 +68,12 @@ int32_t RecordSlots::VRi_UpdateRecord(int32_t handle, const char* text) {
     noteChange();
     return guarded(errors_, 453, "VRi_UpdateRecord", [&]() -> int32_t {
         if (!valid(handle)) return -1;
-        int32_t length = slots_[handle].length;
+        const std::size_t length = std::size_t(slots_[handle].length);
         unsigned char* record = bytes(handle);
-        std::memset(record, ' ', length);
-        if (text != nullptr) std::memcpy(record, text, strnlen(text, std::size_t(length)));
+        // The text, then blanks to the record's end: each byte written once.
+        const std::size_t given = text != nullptr ? strnlen(text, length) : 0;
+        if (given > 0) std::memcpy(record, text, given);
+        std::memset(record + given, ' ', length - given);
         return 0;
     });
 }

@@ -436,3 +436,107 @@ editset "WRITE" "Reads A" "Writes B" "Reads B" "Looks up B" "Copies Other"
         EXPECT_STREQ("BB", bytes) << "round " << round;
     }
 }
+
+// Record after record a run frees what the run before it kept: the message
+// texts take the same handles again and the memory table does not grow.
+TEST_P(EditRuns, RecordAfterRecordTheMessagesTakeTheSameHandles) {
+    fill("XA");
+    const int32_t count = batch(0);
+    ASSERT_GT(count, 1);
+    std::vector<int32_t> handles;
+    for (int32_t i = 1; i <= count; ++i) handles.push_back(mf->messages.VRi_MessageTextHandle(i));
+    const uint32_t capacity = mf->memory.capacity(), highest = mf->memory.highestInUse();
+    for (int round = 0; round < 50; ++round) {
+        fill(round % 2 == 0 ? "AA" : "XX");
+        batch(0);
+    }
+    fill("XA");
+    ASSERT_EQ(count, batch(0));
+    for (int32_t i = 1; i <= count; ++i) EXPECT_EQ(handles[std::size_t(i - 1)], mf->messages.VRi_MessageTextHandle(i));
+    EXPECT_EQ(capacity, mf->memory.capacity());
+    EXPECT_EQ(highest, mf->memory.highestInUse());
+}
+
+namespace {
+
+const char* const kNamesCatalogue = R"DESC(
+layout 1 MAIN
+  field 10 C 1 1 Code
+  field 20 C 2 1 Other
+message 1 "%E: %V1"
+edit "First" 1
+  logic
+    save_text("note");
+    if (inlist(#S"Code", "A")) return pass;
+    return fail;
+  end
+edit "Second" 1
+  logic
+    if (inlist(#S"Other", "A")) return pass;
+    return fail;
+  end
+edit "Last passes" 1
+  logic
+    return pass;
+  end
+edit "Inner" 1
+  logic
+    if (inlist(#S"Other", "Q") && inlist(#S"Code", "Q")) return pass;
+    return fail;
+  end
+editset "OUTER" "First" "Second" "Last passes"
+editset "INNER" "Inner"
+)DESC";
+
+// The caller's function of the test below: it keeps every text and, on the
+// first one, runs another set from inside the run.
+struct InnerRun {
+    TMetaFile* mf = nullptr;
+    int32_t set = 0;
+    bool ran = false;
+    std::vector<std::string> texts;
+};
+InnerRun* innerRun = nullptr;
+void runInnerSetOnce(int32_t, const char* text) {
+    innerRun->texts.push_back(text);
+    if (innerRun->ran) return;
+    innerRun->ran = true;
+    int32_t count = 0;
+    EXPECT_EQ(0, innerRun->mf->VRi_RunBatch(innerRun->set, 0, &count, 0, nullptr));
+}
+
+}  // namespace
+
+// %E shows the name read last: the running edit's, or after a run the last
+// edit's, also once its set is gone. A run that the caller's function starts
+// inside an edit has a message record of its own: the outer edit's message
+// still shows its own field.
+TEST(EditNames, TheNameReadLastOutlivesTheRunAndARunInsideARunKeepsItsOwnRecord) {
+    TempDir dir;
+    const std::string path = enginetest::writeMetafile(dir, metabuild::parseDescription(kNamesCatalogue));
+    for (int32_t preload : {1, 0}) {
+        TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+        int32_t record = -1, outer = 0, status = -1;
+        ASSERT_EQ(0, mf.records.VRi_AllocRecord(2, &record));
+        ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(record, "MAIN", 0));
+        ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&outer, "OUTER", &status, preload));
+        InnerRun inner;
+        inner.mf = &mf;
+        ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&inner.set, "INNER", &status, preload));
+        innerRun = &inner;
+        ASSERT_EQ(0, mf.records.VRi_UpdateRecord(record, "XY"));
+        int32_t count = 0;
+        ASSERT_EQ(0, mf.VRi_RunBatch(outer, 0, &count, 7, &runInnerSetOnce));
+        innerRun = nullptr;
+        const std::vector<std::string> expected{"note", "Inner: Y", "Inner: X", "Second: Y"};
+        EXPECT_EQ(expected, inner.texts) << "preload " << preload;
+
+        ASSERT_EQ(0, mf.VRi_RunBatch(outer, 0, &count, 0, nullptr));
+        ASSERT_EQ(0, mf.editSets.VRi_ClearEditSetMap());
+        MessageRecord message;
+        message.messageNumber = 1;
+        EXPECT_EQ("Last passes: <BLANK>",
+                  mf.messageBuilder.VRi_GetMessage(message, MessageBuilder::kModeTable, 255))
+            << "preload " << preload;
+    }
+}

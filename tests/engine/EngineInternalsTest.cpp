@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "api/ErrorTable.h"
@@ -60,6 +62,44 @@ TEST_F(Memory, PermanentBlocksPackLowAndTemporariesStayAbove) {
     memory.VRi_FreeMem(a);
     uint32_t t2 = memory.VRi_AllocMem(2, 45, 0, 8);
     EXPECT_GT(t2, b);  // never at or below the highest level-1 handle
+}
+
+// However a slot was freed, the next block takes the lowest free one.
+TEST_F(Memory, EveryFreedSlotIsTakenAgainLowestFirst) {
+    for (uint32_t i = 1; i <= 6; ++i) ASSERT_EQ(i, memory.VRi_AllocMem(1, 5, 0, 4));
+    memory.VRi_FreeMem(5);
+    memory.VRi_FreeMem(2);
+    EXPECT_EQ(2u, memory.VRi_AllocMem(1, 5, 0, 4));
+    EXPECT_EQ(5u, memory.VRi_AllocMem(1, 5, 0, 4));
+    EXPECT_EQ(7u, memory.VRi_AllocMem(1, 5, 0, 4));
+    EXPECT_EQ(8u, memory.VRi_AllocMem(3, 29, 0, 4));
+    EXPECT_EQ(9u, memory.VRi_AllocMem(3, 29, 0, 4));
+    memory.VRi_FreeLevel(3);
+    memory.VRi_FreeMem(4);
+    EXPECT_EQ(4u, memory.VRi_AllocMem(1, 5, 0, 4));
+    EXPECT_EQ(8u, memory.VRi_AllocMem(1, 5, 0, 4));
+    memory.VRi_Free(memory.block(6));
+    EXPECT_EQ(6u, memory.VRi_AllocMem(1, 5, 0, 4));
+    // A block lost by a failed resize gives its slot back.
+    EXPECT_THROW(memory.VRi_ReAllocMem(3, 1, 5, 0, 0xFFFFFFFFu), EngineFailure);
+    EXPECT_EQ(3u, memory.VRi_AllocMem(1, 5, 0, 4));
+    // A new table starts from the first slot again.
+    memory.VRi_FreeMem(MemoryTable::kTableHandle);
+    memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+    EXPECT_EQ(1u, memory.VRi_AllocMem(1, 5, 0, 4));
+}
+
+// Each temporary level up to 99 is told apart: freeing level n drops the
+// blocks of n and above only, at either end of that range.
+TEST_F(Memory, FreeingALevelDropsTheTemporariesFromThatLevelUp) {
+    const uint32_t levels[] = {2, 63, 64, 65, 98, 99};
+    std::vector<uint32_t> handles;
+    for (uint32_t level : levels) handles.push_back(memory.VRi_AllocMem(level, 29, 0, 4));
+    for (std::size_t cut = std::size(levels); cut-- > 0;) {
+        memory.VRi_FreeLevel(levels[cut]);
+        for (std::size_t i = 0; i < handles.size(); ++i)
+            EXPECT_EQ(i < cut, memory.block(handles[i]) != nullptr) << "level " << levels[cut] << ", block " << i;
+    }
 }
 
 TEST_F(Memory, FreeLevelDropsTemporariesButKeepsVariablesAndPermanents) {
