@@ -2,6 +2,7 @@
 
 #include "logic/TextNumber.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -38,20 +39,19 @@ std::string_view subStrView(const char* source, std::size_t sourceLength, std::s
                             std::size_t length) {
     if (sourceLength < start) return std::string_view();
     if (length == 0 || length > 511) length = 511;
-    std::size_t end = start;
-    while (end < sourceLength && end - start < length && source[end] != '\0') ++end;
-    while (end > start && (source[end - 1] == ' ' || source[end - 1] == '\n' || source[end - 1] == '\r')) --end;
-    return std::string_view(source + start, end - start);
+    // Every lookup fills its table's values through here: the end is found
+    // with memchr rather than byte by byte.
+    const char* from = source + start;
+    const std::size_t window = std::min(sourceLength - start, length);
+    const void* zero = std::memchr(from, 0, window);
+    std::size_t end = zero != nullptr ? std::size_t(static_cast<const char*>(zero) - from) : window;
+    while (end > 0 && (from[end - 1] == ' ' || from[end - 1] == '\n' || from[end - 1] == '\r')) --end;
+    return std::string_view(from, end);
 }
 
 std::string VRi_SubStr(const char* source, std::size_t sourceLength, std::size_t start,
                        std::size_t length) {
-    if (sourceLength < start) return std::string();
-    if (length == 0 || length > 511) length = 511;
-    std::string out;
-    for (std::size_t i = start; i < sourceLength && out.size() < length && source[i] != '\0'; ++i)
-        out.push_back(source[i]);
-    return VRi_TrimRight(out);
+    return std::string(subStrView(source, sourceLength, start, length));
 }
 
 const char* VRi_SkipBlanks(const char* text) {
