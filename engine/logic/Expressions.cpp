@@ -125,18 +125,32 @@ int32_t Interpreter::evalArgument(int32_t root) {
     return evalNode(logic_->compiled(), root);
 }
 
-std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
-    if (sharedFields_ != nullptr) {
-        const uint64_t generation = sharedFields_->fieldTableGeneration();
-        if (field.rowGeneration != generation) {
-            field.row = sharedFields_->VRi_FieldByLocalNum(field.value);
-            field.rowGeneration = generation;
-        }
-        return sharedFields_->sharedTextOfRow(field.row, stable);
+namespace {
+
+// The field row a compiled field argument names, found again after the
+// field table changes.
+int32_t rowOf(const FieldText& fields, const CallArgument& field) {
+    const uint64_t generation = fields.fieldTableGeneration();
+    if (field.rowGeneration != generation) {
+        field.row = fields.VRi_FieldByLocalNum(field.value);
+        field.rowGeneration = generation;
     }
+    return field.row;
+}
+
+}  // namespace
+
+std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
+    if (sharedFields_ != nullptr) return sharedFields_->sharedTextOfRow(rowOf(*sharedFields_, field), stable);
     stable = false;
     const char* value = hooks_.fieldValue ? hooks_.fieldValue(field.value) : nullptr;
     return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
+}
+
+int32_t Interpreter::fieldNumber(const CallArgument& field) const {
+    if (sharedFields_ != nullptr) return sharedFields_->sharedNumberOfRow(rowOf(*sharedFields_, field));
+    bool stable = false;
+    return leadingInteger(fieldText(field, stable));
 }
 
 void Interpreter::eval_assign(int32_t& value) {

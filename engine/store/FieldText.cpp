@@ -238,13 +238,20 @@ const char* FieldText::sharedRead(int32_t field) {
         settle();
         shared_.resize(layouts_.rows().size());
     }
+    if (Shared* fresh = freshShared(field)) {
+        replay(*fresh);
+        if (fresh->missing) return nullptr;
+        pendingShared_ = int32_t(field);
+        return fresh->image;
+    }
     Shared& s = shared_[std::size_t(field)];
     const uint64_t generation = layouts_.generation(), changes = layouts_.recordChanges();
-    if (s.generation == generation && s.recordChanges == changes && s.blankFirstMonthDigit == blankFirstMonthDigit_) {
-        replay(s);
-        if (s.missing) return nullptr;
-        pendingShared_ = int32_t(field);
-        return s.image;
+    const char kind = upperAscii(row.typeCode[0]);
+    if (kind != 'D' && kind != 'I' && kind != 'L') {
+        s.generation = generation;
+        s.recordChanges = changes;
+        s.blankFirstMonthDigit = blankFirstMonthDigit_;
+        return readTextShared(field, row, s);
     }
     // Read now, with the date-part flag this read sets kept apart.
     const int32_t before = datePartFlag_;
@@ -258,6 +265,7 @@ const char* FieldText::sharedRead(int32_t field) {
     }
     s.partFlag = datePartFlag_;
     if (datePartFlag_ == 0) datePartFlag_ = before;
+    s.numberKnown = false;
     s.generation = generation;
     s.recordChanges = changes;
     s.blankFirstMonthDigit = blankFirstMonthDigit_;
@@ -271,14 +279,38 @@ const char* FieldText::sharedRead(int32_t field) {
     // The buffer's bytes this read wrote: the field's bytes and NUL, the
     // decimal form written over them, and for a short date or binary field
     // the whole text of its memo.
-    const char kind = upperAscii(row.typeCode[0]);
-    const bool memo = (kind == 'D' || kind == 'I' || kind == 'L') && row.length <= kMemoBytes;
+    const bool memo = row.length <= kMemoBytes;
     const std::size_t length = std::strlen(text_);
     std::size_t written = std::max(std::size_t(row.length), length) + 1;
     if (memo) written = std::max(written, sizeof(Memo::text));
     s.imageLength = int32_t(written);
     std::memcpy(s.image, text_, written);
     s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
+    return s.image;
+}
+
+const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
+    // What VRi_FldAccess leaves for a text field: no date form, not a blank
+    // date, the date-part flag untouched.
+    dateBlank_ = 0;
+    lastDateForm_ = ' ';
+    s.partFlag = 0;
+    s.form = ' ';
+    s.dateBlank = 0;
+    s.numberKnown = false;
+    const unsigned char* bytes = layouts_.fieldAddress(field);
+    s.missing = bytes == nullptr;
+    if (bytes == nullptr) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
+    const std::size_t length = std::size_t(row.length);
+    std::memcpy(s.image, bytes, length);
+    s.image[length] = '\0';
+    s.imageLength = int32_t(length + 1);
+    s.textLength = int32_t(strnlen(s.image, length));
+    // The field text buffer takes these bytes only when it is itself used.
+    pendingShared_ = field;
     return s.image;
 }
 

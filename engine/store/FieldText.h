@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineErrors.h"
+#include "logic/TextNumber.h"
 #include "RecordLayouts.h"
 
 namespace vetra {
@@ -49,21 +50,31 @@ public:
     // The same for the row VRi_FieldByLocalNum found, while the field table
     // is of the same generation.
     std::string_view sharedTextOfRow(int32_t field, bool& stable) {
-        if (field >= 0 && std::size_t(field) < shared_.size()) {
-            const Shared& s = shared_[std::size_t(field)];
-            if (s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
-                s.blankFirstMonthDigit == blankFirstMonthDigit_) {
-                replay(s);
-                stable = true;
-                if (s.missing) return std::string_view();
-                pendingShared_ = field;
-                return std::string_view(s.image, std::size_t(s.textLength));
-            }
+        if (const Shared* s = freshShared(field)) {
+            replay(*s);
+            stable = true;
+            if (s->missing) return std::string_view();
+            pendingShared_ = field;
+            return std::string_view(s->image, std::size_t(s->textLength));
         }
         const char* text = sharedRead(field);
         stable = text != text_;
         return text != nullptr ? std::string_view(text, strnlen(text, std::size_t(kSharedText)))
                                : std::string_view();
+    }
+    // leadingInteger of sharedTextOfRow's text, leaving the same behind: the
+    // date built-ins read a date field's YYYYMMDD this way, worked out once
+    // per shared read.
+    int32_t sharedNumberOfRow(int32_t field) {
+        bool stable = false;
+        const std::string_view text = sharedTextOfRow(field, stable);
+        Shared* s = freshShared(field);
+        if (s == nullptr || s->missing) return leadingInteger(text);
+        if (!s->numberKnown) {
+            s->number = leadingInteger(text);
+            s->numberKnown = true;
+        }
+        return s->number;
     }
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
@@ -136,8 +147,23 @@ private:
         int32_t partFlag = 0;
         int32_t imageLength = 0;
         int32_t textLength = 0;  // of the text in the image, cut to kSharedText
+        bool numberKnown = false;  // number holds the text's leading integer
+        int32_t number = 0;
         char image[kSharedText + 13] = {};
     };
+    // The shared read of a field row while it holds (no record byte, field
+    // table or blank-month mode changed since); nullptr when there is none.
+    Shared* freshShared(int32_t field) {
+        if (field < 0 || std::size_t(field) >= shared_.size()) return nullptr;
+        Shared& s = shared_[std::size_t(field)];
+        const bool fresh = s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
+                           s.blankFirstMonthDigit == blankFirstMonthDigit_;
+        return fresh ? &s : nullptr;
+    }
+    // A first shared read of a text field (no date or number form): its
+    // bytes go straight into the shared image, as VRi_FldAccess would have
+    // written them into the field text buffer.
+    const char* readTextShared(int32_t field, const LayoutField& row, Shared& s);
     // VRi_SharedFieldValue for the field row it finds.
     const char* sharedRead(int32_t field);
     // What a shared read leaves behind, as VRi_FldAccess left it.
