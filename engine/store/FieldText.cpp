@@ -223,6 +223,26 @@ void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) 
 const char* FieldText::VRi_SharedFieldValue(int32_t local) { return sharedRead(VRi_FieldByLocalNum(local)); }
 
 const char* FieldText::sharedRead(int32_t field) {
+    if (Shared* fresh = freshShared(field)) {
+        replay(*fresh);
+        if (fresh->missing) return nullptr;
+        pendingShared_ = int32_t(field);
+        return fresh->image;
+    }
+    return readShared(field);
+}
+
+std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
+    const char* text = readShared(field);
+    stable = text != text_;
+    if (text == nullptr) return std::string_view();
+    // A shared image knows its text's length; the field text buffer (a
+    // field too long to share) is measured.
+    if (text != text_) return std::string_view(text, std::size_t(shared_[std::size_t(field)].textLength));
+    return std::string_view(text, strnlen(text, std::size_t(kSharedText)));
+}
+
+const char* FieldText::readShared(int32_t field) {
     // As VRi_FieldValueByNumber, for the field it finds.
     if (field < 0) {
         if (fieldStatus_ == 0) fieldStatus_ = 2;
@@ -237,12 +257,6 @@ const char* FieldText::sharedRead(int32_t field) {
     if (shared_.size() < layouts_.rows().size()) {
         settle();
         shared_.resize(layouts_.rows().size());
-    }
-    if (Shared* fresh = freshShared(field)) {
-        replay(*fresh);
-        if (fresh->missing) return nullptr;
-        pendingShared_ = int32_t(field);
-        return fresh->image;
     }
     Shared& s = shared_[std::size_t(field)];
     const uint64_t generation = layouts_.generation(), changes = layouts_.recordChanges();

@@ -57,10 +57,7 @@ public:
             pendingShared_ = field;
             return std::string_view(s->image, std::size_t(s->textLength));
         }
-        const char* text = sharedRead(field);
-        stable = text != text_;
-        return text != nullptr ? std::string_view(text, strnlen(text, std::size_t(kSharedText)))
-                               : std::string_view();
+        return readSharedText(field, stable);
     }
     // leadingInteger of sharedTextOfRow's text, leaving the same behind: the
     // date built-ins read a date field's YYYYMMDD this way, worked out once
@@ -166,6 +163,10 @@ private:
     const char* readTextShared(int32_t field, const LayoutField& row, Shared& s);
     // VRi_SharedFieldValue for the field row it finds.
     const char* sharedRead(int32_t field);
+    // The same when the row has no shared read that holds: the field is read now.
+    const char* readShared(int32_t field);
+    // sharedTextOfRow when the row has no shared read that holds.
+    std::string_view readSharedText(int32_t field, bool& stable);
     // What a shared read leaves behind, as VRi_FldAccess left it.
     void replay(const Shared& s) {
         dateBlank_ = s.dateBlank;

@@ -45,6 +45,9 @@ std::string_view subStrView(const char* source, std::size_t sourceLength, std::s
     const std::size_t window = std::min(sourceLength - start, length);
     const void* zero = std::memchr(from, 0, window);
     std::size_t end = zero != nullptr ? std::size_t(static_cast<const char*>(zero) - from) : window;
+    // Table values are mostly blank-padded: blanks go eight at a time.
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (end >= 8 && std::memcmp(from + end - 8, kBlanks, 8) == 0) end -= 8;
     while (end > 0 && (from[end - 1] == ' ' || from[end - 1] == '\n' || from[end - 1] == '\r')) --end;
     return std::string_view(from, end);
 }

@@ -148,7 +148,8 @@ TEST(Files, ReadsInPiecesAndLinesAndReportsByResults) {
 }
 
 TEST(TextFieldCuts, SubStrStopsAtTheSourceEndANulOrTheLengthAndTrimsRight) {
-    const std::string source = std::string("AB  \r\nCD\0EF  ", 14) + std::string(600, 'x');
+    const std::string source = std::string("AB  \r\nCD\0EF  ", 14) + std::string(600, 'x') + "Q" +
+                               std::string(17, ' ') + "\n" + std::string(9, ' ');
     const struct {
         std::size_t sourceLength, start, length;
         std::string expected;
@@ -168,11 +169,17 @@ TEST(TextFieldCuts, SubStrStopsAtTheSourceEndANulOrTheLengthAndTrimsRight) {
         {614, 14, 511, std::string(511, 'x')},
         {614, 14, 510, std::string(510, 'x')},
         {0, 0, 3, ""},
+        {642, 614, 28, "Q"},         // long blank padding, a line end inside it
+        {642, 613, 29, "xQ"},
+        {642, 615, 27, ""},
+        {642, 614, 9, "Q"},
     };
     for (const auto& c : cases) {
         const std::string_view view = subStrView(source.data(), c.sourceLength, c.start, c.length);
         EXPECT_EQ(c.expected, std::string(view)) << c.start << "+" << c.length;
         EXPECT_EQ(c.expected, VRi_SubStr(source.data(), c.sourceLength, c.start, c.length));
-        if (!view.empty()) EXPECT_EQ(source.data() + c.start, view.data());  // a view, not a copy
+        if (!view.empty()) {
+            EXPECT_EQ(source.data() + c.start, view.data());  // a view, not a copy
+        }
     }
 }
