@@ -129,6 +129,13 @@ private:
         char text[kMemoBytes + 12] = {};
     };
     Memo* memoFor(int32_t field, const LayoutField& row);
+    // Whether a memo holds the text of these field bytes.
+    bool memoHolds(const Memo* memo, const LayoutField& row, const unsigned char* bytes) const {
+        return memo != nullptr && memo->length == row.length && memo->blankFirstMonthDigit == blankFirstMonthDigit_ &&
+               std::memcmp(memo->bytes, bytes, std::size_t(row.length)) == 0;
+    }
+    // VRi_FldAccess for a field whose address is known (nullptr: none).
+    const char* accessAt(int32_t field, const unsigned char* bytes);
     std::vector<Memo> memos_;
 
     // One field's shared read: what VRi_FldAccess answered and left behind
@@ -161,6 +168,9 @@ private:
     // bytes go straight into the shared image, as VRi_FldAccess would have
     // written them into the field text buffer.
     const char* readTextShared(int32_t field, const LayoutField& row, Shared& s);
+    // A first shared read of a short date or number field whose bytes its
+    // memo holds: the memo's text goes straight into the shared image.
+    const char* readMemoShared(int32_t field, const Memo& memo, char kind, Shared& s);
     // VRi_SharedFieldValue for the field row it finds.
     const char* sharedRead(int32_t field);
     // The same when the row has no shared read that holds: the field is read now.

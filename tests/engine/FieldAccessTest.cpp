@@ -2,7 +2,9 @@
 // options and the field writer, on a metafile object used directly.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -211,6 +213,23 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
                 after.text = fresh.text;
                 EXPECT_EQ(fresh, after) << c.local << " " << c.bytes << " after " << before << " round " << round;
             }
+            // A shared read whose field's memo holds other bytes (the
+            // previous record's) reads the field anew, as a fresh read does.
+            if (unsigned char* bytes = mf->layouts.fieldAddress(field(c.local))) {
+                const std::string other(c.bytes.size(), '7');
+                auto otherInMemo = [&] {
+                    std::memcpy(bytes, other.data(), other.size());
+                    mf->fieldText.VRi_FldAccess(field(c.local));
+                    std::memcpy(bytes, c.bytes.data(), c.bytes.size());
+                    mf->layouts.noteRecordChange();
+                    readBefore();
+                };
+                otherInMemo();
+                const State freshAfterOther = state(mf->fieldText.VRi_FieldValueByNumber(c.local));
+                otherInMemo();
+                EXPECT_EQ(freshAfterOther, state(mf->fieldText.VRi_SharedFieldValue(c.local)))
+                    << c.local << " " << c.bytes << " after " << before << " with another memo";
+            }
         }
     }
 
@@ -242,6 +261,10 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
 }
 
 TEST_F(FieldAccess, OtherKindsReadAsCharactersOrIntegers) {
+    for (int32_t value : {0, 7, 9, 10, 99, 100, 101, 12345, 999999, 1000000, -1, -10, -100, INT32_MAX, INT32_MIN}) {
+        EXPECT_EQ(std::to_string(value), read(30, binary(value)));
+        EXPECT_EQ(std::to_string(value), read(80, binary(value)));
+    }
     EXPECT_EQ("-5", read(30, binary(-5)));
     EXPECT_EQ(' ', mf->fieldText.lastDateForm());
     EXPECT_EQ("77", read(80, binary(77)));
