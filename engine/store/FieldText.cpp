@@ -330,7 +330,7 @@ const char* FieldText::readShared(int32_t field) {
 
 const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
     // What VRi_FldAccess leaves for a text field: no date form, not a blank
-    // date, the date-part flag untouched.
+    // date, datePartFlag_ untouched.
     dateBlank_ = 0;
     lastDateForm_ = ' ';
     s.partFlag = 0;
@@ -355,7 +355,7 @@ const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Sha
 
 const char* FieldText::readMemoShared(int32_t field, const Memo& memo, char kind, Shared& s) {
     // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
-    // text over the buffer's first bytes, its date form, blank and part flags.
+    // text over the buffer's first bytes, its date form, blank flag and datePartFlag_.
     lastDateForm_ = kind == 'D' ? memo.form : ' ';
     dateBlank_ = memo.dateBlank;
     if (memo.partFlag != 0) datePartFlag_ = memo.partFlag;
