@@ -35,8 +35,12 @@ std::string_view argumentText(Interpreter& in, const CallArgument& a, Room&& roo
     }
     case CallArgument::kField: {
         // A shared read's text stays while the call runs; any other is copied.
+        // Shared reads are answered here without a call (most arguments).
         bool stable = false;
-        const std::string_view field = in.fieldText(a, stable);
+        FieldText* shared = in.sharedFieldReads();
+        const std::string_view field = shared != nullptr
+                                           ? shared->sharedTextOf(a.value, a.row, a.rowGeneration, stable)
+                                           : in.fieldText(a, stable);
         if (stable) return field;
         std::string& text = room();
         text.assign(field);

@@ -125,30 +125,16 @@ int32_t Interpreter::evalArgument(int32_t root) {
     return evalNode(logic_->compiled(), root);
 }
 
-namespace {
-
-// The field row a compiled field argument names, found again after the
-// field table changes.
-int32_t rowOf(const FieldText& fields, const CallArgument& field) {
-    const uint64_t generation = fields.fieldTableGeneration();
-    if (field.rowGeneration != generation) {
-        field.row = fields.VRi_FieldByLocalNum(field.value);
-        field.rowGeneration = generation;
-    }
-    return field.row;
-}
-
-}  // namespace
-
 std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
-    if (sharedFields_ != nullptr) return sharedFields_->sharedTextOfRow(rowOf(*sharedFields_, field), stable);
+    if (sharedFields_ != nullptr) return sharedFields_->sharedTextOf(field.value, field.row, field.rowGeneration, stable);
     stable = false;
     const char* value = hooks_.fieldValue ? hooks_.fieldValue(field.value) : nullptr;
     return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
 }
 
 int32_t Interpreter::fieldNumber(const CallArgument& field) const {
-    if (sharedFields_ != nullptr) return sharedFields_->sharedNumberOfRow(rowOf(*sharedFields_, field));
+    if (sharedFields_ != nullptr)
+        return sharedFields_->sharedNumberOfRow(sharedFields_->rowOf(field.value, field.row, field.rowGeneration));
     bool stable = false;
     return leadingInteger(fieldText(field, stable));
 }

@@ -88,6 +88,7 @@ public:
     // Field texts for compiled calls taken straight from the shared reads
     // (the same answer as the field value hook, without the hook).
     void shareFieldReads(FieldText* fields) { sharedFields_ = fields; }
+    FieldText* sharedFieldReads() const { return sharedFields_; }
 
     int32_t messageOverride = 0;
     int32_t returnValue() const { return returnValue_; }

@@ -59,6 +59,19 @@ public:
         }
         return readSharedText(field, stable);
     }
+    // The row of a compiled field argument's local number: kept with the
+    // argument (row, rowGeneration) and found again once the field table
+    // changes (layouts are bound and freed after the logic loads).
+    int32_t rowOf(int32_t local, int32_t& row, uint64_t& rowGeneration) const {
+        if (rowGeneration != layouts_.generation()) {
+            row = VRi_FieldByLocalNum(local);
+            rowGeneration = layouts_.generation();
+        }
+        return row;
+    }
+    std::string_view sharedTextOf(int32_t local, int32_t& row, uint64_t& rowGeneration, bool& stable) {
+        return sharedTextOfRow(rowOf(local, row, rowGeneration), stable);
+    }
     // leadingInteger of sharedTextOfRow's text, leaving the same behind: the
     // date built-ins read a date field's YYYYMMDD this way, worked out once
     // per shared read.
