@@ -12,25 +12,56 @@
 
 namespace vetra {
 
-std::string_view CompiledCall::text(int i, std::string& room) const {
-    const CallArgument& a = at(i);
+ArgumentRoom::~ArgumentRoom() {
+    if (text_ != nullptr) in_.giveBackWorkText();
+}
+
+std::string& ArgumentRoom::operator*() {
+    if (text_ == nullptr) text_ = &in_.takeWorkText();
+    return *text_;
+}
+
+namespace {
+
+// CompiledCall::text for either kind of room: `Room` gives its string when
+// the text has to be copied.
+template <typename Room>
+std::string_view argumentText(Interpreter& in, const CallArgument& a, Room&& room) {
     switch (a.kind) {
     case CallArgument::kLiteral: {
-        const DecodedLogic& logic = *in_.runningLogic();
+        const DecodedLogic& logic = *in.runningLogic();
         const DecodedToken& token = logic.token(a.token);
         return std::string_view(logic.text(token), token.textLength);
     }
     case CallArgument::kField: {
         // A shared read's text stays while the call runs; any other is copied.
+        // Shared reads are answered here without a call (most arguments).
         bool stable = false;
-        const std::string_view field = in_.fieldText(a, stable);
+        FieldText* shared = in.sharedFieldReads();
+        const std::string_view field = shared != nullptr
+                                           ? shared->sharedTextOf(a.value, a.row, a.rowGeneration, stable)
+                                           : in.fieldText(a, stable);
         if (stable) return field;
-        room.assign(field);
-        break;
+        std::string& text = room();
+        text.assign(field);
+        return text;
     }
-    case CallArgument::kExpression: in_.textInto(in_.evalArgument(a.value), room); break;
+    case CallArgument::kExpression: break;
     }
-    return room;
+    const int32_t value = in.evalArgument(a.value);
+    std::string& text = room();
+    in.textInto(value, text);
+    return text;
+}
+
+}  // namespace
+
+std::string_view CompiledCall::text(int i, std::string& room) const {
+    return argumentText(in_, at(i), [&]() -> std::string& { return room; });
+}
+
+std::string_view CompiledCall::text(int i, ArgumentRoom& room) const {
+    return argumentText(in_, at(i), [&]() -> std::string& { return *room; });
 }
 
 int32_t CompiledCall::number(int i) const { return in_.evalArgument(at(i).value); }
@@ -41,10 +72,7 @@ int32_t CompiledCall::date(int i) const {
         std::string unused;
         return dateFromLiteral(text(i, unused));
     }
-    if (a.kind == CallArgument::kField) {
-        bool stable = false;
-        return leadingInteger(in_.fieldText(a, stable));
-    }
+    if (a.kind == CallArgument::kField) return in_.fieldNumber(a);
     // A char array or pointer standing alone is the address of a date text.
     const bool lone = compiled_.node(a.value).kind == ExpressionNode::kVariable;
     const bool characters = lone && frame::namesCharacters(in_, compiled_.name(compiled_.node(a.value).value));
@@ -63,8 +91,8 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 int32_t callEmpty(Interpreter& in, Call call, FieldText& fieldText) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
-        frame::WorkText room(in);
-        std::string_view text = call.text(0, *room);
+        ArgumentRoom room(in);
+        std::string_view text = call.text(0, room);
         if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
         if (text.size() > 80) text = text.substr(0, 80);
         for (char c : text)
@@ -75,8 +103,8 @@ int32_t callEmpty(Interpreter& in, Call call, FieldText& fieldText) {
 
 int32_t callStrlen(Interpreter& in, Call call) {
     return guarded(in.errors(), 489, "call_strlen", [&]() -> int32_t {
-        frame::WorkText room(in);
-        return int32_t(call.text(0, *room).size());
+        ArgumentRoom room(in);
+        return int32_t(call.text(0, room).size());
     });
 }
 
@@ -86,16 +114,16 @@ int32_t callVal(Interpreter& in, Call call) {
             const VariableEntry* entry = in.VRi_FindVar(*name, false);
             if (entry != nullptr && entry->type == vartype::kInt) in.errors().fail(505, "call_val");
         }
-        frame::WorkText room(in);
-        return leadingInteger(call.text(0, *room));
+        ArgumentRoom room(in);
+        return leadingInteger(call.text(0, room));
     });
 }
 
 int32_t callStrcmp(Interpreter& in, Call call) {
     return guarded(in.errors(), 508, "call_strcmp", [&]() -> int32_t {
-        frame::WorkText room1(in), room2(in);
-        const std::string_view s1 = call.text(0, *room1);
-        const std::string_view s2 = call.text(1, *room2);
+        ArgumentRoom room1(in), room2(in);
+        const std::string_view s1 = call.text(0, room1);
+        const std::string_view s2 = call.text(1, room2);
         const int32_t n = call.count() > 2 ? call.number(2) : 80;
         return compareStrings(s1, s2, n);
     });
@@ -103,23 +131,23 @@ int32_t callStrcmp(Interpreter& in, Call call) {
 
 int32_t callMatch(Interpreter& in, Call call) {
     return guarded(in.errors(), 514, "call_match", [&]() -> int32_t {
-        frame::WorkText room1(in), room2(in);
-        const std::string_view text = call.text(0, *room1);
-        const std::string_view pattern = call.text(1, *room2);
+        ArgumentRoom room1(in), room2(in);
+        const std::string_view text = call.text(0, room1);
+        const std::string_view pattern = call.text(1, room2);
         return VRi_MatchPattern(pattern, text);
     });
 }
 
 int32_t callInlist(Interpreter& in, Call call) {
     return guarded(in.errors(), 502, "call_inlist", [&]() -> int32_t {
-        frame::WorkText value(in), list(in), pattern(in);
-        const std::string_view v = call.text(0, *value);
+        ArgumentRoom value(in), list(in), pattern(in);
+        const std::string_view v = call.text(0, value);
         // A literal list was split when the logic loaded.
         const InlistItems* items = call.isLiteral(1) ? call.list(1) : nullptr;
         std::string_view l;
-        if (items == nullptr) l = call.text(1, *list);
+        if (items == nullptr) l = call.text(1, list);
         InlistOptions options;
-        if (call.count() > 2) options.pattern = call.text(2, *pattern);
+        if (call.count() > 2) options.pattern = call.text(2, pattern);
         if (call.count() > 3) options.start = call.number(3);
         if (call.count() > 4) options.length = call.number(4);
         return items != nullptr ? inlistOf(v, *items, options) : inlistOf(v, l, options);
@@ -131,8 +159,8 @@ int32_t callCut(Interpreter& in, Call call, int which) {
     static constexpr int32_t kCodes[] = {516, 517, 518, 521};
     static constexpr const char* kRoutines[] = {"call_left", "call_right", "call_trim", "call_substr"};
     return guarded(in.errors(), kCodes[which], kRoutines[which], [&]() -> int32_t {
-        frame::WorkText room(in);
-        const std::string_view s = call.text(0, *room);
+        ArgumentRoom room(in);
+        const std::string_view s = call.text(0, room);
         const int32_t n = call.number(1);
         switch (which) {
         case 0: return frame::resultText(in, leftOf(s, n), frame::kind::kLeft);

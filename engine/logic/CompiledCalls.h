@@ -18,6 +18,22 @@ namespace vetra {
 
 class Interpreter;
 
+// A working text for one argument, taken from the interpreter only when the
+// argument's text has to be copied: literals and shared field reads are
+// used where they are.
+class ArgumentRoom {
+public:
+    explicit ArgumentRoom(Interpreter& in) : in_(in) {}
+    ~ArgumentRoom();
+    ArgumentRoom(const ArgumentRoom&) = delete;
+    ArgumentRoom& operator=(const ArgumentRoom&) = delete;
+    std::string& operator*();
+
+private:
+    Interpreter& in_;
+    std::string* text_ = nullptr;
+};
+
 // The arguments of one compiled call.
 class CompiledCall {
 public:
@@ -32,6 +48,7 @@ public:
     // literal's text is the logic's own and a shared field read's the read's
     // own; the others are put into `room`.
     std::string_view text(int i, std::string& room) const;
+    std::string_view text(int i, ArgumentRoom& room) const;
     // An expression argument's value.
     int32_t number(int i) const;
     // A date argument: a literal as a date (MM/DD/YYYY or its leading

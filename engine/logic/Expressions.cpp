@@ -144,17 +144,17 @@ int32_t Interpreter::evalArgument(int32_t root) {
 }
 
 std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
-    if (sharedFields_ != nullptr) {
-        const uint64_t generation = sharedFields_->fieldTableGeneration();
-        if (field.rowGeneration != generation) {
-            field.row = sharedFields_->VRi_FieldByLocalNum(field.value);
-            field.rowGeneration = generation;
-        }
-        return sharedFields_->sharedTextOfRow(field.row, stable);
-    }
+    if (sharedFields_ != nullptr) return sharedFields_->sharedTextOf(field.value, field.row, field.rowGeneration, stable);
     stable = false;
     const char* value = hooks_.fieldValue ? hooks_.fieldValue(field.value) : nullptr;
     return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
+}
+
+int32_t Interpreter::fieldNumber(const CallArgument& field) const {
+    if (sharedFields_ != nullptr)
+        return sharedFields_->sharedNumberOfRow(sharedFields_->rowOf(field.value, field.row, field.rowGeneration));
+    bool stable = false;
+    return leadingInteger(fieldText(field, stable));
 }
 
 void Interpreter::eval_assign(int32_t& value) {

@@ -92,10 +92,13 @@ public:
     const DecodedLogic* runningLogic() const { return logic_; }
     // `stable`: the text stays until a record or the field table changes.
     std::string_view fieldText(const CallArgument& field, bool& stable) const;
+    // leadingInteger of that text (a date field's YYYYMMDD), kept with a shared read.
+    int32_t fieldNumber(const CallArgument& field) const;
     int32_t evalArgument(int32_t root);
     // Field texts for compiled calls taken straight from the shared reads
     // (the same answer as the field value hook, without the hook).
     void shareFieldReads(FieldText* fields) { sharedFields_ = fields; }
+    FieldText* sharedFieldReads() const { return sharedFields_; }
 
     int32_t messageOverride = 0;
     int32_t returnValue() const { return returnValue_; }

@@ -56,18 +56,33 @@ constexpr DateForm kTextForms[] = {{'1', 8}, {'3', 6}, {'5', 8}, {'6', 10}, {'7'
                                    {'8', 8}, {'9', 6}, {'A', 4}};
 
 // The decimal form of a value, as printf's %ld writes it; called for every
-// date and binary field read, so without printf's cost.
+// date and binary field read, so without printf's cost: two digits a step.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void writeDecimal(char* out, int32_t value) {
-    char digits[12];
-    int n = 0;
+    char digits[10];
+    char* const end = digits + sizeof digits;
+    char* p = end;
     uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
-    do {
-        digits[n++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    while (magnitude >= 100) {
+        const uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * pair, 2);
+    }
+    if (magnitude >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
+    } else {
+        *--p = char('0' + magnitude);
+    }
     if (value < 0) *out++ = '-';
-    while (n > 0) *out++ = digits[--n];
-    *out = '\0';
+    const std::size_t n = std::size_t(end - p);
+    std::memcpy(out, p, n);
+    out[n] = '\0';
 }
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -223,6 +238,26 @@ void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) 
 const char* FieldText::VRi_SharedFieldValue(int32_t local) { return sharedRead(VRi_FieldByLocalNum(local)); }
 
 const char* FieldText::sharedRead(int32_t field) {
+    if (Shared* fresh = freshShared(field)) {
+        replay(*fresh);
+        if (fresh->missing) return nullptr;
+        pendingShared_ = int32_t(field);
+        return fresh->image;
+    }
+    return readShared(field);
+}
+
+std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
+    const char* text = readShared(field);
+    stable = text != text_;
+    if (text == nullptr) return std::string_view();
+    // A shared image knows its text's length; the field text buffer (a
+    // field too long to share) is measured.
+    if (text != text_) return std::string_view(text, std::size_t(shared_[std::size_t(field)].textLength));
+    return std::string_view(text, strnlen(text, std::size_t(kSharedText)));
+}
+
+const char* FieldText::readShared(int32_t field) {
     // As VRi_FieldValueByNumber, for the field it finds.
     if (field < 0) {
         if (fieldStatus_ == 0) fieldStatus_ = 2;
@@ -240,24 +275,36 @@ const char* FieldText::sharedRead(int32_t field) {
     }
     Shared& s = shared_[std::size_t(field)];
     const uint64_t generation = layouts_.generation(), changes = layouts_.recordChanges();
-    if (s.generation == generation && s.recordChanges == changes && s.blankFirstMonthDigit == blankFirstMonthDigit_) {
-        replay(s);
-        if (s.missing) return nullptr;
-        pendingShared_ = int32_t(field);
-        return s.image;
+    const char kind = upperAscii(row.typeCode[0]);
+    if (kind != 'D' && kind != 'I' && kind != 'L') {
+        s.generation = generation;
+        s.recordChanges = changes;
+        s.blankFirstMonthDigit = blankFirstMonthDigit_;
+        return readTextShared(field, row, s);
+    }
+    const unsigned char* bytes = layouts_.fieldAddress(field);
+    if (bytes != nullptr) {
+        const Memo* memo = memoFor(field, row);
+        if (memoHolds(memo, row, bytes)) {
+            s.generation = generation;
+            s.recordChanges = changes;
+            s.blankFirstMonthDigit = blankFirstMonthDigit_;
+            return readMemoShared(field, *memo, kind, s);
+        }
     }
     // Read now, with the date-part flag this read sets kept apart.
     const int32_t before = datePartFlag_;
     datePartFlag_ = 0;
     const char* text = nullptr;
     try {
-        text = VRi_FldAccess(field);
+        text = accessAt(field, bytes);
     } catch (...) {
         if (datePartFlag_ == 0) datePartFlag_ = before;
         throw;
     }
     s.partFlag = datePartFlag_;
     if (datePartFlag_ == 0) datePartFlag_ = before;
+    s.numberKnown = false;
     s.generation = generation;
     s.recordChanges = changes;
     s.blankFirstMonthDigit = blankFirstMonthDigit_;
@@ -271,8 +318,7 @@ const char* FieldText::sharedRead(int32_t field) {
     // The buffer's bytes this read wrote: the field's bytes and NUL, the
     // decimal form written over them, and for a short date or binary field
     // the whole text of its memo.
-    const char kind = upperAscii(row.typeCode[0]);
-    const bool memo = (kind == 'D' || kind == 'I' || kind == 'L') && row.length <= kMemoBytes;
+    const bool memo = row.length <= kMemoBytes;
     const std::size_t length = std::strlen(text_);
     std::size_t written = std::max(std::size_t(row.length), length) + 1;
     if (memo) written = std::max(written, sizeof(Memo::text));
@@ -282,13 +328,58 @@ const char* FieldText::sharedRead(int32_t field) {
     return s.image;
 }
 
+const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
+    // What VRi_FldAccess leaves for a text field: no date form, not a blank
+    // date, datePartFlag_ untouched.
+    dateBlank_ = 0;
+    lastDateForm_ = ' ';
+    s.partFlag = 0;
+    s.form = ' ';
+    s.dateBlank = 0;
+    s.numberKnown = false;
+    const unsigned char* bytes = layouts_.fieldAddress(field);
+    s.missing = bytes == nullptr;
+    if (bytes == nullptr) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
+    const std::size_t length = std::size_t(row.length);
+    std::memcpy(s.image, bytes, length);
+    s.image[length] = '\0';
+    s.imageLength = int32_t(length + 1);
+    s.textLength = int32_t(strnlen(s.image, length));
+    // The field text buffer takes these bytes only when it is itself used.
+    pendingShared_ = field;
+    return s.image;
+}
+
+const char* FieldText::readMemoShared(int32_t field, const Memo& memo, char kind, Shared& s) {
+    // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
+    // text over the buffer's first bytes, its date form, blank flag and datePartFlag_.
+    lastDateForm_ = kind == 'D' ? memo.form : ' ';
+    dateBlank_ = memo.dateBlank;
+    if (memo.partFlag != 0) datePartFlag_ = memo.partFlag;
+    s.partFlag = memo.partFlag;
+    s.form = lastDateForm_;
+    s.dateBlank = dateBlank_;
+    s.missing = false;
+    s.numberKnown = false;
+    std::memcpy(s.image, memo.text, sizeof memo.text);
+    s.imageLength = int32_t(sizeof memo.text);
+    s.textLength = int32_t(strnlen(s.image, sizeof memo.text));
+    pendingShared_ = field;
+    return s.image;
+}
+
 const char* FieldText::VRi_FldAccess(int32_t field) {
+    return accessAt(field, layouts_.validHandle(field) ? layouts_.fieldAddress(field) : nullptr);
+}
+
+const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
     settle();
     return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
         dateBlank_ = 0;
         lastDateForm_ = ' ';
-        if (!layouts_.validHandle(field)) return nullptr;
-        const unsigned char* bytes = layouts_.fieldAddress(field);
         if (bytes == nullptr) return nullptr;
         const LayoutField& row = layouts_.rows()[std::size_t(field)];
         int32_t length = row.length < kMaxText ? row.length : kMaxText;
@@ -297,9 +388,7 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
         const char kind = upperAscii(row.typeCode[0]);
         if (kind != 'D' && kind != 'I' && kind != 'L') return text_;
         Memo* memo = memoFor(field, row);
-        if (memo != nullptr && memo->length == row.length &&
-            memo->blankFirstMonthDigit == blankFirstMonthDigit_ &&
-            std::memcmp(memo->bytes, bytes, std::size_t(row.length)) == 0) {
+        if (memoHolds(memo, row, bytes)) {
             std::memcpy(text_, memo->text, sizeof memo->text);
             if (kind == 'D') lastDateForm_ = memo->form;
             dateBlank_ = memo->dateBlank;

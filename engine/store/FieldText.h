@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineErrors.h"
+#include "logic/TextNumber.h"
 #include "RecordLayouts.h"
 
 namespace vetra {
@@ -49,21 +50,41 @@ public:
     // The same for the row VRi_FieldByLocalNum found, while the field table
     // is of the same generation.
     std::string_view sharedTextOfRow(int32_t field, bool& stable) {
-        if (field >= 0 && std::size_t(field) < shared_.size()) {
-            const Shared& s = shared_[std::size_t(field)];
-            if (s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
-                s.blankFirstMonthDigit == blankFirstMonthDigit_) {
-                replay(s);
-                stable = true;
-                if (s.missing) return std::string_view();
-                pendingShared_ = field;
-                return std::string_view(s.image, std::size_t(s.textLength));
-            }
+        if (const Shared* s = freshShared(field)) {
+            replay(*s);
+            stable = true;
+            if (s->missing) return std::string_view();
+            pendingShared_ = field;
+            return std::string_view(s->image, std::size_t(s->textLength));
         }
-        const char* text = sharedRead(field);
-        stable = text != text_;
-        return text != nullptr ? std::string_view(text, strnlen(text, std::size_t(kSharedText)))
-                               : std::string_view();
+        return readSharedText(field, stable);
+    }
+    // The row of a compiled field argument's local number: kept with the
+    // argument (row, rowGeneration) and found again once the field table
+    // changes (layouts are bound and freed after the logic loads).
+    int32_t rowOf(int32_t local, int32_t& row, uint64_t& rowGeneration) const {
+        if (rowGeneration != layouts_.generation()) {
+            row = VRi_FieldByLocalNum(local);
+            rowGeneration = layouts_.generation();
+        }
+        return row;
+    }
+    std::string_view sharedTextOf(int32_t local, int32_t& row, uint64_t& rowGeneration, bool& stable) {
+        return sharedTextOfRow(rowOf(local, row, rowGeneration), stable);
+    }
+    // leadingInteger of sharedTextOfRow's text, leaving the same behind: the
+    // date built-ins read a date field's YYYYMMDD this way, worked out once
+    // per shared read.
+    int32_t sharedNumberOfRow(int32_t field) {
+        bool stable = false;
+        const std::string_view text = sharedTextOfRow(field, stable);
+        Shared* s = freshShared(field);
+        if (s == nullptr || s->missing) return leadingInteger(text);
+        if (!s->numberKnown) {
+            s->number = leadingInteger(text);
+            s->numberKnown = true;
+        }
+        return s->number;
     }
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
@@ -121,6 +142,13 @@ private:
         char text[kMemoBytes + 12] = {};
     };
     Memo* memoFor(int32_t field, const LayoutField& row);
+    // Whether a memo holds the text of these field bytes.
+    bool memoHolds(const Memo* memo, const LayoutField& row, const unsigned char* bytes) const {
+        return memo != nullptr && memo->length == row.length && memo->blankFirstMonthDigit == blankFirstMonthDigit_ &&
+               std::memcmp(memo->bytes, bytes, std::size_t(row.length)) == 0;
+    }
+    // VRi_FldAccess for a field whose address is known (nullptr: none).
+    const char* accessAt(int32_t field, const unsigned char* bytes);
     std::vector<Memo> memos_;
 
     // One field's shared read: what VRi_FldAccess answered and left behind
@@ -136,10 +164,32 @@ private:
         int32_t partFlag = 0;
         int32_t imageLength = 0;
         int32_t textLength = 0;  // of the text in the image, cut to kSharedText
+        bool numberKnown = false;  // number holds the text's leading integer
+        int32_t number = 0;
         char image[kSharedText + 13] = {};
     };
+    // The shared read of a field row while it holds (no record byte, field
+    // table or blank-month mode changed since); nullptr when there is none.
+    Shared* freshShared(int32_t field) {
+        if (field < 0 || std::size_t(field) >= shared_.size()) return nullptr;
+        Shared& s = shared_[std::size_t(field)];
+        const bool fresh = s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
+                           s.blankFirstMonthDigit == blankFirstMonthDigit_;
+        return fresh ? &s : nullptr;
+    }
+    // A first shared read of a text field (no date or number form): its
+    // bytes go straight into the shared image, as VRi_FldAccess would have
+    // written them into the field text buffer.
+    const char* readTextShared(int32_t field, const LayoutField& row, Shared& s);
+    // A first shared read of a short date or number field whose bytes its
+    // memo holds: the memo's text goes straight into the shared image.
+    const char* readMemoShared(int32_t field, const Memo& memo, char kind, Shared& s);
     // VRi_SharedFieldValue for the field row it finds.
     const char* sharedRead(int32_t field);
+    // The same when the row has no shared read that holds: the field is read now.
+    const char* readShared(int32_t field);
+    // sharedTextOfRow when the row has no shared read that holds.
+    std::string_view readSharedText(int32_t field, bool& stable);
     // What a shared read leaves behind, as VRi_FldAccess left it.
     void replay(const Shared& s) {
         dateBlank_ = s.dateBlank;

@@ -39,22 +39,22 @@ std::string_view subStrView(const char* source, std::size_t sourceLength, std::s
                             std::size_t length) {
     if (sourceLength < start) return std::string_view();
     if (length == 0 || length > 511) length = 511;
-    std::size_t end = start + std::min(length, sourceLength - start);
-    if (end == start) return std::string_view(source + start, 0);
-    if (const void* nul = std::memchr(source + start, '\0', end - start))
-        end = std::size_t(static_cast<const char*>(nul) - source);
-    while (end > start && (source[end - 1] == ' ' || source[end - 1] == '\n' || source[end - 1] == '\r')) --end;
-    return std::string_view(source + start, end - start);
+    // Every lookup fills its table's values through here: the end is found
+    // with memchr rather than byte by byte.
+    const char* from = source + start;
+    const std::size_t window = std::min(sourceLength - start, length);
+    const void* zero = std::memchr(from, 0, window);
+    std::size_t end = zero != nullptr ? std::size_t(static_cast<const char*>(zero) - from) : window;
+    // Table values are mostly blank-padded: blanks go eight at a time.
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (end >= 8 && std::memcmp(from + end - 8, kBlanks, 8) == 0) end -= 8;
+    while (end > 0 && (from[end - 1] == ' ' || from[end - 1] == '\n' || from[end - 1] == '\r')) --end;
+    return std::string_view(from, end);
 }
 
 std::string VRi_SubStr(const char* source, std::size_t sourceLength, std::size_t start,
                        std::size_t length) {
-    if (sourceLength < start) return std::string();
-    if (length == 0 || length > 511) length = 511;
-    std::string out;
-    for (std::size_t i = start; i < sourceLength && out.size() < length && source[i] != '\0'; ++i)
-        out.push_back(source[i]);
-    return VRi_TrimRight(out);
+    return std::string(subStrView(source, sourceLength, start, length));
 }
 
 const char* VRi_SkipBlanks(const char* text) {

@@ -1,5 +1,6 @@
 // The engine's inner parts, which the library does not export: the error
-// table's shape, memory handles, 32-bit references and the file layer.
+// table's shape, memory handles, 32-bit references, the file layer and the
+// fixed-width text cuts of table records.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "api/ErrorTable.h"
 #include "store/FileLayer.h"
 #include "store/MemoryTable.h"
+#include "store/TextFields.h"
 
 using namespace vetra;
 
@@ -183,4 +185,41 @@ TEST(Files, ReadsInPiecesAndLinesAndReportsByResults) {
     EXPECT_EQ(0, files.VRi_fclose(f));
     EXPECT_EQ(1, files.VRi_fclose(f));
     EXPECT_EQ(-1, files.VRi_fopen(dir.file("missing").c_str()));
+}
+
+TEST(TextFieldCuts, SubStrStopsAtTheSourceEndANulOrTheLengthAndTrimsRight) {
+    const std::string source = std::string("AB  \r\nCD\0EF  ", 14) + std::string(600, 'x') + "Q" +
+                               std::string(17, ' ') + "\n" + std::string(9, ' ');
+    const struct {
+        std::size_t sourceLength, start, length;
+        std::string expected;
+    } cases[] = {
+        {14, 0, 4, "AB"},            // blanks at the cut's end trimmed
+        {14, 0, 6, "AB"},            // and line ends
+        {14, 0, 8, "AB  \r\nCD"},  // inner blanks kept
+        {14, 0, 20, "AB  \r\nCD"}, // stops at the NUL
+        {14, 8, 5, ""},              // starts on the NUL
+        {14, 9, 5, "EF"},
+        {14, 14, 5, ""},             // starts at the end
+        {14, 15, 5, ""},             // beyond it
+        {6, 4, 20, ""},              // the source's end cuts first: only line ends left
+        {7, 4, 20, "\r\nC"},
+        {614, 14, 0, std::string(511, 'x')},  // 0 counts as 511
+        {614, 14, 512, std::string(511, 'x')},
+        {614, 14, 511, std::string(511, 'x')},
+        {614, 14, 510, std::string(510, 'x')},
+        {0, 0, 3, ""},
+        {642, 614, 28, "Q"},         // long blank padding, a line end inside it
+        {642, 613, 29, "xQ"},
+        {642, 615, 27, ""},
+        {642, 614, 9, "Q"},
+    };
+    for (const auto& c : cases) {
+        const std::string_view view = subStrView(source.data(), c.sourceLength, c.start, c.length);
+        EXPECT_EQ(c.expected, std::string(view)) << c.start << "+" << c.length;
+        EXPECT_EQ(c.expected, VRi_SubStr(source.data(), c.sourceLength, c.start, c.length));
+        if (!view.empty()) {
+            EXPECT_EQ(source.data() + c.start, view.data());  // a view, not a copy
+        }
+    }
 }

@@ -2,11 +2,14 @@
 // options and the field writer, on a metafile object used directly.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "logic/TextNumber.h"
 #include "store/MetaFile.h"
 
 using namespace vetra;
@@ -162,6 +165,8 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
         {D1, "20031231"}, {D1, "2003AB31"}, {D2, binary(20031231)}, {D4, binary(0)}, {D5, " 1/05/03"},
         {D6, "12/31/2O03"}, {D6, "  /  /    "}, {DA, "    "}, {30, binary(-5)}, {80, binary(77)},
         {20, "Smith"},    {20, "Jo"},         {90, "abc"},          {999, ""},
+        {20, std::string("A\0B", 3)}, {20, "     "}, {70, "00042"}, {60, "-7 x"},
+        {301, ""},  // a field of a layout bound to no record
     };
     struct State {
         std::string text, buffer;
@@ -180,8 +185,8 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
     read(D6, "12/31/2O03");
     read(20, "Smithy");
     for (const Case& c : cases) {
-        if (c.local != 999) {
-            std::memcpy(mf->layouts.fieldAddress(field(c.local)), c.bytes.data(), c.bytes.size());
+        if (unsigned char* bytes = mf->layouts.fieldAddress(field(c.local))) {
+            std::memcpy(bytes, c.bytes.data(), c.bytes.size());
             mf->layouts.noteRecordChange();
         }
         for (int32_t before : {int32_t(D6), 20}) {
@@ -195,6 +200,35 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
                 readBefore();
                 EXPECT_EQ(fresh, state(mf->fieldText.VRi_SharedFieldValue(-c.local)))
                     << c.local << " " << c.bytes << " after " << before << " round " << round;
+            }
+            // A date built-in's number from the shared read: the fresh text's
+            // leading integer, with the same left behind.
+            const int32_t number = fresh.text == "<null>" ? 0 : leadingInteger(fresh.text);
+            const int32_t row = mf->fieldText.VRi_FieldByLocalNum(c.local);
+            mf->layouts.noteRecordChange();
+            for (int round = 0; round < 2; ++round) {
+                readBefore();
+                EXPECT_EQ(number, mf->fieldText.sharedNumberOfRow(row)) << c.local << " round " << round;
+                State after = state(nullptr);
+                after.text = fresh.text;
+                EXPECT_EQ(fresh, after) << c.local << " " << c.bytes << " after " << before << " round " << round;
+            }
+            // A shared read whose field's memo holds other bytes (the
+            // previous record's) reads the field anew, as a fresh read does.
+            if (unsigned char* bytes = mf->layouts.fieldAddress(field(c.local))) {
+                const std::string other(c.bytes.size(), '7');
+                auto otherInMemo = [&] {
+                    std::memcpy(bytes, other.data(), other.size());
+                    mf->fieldText.VRi_FldAccess(field(c.local));
+                    std::memcpy(bytes, c.bytes.data(), c.bytes.size());
+                    mf->layouts.noteRecordChange();
+                    readBefore();
+                };
+                otherInMemo();
+                const State freshAfterOther = state(mf->fieldText.VRi_FieldValueByNumber(c.local));
+                otherInMemo();
+                EXPECT_EQ(freshAfterOther, state(mf->fieldText.VRi_SharedFieldValue(c.local)))
+                    << c.local << " " << c.bytes << " after " << before << " with another memo";
             }
         }
     }
@@ -227,6 +261,10 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
 }
 
 TEST_F(FieldAccess, OtherKindsReadAsCharactersOrIntegers) {
+    for (int32_t value : {0, 7, 9, 10, 99, 100, 101, 12345, 999999, 1000000, -1, -10, -100, INT32_MAX, INT32_MIN}) {
+        EXPECT_EQ(std::to_string(value), read(30, binary(value)));
+        EXPECT_EQ(std::to_string(value), read(80, binary(value)));
+    }
     EXPECT_EQ("-5", read(30, binary(-5)));
     EXPECT_EQ(' ', mf->fieldText.lastDateForm());
     EXPECT_EQ("77", read(80, binary(77)));

@@ -128,6 +128,15 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"return strcat(#20, trim(#21, 3));", true},
         {"return strcpy(#20, left(#30, 2), 1);", true},
         {"if (inlist(#20, \"Smith\")) putfield(#20, \"Jo\"); return inlist(#20, \"Jo\") + strlen(trim(#20, 3)) * 10;", true},
+        // A date field's number read again and again from one shared read,
+        // and read anew once the field is written.
+        {"return date_year(#101) + date_month(#105) * 10000 + valid_date(#101) * 100 + datecmp(#105, #105) * 7 + "
+         "valid_date(#105) * 1000000 + date_day(#105);", true},
+        {"int r; r = date_month(#105); putfield(#105, \"12/31/03\"); return r * 1000 + date_month(#105) + "
+         "valid_date(#105) * 100;", true},
+        // Arguments copied into working texts in every position, nested.
+        {"return strcmp(left(#20, 3), trim(#21, 3)) + inlist(substr(#20, 2), left(\"mith,ab\", 7), trim(\"aaaa\", 3)) * 10 + "
+         "match(trim(left(#20, 4), 3), left(\"aaaa\", 4)) * 100 + strlen(right(#21, 1)) * 1000;", true},
         {"return trim(\"ab\", \"1\");", false},
         {"return datecmp(#101);", false},
         {"return substr(#20, 1, 2, 3);", true},

@@ -28,6 +28,13 @@ TEST(StringBuiltins, LeadingInteger)
         {std::string(19, ' ') + "5", 0},  // only the first 19 characters are read
         {"99999999999", INT32_MAX},       // held at the 32-bit limits
         {"-99999999999", INT32_MIN},
+        {"2147483647", INT32_MAX}, {"2147483648", INT32_MAX}, {"-2147483647", -2147483647},
+        {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN},
+        {"9999999999999999999", INT32_MAX},     // nineteen digits: no 64-bit overflow
+        {"-99999999999999999999999", INT32_MIN},
+        {"0000000000000000012345", 12},         // the digits past the 19th are not read
+        {"19990101", 19990101}, {"  0042x", 42}, {"--1", 0}, {"+-1", 0}, {" \v\f\r7", 7},
+        {std::string("12\0" "34", 5), 12}, {"\xC3" "1", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vetra::leadingInteger(c.text), c.value) << "[" << c.text << "]";
