@@ -30,7 +30,7 @@ QString packedColumn(const QString &name, bool textOnly)
 class Reader
 {
 public:
-    Reader(const QString &text) : p(text.constData()), end(p + text.size()) {}
+    explicit Reader(QStringView text) : p(text.data()), end(p + text.size()) {}
 
     bool take(QChar c)
     {
@@ -95,16 +95,17 @@ private:
             ++p;
             return true;
         }
-        // Escapes: the text is built one character at a time.
+        // Escapes: the text is built run by run between them.
         out = QString(start, p - start);
         while (p != end) {
-            const QChar c = *p++;
-            if (c == u'"')
+            const QChar *run = p;
+            while (p != end && *p != u'"' && *p != u'\\')
+                ++p;
+            out.append(run, p - run);
+            if (p == end)
+                return false;
+            if (*p++ == u'"')
                 return true;
-            if (c != u'\\') {
-                out += c;
-                continue;
-            }
             if (p == end)
                 return false;
             switch ((p++)->unicode()) {
@@ -257,29 +258,46 @@ bool scanValue(const QChar *begin, const QChar *&p, const QChar *end, PackedSpan
         if (p == end)
             return false;
         ++p;
-        span = {PackedSpan::Other, 0, 0};
+        span = {PackedSpan::Other, int(start - 1 - begin), int(p - start + 1)};
         return true;
     }
-    case '[': // ["<exact text of a REAL>"]
-        ++p;
+    case '[': { // ["<exact text of a REAL>"]
+        const QChar *start = p++;
         if (!scanValue(begin, p, end, span) || p == end || *p != u']')
             return false;
         ++p;
-        span = {PackedSpan::Other, 0, 0};
+        span = {PackedSpan::Other, int(start - begin), int(p - start)};
         return true;
+    }
     default: {
         const QChar *start = p;
         while (p != end && *p != u',' && *p != u']')
             ++p;
         if (p == start)
             return false;
-        span = {PackedSpan::Other, 0, 0};
+        span = {PackedSpan::Other, int(start - begin), int(p - start)};
         return true;
     }
     }
 }
 
 } // namespace
+
+bool unpackValue(QStringView packed, const PackedSpan &span, QVariant &out)
+{
+    switch (span.kind) {
+    case PackedSpan::Null:
+        out = QVariant(QMetaType::fromType<QString>());
+        return true;
+    case PackedSpan::Text:
+        out = packed.mid(span.from, span.length).toString();
+        return true;
+    case PackedSpan::Other:
+        break;
+    }
+    Reader r(packed.mid(span.from, span.length));
+    return r.value(out) && r.atEnd();
+}
 
 bool scanRow(QStringView packed, int columns, std::vector<PackedSpan> &out)
 {

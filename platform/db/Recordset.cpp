@@ -25,6 +25,16 @@ struct RecordsetData {
         qint64 rowid = 0;
         qint64 bookmark = 0;
         QVector<QVariant> values;
+        // A row of a key-ordered walk is kept as read, packed (PackedRows.h),
+        // and its values are taken apart one at a time as they are asked
+        // for (cell, cells): while `packed` is set, values[i] holds value i
+        // only where taken[i].
+        struct Packed {
+            QString text;
+            std::vector<PackedSpan> spans;
+            std::vector<bool> taken;
+        };
+        std::optional<Packed> packed;
     };
     // A walk in key order, one block of rows at a time.
     struct KeyBlocks {
@@ -84,6 +94,19 @@ struct RecordsetData {
                           "Either BOF or EOF is True, or the current record has been deleted (" + what() + ").");
     }
     int columnIndex(const QString &name) const { return shape->indexOf(name); }
+
+    // Value i of a row, taken apart first while the row is still packed.
+    const QVariant &cell(Row &row, int i)
+    {
+        if (row.packed && !row.packed->taken[size_t(i)])
+            takeApart(row, i);
+        return row.values[i];
+    }
+    // Every value of a row, the row no longer packed.
+    QVector<QVariant> &cells(Row &row);
+
+private:
+    void takeApart(Row &row, int i);
 };
 
 namespace {
@@ -170,7 +193,7 @@ QVariant Field::Value() const
         return d->pending[index];
     if (d->editMode == adEditAdd)
         return QVariant();
-    return d->rows[d->pos].values[index];
+    return d->cell(d->rows[d->pos], index);
 }
 
 QVariant Field::OriginalValue() const
@@ -178,7 +201,7 @@ QVariant Field::OriginalValue() const
     d->requireCurrent("Fields");
     if (d->editMode == adEditAdd)
         return QVariant();
-    return d->rows[d->pos].values[index];
+    return d->cell(d->rows[d->pos], index);
 }
 
 namespace {
@@ -263,7 +286,7 @@ QPair<qint64, qint64> Recordset::blockKeys() const
     if (!isStreaming() || d->rows.empty())
         return {0, -1};
     const int k = d->blocks->keyIndex;
-    return {d->rows.front().values[k].toLongLong(), d->rows.back().values[k].toLongLong()};
+    return {d->cell(d->rows.front(), k).toLongLong(), d->cell(d->rows.back(), k).toLongLong()};
 }
 
 struct KeyRangeRows {
@@ -368,7 +391,7 @@ void prepareRows(RecordsetData *d, const RowQuery &query, const Connection &conn
 bool keepRow(RecordsetData *d, RecordsetData::Row row, int limit, const std::unordered_set<qint64> *onlyKeys,
              int keyIndex)
 {
-    if (onlyKeys && !onlyKeys->count(row.values[keyIndex].toLongLong()))
+    if (onlyKeys && !onlyKeys->count(d->cell(row, keyIndex).toLongLong()))
         return true;
     row.bookmark = d->nextBookmark++;
     d->rows.push_back(std::move(row));
@@ -492,6 +515,71 @@ bool readRowById(RecordsetData *d, qint64 rowid, QVector<QVariant> &values, cons
     return true;
 }
 
+} // namespace
+
+void RecordsetData::takeApart(Row &row, int i)
+{
+    Row::Packed &p = *row.packed;
+    if (row.values.size() != int(p.spans.size()))
+        row.values.resize(int(p.spans.size()));
+    if (unpackValue(p.text, p.spans[size_t(i)], row.values[i])) {
+        p.taken[size_t(i)] = true;
+        return;
+    }
+    // A value the decoder refuses: the row is read again the ordinary way.
+    row.packed.reset();
+    if (!readRowById(this, row.rowid, row.values, "Fields"))
+        throw DbError(DbError::NoCurrentRecord, "Recordset.Fields", "The row is no longer in table " + baseTable + ".");
+}
+
+QVector<QVariant> &RecordsetData::cells(Row &row)
+{
+    for (int i = 0; row.packed && i < int(row.packed->spans.size()); ++i)
+        cell(row, i);
+    row.packed.reset();
+    return row.values;
+}
+
+namespace {
+
+// The rows of a block read packed and kept so, each only scanned for where
+// its values stand (the walk takes apart what it reads); false, with
+// nothing appended, when they cannot be read so.
+bool readKeptPackedRows(RecordsetData *d, const QString &tail, const QVariantList &params,
+                        const std::unordered_set<qint64> *onlyKeys, int keyIndex)
+{
+    if (d->shape->packed.isEmpty())
+        return false;
+    const size_t before = d->rows.size();
+    const qint64 nextBookmark = d->nextBookmark;
+    std::shared_ptr<QSqlQuery> prepared;
+    try {
+        prepared = d->connection.prepared(d->shape->packedStatement(true, tail), params);
+    } catch (const DbError &) {
+        return false;
+    }
+    QSqlQuery &q = *prepared;
+    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(&q, [](QSqlQuery *s) { s->finish(); });
+    bool ok = q.exec();
+    const int n = d->columnCount();
+    while (ok && q.next()) {
+        RecordsetData::Row row;
+        row.rowid = q.value(0).toLongLong();
+        RecordsetData::Row::Packed &p = row.packed.emplace();
+        p.text = q.value(1).toString();
+        ok = scanRow(p.text, n, p.spans);
+        if (!ok)
+            break;
+        p.taken.assign(size_t(n), false);
+        keepRow(d, std::move(row), 0, onlyKeys, keyIndex);
+    }
+    if (ok && !q.lastError().isValid())
+        return true;
+    d->rows.resize(before);
+    d->nextBookmark = nextBookmark;
+    return false;
+}
+
 // The next block of a key-ordered walk: its keys first, then its rows.
 void readNextBlock(RecordsetData *d)
 {
@@ -537,8 +625,9 @@ void readNextBlock(RecordsetData *d)
     b.started = true;
     b.lastKey = high;
     // A row added inside the range since its keys were read is not part of the block.
-    readRows(d, " FROM " + table + " WHERE " + key + " BETWEEN ? AND ? ORDER BY " + key, {low, high}, 0, &keys,
-             b.keyIndex);
+    const QString tail = " FROM " + table + " WHERE " + key + " BETWEEN ? AND ? ORDER BY " + key;
+    if (!readKeptPackedRows(d, tail, {low, high}, &keys, b.keyIndex))
+        readRows(d, tail, {low, high}, 0, &keys, b.keyIndex);
 }
 
 // Leaves a key-ordered walk: the whole selection is read, ordered by the
@@ -549,7 +638,7 @@ void readWhole(RecordsetData *d)
         return;
     const RecordsetData::KeyBlocks b = *d->blocks;
     const bool atEnd = !d->hasCurrent();
-    const QVariant current = atEnd ? QVariant() : d->rows[d->pos].values[b.keyIndex];
+    const QVariant current = atEnd ? QVariant() : d->cell(d->rows[d->pos], b.keyIndex);
     d->blocks.reset();
     d->rowQuery->orderBy = quoteIdent(b.keyColumn);
     d->sql = selectRows(*d->rowQuery, d->rowQuery->table);
@@ -667,7 +756,8 @@ std::shared_ptr<const KeyRangeRows> Recordset::readKeyRange(const Connection &co
     if (k < 0)
         throw DbError(DbError::ItemNotFound, "Recordset.Open", "There is no column \"" + keyColumn + "\" in table \"" + table + "\".");
     for (RecordsetData::Row &row : rs.d->rows) {
-        const qint64 key = row.values[k].toLongLong();
+        const qint64 key = rs.d->cell(row, k).toLongLong();
+        rs.d->cells(row);
         range->rows.emplace(key, std::move(row));
     }
     return range;
@@ -793,6 +883,7 @@ void Recordset::Resync()
     if (d->baseTable.isEmpty())
         return;
     RecordsetData::Row &row = d->rows[d->pos];
+    row.packed.reset();
     if (!readRowById(d.get(), row.rowid, row.values, "Resync")) {
         // The row is gone from its table.
         d->rows.erase(d->rows.begin() + d->pos);
@@ -943,7 +1034,7 @@ const QVariant &Recordset::valueRefAt(int index) const
         return d->pending[index];
     if (d->editMode == adEditAdd)
         return null;
-    return d->rows[d->pos].values[index];
+    return d->cell(d->rows[d->pos], index);
 }
 
 void Recordset::setValueAt(int index, const QVariant &v)
@@ -953,6 +1044,18 @@ void Recordset::setValueAt(int index, const QVariant &v)
         return;
     }
     setPending(d.get(), index, v);
+}
+
+bool Recordset::currentPacked(QStringView &text, const std::vector<PackedSpan> *&spans) const
+{
+    if (!d->open || d->editMode != adEditNone || !d->hasCurrent())
+        return false;
+    const RecordsetData::Row &row = d->rows[d->pos];
+    if (!row.packed)
+        return false;
+    text = row.packed->text;
+    spans = &row.packed->spans;
+    return true;
 }
 
 const TableShape *Recordset::shapeKey() const
@@ -980,7 +1083,7 @@ Recordset::PendingRow Recordset::pendingRow() const
     p.pending = d->pending;
     p.changed = d->changed;
     if (d->editMode != adEditAdd)
-        p.original = d->rows[d->pos].values;
+        p.original = d->cells(d->rows[d->pos]);
     return p;
 }
 
@@ -1070,7 +1173,7 @@ std::optional<qint64> writePending(RecordsetData *d)
     QVariantList values;
     for (int i = 0; i < shape.count(); ++i)
         if (d->changed[i]
-            && (d->editMode == adEditAdd || !sameAsStored(d->pending[i], d->rows[d->pos].values[i]))) {
+            && (d->editMode == adEditAdd || !sameAsStored(d->pending[i], d->cell(d->rows[d->pos], i)))) {
             cols << quoteIdent(shape.names[i]);
             values << bindable(d->pending[i]);
         }
@@ -1218,7 +1321,7 @@ void Recordset::Find(const QString &criteria, int skip, int direction, const QVa
     int i = d->pos + (d->currentDeleted && step < 0 ? -1 : 0) + skip * step;
     d->currentDeleted = false;
     for (; i >= 0 && i < int(d->rows.size()); i += step)
-        if (c.matches(d->rows[i].values[col])) {
+        if (c.matches(d->cell(d->rows[i], col))) {
             d->pos = i;
             return;
         }

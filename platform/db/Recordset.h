@@ -21,8 +21,10 @@
 #include <QHash>
 #include <QPair>
 #include <QVariant>
+#include <QStringView>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -54,6 +56,7 @@ struct RowQuery {
 
 class Recordset;
 struct RecordsetData;
+struct PackedSpan; // PackedRows.h
 // The rows of one table for a range of keys, read by one query, from which
 // record sets are opened on one key each without a query of their own.
 struct KeyRangeRows;
@@ -168,6 +171,10 @@ public:
     // changes (a move, a write, a read).
     const QVariant &valueRefAt(int index) const;
     void setValueAt(int index, const QVariant &v);
+    // The current row's packed text and where its values stand in it, while
+    // the row is kept as read (a row of a key-ordered walk) and nothing is
+    // pending; false otherwise. Good until the record set next changes.
+    bool currentPacked(QStringView &text, const std::vector<PackedSpan> *&spans) const;
     // The column layout the record set holds now: it changes only when the
     // record set is opened or read again, so a caller may keep positions
     // found in it while this stays the same.
