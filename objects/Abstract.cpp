@@ -150,6 +150,10 @@ void Abstract::setFieldRow(int i, qint16 value) { at(m_meta.iField_Row, i) = val
 qint16 Abstract::FieldStart(int i) const { return FieldStartCol(i); }
 void Abstract::setFieldStart(int i, qint16 value) { at(m_meta.iField_Start, i) = value; }
 QString Abstract::FieldType(int i) const { return FieldDataType(i); }
-void Abstract::setFieldType(int i, const QString &value) { at(m_meta.sField_Type, i) = value; }
+void Abstract::setFieldType(int i, const QString &value)
+{
+    at(m_meta.sField_Type, i) = value;
+    m_fieldTypesAsLaidOut = false;
+}
 
 } // namespace hl

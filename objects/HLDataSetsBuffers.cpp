@@ -9,6 +9,7 @@
 #include "HLError.h"
 #include "NAACCRLayout.h"
 #include "Patient.h"
+#include "RecordText.h"
 #include "modGlobals.h"
 
 namespace hl {
@@ -48,8 +49,16 @@ struct HLDataSets::BufferPlan {
         int byName = -1; // the layout index of that name; -1: read through Fields
         int start = 0, length = 0;
         bool date = false;
+        // Of field byName, for a value copied straight from a packed row:
+        // whether it may be (a field of its own name, not a text item, in
+        // a table of the abstract), its table, justification and width.
+        bool plain = false;
+        int table = 0;
+        QChar justification;
+        int width = 0;
     };
     std::shared_ptr<NAACCRLayout> layout; // held: the plan is for this one
+    std::shared_ptr<const ControlArrays> arrays; // the layout's fields the plan was made from
     int fieldsCount = -1;
     int recordLength = 0;
     QString blank; // a record of recordLength blanks, copied for each record
@@ -58,11 +67,15 @@ struct HLDataSets::BufferPlan {
 
 const HLDataSets::BufferPlan &HLDataSets::bufferPlan(const std::shared_ptr<NAACCRLayout> &L)
 {
-    if (m_bufferPlan && m_bufferPlan->layout == L && m_bufferPlan->fieldsCount == L->FieldsCount())
+    std::shared_ptr<const ControlArrays> arrays = L->SharedControlArrays();
+    if (m_bufferPlan && m_bufferPlan->layout == L && m_bufferPlan->fieldsCount == L->FieldsCount()
+        && m_bufferPlan->arrays == arrays)
         return *m_bufferPlan;
     auto plan = std::make_shared<BufferPlan>();
     plan->layout = L;
+    plan->arrays = arrays;
     plan->fieldsCount = L->FieldsCount();
+    const ControlArrays &a = *arrays;
     plan->recordLength = L->RecordLength(hlRecordTypeA);
     plan->blank = QString(plan->recordLength, QLatin1Char(' '));
     for (int i = 1; i <= L->FieldsCount(); ++i) {
@@ -74,6 +87,15 @@ const HLDataSets::BufferPlan &HLDataSets::bufferPlan(const std::shared_ptr<NAACC
         f.start = L->FieldStart(i);
         f.length = L->FieldLength(i);
         f.date = isDate(*L, i);
+        const int j = f.byName;
+        if (j >= 1 && j < a.sField_Name.size() && j < a.sField_Type.size() && j < a.iAbsTableNo.size()
+            && j < a.sField_Just.size() && j < a.iField_Len.size()) {
+            f.table = a.iAbsTableNo[j];
+            f.plain = a.sField_Name[j].compare(f.name, Qt::CaseInsensitive) == 0 && a.sField_Type[j] != QLatin1String("X")
+                      && f.table >= 1 && f.table <= L->AbsTableCnt();
+            f.justification = a.sField_Just[j].size() == 1 ? a.sField_Just[j].front() : QChar();
+            f.width = a.iField_Len[j];
+        }
         plan->fields << f;
     }
     m_bufferPlan = plan;
@@ -87,8 +109,27 @@ QString HLDataSets::CreateFacilityNAACCRBuffer(Abstract &hlAbstract)
         const BufferPlan &plan = bufferPlan(layout());
         QString buffer = plan.blank;
         QChar *const text = buffer.data(); // the record's own copy from here
+        const int size = int(buffer.size());
         hlAbstract.setAutoFormatValues(true);
+        // While the selection walks in blocks, the rows of the abstract are
+        // at hand as read, packed: a plain field is copied straight from its
+        // row into the record, with no value made of it.
+        std::vector<SplitSelection::PackedRowRef> rows;
+        const bool packed = hlAbstract.packedRows(plan.arrays, rows);
         for (const BufferPlan::Field &f : plan.fields) {
+            if (packed && f.plain && size_t(f.table) < rows.size()) {
+                const SplitSelection::PackedRowRef &row = rows[size_t(f.table)];
+                const int column = row.spans && f.byName < row.columns->size() ? (*row.columns)[f.byName] : -1;
+                if (column >= 0) {
+                    const db::PackedSpan &span = (*row.spans)[size_t(column)];
+                    if (span.kind == db::PackedSpan::Null)
+                        continue; // the field stays blank
+                    if (span.kind == db::PackedSpan::Text
+                        && writeRecordText(row.text.mid(span.from, span.length), f.justification, f.width, f.date,
+                                           text + f.start - 1, size - (f.start - 1), f.length))
+                        continue;
+                }
+            }
             QString value;
             if (f.byName >= 0) {
                 // Most fields go straight from the stored text into the record.

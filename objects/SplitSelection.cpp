@@ -1,6 +1,7 @@
 #include "SplitSelection.h"
 
 #include "HLError.h"
+#include "RecordText.h"
 #include "SplitTableSave.h"
 #include "modGlobals.h"
 
@@ -31,6 +32,7 @@ void SplitSelection::SetLayout(std::shared_ptr<NAACCRLayout> layout)
     m_fieldCount = m_layout->FieldsCount();
     m_layoutArrays = m_layout->SharedControlArrays();
     m_meta = *m_layoutArrays;
+    m_fieldTypesAsLaidOut = true;
     m_fieldColumns.clear();
 }
 
@@ -201,12 +203,19 @@ int SplitSelection::columnIn(int i, int t, const db::TableShape *now, const db::
 {
     if (!now)
         return -1;
+    const QVector<int> &columns = columnsIn(t, now, rs, shape);
+    return i < columns.size() ? columns[i] : -1;
+}
+
+const QVector<int> &SplitSelection::columnsIn(int t, const db::TableShape *now, const db::Recordset *rs,
+                                              const std::shared_ptr<const db::TableShape> *shape)
+{
     if (m_fieldColumns.size() <= t)
         m_fieldColumns.resize(t + 1);
     std::shared_ptr<const FieldColumns> &held = m_fieldColumns[t];
     if (!held || held->shape.get() != now || held->arrays != m_layoutArrays)
         held = fieldColumns(m_layoutArrays, rs ? rs->shape() : *shape);
-    return i < held->columns.size() ? held->columns[i] : -1;
+    return held->columns;
 }
 
 const ControlArrays &SplitSelection::meta(int index) const
@@ -390,18 +399,6 @@ QVariant SplitSelection::FieldsByLayoutName(const QString &name, int i)
     });
 }
 
-namespace {
-bool isEightDigits(QStringView text)
-{
-    if (text.size() != 8)
-        return false;
-    for (QChar c : text)
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return false;
-    return true;
-}
-} // namespace
-
 QString SplitSelection::RecordTextByLayoutName(const QString &name, int i, bool date)
 {
     static const QString toRecord = QStringLiteral("F"), storedToRecord = QStringLiteral("N");
@@ -434,6 +431,68 @@ QString SplitSelection::RecordTextByLayoutName(const QString &name, int i, bool 
     });
 }
 
+bool SplitSelection::packedRowOf(int t, PackedRowRef &ref)
+{
+    ref = PackedRowRef();
+    if (t < 1 || t >= m_slots.size())
+        return false;
+    const db::Recordset &first = slot(1);
+    if (t == 1) {
+        if (!first.currentPacked(ref.text, ref.spans)) {
+            ref = PackedRowRef();
+            return false;
+        }
+        ref.columns = &columnsIn(1, first.shapeKey(), &first, nullptr);
+        return true;
+    }
+    // A split table not yet opened on the row while table 1 walks in
+    // blocks: the row is taken from the block's packed read, which is what
+    // opening the table on the row would read (the same block read).
+    if (!(m_reload[t] || m_slots[t].State() == db::adStateClosed) || !first.isStreaming())
+        return false;
+    if (first.shapeKey() != m_keyShape) {
+        m_keyShape = first.shapeKey();
+        m_keyIndex = m_keyShape ? m_keyShape->indexOf(m_kind.keyColumn) : -1;
+    }
+    const QVariant &keyValue = m_keyIndex >= 0 ? first.valueRefAt(m_keyIndex) : QVariant();
+    if (keyValue.isNull())
+        return false;
+    const qint64 key = keyValue.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(keyValue.constData())
+                                                                 : keyValue.toLongLong();
+    if (m_packedRows.size() < size_t(m_slots.size()))
+        m_packedRows.resize(m_slots.size());
+    PackedRowSpans &row = m_packedRows[t];
+    // The row's values were found for an earlier field of this record.
+    const bool found = row.range && row.key == key && size_t(t) < m_ranges.size() && m_ranges[t] == row.range;
+    const db::KeyRangeRows *range = found ? row.range.get() : blockRange(t);
+    const QString *packed = range && db::Recordset::covers(*range, key) ? db::packedRowIn(*range, key) : nullptr;
+    if (!packed)
+        return false;
+    if (row.range.get() != range || row.key != key) {
+        row.range = m_ranges[t];
+        row.key = key;
+        row.ok = db::scanRow(*packed, db::shapeOf(*range)->count(), row.spans);
+    }
+    if (!row.ok)
+        return false;
+    const auto &shape = db::shapeOf(*range);
+    ref.text = *packed;
+    ref.spans = &row.spans;
+    ref.columns = &columnsIn(t, shape.get(), nullptr, &shape);
+    return true;
+}
+
+bool SplitSelection::packedRows(const std::shared_ptr<const ControlArrays> &arrays, std::vector<PackedRowRef> &refs)
+{
+    refs.assign(size_t(std::max<qsizetype>(1, m_slots.size())), PackedRowRef());
+    // The field copies must be the layout's: the caller's plan is of those.
+    if (!m_kind.datesByJustification || !m_autoFormat || arrays != m_layoutArrays || !m_fieldTypesAsLaidOut)
+        return false;
+    for (int t = 1; t < m_slots.size(); ++t)
+        packedRowOf(t, refs[size_t(t)]);
+    return true;
+}
+
 bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start,
                                      int length)
 {
@@ -446,41 +505,15 @@ bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QCha
         return false;
     QChar *const out = buffer + start - 1;
     const int room = bufferSize - (start - 1);
-    // A split table not yet opened on the row while table 1 walks in
-    // blocks: the text is taken from the block's packed row, which is what
-    // opening the table on the row would read (the same block read).
-    if (t >= 2 && (m_reload[t] || m_slots[t].State() == db::adStateClosed) && slot(1).isStreaming()) {
-        const db::Recordset &first = slot(1);
-        if (first.shapeKey() != m_keyShape) {
-            m_keyShape = first.shapeKey();
-            m_keyIndex = m_keyShape ? m_keyShape->indexOf(m_kind.keyColumn) : -1;
-        }
-        const QVariant &keyValue = m_keyIndex >= 0 ? first.valueRefAt(m_keyIndex) : QVariant();
-        const qint64 key = keyValue.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(keyValue.constData())
-                                                                     : keyValue.toLongLong();
-        if (m_packedRows.size() < size_t(m_slots.size()))
-            m_packedRows.resize(m_slots.size());
-        PackedRowSpans &row = m_packedRows[t];
-        // The row's values were found for an earlier field of this record.
-        const bool found = !keyValue.isNull() && row.range && row.key == key && size_t(t) < m_ranges.size()
-                           && m_ranges[t] == row.range;
-        const db::KeyRangeRows *range = found ? row.range.get() : keyValue.isNull() ? nullptr : blockRange(t);
-        const QString *packed = range && db::Recordset::covers(*range, key) ? db::packedRowIn(*range, key) : nullptr;
-        if (packed) {
-            if (row.range.get() != range || row.key != key) {
-                row.range = m_ranges[t];
-                row.key = key;
-                row.ok = db::scanRow(*packed, db::shapeOf(*range)->count(), row.spans);
-            }
-            const auto &shape = db::shapeOf(*range);
-            const int column = row.ok ? columnIn(i, t, shape.get(), nullptr, &shape) : -1;
-            if (column >= 0) {
-                const db::PackedSpan &span = row.spans[size_t(column)];
-                if (span.kind == db::PackedSpan::Null)
-                    return true; // the field stays blank
-                if (span.kind == db::PackedSpan::Text)
-                    return writeStoredText(QStringView(*packed).mid(span.from, span.length), i, date, out, room, length);
-            }
+    PackedRowRef ref;
+    if (t >= 2 && packedRowOf(t, ref)) {
+        const int column = i < ref.columns->size() ? (*ref.columns)[i] : -1;
+        if (column >= 0) {
+            const db::PackedSpan &span = (*ref.spans)[size_t(column)];
+            if (span.kind == db::PackedSpan::Null)
+                return true; // the field stays blank
+            if (span.kind == db::PackedSpan::Text)
+                return writeStoredText(ref.text.mid(span.from, span.length), i, date, out, room, length);
         }
     }
     db::Recordset &rs = positioned(t);
@@ -499,36 +532,7 @@ bool SplitSelection::writeStoredText(QStringView stored, int i, bool date, QChar
 {
     const QString &j = m_meta.sField_Just[i];
     const QChar code = j.size() == 1 ? j.front() : QChar(); // one letter, else none
-    if (code == u'D') {
-        if (!date || !isEightDigits(stored))
-            return false;
-        QChar digits[8];
-        StoredDigitsToRecordDate(stored, digits);
-        std::copy(digits, digits + std::max(0, std::min({8, length, room})), out);
-        return true;
-    }
-    if (date)
-        return false;
-    // PadField(stored, j, width), placed: the trimmed text, filled to the
-    // width by the justification when shorter, cut to the field.
-    const QStringView text = stored.trimmed();
-    const int width = m_meta.iField_Len[i];
-    const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';
-    const int padding = (zerosAfter || zerosBefore || blanksBefore) && text.size() < width ? width - int(text.size()) : 0;
-    room = std::max(0, std::min(room, length));
-    auto fill = [&](QChar c, int n) {
-        n = std::min(n, room);
-        std::fill(out, out + n, c);
-        out += n, room -= n;
-    };
-    if (zerosBefore || blanksBefore)
-        fill(QLatin1Char(zerosBefore ? '0' : ' '), padding);
-    const int n = std::min(int(text.size()), room);
-    std::copy(text.begin(), text.begin() + n, out);
-    out += n, room -= n;
-    if (zerosAfter)
-        fill(QLatin1Char('0'), padding);
-    return true;
+    return writeRecordText(stored, code, m_meta.iField_Len[i], date, out, room, length);
 }
 
 void SplitSelection::setFieldsByName(const QString &name, QVariant &value)

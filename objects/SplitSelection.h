@@ -141,6 +141,20 @@ protected:
     // date, a Null). False, with nothing written, for every other case,
     // which the caller takes the long way.
     bool placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start, int length);
+    // The current row of one table as a walk in blocks read it, for the
+    // record builder: its packed text, where its values stand, and the
+    // column of every layout field in it (-1: none); spans null when the
+    // row is not at hand so (opened on the row, pending, not packed).
+    struct PackedRowRef {
+        QStringView text;
+        const std::vector<db::PackedSpan> *spans = nullptr;
+        const QVector<int> *columns = nullptr;
+    };
+    // Fills refs[t] for every table t of the current row; false (refs
+    // empty) when no value can be taken so: values are not formatted, or
+    // the selection's field copies are not those of `arrays`, which the
+    // caller's plan was made from.
+    bool packedRows(const std::shared_ptr<const ControlArrays> &arrays, std::vector<PackedRowRef> &refs);
     // Marks every split table, so the first access fetches the current row's.
     void markSplitTables();
     // Moves every table to the first row whose key under its index equals vValue.
@@ -197,6 +211,7 @@ protected:
     QVector<bool> m_reload; // 0..n, entry 0 unused
     std::vector<std::shared_ptr<const db::KeyRangeRows>> m_ranges; // by table, while walking in blocks
     bool m_autoFormat = false;
+    bool m_fieldTypesAsLaidOut = true; // no field type of the copies changed (text items are by type)
 
     // Update for a selection dropped right after it (HLDataSets): the
     // tables are saved in one transaction as by Update and then closed, so
@@ -223,6 +238,9 @@ private:
     // (held through `rs` or `shape`), kept while table t keeps that layout.
     int columnIn(int i, int t, const db::TableShape *now, const db::Recordset *rs,
                  const std::shared_ptr<const db::TableShape> *shape);
+    const QVector<int> &columnsIn(int t, const db::TableShape *now, const db::Recordset *rs,
+                                  const std::shared_ptr<const db::TableShape> *shape);
+    bool packedRowOf(int t, PackedRowRef &ref);
     // The split rows of table t for the block table 1 holds, read by one
     // query when first needed; null when table 1 does not walk in blocks.
     const db::KeyRangeRows *blockRange(int t);
