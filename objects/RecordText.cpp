@@ -37,15 +37,19 @@ bool writeRecordText(QStringView stored, QChar code, int width, bool date, QChar
     const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';
     const int padding = (zerosAfter || zerosBefore || blanksBefore) && text.size() < width ? width - int(text.size()) : 0;
     room = std::max(0, std::min(room, length));
+    // Fields are a few characters long: plain loops, no library calls.
     auto fill = [&](QChar c, int n) {
         n = std::min(n, room);
-        std::fill(out, out + n, c);
+        for (int k = 0; k < n; ++k)
+            out[k] = c;
         out += n, room -= n;
     };
     if (zerosBefore || blanksBefore)
         fill(QLatin1Char(zerosBefore ? '0' : ' '), padding);
     const int n = std::min(int(text.size()), room);
-    std::copy(text.begin(), text.begin() + n, out);
+    const QChar *from = text.data();
+    for (int k = 0; k < n; ++k)
+        out[k] = from[k];
     out += n, room -= n;
     if (zerosAfter)
         fill(QLatin1Char('0'), padding);

@@ -263,3 +263,24 @@ TEST_F(RecordBuffer, BlockWalkRecordsAreThePlainRecords)
     }
     hl::settings().Locale = 0;
 }
+
+// A selection whose copy of a field's type was changed reads that field as
+// the changed type says (a text item here, which the abstract does not
+// hold), so its records are not copied straight from the rows of the walk.
+TEST_F(RecordBuffer, ASelectionWithAChangedFieldTypeTakesTheLongWay)
+{
+    const int city = indexOf(70);
+    storeAbstract(1, {{L->FieldName(city), "Springfield"}});
+    storeAbstract(2, {{L->FieldName(city), "Shelbyville"}});
+    auto a = gateway.GetAbstract(0);
+    const QString first = gateway.CreateFacilityNAACCRBuffer(*a);
+    EXPECT_EQ(at(first, city), QString("Springfield").leftJustified(L->FieldLength(city)));
+    a->MoveNext();
+    a->setFieldType(city, "X");
+    try {
+        gateway.CreateFacilityNAACCRBuffer(*a);
+        FAIL() << "the changed field was read from the row";
+    } catch (const HLError &e) {
+        EXPECT_EQ(e.number(), componentNumber(1107));
+    }
+}
