@@ -115,7 +115,21 @@ QString HLDataSets::CreateFacilityNAACCRBuffer(Abstract &hlAbstract)
         // at hand as read, packed: a plain field is copied straight from its
         // row into the record, with no value made of it.
         std::vector<SplitSelection::PackedRowRef> rows;
-        const bool packed = hlAbstract.packedRows(plan.arrays, rows);
+        bool packed = hlAbstract.packedRows(plan.arrays, rows);
+        auto placeTheLongWay = [&](const BufferPlan::Field &f) {
+            QString value;
+            if (f.byName >= 0) {
+                // Most fields go straight from the stored text into the record.
+                if (hlAbstract.placeRecordText(f.name, f.byName, f.date, text, size, f.start, f.length))
+                    return;
+                value = hlAbstract.RecordTextByLayoutName(f.name, f.byName, f.date);
+            } else if (const QVariant v = hlAbstract.Fields(f.name); !v.isNull()) {
+                value = v.toString();
+                if (f.date)
+                    value = ConvertNAACCRDate(value, QStringLiteral("F"));
+            }
+            place(buffer, f.start, f.length, value);
+        };
         for (const BufferPlan::Field &f : plan.fields) {
             if (packed && f.plain && size_t(f.table) < rows.size()) {
                 const SplitSelection::PackedRowRef &row = rows[size_t(f.table)];
@@ -125,23 +139,16 @@ QString HLDataSets::CreateFacilityNAACCRBuffer(Abstract &hlAbstract)
                     if (span.kind == db::PackedSpan::Null)
                         continue; // the field stays blank
                     if (span.kind == db::PackedSpan::Text
-                        && writeRecordText(row.text.mid(span.from, span.length), f.justification, f.width, f.date,
+                        && writeRecordText(row.text.sliced(span.from, span.length), f.justification, f.width, f.date,
                                            text + f.start - 1, size - (f.start - 1), f.length))
                         continue;
                 }
             }
-            QString value;
-            if (f.byName >= 0) {
-                // Most fields go straight from the stored text into the record.
-                if (hlAbstract.placeRecordText(f.name, f.byName, f.date, text, buffer.size(), f.start, f.length))
-                    continue;
-                value = hlAbstract.RecordTextByLayoutName(f.name, f.byName, f.date);
-            } else if (const QVariant v = hlAbstract.Fields(f.name); !v.isNull()) {
-                value = v.toString();
-                if (f.date)
-                    value = ConvertNAACCRDate(value, QStringLiteral("F"));
-            }
-            place(buffer, f.start, f.length, value);
+            placeTheLongWay(f);
+            // Reading a value the long way may take table 1's row apart
+            // (or read it again), which ends its packed text: ask again.
+            if (packed && rows.size() > 1 && rows[1].spans)
+                packed = hlAbstract.packedRows(plan.arrays, rows);
         }
         hlAbstract.setAutoFormatValues(remembered);
         return buffer;

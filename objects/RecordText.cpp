@@ -6,36 +6,48 @@
 
 namespace hl {
 
-bool isEightDigits(QStringView text)
+namespace {
+
+QChar charOf(QChar c) { return c; }
+QChar charOf(char c) { return QLatin1Char(c); }
+
+template <typename C>
+bool eightDigits(const C *text, qsizetype size)
 {
-    if (text.size() != 8)
+    if (size != 8)
         return false;
-    for (QChar c : text)
-        if (c.unicode() < '0' || c.unicode() > '9')
+    for (qsizetype k = 0; k < 8; ++k)
+        if (charOf(text[k]).unicode() < '0' || charOf(text[k]).unicode() > '9')
             return false;
     return true;
 }
 
-bool writeRecordText(QStringView stored, QChar code, int width, bool date, QChar *out, int room, int length)
+template <typename C>
+bool writeText(const C *stored, qsizetype size, QChar code, int width, bool date, QChar *out, int room, int length)
 {
     if (code == u'D') {
-        if (!date || !isEightDigits(stored))
+        if (!date || !eightDigits(stored, size))
             return false;
-        QChar digits[8];
-        StoredDigitsToRecordDate(stored, digits);
-        std::copy(digits, digits + std::max(0, std::min({8, length, room})), out);
+        QChar digits[8], record[8];
+        for (int k = 0; k < 8; ++k)
+            digits[k] = charOf(stored[k]);
+        StoredDigitsToRecordDate(QStringView(digits, 8), record);
+        std::copy(record, record + std::max(0, std::min({8, length, room})), out);
         return true;
     }
     if (date)
         return false;
-    // PadField(stored, code, width), placed: the trimmed text, filled to the
-    // width by the justification when shorter, cut to the field.
-    // Most stored texts begin and end with a printable ASCII character,
-    // which is no blank to trim.
-    auto plain = [](QChar c) { return c.unicode() > ' ' && c.unicode() < 0x7f; };
-    const QStringView text = stored.isEmpty() || (plain(stored.front()) && plain(stored.back())) ? stored : stored.trimmed();
+    // PadField(stored, code, width), placed: the trimmed text (blanks as
+    // QString::trimmed sees them), filled to the width by the
+    // justification when shorter, cut to the field.
+    const C *from = stored, *to = stored + size;
+    while (from != to && charOf(*from).isSpace())
+        ++from;
+    while (to != from && charOf(to[-1]).isSpace())
+        --to;
+    const int textSize = int(to - from);
     const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';
-    const int padding = (zerosAfter || zerosBefore || blanksBefore) && text.size() < width ? width - int(text.size()) : 0;
+    const int padding = (zerosAfter || zerosBefore || blanksBefore) && textSize < width ? width - textSize : 0;
     room = std::max(0, std::min(room, length));
     // Fields are a few characters long: plain loops, no library calls.
     auto fill = [&](QChar c, int n) {
@@ -46,14 +58,30 @@ bool writeRecordText(QStringView stored, QChar code, int width, bool date, QChar
     };
     if (zerosBefore || blanksBefore)
         fill(QLatin1Char(zerosBefore ? '0' : ' '), padding);
-    const int n = std::min(int(text.size()), room);
-    const QChar *from = text.data();
+    const int n = std::min(textSize, room);
     for (int k = 0; k < n; ++k)
-        out[k] = from[k];
+        out[k] = charOf(from[k]);
     out += n, room -= n;
     if (zerosAfter)
         fill(QLatin1Char('0'), padding);
     return true;
+}
+
+} // namespace
+
+bool isEightDigits(QStringView text)
+{
+    return eightDigits(text.data(), text.size());
+}
+
+bool writeRecordText(QStringView stored, QChar code, int width, bool date, QChar *out, int room, int length)
+{
+    return writeText(stored.data(), stored.size(), code, width, date, out, room, length);
+}
+
+bool writeRecordText(QByteArrayView ascii, QChar code, int width, bool date, QChar *out, int room, int length)
+{
+    return writeText(ascii.data(), ascii.size(), code, width, date, out, room, length);
 }
 
 } // namespace hl

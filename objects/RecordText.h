@@ -3,6 +3,7 @@
 // the record builder's direct writes: one place for the rule the formatted
 // read (PadField, ConvertNAACCRDate) gives in the plain cases.
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QStringView>
 
@@ -18,5 +19,7 @@ bool isEightDigits(QStringView text);
 // `out`. False, with nothing written, for a case it leaves to the long way
 // (a date field that is not eight digits, a date stored under another code).
 bool writeRecordText(QStringView stored, QChar justification, int width, bool date, QChar *out, int room, int length);
+// The same of a stored text of ASCII characters, as a packed row holds it.
+bool writeRecordText(QByteArrayView ascii, QChar justification, int width, bool date, QChar *out, int room, int length);
 
 } // namespace hl

@@ -465,7 +465,7 @@ bool SplitSelection::packedRowOf(int t, PackedRowRef &ref)
     // The row's values were found for an earlier field of this record.
     const bool found = row.range && row.key == key && size_t(t) < m_ranges.size() && m_ranges[t] == row.range;
     const db::KeyRangeRows *range = found ? row.range.get() : blockRange(t);
-    const QString *packed = range && db::Recordset::covers(*range, key) ? db::packedRowIn(*range, key) : nullptr;
+    const QByteArray *packed = range && db::Recordset::covers(*range, key) ? db::packedRowIn(*range, key) : nullptr;
     if (!packed)
         return false;
     if (row.range.get() != range || row.key != key) {
@@ -513,7 +513,7 @@ bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QCha
             if (span.kind == db::PackedSpan::Null)
                 return true; // the field stays blank
             if (span.kind == db::PackedSpan::Text)
-                return writeStoredText(ref.text.mid(span.from, span.length), i, date, out, room, length);
+                return writeStoredText(ref.text.sliced(span.from, span.length), i, date, out, room, length);
         }
     }
     db::Recordset &rs = positioned(t);
@@ -528,11 +528,21 @@ bool SplitSelection::placeRecordText(const QString &name, int i, bool date, QCha
     return writeStoredText(*static_cast<const QString *>(v.constData()), i, date, out, room, length);
 }
 
+namespace {
+QChar justificationCode(const QString &j)
+{
+    return j.size() == 1 ? j.front() : QChar(); // one letter, else none
+}
+} // namespace
+
 bool SplitSelection::writeStoredText(QStringView stored, int i, bool date, QChar *out, int room, int length) const
 {
-    const QString &j = m_meta.sField_Just[i];
-    const QChar code = j.size() == 1 ? j.front() : QChar(); // one letter, else none
-    return writeRecordText(stored, code, m_meta.iField_Len[i], date, out, room, length);
+    return writeRecordText(stored, justificationCode(m_meta.sField_Just[i]), m_meta.iField_Len[i], date, out, room, length);
+}
+
+bool SplitSelection::writeStoredText(QByteArrayView ascii, int i, bool date, QChar *out, int room, int length) const
+{
+    return writeRecordText(ascii, justificationCode(m_meta.sField_Just[i]), m_meta.iField_Len[i], date, out, room, length);
 }
 
 void SplitSelection::setFieldsByName(const QString &name, QVariant &value)

@@ -142,11 +142,11 @@ protected:
     // which the caller takes the long way.
     bool placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start, int length);
     // The current row of one table as a walk in blocks read it, for the
-    // record builder: its packed text, where its values stand, and the
+    // record builder: its packed bytes, where its values stand, and the
     // column of every layout field in it (-1: none); spans null when the
     // row is not at hand so (opened on the row, pending, not packed).
     struct PackedRowRef {
-        QStringView text;
+        QByteArrayView text;
         const std::vector<db::PackedSpan> *spans = nullptr;
         const QVector<int> *columns = nullptr;
     };
@@ -246,6 +246,7 @@ private:
     const db::KeyRangeRows *blockRange(int t);
     // placeRecordText of a stored text; false for the cases it leaves to the long way.
     bool writeStoredText(QStringView stored, int i, bool date, QChar *out, int room, int length) const;
+    bool writeStoredText(QByteArrayView ascii, int i, bool date, QChar *out, int room, int length) const;
     // Where the values of the current row of split table t stand in its
     // block's packed text, while that table is not opened on the row.
     struct PackedRowSpans {

@@ -136,7 +136,7 @@ static void FloorQtRowsByIdPacked(benchmark::State &state)
                 for (size_t t = 0; t < reads.size(); ++t) {
                     QSqlQuery &q = *reads[t];
                     q.bindValue(0, id);
-                    if (q.exec() && q.next() && db::unpackRow(q.value(0).toString(), widths[t], row))
+                    if (q.exec() && q.next() && db::unpackRow(q.value(0).toByteArray(), widths[t], row))
                         values += row.size();
                     q.finish();
                 }

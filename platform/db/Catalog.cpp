@@ -170,7 +170,12 @@ std::shared_ptr<const TableShape> tableShape(const Connection &c, const QString 
         shape->append(col.name, type, size);
         textOnly << hasTextAffinity(col.declaredType);
     }
-    shape->packed = packedColumns(*shape, textOnly);
+    // Rows are read packed as SQLite's UTF-8 bytes: only from a database
+    // that holds its texts so.
+    QSqlQuery encoding(c.database());
+    if (encoding.exec(QStringLiteral("PRAGMA encoding")) && encoding.next()
+        && encoding.value(0).toString() == QLatin1String("UTF-8"))
+        shape->packed = packedColumns(*shape, textOnly);
     QMutexLocker lock(&schemaLock);
     schemaOf(c).shapes.insert(t, shape);
     return shape;

@@ -27,12 +27,76 @@ QString packedColumn(const QString &name, bool textOnly)
     return "CASE typeof(" + q + ") WHEN 'real' THEN json_array(quote(" + q + ")) ELSE " + q + " END";
 }
 
+// Whether bytes are UTF-8 that SQLite turns into the same UTF-16 as
+// QString::fromUtf8 does: well-formed, no encoded surrogate, and neither
+// U+FFFE nor U+FFFF (SQLite makes each of those U+FFFD).
+bool sameUtf8(const char *text, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text), *end = p + size;
+    while (p != end) {
+        const unsigned c = *p++;
+        if (c < 0x80)
+            continue;
+        int more = 0;
+        unsigned low = 0x80, high = 0xbf; // the range of the second byte
+        if (c >= 0xc2 && c <= 0xdf) {
+            more = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2;
+            low = c == 0xe0 ? 0xa0 : 0x80;
+            high = c == 0xed ? 0x9f : 0xbf;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3;
+            low = c == 0xf0 ? 0x90 : 0x80;
+            high = c == 0xf4 ? 0x8f : 0xbf;
+        } else {
+            return false;
+        }
+        if (end - p < more || p[0] < low || p[0] > high)
+            return false;
+        for (int k = 1; k < more; ++k)
+            if (p[k] < 0x80 || p[k] > 0xbf)
+                return false;
+        if (c == 0xef && p[0] == 0xbf && (p[1] == 0xbe || p[1] == 0xbf))
+            return false;
+        p += more;
+    }
+    return true;
+}
+
+// Appends bytes of a packed text without escapes to `out`; false when they
+// are not such UTF-8.
+bool appendText(QString &out, const char *text, qsizetype size, bool ascii)
+{
+    if (ascii) {
+        out.append(QLatin1String(text, size));
+        return true;
+    }
+    if (!sameUtf8(text, size))
+        return false;
+    out.append(QString::fromUtf8(text, size));
+    return true;
+}
+
+// The text of bytes without escapes.
+bool textOf(const char *text, qsizetype size, bool ascii, QString &out)
+{
+    if (ascii) {
+        out = QString::fromLatin1(text, size);
+        return true;
+    }
+    if (!sameUtf8(text, size))
+        return false;
+    out = QString::fromUtf8(text, size);
+    return true;
+}
+
 class Reader
 {
 public:
-    explicit Reader(QStringView text) : p(text.data()), end(p + text.size()) {}
+    explicit Reader(QByteArrayView text) : p(text.data()), end(p + text.size()) {}
 
-    bool take(QChar c)
+    bool take(char c)
     {
         if (p == end || *p != c)
             return false;
@@ -45,7 +109,7 @@ public:
     {
         if (p == end)
             return false;
-        switch (p->unicode()) {
+        switch (*p) {
         case 'n':
             if (end - p < 4 || p[1] != 'u' || p[2] != 'l' || p[3] != 'l')
                 return false;
@@ -67,48 +131,55 @@ public:
     }
 
 private:
-    const QChar *p;
-    const QChar *end;
+    const char *p;
+    const char *end;
 
-    static int hexDigit(QChar c)
+    static int hexDigit(char c)
     {
-        const ushort u = c.unicode();
-        if (u >= '0' && u <= '9')
-            return u - '0';
-        if (u >= 'a' && u <= 'f')
-            return u - 'a' + 10;
-        if (u >= 'A' && u <= 'F')
-            return u - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
+    }
+
+    // Moves p to the next quote or backslash; false when the bytes before it
+    // are not all ASCII.
+    bool toStop()
+    {
+        unsigned seen = 0;
+        while (p != end && *p != '"' && *p != '\\')
+            seen |= static_cast<unsigned char>(*p++);
+        return seen < 0x80;
     }
 
     bool string(QString &out)
     {
         ++p; // the opening quote
-        const QChar *start = p;
-        while (p != end && *p != u'"' && *p != u'\\')
-            ++p;
+        const char *start = p;
+        bool ascii = toStop();
         if (p == end)
             return false;
-        if (*p == u'"') {
-            out = QString(start, p - start);
+        if (*p == '"') {
+            if (!textOf(start, p - start, ascii, out))
+                return false;
             ++p;
             return true;
         }
         // Escapes: the text is built run by run between them.
-        out = QString(start, p - start);
-        while (p != end) {
-            const QChar *run = p;
-            while (p != end && *p != u'"' && *p != u'\\')
-                ++p;
-            out.append(run, p - run);
+        out.clear();
+        while (true) {
+            if (!appendText(out, start, p - start, ascii))
+                return false;
             if (p == end)
                 return false;
-            if (*p++ == u'"')
+            if (*p++ == '"')
                 return true;
             if (p == end)
                 return false;
-            switch ((p++)->unicode()) {
+            switch (*p++) {
             case '"': out += u'"'; break;
             case '\\': out += u'\\'; break;
             case '/': out += u'/'; break;
@@ -134,28 +205,29 @@ private:
             default:
                 return false;
             }
+            start = p;
+            ascii = toStop();
         }
-        return false;
     }
 
     // A whole number as SQLite writes one; anything else is refused.
     bool integer(QVariant &out)
     {
         bool negative = false;
-        if (*p == u'-') {
+        if (*p == '-') {
             negative = true;
             ++p;
         }
-        const QChar *start = p;
+        const char *start = p;
         quint64 magnitude = 0;
-        while (p != end && p->unicode() >= '0' && p->unicode() <= '9') {
-            const quint64 digit = p->unicode() - '0';
+        while (p != end && *p >= '0' && *p <= '9') {
+            const quint64 digit = quint64(*p - '0');
             if (magnitude > (std::numeric_limits<quint64>::max() - digit) / 10)
                 return false;
             magnitude = magnitude * 10 + digit;
             ++p;
         }
-        if (p == start || (p != end && *p != u',' && *p != u']'))
+        if (p == start || (p != end && *p != ',' && *p != ']'))
             return false;
         const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
                                        : quint64(std::numeric_limits<qint64>::max());
@@ -169,10 +241,10 @@ private:
     bool real(QVariant &out)
     {
         ++p;
-        if (p == end || *p != u'"')
+        if (p == end || *p != '"')
             return false;
         QString text;
-        if (!string(text) || !take(u']'))
+        if (!string(text) || !take(']'))
             return false;
         if (text == QLatin1String("Inf") || text == QLatin1String("-Inf")) {
             out = QVariant(text.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
@@ -206,21 +278,23 @@ QString packedColumns(const TableShape &shape, const QVector<bool> &textOnly)
             members << packedColumn(shape.names[i], textOnly.value(i));
         groups << "json_array(" + members.join(", ") + ")";
     }
-    return "json_array(" + groups.join(", ") + ")";
+    // As a BLOB: the driver then takes SQLite's UTF-8 bytes as they are
+    // instead of having each character converted to UTF-16.
+    return "CAST(json_array(" + groups.join(", ") + ") AS BLOB)";
 }
 
-bool unpackRow(const QString &packed, int columns, QVector<QVariant> &out)
+bool unpackRow(QByteArrayView packed, int columns, QVector<QVariant> &out)
 {
     out.resize(columns);
     Reader r(packed);
-    if (!r.take(u'['))
+    if (!r.take('['))
         return false;
     int i = 0;
-    for (bool firstGroup = true; !r.take(u']'); firstGroup = false) {
-        if ((!firstGroup && !r.take(u',')) || !r.take(u'['))
+    for (bool firstGroup = true; !r.take(']'); firstGroup = false) {
+        if ((!firstGroup && !r.take(',')) || !r.take('['))
             return false;
-        for (bool firstValue = true; !r.take(u']'); firstValue = false) {
-            if ((!firstValue && !r.take(u',')) || i >= columns || !r.value(out[i]))
+        for (bool firstValue = true; !r.take(']'); firstValue = false) {
+            if ((!firstValue && !r.take(',')) || i >= columns || !r.value(out[i]))
                 return false;
             ++i;
         }
@@ -231,30 +305,31 @@ bool unpackRow(const QString &packed, int columns, QVector<QVariant> &out)
 namespace {
 
 // Moves p past one value; sets its span. False when it is no value.
-bool scanValue(const QChar *begin, const QChar *&p, const QChar *end, PackedSpan &span)
+bool scanValue(const char *begin, const char *&p, const char *end, PackedSpan &span)
 {
     if (p == end)
         return false;
-    switch (p->unicode()) {
+    switch (*p) {
     case 'n':
-        if (end - p < 4 || p[1] != u'u' || p[2] != u'l' || p[3] != u'l')
+        if (end - p < 4 || p[1] != 'u' || p[2] != 'l' || p[3] != 'l')
             return false;
         p += 4;
         span = {PackedSpan::Null, 0, 0};
         return true;
     case '"': {
-        const QChar *start = ++p;
-        while (p != end && *p != u'"' && *p != u'\\')
-            ++p;
+        const char *start = ++p;
+        unsigned seen = 0;
+        while (p != end && *p != '"' && *p != '\\')
+            seen |= static_cast<unsigned char>(*p++);
         if (p == end)
             return false;
-        if (*p == u'"') {
+        if (*p == '"' && seen < 0x80) {
             span = {PackedSpan::Text, int(start - begin), int(p - start)};
             ++p;
             return true;
         }
-        while (p != end && *p != u'"')
-            p += *p == u'\\' && end - p > 1 ? 2 : 1;
+        while (p != end && *p != '"')
+            p += *p == '\\' && end - p > 1 ? 2 : 1;
         if (p == end)
             return false;
         ++p;
@@ -262,16 +337,16 @@ bool scanValue(const QChar *begin, const QChar *&p, const QChar *end, PackedSpan
         return true;
     }
     case '[': { // ["<exact text of a REAL>"]
-        const QChar *start = p++;
-        if (!scanValue(begin, p, end, span) || p == end || *p != u']')
+        const char *start = p++;
+        if (!scanValue(begin, p, end, span) || p == end || *p != ']')
             return false;
         ++p;
         span = {PackedSpan::Other, int(start - begin), int(p - start)};
         return true;
     }
     default: {
-        const QChar *start = p;
-        while (p != end && *p != u',' && *p != u']')
+        const char *start = p;
+        while (p != end && *p != ',' && *p != ']')
             ++p;
         if (p == start)
             return false;
@@ -283,40 +358,42 @@ bool scanValue(const QChar *begin, const QChar *&p, const QChar *end, PackedSpan
 
 } // namespace
 
-bool unpackValue(QStringView packed, const PackedSpan &span, QVariant &out)
+bool unpackValue(QByteArrayView packed, const PackedSpan &span, QVariant &out)
 {
+    if (span.from < 0 || span.length < 0 || span.from + span.length > packed.size())
+        return false;
     switch (span.kind) {
     case PackedSpan::Null:
         out = QVariant(QMetaType::fromType<QString>());
         return true;
     case PackedSpan::Text:
-        out = packed.mid(span.from, span.length).toString();
+        out = QString::fromLatin1(packed.data() + span.from, span.length);
         return true;
     case PackedSpan::Other:
         break;
     }
-    Reader r(packed.mid(span.from, span.length));
+    Reader r(packed.sliced(span.from, span.length));
     return r.value(out) && r.atEnd();
 }
 
-bool scanRow(QStringView packed, int columns, std::vector<PackedSpan> &out)
+bool scanRow(QByteArrayView packed, int columns, std::vector<PackedSpan> &out)
 {
     out.resize(size_t(std::max(0, columns)));
-    const QChar *const begin = packed.data(), *p = begin, *const end = begin + packed.size();
-    auto take = [&](char16_t c) {
+    const char *const begin = packed.data(), *p = begin, *const end = begin + packed.size();
+    auto take = [&](char c) {
         if (p == end || *p != c)
             return false;
         ++p;
         return true;
     };
-    if (!take(u'['))
+    if (!take('['))
         return false;
     int i = 0;
-    for (bool firstGroup = true; !take(u']'); firstGroup = false) {
-        if ((!firstGroup && !take(u',')) || !take(u'['))
+    for (bool firstGroup = true; !take(']'); firstGroup = false) {
+        if ((!firstGroup && !take(',')) || !take('['))
             return false;
-        for (bool firstValue = true; !take(u']'); firstValue = false) {
-            if ((!firstValue && !take(u',')) || i >= columns || !scanValue(begin, p, end, out[size_t(i)]))
+        for (bool firstValue = true; !take(']'); firstValue = false) {
+            if ((!firstValue && !take(',')) || i >= columns || !scanValue(begin, p, end, out[size_t(i)]))
                 return false;
             ++i;
         }

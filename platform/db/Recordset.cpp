@@ -30,7 +30,7 @@ struct RecordsetData {
         // for (cell, cells): while `packed` is set, values[i] holds value i
         // only where taken[i].
         struct Packed {
-            QString text;
+            QByteArray text;
             std::vector<PackedSpan> spans;
             std::vector<bool> taken;
         };
@@ -296,10 +296,10 @@ struct KeyRangeRows {
     std::unordered_map<qint64, RecordsetData::Row> rows; // by key
     // Or, when read packed, each row's rowid and packed text by key, taken
     // apart only when a record set is opened on it.
-    std::unordered_map<qint64, std::pair<qint64, QString>> packed;
+    std::unordered_map<qint64, std::pair<qint64, QByteArray>> packed;
 };
 
-const QString *packedRowIn(const KeyRangeRows &range, qint64 key)
+const QByteArray *packedRowIn(const KeyRangeRows &range, qint64 key)
 {
     const auto it = range.packed.find(key);
     return it == range.packed.end() ? nullptr : &it->second.second;
@@ -311,6 +311,15 @@ const std::shared_ptr<const TableShape> &shapeOf(const KeyRangeRows &range)
 }
 
 namespace {
+
+// The bytes of a packed row as the driver gives them; false for anything else.
+bool packedBytes(const QVariant &v, QByteArray &out)
+{
+    if (v.typeId() != QMetaType::QByteArray)
+        return false;
+    out = v.toByteArray();
+    return true;
+}
 
 // Takes Open's settings (everything of an open but working out the query).
 void takeSettings(RecordsetData *d, const QString &source, const Connection &connection, int cursorType, int lockType)
@@ -452,7 +461,8 @@ bool readPackedRows(RecordsetData *d, const QString &sql, const QVariantList &pa
     while (ok && q.next()) {
         RecordsetData::Row row;
         row.rowid = q.value(0).toLongLong();
-        if (!unpackRow(q.value(1).toString(), n, row.values)) {
+        QByteArray packed;
+        if (!packedBytes(q.value(1), packed) || !unpackRow(packed, n, row.values)) {
             ok = false;
             break;
         }
@@ -490,7 +500,8 @@ bool readRowById(RecordsetData *d, qint64 rowid, QVector<QVariant> &values, cons
             const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
             if (q->exec()) {
                 if (q->next()) {
-                    if (unpackRow(q->value(0).toString(), shape.count(), values))
+                    QByteArray packed;
+                    if (packedBytes(q->value(0), packed) && unpackRow(packed, shape.count(), values))
                         return true;
                 } else if (!q->lastError().isValid()) {
                     return false;
@@ -566,8 +577,7 @@ bool readKeptPackedRows(RecordsetData *d, const QString &tail, const QVariantLis
         RecordsetData::Row row;
         row.rowid = q.value(0).toLongLong();
         RecordsetData::Row::Packed &p = row.packed.emplace();
-        p.text = q.value(1).toString();
-        ok = scanRow(p.text, n, p.spans);
+        ok = packedBytes(q.value(1), p.text) && scanRow(p.text, n, p.spans);
         if (!ok)
             break;
         p.taken.assign(size_t(n), false);
@@ -733,8 +743,9 @@ std::shared_ptr<const KeyRangeRows> Recordset::readKeyRange(const Connection &co
                                                    {first, last});
                 const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(q.get(), [](QSqlQuery *s) { s->finish(); });
                 ok = q->exec();
-                while (ok && q->next())
-                    range->packed.emplace(q->value(1).toLongLong(), std::make_pair(q->value(0).toLongLong(), q->value(2).toString()));
+                QByteArray packed;
+                while (ok && q->next() && (ok = packedBytes(q->value(2), packed)))
+                    range->packed.emplace(q->value(1).toLongLong(), std::make_pair(q->value(0).toLongLong(), packed));
                 ok = ok && !q->lastError().isValid();
             } catch (const DbError &) {
                 ok = false;
@@ -1046,7 +1057,7 @@ void Recordset::setValueAt(int index, const QVariant &v)
     setPending(d.get(), index, v);
 }
 
-bool Recordset::currentPacked(QStringView &text, const std::vector<PackedSpan> *&spans) const
+bool Recordset::currentPacked(QByteArrayView &text, const std::vector<PackedSpan> *&spans) const
 {
     if (!d->open || d->editMode != adEditNone || !d->hasCurrent())
         return false;

@@ -21,7 +21,7 @@
 #include <QHash>
 #include <QPair>
 #include <QVariant>
-#include <QStringView>
+#include <QByteArrayView>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -171,10 +171,11 @@ public:
     // changes (a move, a write, a read).
     const QVariant &valueRefAt(int index) const;
     void setValueAt(int index, const QVariant &v);
-    // The current row's packed text and where its values stand in it, while
-    // the row is kept as read (a row of a key-ordered walk) and nothing is
-    // pending; false otherwise. Good until the record set next changes.
-    bool currentPacked(QStringView &text, const std::vector<PackedSpan> *&spans) const;
+    // The current row's packed bytes and where its values stand in them,
+    // while the row is kept as read (a row of a key-ordered walk) and
+    // nothing is pending; false otherwise. Good until the record set next
+    // changes.
+    bool currentPacked(QByteArrayView &text, const std::vector<PackedSpan> *&spans) const;
     // The column layout the record set holds now: it changes only when the
     // record set is opened or read again, so a caller may keep positions
     // found in it while this stays the same.

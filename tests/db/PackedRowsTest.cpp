@@ -190,9 +190,9 @@ TEST_F(PackedRowsTest, AWideTableAndALayoutChangeReadExactly)
     EXPECT_EQ(after.value(1).mid(0, 301), before.value(1));
 }
 
-// Where a packed row's values stand: a text without escapes is exactly the
-// characters the decoder makes its value of, a Null is a Null; anything
-// else is left to the decoder.
+// Where a packed row's values stand: a text of ASCII characters without
+// escapes is exactly the characters the decoder makes its value of, a
+// Null is a Null; anything else is left to the decoder.
 TEST_F(PackedRowsTest, TheSpansOfAPackedRowAreItsValues)
 {
     fill("Plain", false);
@@ -200,11 +200,16 @@ TEST_F(PackedRowsTest, TheSpansOfAPackedRowAreItsValues)
     const int columns = db::shapeOf(*range)->count();
     int texts = 0;
     for (qint64 id = 1; id <= kCases.size(); ++id) {
-        const QString *packed = db::packedRowIn(*range, id);
+        const QByteArray *packed = db::packedRowIn(*range, id);
         ASSERT_NE(packed, nullptr) << id;
         QVector<QVariant> values;
         std::vector<db::PackedSpan> spans;
-        ASSERT_TRUE(db::unpackRow(*packed, columns, values));
+        // Bytes SQLite would turn into other characters are left to the driver.
+        if (QByteArray(kCases[id - 1].first) == "text that is not valid UTF-8") {
+            EXPECT_FALSE(db::unpackRow(*packed, columns, values));
+            continue;
+        }
+        ASSERT_TRUE(db::unpackRow(*packed, columns, values)) << kCases[id - 1].first;
         ASSERT_TRUE(db::scanRow(*packed, columns, spans)) << packed->toStdString();
         for (int c = 0; c < columns; ++c) {
             const std::string where = std::string(kCases[id - 1].first) + ", column " + std::to_string(c);
@@ -213,10 +218,10 @@ TEST_F(PackedRowsTest, TheSpansOfAPackedRowAreItsValues)
             if (spans[c].kind == db::PackedSpan::Text) {
                 ++texts;
                 EXPECT_EQ(values[c].typeId(), QMetaType::QString) << where;
-                EXPECT_EQ(packed->mid(spans[c].from, spans[c].length), values[c].toString()) << where;
+                EXPECT_EQ(QString::fromUtf8(packed->mid(spans[c].from, spans[c].length)), values[c].toString()) << where;
             }
         }
-        for (const QString &bad : {packed->chopped(1), *packed + ",", packed->left(packed->size() / 2)})
+        for (const QByteArray &bad : {packed->chopped(1), *packed + ",", packed->left(packed->size() / 2)})
             EXPECT_FALSE(db::scanRow(bad, columns, spans)) << bad.toStdString();
     }
     EXPECT_GT(texts, kCases.size());

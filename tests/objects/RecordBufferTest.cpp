@@ -11,6 +11,29 @@ class RecordBuffer : public AbstractFixture
 protected:
     int indexOf(int item) { return L->IndexByNAACCRItemNo(item); }
     QString at(const QString &buffer, int i) { return buffer.mid(L->FieldStart(i) - 1, L->FieldLength(i)); }
+    // The record built field by field the plain way: each field's formatted
+    // value as text, dates made record text, placed.
+    QString plainRecord(hl::Abstract &a)
+    {
+        QString buffer(L->RecordLength(hl::hlRecordTypeA), ' ');
+        const bool remembered = a.AutoFormatValues();
+        a.setAutoFormatValues(true);
+        for (int i = 1; i <= L->FieldsCount(); ++i) {
+            if (L->FieldAbsTable(i) < 1 || L->FieldStart(i) <= 0)
+                continue;
+            const QVariant v = a.Fields(L->FieldName(i).trimmed());
+            if (v.isNull())
+                continue;
+            QString value = v.toString();
+            if (L->FieldJustification(i) == "D" || L->FieldType(i) == "D")
+                value = hl::ConvertNAACCRDate(value, QStringLiteral("F"));
+            const int from = L->FieldStart(i) - 1;
+            for (int k = 0; k < std::min<int>({L->FieldLength(i), int(value.size()), int(buffer.size()) - from}); ++k)
+                buffer[from + k] = value[k];
+        }
+        a.setAutoFormatValues(remembered);
+        return buffer;
+    }
 };
 
 TEST_F(RecordBuffer, EveryFieldStandsAtItsStartAndLength)
@@ -283,4 +306,47 @@ TEST_F(RecordBuffer, ASelectionWithAChangedFieldTypeTakesTheLongWay)
     } catch (const HLError &e) {
         EXPECT_EQ(e.number(), componentNumber(1107));
     }
+}
+
+// Texts whose stored bytes a walk's packed rows hold otherwise than plain
+// ASCII (characters SQLite reads back as others, a Nul, blanks of other
+// kinds, characters of two to four bytes) and numbers padded or too long:
+// every record of a walk across a block edge is the plain record and the
+// record of the abstract opened by id.
+TEST_F(RecordBuffer, WalkRecordsOfOddCharactersAreThePlainRecords)
+{
+    const QVariantList texts = {QString(QChar(0xd800)), QString("a") + QChar(0xdc00) + "b", QString(QChar(0xfffe)),
+                                QString(QChar(0xffff)), QString("x") + QChar(0) + "y", QString::fromUtf8("\u00a07\u2028"),
+                                "  42", "  -3 ", QString(40, '9'), QString::fromUtf8("é€𝄞"), "\x7f", "\x1f" "5", QVariant()};
+    const QVariantList dates = {QString::fromUtf8("２００４０１１５"), QString::fromUtf8("20040115\u00a0"), "20040115",
+                                QString(QChar(0xd800)) + "2004011", QVariant()};
+    const int n = 520; // across the first block edge of a walk
+    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
+        registry.Execute(QString("WITH RECURSIVE k(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM k WHERE id < %1) "
+                                 "INSERT INTO %2 (AbsRefID) SELECT id FROM k")
+                             .arg(n)
+                             .arg(table));
+    const char *tables[] = {"", "Abstracts", "Abstracts_2", "Abstracts_3"};
+    for (int i = 1; i <= L->FieldsCount(); ++i) {
+        const int t = L->FieldAbsTable(i);
+        if (t < 1 || t > 3 || L->FieldType(i) == "X")
+            continue;
+        const QVariantList &cases = L->FieldJustification(i) == "D" ? dates : texts;
+        QString sql = QString("UPDATE %1 SET %2 = CASE (AbsRefID * 5 + %3) % %4").arg(tables[t], L->FieldName(i)).arg(i).arg(cases.size());
+        for (int k = 0; k < cases.size(); ++k)
+            sql += QString(" WHEN %1 THEN ?").arg(k);
+        registry.Execute(sql + " END", cases);
+    }
+    auto a = gateway.GetAbstract(0);
+    int seen = 0;
+    for (; !a->EOF_(); a->MoveNext(), ++seen) {
+        const qint32 id = a->Fields("AbsRefID").toInt();
+        const QString record = gateway.CreateFacilityNAACCRBuffer(*a);
+        ASSERT_EQ(record, plainRecord(*a)) << "abstract " << id;
+        if (id % 13 == 0 || id >= 499) {
+            auto alone = gateway.GetAbstract(id);
+            ASSERT_EQ(record, gateway.CreateFacilityNAACCRBuffer(*alone)) << "abstract " << id;
+        }
+    }
+    EXPECT_EQ(seen, n);
 }
