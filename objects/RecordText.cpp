@@ -10,6 +10,9 @@ namespace {
 
 QChar charOf(QChar c) { return c; }
 QChar charOf(char c) { return QLatin1Char(c); }
+// A blank as QString::trimmed sees one; of an ASCII character in one step.
+bool blank(QChar c) { return c.isSpace(); }
+bool blank(char c) { return c == ' ' || unsigned(c - '\t') <= unsigned('\r' - '\t'); }
 
 template <typename C>
 bool eightDigits(const C *text, qsizetype size)
@@ -41,9 +44,9 @@ bool writeText(const C *stored, qsizetype size, QChar code, int width, bool date
     // QString::trimmed sees them), filled to the width by the
     // justification when shorter, cut to the field.
     const C *from = stored, *to = stored + size;
-    while (from != to && charOf(*from).isSpace())
+    while (from != to && blank(*from))
         ++from;
-    while (to != from && charOf(to[-1]).isSpace())
+    while (to != from && blank(to[-1]))
         --to;
     const int textSize = int(to - from);
     const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';

@@ -304,6 +304,19 @@ bool unpackRow(QByteArrayView packed, int columns, QVector<QVariant> &out)
 
 namespace {
 
+// The bytes that end a run of plain ASCII text inside a packed text: a
+// quote, a backslash, and every byte of a character beyond ASCII.
+const struct StopTable {
+    bool stops[256] = {};
+    constexpr StopTable()
+    {
+        stops[int('"')] = stops[int('\\')] = true;
+        for (int b = 0x80; b < 0x100; ++b)
+            stops[b] = true;
+    }
+    constexpr bool operator[](unsigned char b) const { return stops[b]; }
+} kStopsAsciiText;
+
 // Moves p past one value; sets its span. False when it is no value.
 bool scanValue(const char *begin, const char *&p, const char *end, PackedSpan &span)
 {
@@ -318,12 +331,12 @@ bool scanValue(const char *begin, const char *&p, const char *end, PackedSpan &s
         return true;
     case '"': {
         const char *start = ++p;
-        unsigned seen = 0;
-        while (p != end && *p != '"' && *p != '\\')
-            seen |= static_cast<unsigned char>(*p++);
+        // The bytes of texts are most of what is scanned: one look-up each.
+        while (p != end && !kStopsAsciiText[static_cast<unsigned char>(*p)])
+            ++p;
         if (p == end)
             return false;
-        if (*p == '"' && seen < 0x80) {
+        if (*p == '"') {
             span = {PackedSpan::Text, int(start - begin), int(p - start)};
             ++p;
             return true;
