@@ -30,7 +30,7 @@ QString packedColumn(const QString &name, bool textOnly)
 class Reader
 {
 public:
-    Reader(const QString &text) : p(text.constData()), end(p + text.size()) {}
+    Reader(QStringView text) : p(text.data()), end(p + text.size()) {}
 
     bool take(QChar c)
     {
@@ -95,17 +95,18 @@ private:
             ++p;
             return true;
         }
-        // Escapes: the text is built one character at a time.
+        // Escapes: the text is built a run of plain characters at a time.
         out = QString(start, p - start);
         while (p != end) {
-            const QChar c = *p++;
-            if (c == u'"')
-                return true;
-            if (c != u'\\') {
-                out += c;
-                continue;
-            }
+            const QChar *run = p;
+            while (p != end && *p != u'"' && *p != u'\\')
+                ++p;
+            out.append(run, p - run);
             if (p == end)
+                return false;
+            if (*p++ == u'"')
+                return true;
+            if (p == end) // after a backslash
                 return false;
             switch ((p++)->unicode()) {
             case '"': out += u'"'; break;
@@ -257,23 +258,24 @@ bool scanValue(const QChar *begin, const QChar *&p, const QChar *end, PackedSpan
         if (p == end)
             return false;
         ++p;
-        span = {PackedSpan::Other, 0, 0};
+        span = {PackedSpan::Other, int(start - 1 - begin), int(p - start + 1)};
         return true;
     }
-    case '[': // ["<exact text of a REAL>"]
-        ++p;
+    case '[': { // ["<exact text of a REAL>"]
+        const QChar *start = p++;
         if (!scanValue(begin, p, end, span) || p == end || *p != u']')
             return false;
         ++p;
-        span = {PackedSpan::Other, 0, 0};
+        span = {PackedSpan::Other, int(start - begin), int(p - start)};
         return true;
+    }
     default: {
         const QChar *start = p;
         while (p != end && *p != u',' && *p != u']')
             ++p;
         if (p == start)
             return false;
-        span = {PackedSpan::Other, 0, 0};
+        span = {PackedSpan::Other, int(start - begin), int(p - start)};
         return true;
     }
     }
@@ -304,6 +306,12 @@ bool scanRow(QStringView packed, int columns, std::vector<PackedSpan> &out)
         }
     }
     return i == columns && p == end;
+}
+
+bool unpackValue(QStringView packed, QVariant &out)
+{
+    Reader r(packed);
+    return r.value(out) && r.atEnd();
 }
 
 } // namespace db

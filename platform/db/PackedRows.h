@@ -40,7 +40,8 @@ bool unpackRow(const QString &packed, int columns, QVector<QVariant> &out);
 // Where one value of a packed row stands in the row's text, for a reader
 // that only copies text: a Null, a text without escapes (its characters
 // are from..from+length of the row's text, exactly the value unpackRow
-// gives), or anything else, which only unpackRow reads.
+// gives), or anything else, which only unpackRow reads (from..from+length
+// is then the value as packed, which unpackValue takes apart alone).
 struct PackedSpan {
     enum Kind : char { Null, Text, Other };
     Kind kind = Other;
@@ -49,6 +50,9 @@ struct PackedSpan {
 // Finds every value of one packed row of `columns` values; false when the
 // text is not such a row.
 bool scanRow(QStringView packed, int columns, std::vector<PackedSpan> &out);
+// Takes apart one value as packed (an Other span's text) as unpackRow
+// does; false when it is no such value.
+bool unpackValue(QStringView packed, QVariant &out);
 
 struct KeyRangeRows; // Recordset.h
 // The packed text of the row of `key` as `range` holds it, not yet taken
