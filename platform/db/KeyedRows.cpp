@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace db {
@@ -66,9 +67,11 @@ KeyedTable::KeyedTable(const Connection &connection, const QString &table, const
     if (key < 0)
         throw DbError(DbError::ItemNotFound, "Recordset.Open",
                       "There is no column \"" + keyColumn + "\" in table \"" + m_table + "\".");
+    // The packed row comes as its UTF-8 bytes: the driver would have SQLite
+    // translate each row of several kilobytes into UTF-16 first.
     if (!m_shape->packed.isEmpty())
-        m_read = m_shape->packedStatement(true, " FROM " + quoteIdent(m_table) + " WHERE " + quoteIdent(m_shape->names[key])
-                                                    + " = ?");
+        m_read = "SELECT rowid, CAST(" + m_shape->packed + " AS BLOB) AS packed_row FROM " + quoteIdent(m_table) + " WHERE "
+                 + quoteIdent(m_shape->names[key]) + " = ?";
 }
 
 bool KeyedTable::isCurrent(const Connection &connection) const
@@ -92,7 +95,16 @@ KeyedTable::Read KeyedTable::read(const Connection &connection, qint64 key, Pack
     if (!q->next())
         return q->lastError().isValid() ? Unreadable : Missing;
     row.rowid = q->value(0).toLongLong();
-    row.text = q->value(1).toString();
+    const QVariant packed = q->value(1);
+    if (packed.typeId() != QMetaType::QByteArray)
+        return Unreadable;
+    // Bytes that are not UTF-8 (a database kept in UTF-16, text that is not
+    // valid UTF-8) are left to the ordinary way, which reads them as SQLite
+    // translates them.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    row.text = utf8.decode(*static_cast<const QByteArray *>(packed.constData()));
+    if (utf8.hasError())
+        return Unreadable;
     return scanRow(row.text, m_shape->count(), row.spans) ? Found : Unreadable;
 }
 

@@ -229,7 +229,8 @@ TEST_F(PackedRowsTest, TheSpansOfAPackedRowAreItsValues)
 // A row read by key for comparing (KeyedRows.h): every value comes out as
 // the driver gives it, a text is held only by a column that holds that
 // very text (not a Null, a number or another case), a row that cannot be
-// read packed says so, and a write changes exactly the columns given.
+// read packed or holds text that is not UTF-8 says so, and a write changes
+// exactly the columns given.
 TEST_F(PackedRowsTest, ARowReadByKeyGivesItsValuesAndComparesTextsAsUpdateDoes)
 {
     fill("Plain", false);
@@ -238,6 +239,10 @@ TEST_F(PackedRowsTest, ARowReadByKeyGivesItsValuesAndComparesTextsAsUpdateDoes)
     PackedRow row;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const std::string name = kCases[int(it.key()) - 1].first;
+        if (name == "text that is not valid UTF-8") { // left to the ordinary way, which reads it as SQLite translates it
+            EXPECT_EQ(table.read(conn, it.key(), row), KeyedTable::Unreadable);
+            continue;
+        }
         ASSERT_EQ(table.read(conn, it.key(), row), KeyedTable::Found) << name;
         EXPECT_EQ(row.rowid, it.key());
         for (int c = 0; c < it.value().size(); ++c) {

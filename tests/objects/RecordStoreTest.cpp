@@ -157,6 +157,9 @@ TEST_F(RecordStore, TheDirectWayWritesWhatTheSelectionWrites)
         {"a BLOB in a row is read the ordinary way",
          {{t2 + "." + nameOf(other2), QByteArray("\x00\xff", 2)}},
          {{ext, "09"}}, false, {t2 + "." + nameOf(ext)}},
+        {"text that is not UTF-8 is read the ordinary way",
+         {{"sql", "UPDATE Abstracts SET AddrCurrentCity = CAST(x'61ff62' AS TEXT) WHERE AbsRefID = ?"}},
+         {{city, "New"}}, false, {"Abstracts.AddrAtDXCity"}},
         {"a split row the record does not use may be missing",
          {{"delete", t3}},
          {{city, "Elsewhere"}}, true, {"Abstracts.AddrAtDXCity"}},
@@ -177,6 +180,10 @@ TEST_F(RecordStore, TheDirectWayWritesWhatTheSelectionWrites)
         storeAbstract(id, {});
         ASSERT_EQ(column("Abstracts", "Remarks", id), blankItems);
         for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it) {
+            if (it.key() == "sql") {
+                registry.Execute(it.value().toString(), {id});
+                continue;
+            }
             if (it.key() == "delete") {
                 registry.Execute("DELETE FROM " + it.value().toString() + " WHERE AbsRefID = ?", {id});
                 continue;
