@@ -142,7 +142,6 @@ bool AbstractRecordStore::readRows(const db::Connection &registry, qint32 id)
             used[m_fields[v.field].table] = true;
     for (int t = 1; t < m_tables.size(); ++t) {
         Table &T = m_tables[t];
-        T.pending.clear();
         if (!used[t]) {
             T.row.rowid = 0;
             T.row.text.clear();
@@ -178,78 +177,74 @@ bool AbstractRecordStore::joinTextItems(QString &joined, QVariant &stored) const
     return true;
 }
 
+bool AbstractRecordStore::workOutWrites(const db::Connection &registry, qint32 id, const QString &record,
+                                        std::vector<Write> &writes)
+{
+    if (!takeValues(record) || !readRows(registry, id))
+        return false;
+    // The value of each column, the last field's when two share one.
+    for (int k = 0; k < int(m_values.size()); ++k) {
+        const int i = m_values[size_t(k)].field;
+        if (m_fields[i].textItem)
+            continue;
+        Table &T = m_tables[m_fields[i].table];
+        const int c = T.columns[i];
+        if (c < 0)
+            return false;
+        if (T.pendingAt[size_t(c)] < 0)
+            T.pending.push_back(c);
+        T.pendingAt[size_t(c)] = k;
+    }
+    // The text items joined go to Remarks last, over any field's value.
+    Table &first = m_tables[1];
+    QVariant storedRemarks;
+    if (first.remarks < 0 || !joinTextItems(m_joined, storedRemarks))
+        return false;
+    const int joined = int(m_values.size());
+    if (first.pendingAt[size_t(first.remarks)] < 0)
+        first.pending.push_back(first.remarks);
+    first.pendingAt[size_t(first.remarks)] = joined;
+    for (int t = 1; t < m_tables.size(); ++t) {
+        Table &T = m_tables[t];
+        std::sort(T.pending.begin(), T.pending.end()); // in column order, as Update writes them
+        Write w{t, {}, {}};
+        for (int c : T.pending) {
+            const int k = T.pendingAt[size_t(c)];
+            const QStringView text = k == joined ? QStringView(m_joined) : m_values[size_t(k)].text();
+            const std::optional<bool> same =
+                k == joined ? db::PackedRow::holdsText(storedRemarks, text) : T.row.holdsText(c, text);
+            if (!same)
+                return false;
+            if (!*same) {
+                w.columns.push_back(c);
+                w.values << (k == joined ? m_joined : text.toString());
+            }
+        }
+        if (!w.columns.empty())
+            writes.push_back(std::move(w));
+    }
+    return true;
+}
+
 bool AbstractRecordStore::storeDirectly(const db::Connection &registry, qint32 id, const QString &record)
 {
-    struct Write {
-        int t;
-        std::vector<int> columns;
-        QVariantList values;
-    };
     std::vector<Write> writes;
-    const auto dropPending = [&] {
-        for (Table &T : m_tables) {
-            for (int c : T.pending)
-                T.pendingAt[size_t(c)] = -1;
-            T.pending.clear();
-        }
-    };
+    bool direct = false;
     try {
-        if (!takeValues(record) || !readRows(registry, id))
-            return false;
-        // The value of each column, the last field's when two share one.
-        for (int k = 0; k < int(m_values.size()); ++k) {
-            const Field &f = m_fields[m_values[size_t(k)].field];
-            if (f.textItem)
-                continue;
-            Table &T = m_tables[f.table];
-            const int c = T.columns[m_values[size_t(k)].field];
-            if (c < 0) {
-                dropPending();
-                return false;
-            }
-            if (T.pendingAt[size_t(c)] < 0)
-                T.pending.push_back(c);
-            T.pendingAt[size_t(c)] = k;
-        }
-        Table &first = m_tables[1];
-        QVariant storedRemarks;
-        if (first.remarks < 0 || !joinTextItems(m_joined, storedRemarks)) {
-            dropPending();
-            return false;
-        }
-        // The joined text items go to Remarks last, over any field's value.
-        if (first.pendingAt[size_t(first.remarks)] < 0)
-            first.pending.push_back(first.remarks);
-        first.pendingAt[size_t(first.remarks)] = int(m_values.size());
-        for (int t = 1; t < m_tables.size(); ++t) {
-            Table &T = m_tables[t];
-            std::sort(T.pending.begin(), T.pending.end()); // written in column order, as Update writes
-            Write w{t, {}, {}};
-            for (int c : T.pending) {
-                const int k = T.pendingAt[size_t(c)];
-                const bool joined = k == int(m_values.size());
-                const QStringView text = joined ? QStringView(m_joined) : m_values[size_t(k)].text();
-                const std::optional<bool> same = joined ? db::PackedRow::holdsText(storedRemarks, text) : T.row.holdsText(c, text);
-                if (!same) {
-                    dropPending();
-                    return false;
-                }
-                if (!*same) {
-                    w.columns.push_back(c);
-                    w.values << (joined ? m_joined : text.toString());
-                }
-            }
-            if (!w.columns.empty())
-                writes.push_back(std::move(w));
-        }
-        dropPending();
+        direct = workOutWrites(registry, id, record, writes);
     } catch (...) {
-        dropPending();
-        return false; // the selection meets the same and answers for it
+        direct = false; // the selection meets the same and answers for it
     }
+    for (Table &T : m_tables) {
+        for (int c : T.pending)
+            T.pendingAt[size_t(c)] = -1;
+        T.pending.clear();
+    }
+    if (!direct)
+        return false;
     trapAs(1202, QStringLiteral("HLObjects.Abstract.Update"), [&] {
         for (const Write &w : writes) {
-            Table &T = m_tables[w.t];
+            const Table &T = m_tables[w.t];
             T.rows->update(registry, T.row.rowid, w.columns, w.values);
         }
     });

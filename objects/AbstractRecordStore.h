@@ -74,6 +74,14 @@ private:
         QStringView text() const { return made.isNull() ? cut : QStringView(made); }
     };
 
+    // What is to be written of each table; false when the record takes the
+    // way through a selection. Nothing is written here.
+    struct Write {
+        int t;
+        std::vector<int> columns;
+        QVariantList values;
+    };
+    bool workOutWrites(const db::Connection &registry, qint32 id, const QString &record, std::vector<Write> &writes);
     bool takeValues(const QString &record);
     bool readRows(const db::Connection &registry, qint32 id);
     // Also gives Remarks as stored.
