@@ -83,7 +83,7 @@ void AbstractRecordStore::storeThroughSelection(HLDataSets &gateway, qint32 id, 
         }
     }
     // One save at the end: the transaction stores all the fields or none,
-    // so saving part of them on the way would change nothing. The selection
+    // so saving some of them on the way would change nothing. The selection
     // is dropped after it, so its rows are not read back.
     selection->UpdateThenClose();
 }
