@@ -14,6 +14,7 @@
 namespace hl {
 
 class Abstract;
+class AbstractRecordStore;
 class Display;
 class HLConnection;
 class NAACCRLayout;
@@ -108,9 +109,8 @@ private:
     std::shared_ptr<HLConnection> m_manager;
     std::shared_ptr<NAACCRLayout> m_layout;
     std::shared_ptr<const BufferPlan> m_bufferPlan;
-    struct StorePlan;
-    const StorePlan &storePlan(const std::shared_ptr<NAACCRLayout> &layout);
-    std::shared_ptr<const StorePlan> m_storePlan;
+    // How UpdateAbstract stores a record, worked out once per layout.
+    std::shared_ptr<AbstractRecordStore> m_recordStore;
     qint16 m_cursorLocation = 3;
 };
 

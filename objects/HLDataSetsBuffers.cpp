@@ -5,6 +5,7 @@
 #include "HLDataSets.h"
 
 #include "Abstract.h"
+#include "AbstractRecordStore.h"
 #include "HLConnection.h"
 #include "HLError.h"
 #include "NAACCRLayout.h"
@@ -188,60 +189,16 @@ QString HLDataSets::CreateConsolidatedNAACCRBuffer(Patient &hlPatient, Tumor &hl
     });
 }
 
-// What UpdateAbstract takes of each field of a record, worked out once per layout.
-struct HLDataSets::StorePlan {
-    struct Field {
-        QString name;
-        int start = 0, length = 0;
-        bool date = false;
-    };
-    std::shared_ptr<NAACCRLayout> layout; // held: the plan is for this one
-    int fieldsCount = -1;
-    QVector<Field> fields; // by field index from 1, in order
-};
-
-const HLDataSets::StorePlan &HLDataSets::storePlan(const std::shared_ptr<NAACCRLayout> &L)
-{
-    if (m_storePlan && m_storePlan->layout == L && m_storePlan->fieldsCount == L->FieldsCount())
-        return *m_storePlan;
-    auto plan = std::make_shared<StorePlan>();
-    plan->layout = L;
-    plan->fieldsCount = L->FieldsCount();
-    for (int i = 1; i <= L->FieldsCount(); ++i)
-        plan->fields << StorePlan::Field{L->FieldName(i), L->FieldStart(i), L->FieldLength(i), isDate(*L, i)};
-    m_storePlan = plan;
-    return *plan;
-}
-
 void HLDataSets::UpdateAbstract(qint32 lAbsRefID, const QString &strBuffer)
 {
-    const db::SchemaPin pin(manager().Registry()); // reads and writes rows only
-    db::Transaction transaction(manager().Registry());
-    const StorePlan &plan = storePlan(layout());
-    auto selection = GetAbstract(lAbsRefID, -1, -1, QString());
-    for (int i = 1; i <= plan.fields.size(); ++i) {
-        const StorePlan::Field &f = plan.fields[i - 1];
-        if (f.start < 1)
-            throw HLError::platform(PlatformError::InvalidArgument,
-                                    QStringLiteral("Invalid procedure call or argument: field %1 has no start column")
-                                        .arg(f.name));
-        QString v;
-        if (f.date) {
-            v = RecordDateForStoring(strBuffer.mid(f.start - 1, f.length).trimmed(), f.name);
-        } else {
-            const QStringView cut = QStringView(strBuffer).mid(f.start - 1, f.length).trimmed();
-            if (!cut.isEmpty())
-                v = cut.toString();
-        }
-        if (!v.isEmpty()) {
-            QVariant value = std::move(v);
-            selection->setFieldsByIndex(i, value);
-        }
-    }
-    // One save at the end: the transaction stores all the fields or none,
-    // so saving part of them on the way would change nothing. The selection
-    // is dropped after it, so its rows are not read back.
-    selection->UpdateThenClose();
+    const db::Connection registry = manager().Registry();
+    const db::SchemaPin pin(registry); // reads and writes rows only
+    db::Transaction transaction(registry);
+    auto L = layout();
+    if (!m_recordStore || !m_recordStore->isFor(L))
+        m_recordStore = std::make_shared<AbstractRecordStore>(L);
+    if (!m_recordStore->storeDirectly(registry, lAbsRefID, strBuffer))
+        m_recordStore->storeThroughSelection(*this, lAbsRefID, strBuffer);
     transaction.commit();
 }
 

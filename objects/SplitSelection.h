@@ -131,6 +131,7 @@ protected:
 
     // Library-internal hand-over (HLDataSets).
     friend class HLDataSets;
+    friend class AbstractRecordStore; // UpdateThenClose
     virtual void SetLayout(std::shared_ptr<NAACCRLayout> layout);
     virtual void SetRecordsets(const QVector<db::Recordset> &tables);
     // Writes what RecordTextByLayoutName(name, i, date) gives, as the record

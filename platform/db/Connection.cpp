@@ -9,11 +9,16 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace db {
 
 struct ConnectionData {
     QString name;          // the Qt connection name
+    // The Qt connection itself, for the thread that opened it: looking it up
+    // by name takes a lock and a hash, and a save asks for it many times.
+    QSqlDatabase handle;
+    QThread *thread = nullptr;
     QString connectionString;
     QString path;
     int level = 0;         // transaction nesting
@@ -48,6 +53,7 @@ struct ConnectionData {
     {
         forgetStatements();
         schemaVersionQuery.reset();
+        handle = QSqlDatabase();
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             if (db.isValid())
@@ -58,6 +64,15 @@ struct ConnectionData {
 };
 
 namespace {
+
+// The Qt connection: the one kept, on the thread that opened it; on any
+// other thread what Qt gives for the name there.
+QSqlDatabase handle(const ConnectionData &d)
+{
+    if (d.thread == QThread::currentThread() && d.handle.isValid())
+        return d.handle;
+    return QSqlDatabase::database(d.name, false);
+}
 
 QString nextConnectionName()
 {
@@ -164,6 +179,8 @@ void Connection::Open(const QString &connectionString)
                                                       : QSqlDatabase::addDatabase("QSQLITE", d->name);
     db.setDatabaseName(path);
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+    d->handle = db;
+    d->thread = QThread::currentThread();
     if (!db.open())
         throw openFailure(db.lastError(), "The database \"" + path + "\" cannot be opened");
     // A file that is not a database opens without complaint; the first read tells.
@@ -186,7 +203,7 @@ void Connection::Close()
 {
     if (!d)
         return;
-    QSqlDatabase db = QSqlDatabase::database(d->name, false);
+    QSqlDatabase db = handle(*d);
     d->forgetStatements();
     d->schemaVersionQuery.reset();
     d->pinnedVersion = -1;
@@ -206,7 +223,11 @@ std::shared_ptr<void> &Connection::catalogCache() const
 
 int Connection::State() const
 {
-    if (!d || !QSqlDatabase::contains(d->name))
+    if (!d)
+        return 0;
+    if (d->thread == QThread::currentThread() && d->handle.isValid())
+        return d->handle.isOpen() ? 1 : 0;
+    if (!QSqlDatabase::contains(d->name))
         return 0;
     return QSqlDatabase::database(d->name, false).isOpen() ? 1 : 0;
 }
@@ -230,16 +251,19 @@ QString Connection::filePath() const
 
 QSqlDatabase Connection::database() const
 {
-    if (!isOpen())
+    if (!d)
         throw DbError(DbError::ObjectClosed, "Connection", "The connection is closed.");
-    return QSqlDatabase::database(d->name, false);
+    QSqlDatabase db = handle(*d);
+    if (!db.isOpen())
+        throw DbError(DbError::ObjectClosed, "Connection", "The connection is closed.");
+    return db;
 }
 
 qint64 Connection::schemaVersion() const
 {
-    const QSqlDatabase db = database();
-    if (d->pins > 0 && d->pinnedVersion >= 0)
+    if (d && d->pins > 0 && d->pinnedVersion >= 0) // a pin ends when the connection closes
         return d->pinnedVersion;
+    const QSqlDatabase db = database();
     if (!d->schemaVersionQuery) {
         d->schemaVersionQuery = std::make_unique<QSqlQuery>(db);
         d->schemaVersionQuery->setForwardOnly(true);

@@ -414,4 +414,9 @@ bool scanRow(QByteArrayView packed, int columns, std::vector<PackedSpan> &out)
     return i == columns && p == end;
 }
 
+bool isSameUtf8(QByteArrayView bytes)
+{
+    return sameUtf8(bytes.data(), bytes.size());
+}
+
 } // namespace db

@@ -56,6 +56,9 @@ bool scanRow(QByteArrayView packed, int columns, std::vector<PackedSpan> &out);
 // The one value at `span` of a scanned row, as unpackRow gives it; false
 // when the decoder refuses it.
 bool unpackValue(QByteArrayView packed, const PackedSpan &span, QVariant &out);
+// Whether `bytes` are UTF-8 that SQLite turns into the same characters as
+// QString::fromUtf8 does (a reader of packed bytes may then trust them).
+bool isSameUtf8(QByteArrayView bytes);
 
 struct KeyRangeRows; // Recordset.h
 // The packed bytes of the row of `key` as `range` holds it, not yet taken

@@ -3,6 +3,7 @@
 // them column by column: Null apart from '', whole numbers apart from
 // text, every REAL to the last bit, any character.
 #include "DbFixture.h"
+#include "KeyedRows.h"
 #include "PackedRows.h"
 #include "Recordset.h"
 
@@ -213,8 +214,9 @@ TEST_F(PackedRowsTest, TheSpansOfAPackedRowAreItsValues)
         ASSERT_TRUE(db::scanRow(*packed, columns, spans)) << packed->toStdString();
         for (int c = 0; c < columns; ++c) {
             const std::string where = std::string(kCases[id - 1].first) + ", column " + std::to_string(c);
-            if (spans[c].kind == db::PackedSpan::Null)
+            if (spans[c].kind == db::PackedSpan::Null) {
                 EXPECT_TRUE(values[c].isNull()) << where;
+            }
             if (spans[c].kind == db::PackedSpan::Text) {
                 ++texts;
                 EXPECT_EQ(values[c].typeId(), QMetaType::QString) << where;
@@ -228,4 +230,58 @@ TEST_F(PackedRowsTest, TheSpansOfAPackedRowAreItsValues)
     fill("WithBlob", true); // not packed: no row's text is held
     const auto unpacked = Recordset::readKeyRange(conn, "WithBlob", "Id", 1, kCases.size() + 1);
     EXPECT_EQ(db::packedRowIn(*unpacked, 1), nullptr);
+}
+
+// A row read by key for comparing (KeyedRows.h): every value comes out as
+// the driver gives it, a text is held only by a column that holds that
+// very text (not a Null, a number or another case), a row that cannot be
+// read packed or holds text that is not UTF-8 says so, and a write changes
+// exactly the columns given.
+TEST_F(PackedRowsTest, ARowReadByKeyGivesItsValuesAndComparesTextsAsUpdateDoes)
+{
+    fill("Plain", false);
+    const auto expected = byDriver("Plain");
+    const KeyedTable table(conn, "plain", "id");
+    PackedRow row;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const std::string name = kCases[int(it.key()) - 1].first;
+        if (name == "text that is not valid UTF-8") { // left to the ordinary way, which reads it as SQLite translates it
+            EXPECT_EQ(table.read(conn, it.key(), row), KeyedTable::Unreadable);
+            continue;
+        }
+        ASSERT_EQ(table.read(conn, it.key(), row), KeyedTable::Found) << name;
+        EXPECT_EQ(row.rowid, it.key());
+        for (int c = 0; c < it.value().size(); ++c) {
+            QVariant v;
+            ASSERT_TRUE(row.value(c, v)) << name << ", column " << c;
+            EXPECT_EQ(describe(v), it.value()[c]) << name << ", column " << c;
+            const bool text = v.typeId() == QMetaType::QString && !v.isNull();
+            const QString s = v.toString();
+            EXPECT_EQ(row.holdsText(c, s), std::optional<bool>(text)) << name << ", column " << c;
+            EXPECT_EQ(row.holdsText(c, s + "x"), std::optional<bool>(false)) << name << ", column " << c;
+            if (text && s.toUpper() != s) {
+                EXPECT_EQ(row.holdsText(c, s.toUpper()), std::optional<bool>(false)) << name << ", column " << c;
+            }
+        }
+    }
+    EXPECT_EQ(table.read(conn, 999, row), KeyedTable::Missing);
+    EXPECT_TRUE(table.isCurrent(conn));
+
+    fill("WithBlob", true); // a change of the schema: layouts are read again
+    EXPECT_FALSE(table.isCurrent(conn));
+    const KeyedTable withBlob(conn, "WithBlob", "Id");
+    EXPECT_EQ(withBlob.read(conn, kCases.size() + 1, row), KeyedTable::Unreadable);
+    EXPECT_EQ(withBlob.read(conn, 3, row), KeyedTable::Found);
+
+    const QStringList before = byDriver("Plain").value(3);
+    table.update(conn, 3, {1, 6}, {"new", 5});
+    const QStringList after = byDriver("Plain").value(3);
+    for (int c = 0; c < before.size(); ++c) {
+        if (c == 1 || c == 6)
+            EXPECT_NE(after[c], before[c]) << c;
+        else
+            EXPECT_EQ(after[c], before[c]) << c;
+    }
+    EXPECT_EQ(after[1], describe(QString("new")));
+    EXPECT_THROW(table.update(conn, 999, {1}, {"x"}), DbError);
 }
