@@ -46,7 +46,10 @@ void TMetaFile::MetaInit() {
                 if (e.value == value && e.type == vartype::kCharArray && e.size == size && e.name == cut) return;
             }
             const std::size_t before = locals.count();
-            interpreter.VRi_LocalPush(VariableEntry{std::string(cut), size, vartype::kCharArray, value});
+            // Its last place is tried first: a search only proves what a
+            // place that still holds the name shows at once.
+            int32_t place = declaredAt != nullptr ? *declaredAt : -1;
+            interpreter.VRi_LocalPush(cut, size, vartype::kCharArray, value, place);
             // Added at the end, it is the first of its name; one that replaced
             // another is declared again next time.
             if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
