@@ -69,6 +69,10 @@ void TMetaFile::MetaInit() {
 
 void TMetaFile::VRi_SetToday() {
     std::time_t now = std::time(nullptr);
+    // Runs follow each other many times a second: the local date is worked
+    // out again only when the clock shows another second (either way).
+    if (now == todayAt_ && now != std::time_t(-1)) return;
+    todayAt_ = now;
     std::tm local{};
     localtime_r(&now, &local);
     today_ = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
