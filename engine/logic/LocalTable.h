@@ -50,7 +50,7 @@ public:
     bool push(const VariableEntry& entry, int32_t& place) {
         return push(entry.name, entry.size, entry.type, entry.value, place);
     }
-    // The same from the entry's parts: a name not held as a text of its own
+    // The same from a name, size, type and value: a name not held as a text of its own
     // (a table's field) is copied only into a new entry.
     bool push(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place);
     // The most recent entry of that name, or nullptr.
