@@ -276,8 +276,12 @@ void Interpreter::VRi_LocalPush(const VariableEntry& entry) {
 }
 
 void Interpreter::VRi_LocalPush(const VariableEntry& entry, int32_t& place) {
+    VRi_LocalPush(entry.name, entry.size, entry.type, entry.value, place);
+}
+
+void Interpreter::VRi_LocalPush(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place) {
     guarded(errors_, 459, "VRi_LocalPush", [&] {
-        if (!locals_.push(entry, place)) errors_.fail(2004, "VRi_LocalPush");
+        if (!locals_.push(name, size, type, value, place)) errors_.fail(2004, "VRi_LocalPush");
     });
 }
 

@@ -63,6 +63,9 @@ public:
         return findVariable(name, mustExist, place);
     }
     void VRi_LocalPush(const VariableEntry& entry, int32_t& place);
+    // The same from a name, size, type and value (a table's field, whose name is copied
+    // only into a new entry).
+    void VRi_LocalPush(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place);
     // A text argument: a string literal's or field reference's text, or the
     // text an expression's value refers to.
     std::string textArgument();

@@ -2,15 +2,15 @@
 
 namespace vetra {
 
-bool LocalTable::append(const VariableEntry& entry) {
+bool LocalTable::append(std::string_view name, int32_t size, int32_t type, int32_t value) {
     if (count_ >= kMaxEntries) return false;
     if (count_ == entries_.size()) entries_.resize(entries_.size() + kGrowth);
     VariableEntry& slot = entries_[count_++];
     // A run declares what the run before it declared: the name is often there already.
-    if (slot.name != entry.name) slot.name = entry.name;
-    slot.size = entry.size;
-    slot.type = entry.type;
-    slot.value = entry.value;
+    if (slot.name != name) slot.name.assign(name);
+    slot.size = size;
+    slot.type = type;
+    slot.value = value;
     return true;
 }
 
@@ -19,15 +19,15 @@ bool LocalTable::push(const VariableEntry& entry) {
     return push(entry, place);
 }
 
-bool LocalTable::push(const VariableEntry& entry, int32_t& place) {
-    if (!entry.name.empty()) {
+bool LocalTable::push(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place) {
+    if (!name.empty()) {
         // Replacing: the first entry of that name from the bottom.
         std::size_t found = count_;
-        if (holds(place, entry.name)) {
+        if (holds(place, name)) {
             found = std::size_t(place);
         } else {
             for (std::size_t i = 0; i < count_; ++i) {
-                if (entries_[i].name == entry.name) {
+                if (entries_[i].name == name) {
                     found = i;
                     break;
                 }
@@ -35,14 +35,14 @@ bool LocalTable::push(const VariableEntry& entry, int32_t& place) {
         }
         if (found < count_) {
             VariableEntry& slot = entries_[found];
-            slot.size = entry.size;
-            slot.type = entry.type;
-            slot.value = entry.value;
+            slot.size = size;
+            slot.type = type;
+            slot.value = value;
             place = int32_t(found);
             return true;
         }
     }
-    if (!append(entry)) return false;
+    if (!append(name, size, type, value)) return false;
     place = int32_t(count_ - 1);
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vetra {
@@ -46,7 +47,12 @@ public:
     // are always added. False when the table is full.
     bool push(const VariableEntry& entry);
     // The same, trying `place` first and leaving there where the entry went.
-    bool push(const VariableEntry& entry, int32_t& place);
+    bool push(const VariableEntry& entry, int32_t& place) {
+        return push(entry.name, entry.size, entry.type, entry.value, place);
+    }
+    // The same from a name, size, type and value: a name not held as a text of its own
+    // (a table's field) is copied only into a new entry.
+    bool push(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place);
     // The most recent entry of that name, or nullptr.
     VariableEntry* find(const std::string& name);
     // The same, trying `place` first and leaving there where it was found.
@@ -64,10 +70,10 @@ public:
 
 private:
     // An entry a search for the name would find, if `place` is it.
-    bool holds(int32_t place, const std::string& name) const {
+    bool holds(int32_t place, std::string_view name) const {
         return !repeats_ && !name.empty() && std::size_t(place) < count_ && entries_[std::size_t(place)].name == name;
     }
-    bool append(const VariableEntry& entry);
+    bool append(std::string_view name, int32_t size, int32_t type, int32_t value);
     VariableEntry* findAndPlace(const std::string& name, int32_t& place);
 
     std::vector<VariableEntry> entries_;

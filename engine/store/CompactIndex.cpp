@@ -289,7 +289,7 @@ int32_t CompactIndex::VRi_indexskip(int32_t direction, int32_t* records, int32_t
     });
 }
 
-void CompactIndex::VRi_indexcleanup() {
+void CompactIndex::endSearch() {
     loaded_ = false;
     leaf_.reset();
     cursor_ = 0;

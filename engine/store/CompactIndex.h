@@ -44,7 +44,11 @@ public:
     // -4 when no search is positioned.
     int32_t VRi_indexskip(int32_t direction, int32_t* records, int32_t count, int32_t* taken,
                           bool check);
-    void VRi_indexcleanup();
+    // Ends the positioned search. Every edit's memory free asks for it, most
+    // often with no search left: that case stays inline.
+    void VRi_indexcleanup() {
+        if (loaded_ || leaf_ || cursor_ != 0) endSearch();
+    }
 
 private:
     struct Entry {
@@ -65,6 +69,7 @@ private:
     int32_t searchDirectory(const std::string& tag, bool countOnly);
     int compare(const std::string& key) const;
     bool matches(const Entry& entry) const;
+    void endSearch();
     bool stepForward(const char* routine);
     bool stepBack(const char* routine);
 

@@ -46,7 +46,10 @@ void TMetaFile::MetaInit() {
                 if (e.value == value && e.type == vartype::kCharArray && e.size == size && e.name == cut) return;
             }
             const std::size_t before = locals.count();
-            interpreter.VRi_LocalPush(VariableEntry{std::string(cut), size, vartype::kCharArray, value});
+            // Its last place is tried first: a search only proves what a
+            // place that still holds the name shows at once.
+            int32_t place = declaredAt != nullptr ? *declaredAt : -1;
+            interpreter.VRi_LocalPush(cut, size, vartype::kCharArray, value, place);
             // Added at the end, it is the first of its name; one that replaced
             // another is declared again next time.
             if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
@@ -66,6 +69,10 @@ void TMetaFile::MetaInit() {
 
 void TMetaFile::VRi_SetToday() {
     std::time_t now = std::time(nullptr);
+    // Runs follow each other many times a second: the local date is worked
+    // out again only when the clock shows another second (either way).
+    if (now == todayAt_ && now != std::time_t(-1)) return;
+    todayAt_ = now;
     std::tm local{};
     localtime_r(&now, &local);
     today_ = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;

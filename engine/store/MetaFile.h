@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "AppVariables.h"
@@ -150,6 +151,7 @@ private:
     char showEditName_ = '\0';
     std::string version_;
     int32_t today_ = 0;
+    std::time_t todayAt_ = -1;  // the second today_ was worked out for
     bool closed_ = false;
 };
 

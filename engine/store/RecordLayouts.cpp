@@ -337,15 +337,4 @@ void RecordLayouts::releaseRecord(int32_t slot) {
         if (field.boundRecord == slot) field.boundRecord = -1;
 }
 
-unsigned char* RecordLayouts::fieldAddress(int32_t handle) const {
-    if (!validHandle(handle)) return nullptr;
-    const LayoutField& field = rows_[std::size_t(handle)];
-    if (!field.inUse() || field.boundRecord < 0 || field.startColumn < 1) return nullptr;
-    unsigned char* record = records_.bytes(field.boundRecord);
-    if (record == nullptr) return nullptr;
-    if (int64_t(field.startColumn) + field.length - 1 > records_.length(field.boundRecord))
-        return nullptr;
-    return record + (field.startColumn - 1);
-}
-
 }  // namespace vetra

@@ -78,7 +78,16 @@ public:
     bool validHandle(int32_t field) const { return field >= 0 && field < rowCount(); }
     // The first byte of a field in its bound record; nullptr when the field
     // is unbound or does not lie wholly inside the record.
-    unsigned char* fieldAddress(int32_t field) const;
+    // Inline: every field read asks it.
+    unsigned char* fieldAddress(int32_t field) const {
+        if (!validHandle(field)) return nullptr;
+        const LayoutField& row = rows_[std::size_t(field)];
+        if (!row.inUse() || row.boundRecord < 0 || row.startColumn < 1) return nullptr;
+        unsigned char* record = records_.bytes(row.boundRecord);
+        if (record == nullptr) return nullptr;
+        if (int64_t(row.startColumn) + row.length - 1 > records_.length(row.boundRecord)) return nullptr;
+        return record + (row.startColumn - 1);
+    }
 
 private:
     struct CompRow {

@@ -9,19 +9,6 @@ void RecordSlots::VRi_ResetRecordSlots() {
     slots_.fill(Slot{});
 }
 
-bool RecordSlots::valid(int32_t handle) const {
-    return handle >= 0 && handle < kSlots && slots_[handle].length > 0 &&
-           slots_[handle].memoryHandle != 0;
-}
-
-unsigned char* RecordSlots::bytes(int32_t handle) const {
-    return valid(handle) ? memory_.block(slots_[handle].memoryHandle) : nullptr;
-}
-
-int32_t RecordSlots::length(int32_t handle) const {
-    return valid(handle) ? slots_[handle].length : 0;
-}
-
 int32_t RecordSlots::VRi_AllocRecord(int32_t length, int32_t* handle) {
     noteChange();
     int32_t slot = 0;

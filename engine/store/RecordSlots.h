@@ -32,10 +32,16 @@ public:
     int32_t VRi_UpdateRecord(int32_t handle, const char* text);
     int32_t VRi_UpdateRecordEx(int32_t handle, const char* text, int32_t start, int32_t count);
 
-    bool valid(int32_t handle) const;
+    // Inline: every field read asks these.
+    bool valid(int32_t handle) const {
+        return handle >= 0 && handle < kSlots && slots_[std::size_t(handle)].length > 0 &&
+               slots_[std::size_t(handle)].memoryHandle != 0;
+    }
     // The bytes of a valid record (length + 1 of them, the last one 0).
-    unsigned char* bytes(int32_t handle) const;
-    int32_t length(int32_t handle) const;
+    unsigned char* bytes(int32_t handle) const {
+        return valid(handle) ? memory_.block(slots_[std::size_t(handle)].memoryHandle) : nullptr;
+    }
+    int32_t length(int32_t handle) const { return valid(handle) ? slots_[std::size_t(handle)].length : 0; }
     // Counts the changes of record bytes (every write above, and the field
     // writes noted by noteChange): field texts read before a change are read again.
     uint64_t changes() const { return changes_; }
