@@ -34,6 +34,32 @@ protected:
         a.setAutoFormatValues(remembered);
         return buffer;
     }
+    // Abstracts 1..n in the three tables, each plain field holding one of
+    // `texts` (dates: one of `dates`), cycled by abstract and field with
+    // step `step`, so neighbouring fields hold different cases.
+    void fillAbstracts(int n, int step, const QVariantList &texts, const QVariantList &dates)
+    {
+        for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
+            registry.Execute(QString("WITH RECURSIVE k(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM k WHERE id < %1) "
+                                     "INSERT INTO %2 (AbsRefID) SELECT id FROM k")
+                                 .arg(n)
+                                 .arg(table));
+        const char *tables[] = {"", "Abstracts", "Abstracts_2", "Abstracts_3"};
+        for (int i = 1; i <= L->FieldsCount(); ++i) {
+            const int t = L->FieldAbsTable(i);
+            if (t < 1 || t > 3 || L->FieldType(i) == "X")
+                continue;
+            const QVariantList &cases = L->FieldJustification(i) == "D" ? dates : texts;
+            QString sql = QString("UPDATE %1 SET %2 = CASE (AbsRefID * %3 + %4) % %5")
+                              .arg(tables[t], L->FieldName(i))
+                              .arg(step)
+                              .arg(i)
+                              .arg(cases.size());
+            for (int k = 0; k < cases.size(); ++k)
+                sql += QString(" WHEN %1 THEN ?").arg(k);
+            registry.Execute(sql + " END", cases);
+        }
+    }
 };
 
 TEST_F(RecordBuffer, EveryFieldStandsAtItsStartAndLength)
@@ -211,47 +237,13 @@ TEST_F(RecordBuffer, RecordTextIsTheFormattedValueMadeRecordText)
 // walk, in both orders of the display form.
 TEST_F(RecordBuffer, BlockWalkRecordsAreThePlainRecords)
 {
-    auto plainRecord = [&](hl::Abstract &a) {
-        QString buffer(L->RecordLength(hl::hlRecordTypeA), ' ');
-        const bool remembered = a.AutoFormatValues();
-        a.setAutoFormatValues(true);
-        for (int i = 1; i <= L->FieldsCount(); ++i) {
-            if (L->FieldAbsTable(i) < 1 || L->FieldStart(i) <= 0)
-                continue;
-            const QVariant v = a.Fields(L->FieldName(i).trimmed());
-            if (v.isNull())
-                continue;
-            QString value = v.toString();
-            if (L->FieldJustification(i) == "D" || L->FieldType(i) == "D")
-                value = hl::ConvertNAACCRDate(value, QStringLiteral("F"));
-            for (int k = 0, from = L->FieldStart(i) - 1; k < std::min<int>({L->FieldLength(i), int(value.size()), int(buffer.size()) - from}); ++k)
-                buffer[from + k] = value[k];
-        }
-        a.setAutoFormatValues(remembered);
-        return buffer;
-    };
     const QVariantList dates = {"20040115", "20040230", "20041301", "20040100", "00000000", "88888888", "99999999",
                                 "09990101", "2004011",  "200401151", " 2004011", "0",       "00/00/0000", "88/88/8888",
                                 "abcdefgh", "",         QVariant(),  "19991231", "2004 115"};
     const QVariantList texts = {QVariant(), "", "7", " 12 ", "\t3\u00a0", QString(60, 'C'), QString::fromUtf8("Ñandú 北京 🙂"),
                                 "0123456789ABCDEFGHIJ", "  ", "a\"b\\c", "x\ny", "-1"};
     const int n = 1100; // more than two blocks of a walk
-    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
-        registry.Execute(QString("WITH RECURSIVE k(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM k WHERE id < %1) "
-                                 "INSERT INTO %2 (AbsRefID) SELECT id FROM k")
-                             .arg(n)
-                             .arg(table));
-    const char *tables[] = {"", "Abstracts", "Abstracts_2", "Abstracts_3"};
-    for (int i = 1; i <= L->FieldsCount(); ++i) {
-        const int t = L->FieldAbsTable(i);
-        if (t < 1 || t > 3 || L->FieldType(i) == "X")
-            continue;
-        const QVariantList &cases = L->FieldJustification(i) == "D" ? dates : texts;
-        QString sql = QString("UPDATE %1 SET %2 = CASE (AbsRefID * 7 + %3) % %4").arg(tables[t], L->FieldName(i)).arg(i).arg(cases.size());
-        for (int k = 0; k < cases.size(); ++k)
-            sql += QString(" WHEN %1 THEN ?").arg(k);
-        registry.Execute(sql + " END", cases);
-    }
+    fillAbstracts(n, 7, texts, dates);
     // A BLOB in the middle block: that block's rows are read the ordinary way.
     registry.Execute(QString("UPDATE Abstracts_2 SET %1 = ? WHERE AbsRefID BETWEEN 600 AND 610")
                          .arg(L->FieldName(indexOf(2810))), {QByteArray("BL")});
@@ -321,22 +313,7 @@ TEST_F(RecordBuffer, WalkRecordsOfOddCharactersAreThePlainRecords)
     const QVariantList dates = {QString::fromUtf8("２００４０１１５"), QString::fromUtf8("20040115\u00a0"), "20040115",
                                 QString(QChar(0xd800)) + "2004011", QVariant()};
     const int n = 520; // across the first block edge of a walk
-    for (const char *table : {"Abstracts", "Abstracts_2", "Abstracts_3"})
-        registry.Execute(QString("WITH RECURSIVE k(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM k WHERE id < %1) "
-                                 "INSERT INTO %2 (AbsRefID) SELECT id FROM k")
-                             .arg(n)
-                             .arg(table));
-    const char *tables[] = {"", "Abstracts", "Abstracts_2", "Abstracts_3"};
-    for (int i = 1; i <= L->FieldsCount(); ++i) {
-        const int t = L->FieldAbsTable(i);
-        if (t < 1 || t > 3 || L->FieldType(i) == "X")
-            continue;
-        const QVariantList &cases = L->FieldJustification(i) == "D" ? dates : texts;
-        QString sql = QString("UPDATE %1 SET %2 = CASE (AbsRefID * 5 + %3) % %4").arg(tables[t], L->FieldName(i)).arg(i).arg(cases.size());
-        for (int k = 0; k < cases.size(); ++k)
-            sql += QString(" WHEN %1 THEN ?").arg(k);
-        registry.Execute(sql + " END", cases);
-    }
+    fillAbstracts(n, 5, texts, dates);
     auto a = gateway.GetAbstract(0);
     int seen = 0;
     for (; !a->EOF_(); a->MoveNext(), ++seen) {
