@@ -441,10 +441,13 @@ void readPlainRows(RecordsetData *d, const QString &sql, const QVariantList &par
     }
 }
 
-// The same rows read packed (PackedRows.h); false, with nothing appended,
-// when they cannot be read so.
-bool readPackedRows(RecordsetData *d, const QString &sql, const QVariantList &params, int limit,
-                    const std::unordered_set<qint64> *onlyKeys, int keyIndex)
+// Runs a packed read (PackedRows.h) and hands each row, its rowid set, to
+// `take` with the packed value: `take` answers Taken, Enough (stop, the rows
+// so far stand) or Refused (the row cannot be read packed). False, with
+// nothing appended, when the rows cannot be read so.
+enum class PackedTake { Taken, Enough, Refused };
+template <class Take>
+bool readPackedWith(RecordsetData *d, const QString &sql, const QVariantList &params, Take take)
 {
     const size_t before = d->rows.size();
     const qint64 nextBookmark = d->nextBookmark;
@@ -457,16 +460,12 @@ bool readPackedRows(RecordsetData *d, const QString &sql, const QVariantList &pa
     QSqlQuery &q = *prepared;
     const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(&q, [](QSqlQuery *s) { s->finish(); });
     bool ok = q.exec();
-    const int n = d->columnCount();
     while (ok && q.next()) {
         RecordsetData::Row row;
         row.rowid = q.value(0).toLongLong();
-        QByteArray packed;
-        if (!packedBytes(q.value(1), packed) || !unpackRow(packed, n, row.values)) {
-            ok = false;
-            break;
-        }
-        if (!keepRow(d, std::move(row), limit, onlyKeys, keyIndex))
+        const PackedTake taken = take(std::move(row), q.value(1));
+        ok = taken != PackedTake::Refused;
+        if (taken != PackedTake::Taken)
             break;
     }
     if (ok && !q.lastError().isValid())
@@ -474,6 +473,19 @@ bool readPackedRows(RecordsetData *d, const QString &sql, const QVariantList &pa
     d->rows.resize(before);
     d->nextBookmark = nextBookmark;
     return false;
+}
+
+// The same rows read packed and taken apart at once.
+bool readPackedRows(RecordsetData *d, const QString &sql, const QVariantList &params, int limit,
+                    const std::unordered_set<qint64> *onlyKeys, int keyIndex)
+{
+    const int n = d->columnCount();
+    return readPackedWith(d, sql, params, [&](RecordsetData::Row row, const QVariant &value) {
+        QByteArray packed;
+        if (!packedBytes(value, packed) || !unpackRow(packed, n, row.values))
+            return PackedTake::Refused;
+        return keepRow(d, std::move(row), limit, onlyKeys, keyIndex) ? PackedTake::Taken : PackedTake::Enough;
+    });
 }
 
 // Runs a query over the record set's table, `tail` being everything from
@@ -561,33 +573,15 @@ bool readKeptPackedRows(RecordsetData *d, const QString &tail, const QVariantLis
 {
     if (d->shape->packed.isEmpty())
         return false;
-    const size_t before = d->rows.size();
-    const qint64 nextBookmark = d->nextBookmark;
-    std::shared_ptr<QSqlQuery> prepared;
-    try {
-        prepared = d->connection.prepared(d->shape->packedStatement(true, tail), params);
-    } catch (const DbError &) {
-        return false;
-    }
-    QSqlQuery &q = *prepared;
-    const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> reset(&q, [](QSqlQuery *s) { s->finish(); });
-    bool ok = q.exec();
     const int n = d->columnCount();
-    while (ok && q.next()) {
-        RecordsetData::Row row;
-        row.rowid = q.value(0).toLongLong();
+    return readPackedWith(d, d->shape->packedStatement(true, tail), params, [&](RecordsetData::Row row, const QVariant &value) {
         RecordsetData::Row::Packed &p = row.packed.emplace();
-        ok = packedBytes(q.value(1), p.text) && scanRow(p.text, n, p.spans);
-        if (!ok)
-            break;
+        if (!packedBytes(value, p.text) || !scanRow(p.text, n, p.spans))
+            return PackedTake::Refused;
         p.taken.assign(size_t(n), false);
         keepRow(d, std::move(row), 0, onlyKeys, keyIndex);
-    }
-    if (ok && !q.lastError().isValid())
-        return true;
-    d->rows.resize(before);
-    d->nextBookmark = nextBookmark;
-    return false;
+        return PackedTake::Taken;
+    });
 }
 
 // The next block of a key-ordered walk: its keys first, then its rows.
