@@ -58,6 +58,20 @@ bool AbstractRecordStore::isFor(const std::shared_ptr<NAACCRLayout> &layout) con
     return layout == m_layout && layout->FieldsCount() == m_fieldsCount && layout->SharedControlArrays() == m_arrays;
 }
 
+// A field's value as both ways store it: a date in its stored form, any
+// other text cut of its blanks; empty when the field is blank.
+AbstractRecordStore::Value AbstractRecordStore::valueOf(int i, const QString &record) const
+{
+    const Field &f = m_fields[i];
+    Value v;
+    v.field = i;
+    if (f.date)
+        v.made = RecordDateForStoring(record.mid(f.start - 1, f.length).trimmed(), f.name);
+    else
+        v.cut = trimmedField(QStringView(record).mid(f.start - 1, f.length));
+    return v;
+}
+
 // ------------------------------------------------------------ the general way
 
 void AbstractRecordStore::storeThroughSelection(HLDataSets &gateway, qint32 id, const QString &record) const
@@ -69,16 +83,9 @@ void AbstractRecordStore::storeThroughSelection(HLDataSets &gateway, qint32 id, 
             throw HLError::platform(PlatformError::InvalidArgument,
                                     QStringLiteral("Invalid procedure call or argument: field %1 has no start column")
                                         .arg(f.name));
-        QString v;
-        if (f.date) {
-            v = RecordDateForStoring(record.mid(f.start - 1, f.length).trimmed(), f.name);
-        } else {
-            const QStringView cut = QStringView(record).mid(f.start - 1, f.length).trimmed();
-            if (!cut.isEmpty())
-                v = cut.toString();
-        }
-        if (!v.isEmpty()) {
-            QVariant value = std::move(v);
+        const Value v = valueOf(i, record);
+        if (!v.text().isEmpty()) {
+            QVariant value = v.text().toString();
             selection->setFieldsByIndex(i, value);
         }
     }
@@ -117,12 +124,7 @@ bool AbstractRecordStore::takeValues(const QString &record)
         const Field &f = m_fields[i];
         if (f.start < 1)
             return false;
-        Value v;
-        v.field = i;
-        if (f.date)
-            v.made = RecordDateForStoring(record.mid(f.start - 1, f.length).trimmed(), f.name);
-        else
-            v.cut = trimmedField(QStringView(record).mid(f.start - 1, f.length));
+        Value v = valueOf(i, record);
         if (v.text().isEmpty())
             continue;
         if (!f.textItem && (f.table < 1 || f.table > tables))

@@ -82,6 +82,7 @@ private:
         QVariantList values;
     };
     bool workOutWrites(const db::Connection &registry, qint32 id, const QString &record, std::vector<Write> &writes);
+    Value valueOf(int field, const QString &record) const;
     bool takeValues(const QString &record);
     bool readRows(const db::Connection &registry, qint32 id);
     // Also gives Remarks as stored.

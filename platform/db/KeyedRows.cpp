@@ -21,17 +21,7 @@ bool PackedRow::value(int column, QVariant &out) const
 {
     if (column < 0 || size_t(column) >= spans.size())
         return false;
-    const PackedSpan &span = spans[size_t(column)];
-    switch (span.kind) {
-    case PackedSpan::Null:
-        out = QVariant(QMetaType::fromType<QString>());
-        return true;
-    case PackedSpan::Text:
-        out = QString::fromLatin1(bytes.constData() + span.from, span.length);
-        return true;
-    default:
-        return unpackValue(bytes, span, out);
-    }
+    return unpackValue(bytes, spans[size_t(column)], out);
 }
 
 std::optional<bool> PackedRow::holdsText(int column, QStringView wanted) const
