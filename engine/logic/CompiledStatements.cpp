@@ -29,6 +29,7 @@ public:
             const int32_t k = branch >= 0 ? out_.startAt_[std::size_t(branch)] : -1;
             if (k >= 0 && out_.statements_[std::size_t(k)].kind == CompiledStatement::kReturn) s.body = k;
         }
+        for (CompiledStatement& s : out_.statements_) s.next = followingStatement(s);
     }
 
 private:
@@ -42,6 +43,28 @@ private:
         const int next = tok(i).after;
         return next == i ? -1 : next;
     }
+    // The statement the block reads after s without a token read between.
+    int32_t followingStatement(const CompiledStatement& s) const {
+        int resume = -1, next = -1;
+        switch (s.kind) {
+        case CompiledStatement::kExpression:
+        case CompiledStatement::kAssign:
+        case CompiledStatement::kDeclare:
+            resume = s.last;
+            next = after(resume);
+            break;
+        case CompiledStatement::kIf:
+            if (s.jumpIsElse) return -1;
+            resume = next = s.jump;  // read and put back
+            break;
+        default: return -1;
+        }
+        // Placing the reader on a field reference reads the field; the end stops the block.
+        if (next < 0 || tok(resume).type == kFieldRef || (tok(resume).type == kDelimiter && tok(resume).code == code::kEnd))
+            return -1;
+        return out_.startAt_[std::size_t(next)];
+    }
+
     // The compiled expression eval_exp finds at token i, if any.
     bool expressionAt(int i, CompiledExpression& e) const {
         const CompiledExpression* compiled = i >= 0 ? expressions_.at(i) : nullptr;

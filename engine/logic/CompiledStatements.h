@@ -42,6 +42,12 @@ struct CompiledStatement {
     uint32_t start = 0;  // kWhile: its first byte, where each round starts again
     int32_t name = -1;   // kAssign: the variable's name; kDeclare: the first entry declared
     int32_t count = 0;   // kDeclare: the entries declared
+    // The compiled statement the block reads next, where the reader is left
+    // on an ordinary token (no end, no field reference): after the ";" of
+    // an expression, assignment or declaration, or at the token an if
+    // without else leads to when its condition is false. -1 otherwise: the
+    // reader is then placed and the block reads on from it.
+    int32_t next = -1;
 };
 
 class CompiledStatements {

@@ -87,17 +87,9 @@ int32_t Interpreter::interp_block(bool blockMode) {
         int32_t status = 0;
         do {
             if (const CompiledStatement* statement = compiledStatement()) {
-                if (statement->kind == CompiledStatement::kReturn) {
-                    returnValue_ = runReturn(*statement);
-                    if (callDepth_ == 1) {
-                        endOfEdit_ = true;
-                        return returnValue_;
-                    }
-                    status = returnValue_;
-                    break;
-                }
-                status = runStatement(*statement, status);
-                if (endOfEdit_) return status;
+                const Flow flow = runCompiled(statement, blockMode, status);
+                if (flow == Flow::kEnded) return status;
+                if (flow == Flow::kLeft) break;
                 continue;
             }
             int8_t type = reader_.VRi_GetToken();

@@ -147,11 +147,14 @@ private:
         if (logic_ == nullptr || reader_.decoded() != logic_) return nullptr;
         return logic_->statements().at(reader_.nextIndex());
     }
-    int32_t runStatement(const CompiledStatement& statement, int32_t status);
+    // How a row of compiled statements left the block: the edit ended, a
+    // return left the block, or the reader is placed for the block to read on.
+    enum class Flow : uint8_t { kEnded, kLeft, kPlaced };
+    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status);
     [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
     int32_t runReturn(const CompiledStatement& statement);
     int32_t runReturnBranch(const CompiledStatement& statement);
-    int32_t runIf(const CompiledStatement& statement);
+    [[gnu::noinline]] int32_t runBranch(const CompiledStatement& statement, bool taken);
     int32_t runWhile(const CompiledStatement& statement);
     void runAssign(const CompiledStatement& statement);
     int32_t evalNode(const CompiledExpressions& compiled, int32_t node);

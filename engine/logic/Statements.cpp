@@ -22,24 +22,56 @@ struct AssignmentDepth {
 
 }  // namespace
 
-int32_t Interpreter::runStatement(const CompiledStatement& statement, int32_t status) {
-    switch (statement.kind) {
-    case CompiledStatement::kExpression:
-        evalTree(statement.expression);
-        break;
-    case CompiledStatement::kAssign:
-        runAssign(statement);
-        break;
-    case CompiledStatement::kDeclare:
-        runDeclare(statement);
-        break;
-    case CompiledStatement::kIf: return runIf(statement);
-    case CompiledStatement::kWhile: return runWhile(statement);
-    case CompiledStatement::kReturn: return runReturn(statement);
+// Compiled statements one after another as the block's loop reads them:
+// the reader is placed only where the block goes on reading tokens (after
+// the last statement of a row, a branch taken or a loop), as the token
+// path would leave it there.
+Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+    const CompiledStatements& statements = logic_->statements();
+    for (;;) {
+        switch (statement->kind) {
+        case CompiledStatement::kExpression:
+            evalTree(statement->expression);
+            break;
+        case CompiledStatement::kAssign:
+            runAssign(*statement);
+            break;
+        case CompiledStatement::kDeclare:
+            runDeclare(*statement);
+            break;
+        case CompiledStatement::kReturn:
+            returnValue_ = runReturn(*statement);
+            status = returnValue_;
+            if (callDepth_ != 1) return Flow::kLeft;
+            endOfEdit_ = true;
+            return Flow::kEnded;
+        case CompiledStatement::kWhile:
+            status = runWhile(*statement);
+            return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+        case CompiledStatement::kIf: {
+            const bool taken = evalTree(statement->expression) != 0;
+            if (taken || statement->jumpIsElse) {
+                status = runBranch(*statement, taken);
+                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+            }
+            // A false condition without else: on at the token the if's count leads to.
+            status = 0;
+            if (statement->next < 0 || !blockMode) {
+                reader_.readAt(statement->jump);
+                reader_.putBack();
+                return Flow::kPlaced;
+            }
+            statement = &statements.statement(statement->next);
+            continue;
+        }
+        }
+        // The ";" that ends it, read.
+        if (statement->next < 0 || !blockMode) {
+            reader_.readAt(statement->last);
+            return Flow::kPlaced;
+        }
+        statement = &statements.statement(statement->next);
     }
-    // The ";" that ends it, read.
-    reader_.readAt(statement.last);
-    return status;
 }
 
 void Interpreter::runDeclare(const CompiledStatement& statement) {
@@ -76,19 +108,18 @@ void Interpreter::runAssign(const CompiledStatement& statement) {
     }
 }
 
-// As exec_if: the true branch as a block of one statement, then an else
-// skipped by its own count; a false condition goes where the if's count
-// leads (found when the logic loaded).
-int32_t Interpreter::runIf(const CompiledStatement& statement) {
-    if (evalTree(statement.expression) != 0) {
+// As exec_if once its condition is read: the true branch as a block of one
+// statement, then an else skipped by its own count; a false condition with
+// an else runs the else (found where the if's count leads when the logic
+// loaded).
+int32_t Interpreter::runBranch(const CompiledStatement& statement, bool taken) {
+    if (taken) {
         if (statement.body >= 0 && callDepth_ == 1) return runReturnBranch(logic_->statements().statement(statement.body));
         reader_.readAt(statement.last);
         return afterTrueBranch(interp_block(false));
     }
     reader_.readAt(statement.jump);
-    if (statement.jumpIsElse) return interp_block(false);
-    reader_.putBack();
-    return 0;
+    return interp_block(false);
 }
 
 // A true branch that is a return of the edit, as interp_block(false) runs
