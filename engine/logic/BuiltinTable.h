@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vetra {
@@ -17,9 +18,6 @@ class BuiltinTable {
 public:
     static constexpr int kCount = 70;
     using Handler = std::function<int32_t(Interpreter&)>;
-    // A call compiled when its logic loaded, handed its arguments from the
-    // tree instead of reading them token by token.
-    using CompiledHandler = std::function<int32_t(Interpreter&, const CompiledCall&)>;
 
     BuiltinTable();
 
@@ -31,20 +29,37 @@ public:
     void set(const std::string& name, Handler handler) { set(indexOf(name), std::move(handler)); }
     int32_t call(int index, Interpreter& interpreter);
 
-    void setCompiled(const std::string& name, CompiledHandler handler) {
-        compiled_[std::size_t(indexOf(name))] = std::move(handler);
+    // A compiled routine as it is called: a plain function over the
+    // routine's own state (a copy of what was registered, kept here).
+    struct CompiledRoutine {
+        int32_t (*run)(const void* state, Interpreter&, const CompiledCall&) = nullptr;
+        const void* state = nullptr;
+        int32_t operator()(Interpreter& in, const CompiledCall& call) const { return run(state, in, call); }
+    };
+
+    // Any callable as (Interpreter&, const CompiledCall&) -> int32_t.
+    template <class Routine>
+    void setCompiled(const std::string& name, Routine routine) {
+        auto kept = std::make_shared<Routine>(std::move(routine));
+        CompiledRoutine& slot = compiled_[std::size_t(indexOf(name))];
+        slot.run = [](const void* state, Interpreter& in, const CompiledCall& call) -> int32_t {
+            return (*static_cast<const Routine*>(state))(in, call);
+        };
+        slot.state = kept.get();
+        compiledState_[std::size_t(indexOf(name))] = std::move(kept);
     }
     // The routine for a compiled call of the built-in; nullptr when it has
-    // none (the call is then read token by token).
-    const CompiledHandler* compiled(int index) const {
-        if (index < 0 || index >= kCount) return nullptr;
-        const CompiledHandler& handler = compiled_[std::size_t(index)];
-        return handler ? &handler : nullptr;
+    // none (the call is then read token by token). The index is one the
+    // expression compiler took from the logic, within the table.
+    const CompiledRoutine* compiled(int index) const {
+        const CompiledRoutine& routine = compiled_[std::size_t(index)];
+        return routine.run != nullptr ? &routine : nullptr;
     }
 
 private:
     std::array<Handler, kCount> handlers_;
-    std::array<CompiledHandler, kCount> compiled_;
+    std::array<CompiledRoutine, kCount> compiled_{};
+    std::array<std::shared_ptr<const void>, kCount> compiledState_;
 };
 
 }  // namespace vetra

@@ -20,6 +20,13 @@ int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)
 int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
+// / and mod, as the token path divides (out of the evaluator's way).
+[[gnu::noinline]] int32_t divide(EngineErrors& errors, char op, int32_t value, int32_t right) {
+    if (right == 0) errors.fail(454, "VRi_interpret");
+    if (value == INT32_MIN && right == -1) return op == '/' ? INT32_MIN : 0;
+    return op == '/' ? value / right : value % right;
+}
+
 struct ExpressionDepth {
     int& depth;
     ExpressionDepth(int& d, int limit, EngineErrors& errors) : depth(d) {
@@ -69,15 +76,19 @@ int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
 }
 
 // Each node as the token path evaluates it: operands left to right, both
-// sides of && and ||, the same failures at the same points. The common
-// nodes are taken here and the rest handed on, so that this step stays a
-// few instructions (each kind's routine is its own call, not inlined).
-int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
+// sides of && and ||, the same failures at the same points. Inlined where
+// it is used, so that a literal operand costs a load and a compiled call
+// goes straight to its routine; the other kinds are calls of their own.
+[[gnu::always_inline]] inline int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
     const ExpressionNode& node = compiled.node(index);
     switch (node.kind) {
     case ExpressionNode::kValue: return node.value;
     case ExpressionNode::kBinary: return evalBinary(compiled, node);
-    case ExpressionNode::kCall: return evalCall(compiled, node);
+    case ExpressionNode::kCall:
+        // Arguments taken from the tree where the built-in has a compiled routine.
+        if (const BuiltinTable::CompiledRoutine* routine = builtins_.compiled(node.value))
+            return (*routine)(*this, CompiledCall(*this, compiled, node));
+        return evalCall(compiled, node);
     case ExpressionNode::kVariable: return evalVariable(compiled, node);
     default: return evalOther(compiled, node);
     }
@@ -105,10 +116,8 @@ int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const Expres
     }
 }
 
-int32_t Interpreter::evalCall(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    // Arguments taken from the tree where the built-in has a compiled routine.
-    if (const BuiltinTable::CompiledHandler* handler = builtins_.compiled(node.value))
-        return (*handler)(*this, CompiledCall(*this, compiled, node));
+// A built-in without a compiled routine reads its arguments from the tokens.
+int32_t Interpreter::evalCall(const CompiledExpressions&, const ExpressionNode& node) {
     reader_.readAt(node.callToken);
     const int32_t value = builtins_.call(node.value, *this);
     // The built-ins compiled read their whole argument list, up to this token.
@@ -131,11 +140,8 @@ int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const Expre
     case '+': return wrapAdd(value, right);
     case '-': return wrapSub(value, right);
     case '*': return wrapMul(value, right);
-    default: break;
+    default: return divide(errors_, node.op, value, right);
     }
-    if (right == 0) errors_.fail(454, "VRi_interpret");
-    if (value == INT32_MIN && right == -1) return node.op == '/' ? INT32_MIN : 0;
-    return node.op == '/' ? value / right : value % right;
 }
 
 int32_t Interpreter::evalArgument(int32_t root) {
