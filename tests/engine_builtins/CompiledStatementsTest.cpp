@@ -111,6 +111,11 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
         {"if (1) { if (0) { return 1; } else { return 2; } } return 3;", 2},
         {"if (1) ; return 3;", 3},
         {"if (strlen(#20) == 5) { set_error(7); return pass; } return fail;", 1},
+        // A false if without else leading on to a loop read token by token, to
+        // the end of a block and to the end of the logic.
+        {"int x; x = 0; if (x) x = 5; for (x = 1; x < 3; x = x + 1) x = x; return x;", 3},
+        {"int x; x = 1; if (1) { x = 2; if (x == 3) x = 4; } return x;", 2},
+        {"int x; x = 1; if (x == 3) x = 4;", 1},
         // Assignments, declarations, expression statements.
         {"char c; char *p; int a, *b; a = 'A'; c = a + 1; b = c; return c + b;", 132},
         {"char s[4]; s = 66; return s[0];", 66},
