@@ -50,6 +50,10 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
         case CompiledStatement::kIf: {
             const bool taken = evalTree(statement->expression) != 0;
+            if (taken && statement->body >= 0 && callDepth_ == 1) {
+                status = runReturnBranch(statements.statement(statement->body));
+                return Flow::kEnded;
+            }
             if (taken || statement->jumpIsElse) {
                 status = runBranch(*statement, taken);
                 return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
@@ -83,7 +87,12 @@ void Interpreter::runDeclare(const CompiledStatement& statement) {
 }
 
 int32_t Interpreter::runReturn(const CompiledStatement& statement) {
-    const int32_t value = evalTree(statement.expression);
+    // Most edits return a constant (pass, fail): its value, once the depth
+    // its evaluation enters is checked.
+    const ExpressionNode& root = logic_->compiled().node(statement.expression.root);
+    const int32_t value = root.kind == ExpressionNode::kValue && expressionDepth_ < kMaxExpression
+                              ? root.value
+                              : evalTree(statement.expression);
     reader_.readAt(statement.expression.end);
     reader_.putBack();
     return value;
@@ -114,7 +123,6 @@ void Interpreter::runAssign(const CompiledStatement& statement) {
 // loaded).
 int32_t Interpreter::runBranch(const CompiledStatement& statement, bool taken) {
     if (taken) {
-        if (statement.body >= 0 && callDepth_ == 1) return runReturnBranch(logic_->statements().statement(statement.body));
         reader_.readAt(statement.last);
         return afterTrueBranch(interp_block(false));
     }
