@@ -198,3 +198,30 @@ TEST_F(CompiledStatementsAgainstTokenPath, NestingPastTheInterpretersLimitFailsT
         }
     }
 }
+
+TEST_F(CompiledStatementsAgainstTokenPath, AReturnInsideDeepParenthesesFailsAtTheSameDepth) {
+    // A function's compiled return of a constant or of a sum, entered from
+    // parentheses inside each other up to and past the expression limit of
+    // 200: each pair counts twice, a return's value once and an assignment's
+    // twice, so that the function's return meets the limit itself.
+    int failedInside = 0;
+    for (int depth : {97, 98, 99, 100, 101}) {
+        for (const char* value : {"1", "1 + 1"}) {
+            for (const char* form : {"return %;", "int x; x = %; return x;"}) {
+                const std::string call = std::string(std::size_t(depth), '(') + "f()" + std::string(std::size_t(depth), ')');
+                std::string source = form;
+                source.replace(source.find('%'), 1, call);
+                source += std::string(" function f() { return ") + value + "; }";
+                const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+                ASSERT_FALSE(logic.empty()) << source;
+                const Observed read = runWith(logic, Path::kTokens);
+                EXPECT_EQ(read, runWith(logic, Path::kStatements)) << source;
+                EXPECT_EQ(read, runWith(logic, Path::kExpressions)) << source;
+                if (depth <= 98) EXPECT_EQ(0, read.code) << source;
+                if (depth >= 100) EXPECT_EQ(456, read.code) << source;
+                if (depth == 99 && read.code == 456) ++failedInside;
+            }
+        }
+    }
+    EXPECT_EQ(2, failedInside);  // the assignments, whose function's return is one too deep
+}
