@@ -89,7 +89,7 @@ void LocalTable::switchFrame(const void* owner) {
     if (owner == nullptr) {
         frame_ = &unowned_;
     } else {
-        Frame*& recent = recent_[(reinterpret_cast<std::uintptr_t>(owner) >> 4) % kRecentFrames];
+        Frame*& recent = recent_[recentIndex(owner)];
         if (recent == nullptr || recent->owner != owner) recent = frameOf(owner);
         frame_ = recent;
     }

@@ -59,7 +59,13 @@ public:
     // value serves as a key). Only while the table is empty; the run's
     // entries never depend on the frame, only the cost of declaring them.
     void useFrame(const void* owner) {
-        if (owner != frame_->owner && count_ == 0) switchFrame(owner);
+        if (owner == frame_->owner || count_ != 0) return;
+        Frame* recent = recent_[recentIndex(owner)];
+        if (recent == nullptr || recent->owner != owner) return switchFrame(owner);
+        frame_->distinct = distinct_;
+        frame_ = recent;
+        distinct_ = recent->distinct;
+        refreshEntries();
     }
     std::size_t count() const { return count_; }
     // Drops the entries above `count` (a call's return).
@@ -145,6 +151,9 @@ private:
     VariableEntry* findAndPlace(const std::string& name, int32_t& place);
     void switchFrame(const void* owner);
     Frame* frameOf(const void* owner);
+    static std::size_t recentIndex(const void* owner) {
+        return (reinterpret_cast<std::uintptr_t>(owner) >> 4) % kRecentFrames;
+    }
     void refreshEntries() {
         entries_ = frame_->entries.data();
         room_ = frame_->entries.size();
@@ -165,7 +174,7 @@ private:
     // Frames by owner, and a small table of those used last by a bit of
     // the owner's address, which most runs find theirs in.
     std::unordered_map<const void*, std::unique_ptr<Frame>> frames_;
-    static constexpr std::size_t kRecentFrames = 256;
+    static constexpr std::size_t kRecentFrames = 1024;
     std::array<Frame*, kRecentFrames> recent_{};
     std::size_t keptEntries_ = 0;  // entries of every frame
 };
