@@ -141,7 +141,8 @@ TEST(LocalTableWalks, EveryStepShowsWhatThePlainRulesGive) {
 
 TEST(LocalTableWalks, AFullTableRefusesANewNameInEveryFrame) {
     LocalTable table;
-    int owners[2];
+    // Full frames of more owners than the frames kept hold: they are let go and made again.
+    int owners[1 + LocalTable::kMaxKeptEntries / LocalTable::kMaxEntries];
     for (int run = 0; run < 3; ++run) {
         for (int& owner : owners) {
             table.clear();
