@@ -22,6 +22,13 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
+[[gnu::noinline]] void pushSearching(Interpreter& in, std::string_view name, int32_t size, int32_t type, int32_t value,
+                                     int32_t& place) {
+    guarded(in.errors(), 459, "VRi_LocalPush", [&] {
+        if (!in.locals().push(name, size, type, value, place)) in.errors().fail(2004, "VRi_LocalPush");
+    });
+}
+
 int32_t elementSize(int32_t type) {
     switch (type & 0x0F) {
     case 1: return 1;
@@ -272,9 +279,11 @@ void Interpreter::VRi_LocalPush(const VariableEntry& entry, int32_t& place) {
 }
 
 void Interpreter::VRi_LocalPush(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place) {
-    guarded(errors_, 459, "VRi_LocalPush", [&] {
-        if (!locals_.push(name, size, type, value, place)) errors_.fail(2004, "VRi_LocalPush");
-    });
+    // A run's first entry goes to its edit's own frame, where its last run left its names.
+    locals_.useFrame(logic_);
+    // What the last run declared next: nothing to search, nothing that can fail.
+    if (locals_.pushAgain(name, size, type, value, place)) return;
+    pushSearching(*this, name, size, type, value, place);
 }
 
 VariableEntry* Interpreter::VRi_FindVar(const std::string& name, bool mustExist) {

@@ -1,13 +1,27 @@
 #include "LocalTable.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace vetra {
 
 bool LocalTable::append(std::string_view name, int32_t size, int32_t type, int32_t value) {
     if (count_ >= kMaxEntries) return false;
-    if (count_ == entries_.size()) entries_.resize(entries_.size() + kGrowth);
-    VariableEntry& slot = entries_[count_++];
+    if (count_ == room_) {
+        frame_->entries.resize(room_ + kGrowth);
+        keptEntries_ += kGrowth;
+        refreshEntries();
+    }
+    const std::size_t index = count_++;
+    VariableEntry& slot = entries_[index];
     // A run declares what the run before it declared: the name is often there already.
-    if (slot.name != name) slot.name.assign(name);
+    // A new name is in no entry below (a search missed it), but may be in one above;
+    // no name at all clashes with none.
+    if (slot.name != name) {
+        slot.name.assign(name);
+        if (!name.empty()) distinct_ = std::min(distinct_, index + 1);
+    }
+    if (distinct_ == index) distinct_ = index + 1;
     slot.size = size;
     slot.type = type;
     slot.value = value;
@@ -19,7 +33,7 @@ bool LocalTable::push(const VariableEntry& entry) {
     return push(entry, place);
 }
 
-bool LocalTable::push(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place) {
+bool LocalTable::pushSearching(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place) {
     if (!name.empty()) {
         // Replacing: the first entry of that name from the bottom.
         std::size_t found = count_;
@@ -55,15 +69,46 @@ VariableEntry* LocalTable::find(const std::string& name) {
 
 VariableEntry* LocalTable::findAndPlace(const std::string& name, int32_t& place) {
     VariableEntry* entry = find(name);
-    if (entry != nullptr) place = int32_t(entry - entries_.data());
+    if (entry != nullptr) place = int32_t(entry - entries_);
     return entry;
 }
 
 void LocalTable::bindParameter(std::size_t index, const std::string& name) {
+    VariableEntry& slot = entries_[index];
+    if (slot.name != name) {
+        distinct_ = std::min(distinct_, index);
+        slot.name = name;
+    }
     for (std::size_t i = 0; i < count_ && !repeats_; ++i)
         if (i != index && entries_[i].name == name) repeats_ = true;
-    entries_[index].name = name;
-    entries_[index].type = vartype::kParameter;
+    slot.type = vartype::kParameter;
+}
+
+void LocalTable::switchFrame(const void* owner) {
+    frame_->distinct = distinct_;
+    if (owner == nullptr) {
+        frame_ = &unowned_;
+    } else {
+        Frame*& recent = recent_[recentIndex(owner)];
+        if (recent == nullptr || recent->owner != owner) recent = frameOf(owner);
+        frame_ = recent;
+    }
+    distinct_ = frame_->distinct;
+    refreshEntries();
+}
+
+LocalTable::Frame* LocalTable::frameOf(const void* owner) {
+    auto it = frames_.find(owner);
+    if (it != frames_.end()) return it->second.get();
+    if (keptEntries_ > kMaxKeptEntries) {
+        // Called between runs (no entry held): every frame may go.
+        recent_.fill(nullptr);
+        frames_.clear();
+        keptEntries_ = unowned_.entries.size();
+    }
+    auto frame = std::make_unique<Frame>();
+    frame->owner = owner;
+    return frames_.emplace(owner, std::move(frame)).first->second.get();
 }
 
 }  // namespace vetra

@@ -8,11 +8,21 @@
 // name is held twice, which makes it the one entry a search would find.
 // A run whose declarations differ (a branch not taken, a table opened in
 // another order) just misses and searches.
+//
+// Each edit keeps its own frame of entries (chosen while the table is
+// empty), and a frame keeps the names of its entries after a run: a run
+// that declares what its edit's last run declared finds each new name
+// already in the next entry and, as long as the names below it are known
+// to differ from one another, needs neither a search nor a copy.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vetra {
@@ -33,10 +43,29 @@ class LocalTable {
 public:
     static constexpr std::size_t kGrowth = 20;
     static constexpr std::size_t kMaxEntries = 4000;
+    // Frames put aside hold at most this many entries between them; past
+    // it they are all let go (each edit builds its own again).
+    static constexpr std::size_t kMaxKeptEntries = 100000;
+
+    LocalTable() = default;
+    LocalTable(const LocalTable&) = delete;
+    LocalTable& operator=(const LocalTable&) = delete;
 
     void clear() {
         count_ = 0;
         repeats_ = false;
+    }
+    // Makes the entries those of `owner`'s frame (an edit's logic; any
+    // value serves as a key). Only while the table is empty; the run's
+    // entries never depend on the frame, only the cost of declaring them.
+    void useFrame(const void* owner) {
+        if (owner == frame_->owner || count_ != 0) return;
+        Frame* recent = recent_[recentIndex(owner)];
+        if (recent == nullptr || recent->owner != owner) return switchFrame(owner);
+        frame_->distinct = distinct_;
+        frame_ = recent;
+        distinct_ = recent->distinct;
+        refreshEntries();
     }
     std::size_t count() const { return count_; }
     // Drops the entries above `count` (a call's return).
@@ -52,7 +81,21 @@ public:
     }
     // The same from a name, size, type and value: a name not held as a text of its own
     // (a table's field) is copied only into a new entry.
-    bool push(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place);
+    bool push(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place) {
+        return pushAgain(name, size, type, value, place) || pushSearching(name, size, type, value, place);
+    }
+    // push when the name is what this frame's last run declared next (so in no
+    // entry yet): the new entry is made with no search and no copy. False,
+    // changing nothing, otherwise.
+    bool pushAgain(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place) noexcept {
+        if (count_ >= distinct_ || name.empty() || !sameName(entries_[count_].name, name)) return false;
+        VariableEntry& slot = entries_[count_];
+        slot.size = size;
+        slot.type = type;
+        slot.value = value;
+        place = int32_t(count_++);
+        return true;
+    }
     // The most recent entry of that name, or nullptr.
     VariableEntry* find(const std::string& name);
     // The same, trying `place` first and leaving there where it was found.
@@ -69,16 +112,71 @@ public:
     void bindParameter(std::size_t index, const std::string& name);
 
 private:
+    struct Frame {
+        const void* owner = nullptr;
+        std::vector<VariableEntry> entries;
+        std::size_t distinct = 0;
+    };
+
     // An entry a search for the name would find, if `place` is it.
     bool holds(int32_t place, std::string_view name) const {
         return !repeats_ && !name.empty() && std::size_t(place) < count_ && entries_[std::size_t(place)].name == name;
     }
+    bool pushSearching(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place);
     bool append(std::string_view name, int32_t size, int32_t type, int32_t value);
+    // Names are short (at most 19 characters): compared in a few word loads.
+    static bool sameName(std::string_view a, std::string_view b) noexcept {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        if (n >= 8) {
+            if (n > 24) return a == b;
+            if (word(x) != word(y) || word(x + n - 8) != word(y + n - 8)) return false;
+            return n <= 16 || word(x + 8) == word(y + 8);
+        }
+        if (n >= 4) return half(x) == half(y) && half(x + n - 4) == half(y + n - 4);
+        return n == 0 || (x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1]);
+    }
+    static uint64_t word(const char* p) noexcept {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static uint32_t half(const char* p) noexcept {
+        uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
     VariableEntry* findAndPlace(const std::string& name, int32_t& place);
+    void switchFrame(const void* owner);
+    Frame* frameOf(const void* owner);
+    static std::size_t recentIndex(const void* owner) {
+        return (reinterpret_cast<std::uintptr_t>(owner) >> 4) % kRecentFrames;
+    }
+    void refreshEntries() {
+        entries_ = frame_->entries.data();
+        room_ = frame_->entries.size();
+    }
 
-    std::vector<VariableEntry> entries_;
+    // The current frame's entries (names kept above count_), and how many it has room for.
+    VariableEntry* entries_ = nullptr;
+    std::size_t room_ = 0;
     std::size_t count_ = 0;
     bool repeats_ = false;  // some name is held by two entries (a parameter named like a variable)
+    // Every named entry below this differs in name from every entry below
+    // it: a name found in the entry at count_ (below this) is in no entry
+    // of the table.
+    std::size_t distinct_ = 0;
+
+    Frame unowned_;            // for entries pushed with no owner named
+    Frame* frame_ = &unowned_;
+    // Frames by owner, and a small table of those used last by a bit of
+    // the owner's address, which most runs find theirs in.
+    std::unordered_map<const void*, std::unique_ptr<Frame>> frames_;
+    static constexpr std::size_t kRecentFrames = 1024;
+    std::array<Frame*, kRecentFrames> recent_{};
+    std::size_t keptEntries_ = 0;  // entries of every frame
 };
 
 }  // namespace vetra

@@ -81,8 +81,10 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
 void Interpreter::runDeclare(const CompiledStatement& statement) {
     guarded(errors_, 457, "decl_var", [&] {
         const CompiledStatements& statements = logic_->statements();
+        // As VRi_LocalPush for each name, with the frame taken once.
+        locals_.useFrame(logic_);
         for (int32_t k = statement.name; k < statement.name + statement.count; ++k)
-            VRi_LocalPush(statements.declared(k), statements.declaredPlace(k));
+            if (!locals_.push(statements.declared(k), statements.declaredPlace(k))) errors_.fail(2004, "VRi_LocalPush");
     });
 }
 

@@ -176,8 +176,47 @@ void MemoryTable::VRi_Free(const void* address) {
     });
 }
 
+uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {
+    uint32_t live = 0;
+    unsigned __int128 levels = n < kFirstKeptLevel ? temporaryLevels_ >> n : 0;
+    for (uint32_t level = n; levels != 0; ++level, levels >>= 1) {
+        const uint64_t low = uint64_t(levels);
+        const uint32_t skip = low != 0 ? uint32_t(__builtin_ctzll(low)) : 64 + uint32_t(__builtin_ctzll(uint64_t(levels >> 64)));
+        level += skip;
+        levels >>= skip;
+        live += temporariesAtLevel_[level];
+    }
+    return live;
+}
+
+void MemoryTable::freeTemporaryBlocks(uint32_t n) {
+    // As the walk up from firstTemporary_ below, from the top down: it ends
+    // once every block of the level or above is gone and the highest kept
+    // one is known (temporaries are mostly the newest, at the top).
+    const int64_t start = firstTemporary_;
+    uint32_t left = temporariesFromLevel(n);
+    uint32_t lastKept = 0;
+    for (int64_t i = std::min<int64_t>(highest_, int64_t(capacity()) - 1); i >= start && (left > 0 || lastKept == 0); --i) {
+        Entry& entry = entries_[std::size_t(i)];
+        if (entry.level == 0) continue;
+        if (entry.level >= n && entry.level < kFirstKeptLevel) {
+            releaseSlot(uint32_t(i));
+            if (left > 0) --left;
+        } else if (lastKept == 0) {
+            lastKept = uint32_t(i);
+        }
+    }
+    highest_ = lastKept != 0 ? lastKept : uint32_t(start);
+    if (highest_ >= capacity()) highest_ = capacity() > 0 ? capacity() - 1 : 0;
+    tellFreeLevel(n);
+}
+
 void MemoryTable::freeLevelBlocks(uint32_t n) {
     if (!tableExists_) return;
+    if (n >= 2 && n < kFirstKeptLevel) {
+        freeTemporaryBlocks(n);
+        return;
+    }
     uint32_t start = (n == 0 || n == 1) ? 1 : firstTemporary_;
     uint32_t lastKept = 0;
     for (uint32_t i = start; i <= highest_ && i < capacity(); ++i) {

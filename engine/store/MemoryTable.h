@@ -122,6 +122,10 @@ private:
     bool temporariesFrom(uint32_t n) const { return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0; }
     unsigned char* newBlock(Entry& entry, uint32_t size);
     void freeLevelBlocks(uint32_t level);
+    // Freeing a temporary level (2 to 99): only blocks of that level or above go.
+    void freeTemporaryBlocks(uint32_t level);
+    // Live temporary blocks of level n or above.
+    uint32_t temporariesFromLevel(uint32_t n) const;
     void tellFreeLevel(uint32_t level) {
         for (const auto& listener : freeLevelListeners_) listener(level);
     }

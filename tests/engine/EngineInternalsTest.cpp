@@ -1,6 +1,7 @@
 // The engine's inner parts, which the library does not export: the error
 // table's shape, memory handles, 32-bit references, the file layer and the
 // fixed-width text cuts of table records.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -101,6 +102,41 @@ TEST_F(Memory, FreeingALevelDropsTheTemporariesFromThatLevelUp) {
         memory.VRi_FreeLevel(levels[cut]);
         for (std::size_t i = 0; i < handles.size(); ++i)
             EXPECT_EQ(i < cut, memory.block(handles[i]) != nullptr) << "level " << levels[cut] << ", block " << i;
+    }
+}
+
+// Freeing a level among blocks kept past it (variables, kept buffers,
+// permanents) drops exactly the temporaries of that level and above, and
+// the highest handle in use comes down to the highest block left.
+TEST_F(Memory, FreeingALevelAmongKeptBlocksLeavesThemAndTheHighestOfThem) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> levels;  // allocated in turn: handles 1, 2, ...
+        std::vector<uint32_t> freed;   // then freed one by one
+        uint32_t level;                // then this level freed
+        std::vector<uint32_t> live;    // the handles left
+        uint32_t highest;
+    };
+    const Case kCases[] = {
+        {"kept blocks between temporaries", {1, 100, 12, 150, 3, 12}, {}, 10, {1, 2, 4, 5}, 5},
+        {"every temporary", {1, 100, 12, 150, 3, 12}, {}, 2, {1, 2, 4}, 4},
+        {"a kept block under a freed top", {1, 2, 3, 100, 5, 6}, {6}, 2, {1, 4}, 4},
+        {"temporaries above the highest kept one", {1, 200, 150, 20, 30, 40}, {}, 30, {1, 2, 3, 4}, 4},
+        {"no temporary of the level", {1, 100, 5, 150}, {}, 50, {1, 2, 3, 4}, 4},
+        {"kept blocks only", {1, 100, 150, 200}, {3}, 2, {1, 2, 4}, 4},
+    };
+    for (const Case& c : kCases) {
+        memory.VRi_FreeMem(MemoryTable::kTableHandle);
+        memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            ASSERT_EQ(uint32_t(i + 1), memory.VRi_AllocMem(c.levels[i], 29, 0, 8)) << c.what;
+        for (uint32_t h : c.freed) memory.VRi_FreeMem(h);
+        memory.VRi_FreeLevel(c.level);
+        for (uint32_t h = 1; h <= c.levels.size(); ++h) {
+            const bool kept = std::find(c.live.begin(), c.live.end(), h) != c.live.end();
+            EXPECT_EQ(kept, memory.block(h) != nullptr) << c.what << ", handle " << h;
+        }
+        EXPECT_EQ(c.highest, memory.highestInUse()) << c.what;
     }
 }
 
