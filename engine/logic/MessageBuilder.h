@@ -2,7 +2,8 @@
 // _RE_ERMS.DBF, the last-engine-error message, or the caller's text) with
 // its %-place-holders filled from a message record: %C column, %D date
 // check, %E edit name, %F %L %S %N field names, %K errors outside an edit,
-// %V value, %W underscores as wide as the field.
+// %V value, %W underscores as wide as the field. A message of the table is
+// read once, with its place-holders found, and a text is built in one pass.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +68,8 @@ private:
     void fill(std::string_view rest, const MessageRecord& record, std::string& out);
     // The same for a template whose place-holders are known.
     void fill(const Template& message, const MessageRecord& record, std::string& out);
-    // Whether the built text (out and the rest of its template) is cut after
-    // a substitution: out cut, or the rest shortened. True when nothing is left.
+    // After a substitution: cuts the built text (out, then the rest of its
+    // template) to kMaxBuilt characters; true when nothing of the rest is left.
     static bool cut(std::string& out, std::string_view& rest);
 
     // The field-table row a reference names; -1 for none.

@@ -274,3 +274,22 @@ TEST_F(Messages, TheBuiltTextIsCutAt511CharactersAfterEachSubstitution) {
         EXPECT_EQ(expected[i].substr(0, 40), build(number, {20, 40}, 40));
     }
 }
+
+// Each number is looked up once, found or not, whatever its range: asking
+// again gives the same answer, and a number of the table still gives its text.
+TEST_F(Messages, ANumberGivesTheSameTextEveryTimeItIsAskedFor) {
+    const auto missing = [](int32_t n) {
+        return "<Vetra Message: Error message number " + std::to_string(n) + " not found>";
+    };
+    ASSERT_EQ(0, mf->records.VRi_UpdateRecordEx(record, "Ann", 2, 5));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int32_t n : {-5, 0, 999, 9999, 10000, 123456}) EXPECT_EQ(missing(n), build(n, {}, 5));
+        EXPECT_EQ("Message one", build(101, {}));
+        EXPECT_EQ("Ann of Name at (2)", build(200, {20}));
+    }
+    // The override takes any number, above the table's four digits too.
+    mf->interpreter.messageOverride = 20000;
+    EXPECT_EQ(missing(20000), build(101, {}));
+    mf->interpreter.messageOverride = 0;
+}
