@@ -62,10 +62,8 @@ int32_t MessageList::VRi_AddMessage(const std::string& callerText, int32_t kind,
         kept_.push_back(message);
     }
     ++count_;
-    if (notify_ == nullptr) return count_;
-    if (!listening()) {
-        notify_(context_, nullptr);
-    } else if (notifying_) {
+    if (!listening()) return count_;  // no one takes the text
+    if (notifying_) {
         // The caller's function gets a copy of its own: it may call the
         // engine again, and a message added then gets a copy of its own too.
         notify_(context_, std::string(text).c_str());

@@ -34,8 +34,8 @@ class MessageList {
 public:
     static constexpr int32_t kPlaces = 400;
     static constexpr int32_t kTextKind = 30;
-    // Hears of every message added, with its text; the text is nullptr when
-    // the listening function says that no one takes it.
+    // Hands the text of a message added to the caller's function, while
+    // the listening function says that there is one.
     using Notify = void (*)(void* context, const char* text);
     using Listening = bool (*)(const void* context);
 

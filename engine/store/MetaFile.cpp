@@ -58,8 +58,12 @@ void TMetaFile::MetaInit() {
         messages.setNotify(
             [](void* context, const char* text) {
                 TMetaFile& mf = *static_cast<TMetaFile*>(context);
-                if (text != nullptr && mf.callback_ != nullptr) mf.callback_(mf.userValue_, text);
-                mf.records.noteChange();  // the caller may have changed a record
+                if (mf.callback_ == nullptr) return;
+                mf.callback_(mf.userValue_, text);
+                // Only the caller's function can change a record while a run
+                // goes on (the engine's own writes note theirs): without one,
+                // the fields read so far still hold.
+                mf.records.noteChange();
             },
             [](const void* context) { return static_cast<const TMetaFile*>(context)->callback_ != nullptr; },
             this);
