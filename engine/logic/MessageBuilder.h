@@ -38,7 +38,7 @@ public:
     // override is not 0, its number. `text` holds the caller's template in
     // mode -1 and receives the result, cut to `limit` characters (a number
     // missing from the message table gives the not-found text uncut); after
-    // a failure it holds part of the text.
+    // a failure it holds some of the text.
     int32_t VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit);
     std::string VRi_GetMessage(MessageRecord& record, int32_t mode, int32_t limit) {
         std::string text;
