@@ -5,12 +5,16 @@ namespace vetra {
 int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
     const int32_t number = override_ > 0 ? override_ : record.messageNumber;
     flags_.VRi_IncrementFlag(number);
+    VRi_AddBuiltMessage(record, outcome, number);
+    return 0;
+}
+
+void EditReports::VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number) {
     if (messages_.textWanted())
         builder_.VRi_GetMessage(record, MessageBuilder::kModeTable, text_, kMessageLimit);
     else
         text_.clear();
-    messages_.VRi_AddMessage(text_, outcome, number);
-    return 0;
+    messages_.VRi_AddMessage(text_, kind, number);
 }
 
 MessageRecord EditReports::currentRecordCopy() const {
@@ -24,10 +28,7 @@ void EditReports::VRi_RaiseError(int32_t n) {
         flags_.VRi_SetFlag(n, 1);
         MessageRecord copy = currentRecordCopy();
         copy.messageNumber = n;
-        const std::string text = messages_.textWanted()
-                                     ? builder_.VRi_GetMessage(copy, MessageBuilder::kModeTable, kMessageLimit)
-                                     : std::string();
-        messages_.VRi_AddMessage(text, messagekind::kError, n);
+        VRi_AddBuiltMessage(copy, messagekind::kError, n);
     } catch (...) {
         override_ = saved;
         throw;

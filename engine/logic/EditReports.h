@@ -26,6 +26,11 @@ public:
     // and adds it with that number as value. Answers 0.
     int32_t VRi_ReportEditMessage(int32_t outcome, MessageRecord& record);
 
+    // Adds a message of that kind and number with its text built from the
+    // record (table mode, at most kMessageLimit characters), or empty when
+    // no one would read it.
+    void VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number);
+
     // A copy of the running edit's message record; outside an edit (or in an
     // edit run by name) an empty record.
     MessageRecord currentRecordCopy() const;
@@ -46,7 +51,7 @@ private:
     MessageBuilder& builder_;
     RunState& run_;
     int32_t& override_;
-    std::string text_;  // the message being reported, kept for its room
+    std::string text_;  // the message being added, kept for its room
 };
 
 }  // namespace vetra

@@ -66,31 +66,33 @@ int32_t MessageBuilder::fieldOf(int32_t local) const {
 }
 
 void MessageBuilder::valueOf(int32_t field, std::string& out) {
-    out.clear();
     if (field < 0) {
-        out.assign(kBlank);
+        out.append(kBlank);
         return;
     }
+    const std::size_t start = out.size();
     const LayoutField& row = layouts_.rows()[std::size_t(field)];
     if (upper(row.typeCode[0]) == 'D') {
         // A date as the record holds it, in its own date form.
         const unsigned char* bytes = layouts_.fieldAddress(field);
         int32_t width = dateValueWidth(row.typeCode[1]);
         if (width == 0) return;
-        if (bytes != nullptr) out.assign(reinterpret_cast<const char*>(bytes), std::size_t(std::min(width, row.length)));
-        out.resize(std::size_t(width), ' ');
+        if (bytes != nullptr)
+            out.append(reinterpret_cast<const char*>(bytes), std::size_t(std::min(width, row.length)));
+        out.resize(start + std::size_t(width), ' ');
     } else {
         const char* text = fieldText_.VRi_FldAccess(field);
-        if (text != nullptr) out.assign(text);
+        if (text != nullptr) out.append(text);
     }
-    VRi_TrimRight(out);
-    if (out.empty()) out.assign(kBlank);
+    std::size_t end = out.size();
+    while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\n' || out[end - 1] == '\r')) --end;
+    out.resize(end);
+    if (end == start) out.append(kBlank);
 }
 
 void MessageBuilder::substitute(char letter, int32_t reference, const MessageRecord& record, std::string& out) {
-    out.clear();
     if (letter == 'E') {
-        out.assign(run_.currentEditName.str());
+        out.append(run_.currentEditName.str());
         return;
     }
     if (letter == 'K') {
@@ -98,53 +100,139 @@ void MessageBuilder::substitute(char letter, int32_t reference, const MessageRec
         return;
     }
     if (reference < 1 || reference > MessageRecord::kFieldCount) {
-        out.assign("xxx");
+        out.append("xxx");
         return;
     }
     if (letter == 'D') {
-        out.assign(dateErrorText(record.dateErrorKind));
+        out.append(dateErrorText(record.dateErrorKind));
         return;
     }
     const int32_t field = fieldOf(record.fields[std::size_t(reference - 1)]);
-    const LayoutField* row = field >= 0 ? &layouts_.rows()[std::size_t(field)] : nullptr;
     if (letter == 'V') {
         valueOf(field, out);
         return;
     }
-    if (row == nullptr) return;
+    if (field < 0) return;
+    const LayoutField& row = layouts_.rows()[std::size_t(field)];
     switch (letter) {
     case 'C':
         out.push_back('(');
-        appendNumber(out, row->startColumn);
+        appendNumber(out, row.startColumn);
         out.push_back(')');
         break;
-    case 'F': out.assign(row->tName); break;
-    case 'L': out.assign(row->lName); break;
-    case 'S': out.assign(row->sName); break;
-    case 'N': out.append(row->sName).append(1, '/').append(row->lName); break;
+    case 'F': out.append(row.tName); break;
+    case 'L': out.append(row.lName); break;
+    case 'S': out.append(row.sName); break;
+    case 'N': out.append(row.sName).append(1, '/').append(row.lName); break;
     case 'W': {
         const std::string_view rule(kUnderscores);
-        out.assign(rule.substr(0, row->length > 18 ? rule.size() : std::size_t(2 * std::max(row->length, 0))));
+        out.append(rule.substr(0, row.length > 18 ? rule.size() : std::size_t(2 * std::max(row.length, 0))));
         break;
     }
     default: break;
     }
 }
 
-const std::string* MessageBuilder::messageTemplate(int32_t number) {
-    // The metafile's messages do not change while it is open: each number
-    // is looked up once, found or not.
-    auto known = templates_.find(number);
-    if (known != templates_.end()) return known->second ? &*known->second : nullptr;
+bool MessageBuilder::nextHolder(std::string_view text, std::size_t from, PlaceHolder& holder) {
+    const std::size_t at = text.find('%', from);
+    if (at == std::string_view::npos || at + 1 >= text.size()) return false;
+    const char letter = upper(text[at + 1]);
+    std::size_t end = at + 2;
+    int32_t reference = 0;
+    if (letter == 'D' && end < text.size() && upper(text[end]) == 'C') {
+        ++end;
+        reference = 1;  // %DC names no field
+    } else if (letter != 'E' && letter != 'K') {
+        int64_t number = 0;
+        for (std::size_t digits = 0; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end, ++digits)
+            if (digits < 19 && number <= 1000) number = number * 10 + (text[end] - '0');
+        reference = int32_t(number > 1000 ? 1000 : number);
+    }
+    holder.at = uint32_t(at);
+    holder.end = uint32_t(end);
+    holder.letter = letter;
+    holder.reference = reference;
+    return true;
+}
+
+bool MessageBuilder::cut(std::string& out, std::string_view& rest) {
+    if (out.size() + rest.size() <= kMaxBuilt) return false;
+    if (out.size() >= kMaxBuilt) {
+        out.resize(kMaxBuilt);
+        rest = std::string_view();
+        return true;
+    }
+    rest = rest.substr(0, kMaxBuilt - out.size());
+    return false;
+}
+
+void MessageBuilder::fill(std::string_view rest, const MessageRecord& record, std::string& out) {
+    PlaceHolder holder;
+    while (nextHolder(rest, 0, holder)) {
+        out.append(rest.data(), holder.at);
+        substitute(holder.letter, holder.reference, record, out);
+        rest.remove_prefix(holder.end);
+        if (cut(out, rest)) return;
+    }
+    out.append(rest);
+}
+
+void MessageBuilder::fill(const Template& message, const MessageRecord& record, std::string& out) {
+    const std::string_view text = message.text;
+    std::size_t done = 0;
+    for (const PlaceHolder& holder : message.holders) {
+        out.append(text.data() + done, holder.at - done);
+        substitute(holder.letter, holder.reference, record, out);
+        done = holder.end;
+        std::string_view rest = text.substr(done);
+        if (out.size() + rest.size() > kMaxBuilt) {
+            // Cut: what is left of the rest is read afresh.
+            if (!cut(out, rest)) fill(rest, record, out);
+            return;
+        }
+    }
+    out.append(text.substr(done));
+}
+
+std::optional<MessageBuilder::Template> MessageBuilder::readTemplate(int32_t number) {
     char key[24];
     std::snprintf(key, sizeof key, "%4ld", long(number));
     std::string row;
-    std::optional<std::string> found;
-    if (lookups_.VRi_StrLookUp(key, "_RE_ERMS.DBF.NUM", 1, 0, &row, CompactIndex::kExact) == 1)
-        found = row.size() > 4 ? row.substr(4) : std::string();
-    if (templates_.size() >= kMaxTemplates) templates_.clear();
-    auto stored = templates_.emplace(number, std::move(found)).first;
-    return stored->second ? &*stored->second : nullptr;
+    if (lookups_.VRi_StrLookUp(key, "_RE_ERMS.DBF.NUM", 1, 0, &row, CompactIndex::kExact) != 1) return std::nullopt;
+    Template message;
+    if (row.size() > 4) message.text.assign(row, 4);
+    VRi_TrimRight(message.text);
+    PlaceHolder holder;
+    for (std::size_t from = 0; nextHolder(message.text, from, holder); from = holder.end)
+        message.holders.push_back(holder);
+    return message;
+}
+
+const MessageBuilder::Template* MessageBuilder::messageTemplate(int32_t number) {
+    // The metafile's messages do not change while it is open: each number
+    // is looked up once, found or not.
+    if (number >= 0 && number < kDirect) {
+        if (std::size_t(number) < direct_.size() && direct_[std::size_t(number)] != 0) {
+            const int32_t place = direct_[std::size_t(number)];
+            return place > 0 ? known_[std::size_t(place - 1)].get() : nullptr;
+        }
+        std::optional<Template> found = readTemplate(number);
+        if (std::size_t(number) >= direct_.size()) direct_.resize(std::size_t(number) + 1, 0);
+        if (!found) {
+            direct_[std::size_t(number)] = -1;
+            return nullptr;
+        }
+        known_.push_back(std::make_unique<Template>(std::move(*found)));
+        direct_[std::size_t(number)] = int32_t(known_.size());
+        return known_.back().get();
+    }
+    auto known = others_.find(number);
+    if (known == others_.end()) {
+        std::optional<Template> found = readTemplate(number);
+        if (others_.size() >= kMaxTemplates) others_.clear();
+        known = others_.emplace(number, std::move(found)).first;
+    }
+    return known->second ? &*known->second : nullptr;
 }
 
 int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit) {
@@ -153,13 +241,12 @@ int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std:
         if (override_ != 0) record.messageNumber = override_;
         if (mode == kModeShort && limit > 72) limit = 72;
 
-        std::string& built = built_;
-        if (record.messageNumber == -1) {
-            built = errors_.message();
-        } else if (mode == kModeCallerText) {
-            built = text;
+        if (record.messageNumber == -1 || mode == kModeCallerText) {
+            source_.assign(record.messageNumber == -1 ? errors_.message() : text);
+            text.clear();
+            fill(VRi_TrimRight(source_), record, text);
         } else {
-            const std::string* found = messageTemplate(record.messageNumber);
+            const Template* found = messageTemplate(record.messageNumber);
             if (found == nullptr) {
                 char missing[96];
                 std::snprintf(missing, sizeof missing, "<Vetra Message: Error message number %ld not found>",
@@ -167,34 +254,10 @@ int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std:
                 text = missing;
                 return 0;
             }
-            built = *found;
+            text.clear();
+            fill(*found, record, text);
         }
-        VRi_TrimRight(built);
-
-        std::size_t from = 0;
-        for (;;) {
-            std::size_t at = built.find('%', from);
-            if (at == std::string::npos || at + 1 >= built.size()) break;
-            const char letter = upper(built[at + 1]);
-            std::size_t end = at + 2;
-            int32_t reference = 0;
-            if (letter == 'D' && end < built.size() && upper(built[end]) == 'C') {
-                ++end;
-                reference = 1;  // %DC names no field
-            } else if (letter != 'E' && letter != 'K') {
-                int64_t number = 0;
-                for (std::size_t digits = 0; end < built.size() && built[end] >= '0' && built[end] <= '9';
-                     ++end, ++digits)
-                    if (digits < 19 && number <= 1000) number = number * 10 + (built[end] - '0');
-                reference = int32_t(number > 1000 ? 1000 : number);
-            }
-            substitute(letter, reference, record, substituted_);
-            built.replace(at, end - at, substituted_);
-            from = at + substituted_.size();
-            if (built.size() > kMaxBuilt) built.resize(kMaxBuilt);
-        }
-        if (limit >= 0 && built.size() > std::size_t(limit)) built.resize(std::size_t(limit));
-        text = built;
+        if (limit >= 0 && text.size() > std::size_t(limit)) text.resize(std::size_t(limit));
         return 0;
     });
 }

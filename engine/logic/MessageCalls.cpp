@@ -97,11 +97,7 @@ int32_t processErrorList(Interpreter& in, MessageCallParts& p, int action, int32
             if (action == kCount || action == kCountAndMessage) p.flags.VRi_IncrementFlag(n);
             if (action == kMessage || action == kCountAndMessage) {
                 copy.messageNumber = n;
-                const std::string text =
-                    p.messages.textWanted()
-                        ? p.builder.VRi_GetMessage(copy, MessageBuilder::kModeTable, EditReports::kMessageLimit)
-                        : std::string();
-                p.messages.VRi_AddMessage(text, kind, n);
+                p.reports.VRi_AddBuiltMessage(copy, kind, n);
             }
         });
         return 1;

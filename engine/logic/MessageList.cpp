@@ -62,22 +62,21 @@ int32_t MessageList::VRi_AddMessage(const std::string& callerText, int32_t kind,
         kept_.push_back(message);
     }
     ++count_;
-    if (notify_) {
+    if (!listening()) return count_;  // no one takes the text
+    if (notifying_) {
         // The caller's function gets a copy of its own: it may call the
         // engine again, and a message added then gets a copy of its own too.
-        if (notifying_) {
-            notify_(std::string(text).c_str());
-        } else {
-            notifying_ = true;
-            notified_.assign(text);
-            try {
-                notify_(notified_.c_str());
-            } catch (...) {
-                notifying_ = false;
-                throw;
-            }
+        notify_(context_, std::string(text).c_str());
+    } else {
+        notifying_ = true;
+        notified_.assign(text);
+        try {
+            notify_(context_, notified_.c_str());
+        } catch (...) {
             notifying_ = false;
+            throw;
         }
+        notifying_ = false;
     }
     return count_;
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,22 +34,22 @@ class MessageList {
 public:
     static constexpr int32_t kPlaces = 400;
     static constexpr int32_t kTextKind = 30;
-    // Receives the text of every message added.
-    using Notify = std::function<void(const char* text)>;
+    // Hands the text of a message added to the caller's function, while
+    // the listening function says that there is one.
+    using Notify = void (*)(void* context, const char* text);
+    using Listening = bool (*)(const void* context);
 
     MessageList(EngineErrors& errors, MemoryTable& memory, RunState& run, EditSets& sets)
         : errors_(errors), memory_(memory), run_(run), sets_(sets) {}
 
-    void setNotify(Notify notify) { notify_ = std::move(notify); }
-    // Whether a function of the caller takes the texts now (without one,
-    // the notify function hands texts to nobody).
-    void setListening(std::function<bool()> listening) { listening_ = std::move(listening); }
+    void setNotify(Notify notify, Listening listening, void* context) {
+        notify_ = notify;
+        listening_ = listening;
+        context_ = context;
+    }
     // Whether the next message's own text is used: kept in the list, or
     // handed to the caller's function. A text nobody would read is not built.
-    bool textWanted() const {
-        if (count_ < kPlaces - 1) return true;
-        return count_ >= kPlaces && (listening_ ? listening_() : bool(notify_));
-    }
+    bool textWanted() const { return count_ < kPlaces - 1 || (count_ >= kPlaces && listening()); }
 
     // Appends a message; answers the new count (which may pass 400).
     int32_t VRi_AddMessage(const std::string& text, int32_t kind, int32_t value);
@@ -80,8 +79,12 @@ private:
     MemoryTable& memory_;
     RunState& run_;
     EditSets& sets_;
-    Notify notify_;
-    std::function<bool()> listening_;
+    // Whether a function of the caller takes the texts now.
+    bool listening() const { return notify_ != nullptr && (listening_ == nullptr || listening_(context_)); }
+
+    Notify notify_ = nullptr;
+    Listening listening_ = nullptr;
+    void* context_ = nullptr;
     std::vector<EngineMessage> kept_;
     int32_t count_ = 0;
     std::string notified_;   // the text the caller's function is given

@@ -55,11 +55,18 @@ void TMetaFile::MetaInit() {
             if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
         });
         registerBuiltins();
-        messages.setNotify([this](const char* text) {
-            if (callback_ != nullptr) callback_(userValue_, text);
-            records.noteChange();  // the caller may have changed a record
-        });
-        messages.setListening([this] { return callback_ != nullptr; });
+        messages.setNotify(
+            [](void* context, const char* text) {
+                TMetaFile& mf = *static_cast<TMetaFile*>(context);
+                if (mf.callback_ == nullptr) return;
+                mf.callback_(mf.userValue_, text);
+                // Only the caller's function can change a record while a run
+                // goes on (the engine's own writes note theirs): without one,
+                // the fields read so far still hold.
+                mf.records.noteChange();
+            },
+            [](const void* context) { return static_cast<const TMetaFile*>(context)->callback_ != nullptr; },
+            this);
         // An index search lives at level 5: freeing that level ends it.
         memory.addFreeLevelListener([this](uint32_t level) {
             if (level >= 1 && level <= 5) index.VRi_indexcleanup();

@@ -14,6 +14,24 @@ using enginetest::TempDir;
 
 namespace {
 
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Templates whose built texts pass 511 characters, and one of odd place-holders.
+const std::vector<std::pair<int32_t, std::string>>& longTemplates() {
+    static const std::vector<std::pair<int32_t, std::string>> templates = {
+        {401, ".." + repeat("%N2", 23) + "%S12zz"},
+        {402, "...." + repeat("%N2", 23) + "%S1"},
+        {403, "..." + repeat("%N2", 23) + "%S1"},
+        {404, "......" + repeat("%N2", 23) + "tail"},
+        {405, repeat("%N2", 30) + "%V1"},
+        {406, "%% 50% %v1%s1 %e%k %D %DC %Dc 7%"}};
+    return templates;
+}
+
 std::vector<std::string>* received = nullptr;
 void collect(int32_t userValue, const char* text) {
     if (received != nullptr) received->push_back(std::to_string(userValue) + ":" + text);
@@ -29,6 +47,7 @@ protected:
                       {202, "%DC / %D1 / %D x"},
                       {203, "%F1 %L1 %N1 %W1 %W2"},
                       {204, "%V1|%V2|%V3    "}};
+        for (const auto& [number, text] : longTemplates()) c.messages.push_back({number, text});
         path = enginetest::writeMetafile(dir, c);
         mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, &collect, 7);
         ASSERT_EQ(0, mf->records.VRi_AllocRecord(60, &record));
@@ -217,4 +236,60 @@ TEST_F(Messages, AnEditsReportCountsItsFlagAndAddsItsMessage) {
     EXPECT_EQ(1, mf->reports.VRi_DefaultAnyFlagSet(numbers));
     const int32_t clear[5] = {5, 6, 0, 300, 0};
     EXPECT_EQ(0, mf->reports.VRi_DefaultAnyFlagSet(clear));
+}
+
+// A built text is cut at 511 characters as soon as a substitution makes it
+// longer: what the cut leaves of the rest is still read for place-holders
+// (a number cut short names another field, a letter alone names none, a
+// lone % stays), and nothing after the cut is filled in. The same rule
+// holds for a message of the table and for a caller's template.
+TEST_F(Messages, TheBuiltTextIsCutAt511CharactersAfterEachSubstitution) {
+    ASSERT_EQ(0, mf->records.VRi_UpdateRecordEx(record, "Ann", 2, 5));
+    const std::string both = repeat("DxDate/DateOfDiagnosis", 23);  // 506 characters
+    // By number, as longTemplates() gives them.
+    const std::string expected[] = {
+        ".." + both + "Nam",                // %S12 cut to %S1
+        "...." + both + "%",                // the rest cut to a lone %: kept as it is
+        "..." + both + "xx",                // ...or to %S, which names no field
+        "......" + both.substr(0, 505),     // the substitution itself passes 511
+        repeat("DxDate/DateOfDiagnosis", 24).substr(0, 511),  // %V1 is never reached
+        "xxx 50xxxAnnName Name check3 xxx missing the month missing the month 7%",
+    };
+    mf->run.currentEditName = "Name check";
+    mf->run.outsideErrorCount = 3;
+    mf->run.dateErrorKind = 64;
+    for (std::size_t i = 0; i < longTemplates().size(); ++i) {
+        const auto& [number, source] = longTemplates()[i];
+        SCOPED_TRACE(number);
+        const std::string table = build(number, {20, 40}, 1000);
+        EXPECT_EQ(expected[i], table);
+        // The same template given by the caller.
+        MessageRecord r;
+        r.fields[0] = 20;
+        r.fields[1] = 40;
+        std::string own = source;
+        mf->messageBuilder.VRi_GetMessage(r, MessageBuilder::kModeCallerText, own, 1000);
+        EXPECT_EQ(expected[i], own);
+        // A limit cuts the built text once more.
+        EXPECT_EQ(expected[i].substr(0, 40), build(number, {20, 40}, 40));
+    }
+}
+
+// Each number is looked up once, found or not, whatever its range: asking
+// again gives the same answer, and a number of the table still gives its text.
+TEST_F(Messages, ANumberGivesTheSameTextEveryTimeItIsAskedFor) {
+    const auto missing = [](int32_t n) {
+        return "<Vetra Message: Error message number " + std::to_string(n) + " not found>";
+    };
+    ASSERT_EQ(0, mf->records.VRi_UpdateRecordEx(record, "Ann", 2, 5));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int32_t n : {-5, 0, 999, 9999, 10000, 123456}) EXPECT_EQ(missing(n), build(n, {}, 5));
+        EXPECT_EQ("Message one", build(101, {}));
+        EXPECT_EQ("Ann of Name at (2)", build(200, {20}));
+    }
+    // The override takes any number, above the table's four digits too.
+    mf->interpreter.messageOverride = 20000;
+    EXPECT_EQ(missing(20000), build(101, {}));
+    mf->interpreter.messageOverride = 0;
 }
