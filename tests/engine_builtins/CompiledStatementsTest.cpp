@@ -217,8 +217,12 @@ TEST_F(CompiledStatementsAgainstTokenPath, AReturnInsideDeepParenthesesFailsAtTh
                 const Observed read = runWith(logic, Path::kTokens);
                 EXPECT_EQ(read, runWith(logic, Path::kStatements)) << source;
                 EXPECT_EQ(read, runWith(logic, Path::kExpressions)) << source;
-                if (depth <= 98) EXPECT_EQ(0, read.code) << source;
-                if (depth >= 100) EXPECT_EQ(456, read.code) << source;
+                if (depth <= 98) {
+                    EXPECT_EQ(0, read.code) << source;
+                }
+                if (depth >= 100) {
+                    EXPECT_EQ(456, read.code) << source;
+                }
                 if (depth == 99 && read.code == 456) ++failedInside;
             }
         }
