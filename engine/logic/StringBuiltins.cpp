@@ -253,6 +253,23 @@ uint64_t packed(std::string_view s)
     return key;
 }
 
+// The leading integer of a value that starts with a digit: up to nine
+// digits cannot pass the 32-bit range, longer runs go the general way.
+int32_t leadingDigits(std::string_view value)
+{
+    const std::size_t n = std::min<std::size_t>(value.size(), 9);
+    int32_t number = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(value[i])) - unsigned('0');
+        if (digit > 9)
+            return number;
+        number = number * 10 + int32_t(digit);
+    }
+    if (value.size() > n && isDigit(value[n]))
+        return leadingInteger(value);
+    return number;
+}
+
 // The value without its outer blanks, as VRi_Inlist compares it.
 std::string_view trimmedValue(std::string_view s)
 {
@@ -313,7 +330,7 @@ int32_t InlistItems::contains(std::string_view value) const
 {
     value = trimmedValue(value);
     if (value.size() <= kPackedLength) {
-        if (!shortTexts_.empty() && std::binary_search(shortTexts_.begin(), shortTexts_.end(), packed(value)))
+        if (!shortTexts_.empty() && containsPacked(packed(value)))
             return 1;
     } else if (!longTexts_.empty()) {
         const auto text = std::lower_bound(longTexts_.begin(), longTexts_.end(), value,
@@ -323,11 +340,29 @@ int32_t InlistItems::contains(std::string_view value) const
     }
     if (spans_.empty() || !rangeCandidate(value))
         return 0;
-    const int32_t n = leadingInteger(value);
+    return inSpans(leadingDigits(value)) ? 1 : 0;
+}
+
+bool InlistItems::containsPacked(uint64_t key) const
+{
+    // Lists are mostly short: a few compares beat a search.
+    if (shortTexts_.size() <= 8)
+        return std::find(shortTexts_.begin(), shortTexts_.end(), key) != shortTexts_.end();
+    return std::binary_search(shortTexts_.begin(), shortTexts_.end(), key);
+}
+
+bool InlistItems::inSpans(int32_t n) const
+{
+    if (spans_.size() <= 4) {
+        for (const auto& [low, high] : spans_)
+            if (n <= high)
+                return n >= low;
+        return false;
+    }
     // The last span starting at or below n holds it, if any does.
     const auto after = std::upper_bound(spans_.begin(), spans_.end(), n,
                                         [](int32_t v, const std::pair<int32_t, int32_t>& s) { return v < s.first; });
-    return after != spans_.begin() && n <= std::prev(after)->second ? 1 : 0;
+    return after != spans_.begin() && n <= std::prev(after)->second;
 }
 
 int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options)

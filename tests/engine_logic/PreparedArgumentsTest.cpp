@@ -124,7 +124,7 @@ const std::vector<std::string> kListValues = {
 std::string randomList(std::mt19937& random)
 {
     std::string list;
-    const std::size_t items = random() % 6;
+    const std::size_t items = random() % 14;  // past the lengths searched rather than scanned
     for (std::size_t i = 0; i < items; ++i) {
         if (i > 0)
             list += random() % 4 == 0 ? ", " : ",";
