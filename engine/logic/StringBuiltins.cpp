@@ -326,11 +326,37 @@ InlistItems::InlistItems(std::string_view list)
     }
 }
 
+namespace {
+
+// Lists are mostly short: a few compares beat a search.
+inline bool containsPacked(const std::vector<uint64_t>& texts, uint64_t key)
+{
+    if (texts.size() <= 8)
+        return std::find(texts.begin(), texts.end(), key) != texts.end();
+    return std::binary_search(texts.begin(), texts.end(), key);
+}
+
+inline bool inSpans(const std::vector<std::pair<int32_t, int32_t>>& spans, int32_t n)
+{
+    if (spans.size() <= 4) {
+        for (const auto& [low, high] : spans)
+            if (n <= high)
+                return n >= low;
+        return false;
+    }
+    // The last span starting at or below n holds it, if any does.
+    const auto after = std::upper_bound(spans.begin(), spans.end(), n,
+                                        [](int32_t v, const std::pair<int32_t, int32_t>& s) { return v < s.first; });
+    return after != spans.begin() && n <= std::prev(after)->second;
+}
+
+} // namespace
+
 int32_t InlistItems::contains(std::string_view value) const
 {
     value = trimmedValue(value);
     if (value.size() <= kPackedLength) {
-        if (!shortTexts_.empty() && containsPacked(packed(value)))
+        if (!shortTexts_.empty() && containsPacked(shortTexts_, packed(value)))
             return 1;
     } else if (!longTexts_.empty()) {
         const auto text = std::lower_bound(longTexts_.begin(), longTexts_.end(), value,
@@ -340,29 +366,7 @@ int32_t InlistItems::contains(std::string_view value) const
     }
     if (spans_.empty() || !rangeCandidate(value))
         return 0;
-    return inSpans(leadingDigits(value)) ? 1 : 0;
-}
-
-bool InlistItems::containsPacked(uint64_t key) const
-{
-    // Lists are mostly short: a few compares beat a search.
-    if (shortTexts_.size() <= 8)
-        return std::find(shortTexts_.begin(), shortTexts_.end(), key) != shortTexts_.end();
-    return std::binary_search(shortTexts_.begin(), shortTexts_.end(), key);
-}
-
-bool InlistItems::inSpans(int32_t n) const
-{
-    if (spans_.size() <= 4) {
-        for (const auto& [low, high] : spans_)
-            if (n <= high)
-                return n >= low;
-        return false;
-    }
-    // The last span starting at or below n holds it, if any does.
-    const auto after = std::upper_bound(spans_.begin(), spans_.end(), n,
-                                        [](int32_t v, const std::pair<int32_t, int32_t>& s) { return v < s.first; });
-    return after != spans_.begin() && n <= std::prev(after)->second;
+    return inSpans(spans_, leadingDigits(value)) ? 1 : 0;
 }
 
 int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options)

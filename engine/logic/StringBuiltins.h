@@ -70,9 +70,6 @@ public:
     int32_t contains(std::string_view value) const;
 
 private:
-    bool containsPacked(uint64_t key) const;
-    bool inSpans(int32_t n) const;
-
     std::vector<uint64_t> shortTexts_;  // sorted packed items of up to 7 characters
     std::vector<std::string> longTexts_;  // sorted
     std::vector<std::pair<int32_t, int32_t>> spans_;  // sorted disjoint low, high (both in)
