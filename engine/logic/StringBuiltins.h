@@ -61,7 +61,7 @@ int32_t VRi_Inlist(std::string_view value, std::string_view list);
 // A list of inlist read once, for a list given as a literal, matched exactly
 // as VRi_Inlist matches the text: its text items as a sorted table (those of
 // up to seven characters packed into one number each) and its ranges merged
-// into sorted disjoint spans, so a value costs a binary search or two.
+// into sorted disjoint spans, so a value costs a short scan or a binary search.
 class InlistItems {
 public:
     // The items of `list` as the inlist built-in reads it: cut to 79 characters.

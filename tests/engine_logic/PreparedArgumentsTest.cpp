@@ -19,9 +19,9 @@ using vetra::InlistItems;
 using vetra::InlistOptions;
 using vetra::PreparedPattern;
 
-// Pieces patterns are built of: classes, literals, escapes, ranges,
+// Fragments patterns are built of: classes, literals, escapes, ranges,
 // repetitions, alternatives, groups and counts.
-const std::vector<std::string> kPatternPieces = {
+const std::vector<std::string> kPatternFragments = {
     "a", "b", "d", "l", "u", "x", "?", "@", "A", "1", "-", " ", ":", "!d", "!,", "!!", "!b",
     "A:F", "0:5", "!a:!z", "5:0", "*", "+", ",", ", ", "d*", "u+", "[", "]", "{", "}",
     "[d]", "{ud}", "{d}*", "^W2^", "d^W.3^",
@@ -48,9 +48,9 @@ std::string randomPattern(std::mt19937& random)
     std::string p;
     if (random() % 6 == 0)
         p += '-';
-    const std::size_t pieces = random() % 7;
-    for (std::size_t i = 0; i < pieces; ++i)
-        p += kPatternPieces[random() % kPatternPieces.size()];
+    const std::size_t fragments = random() % 7;
+    for (std::size_t i = 0; i < fragments; ++i)
+        p += kPatternFragments[random() % kPatternFragments.size()];
     switch (random() % 8) {
     case 0: p = "{" + p + "}"; break;
     case 1: p = "[" + p + "]"; break;
@@ -103,7 +103,7 @@ TEST(PreparedArguments, CommonPatternsArePrepared)
         EXPECT_FALSE(PreparedPattern(pattern).prepared()) << pattern;
 }
 
-// Pieces lists are built of: codes short and long, blanks, items with a dash
+// Fragments lists are built of: codes short and long, blanks, items with a dash
 // that are no range, ranges open, reversed, negative and beyond 32 bits.
 const std::vector<std::string> kListItems = {
     "1", "01", "001", "A", "B2", " C ", "", " ", "ABCDEFG", "ABCDEFGH", "ABCDEFGHIJ",
