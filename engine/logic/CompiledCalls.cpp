@@ -133,8 +133,10 @@ int32_t callMatch(Interpreter& in, Call call) {
     return guarded(in.errors(), 514, "call_match", [&]() -> int32_t {
         ArgumentRoom room1(in), room2(in);
         const std::string_view text = call.text(0, room1);
-        const std::string_view pattern = call.text(1, room2);
-        return VRi_MatchPattern(pattern, text);
+        // A literal pattern was prepared when the logic loaded.
+        const PreparedPattern* prepared = call.isLiteral(1) ? call.pattern(1) : nullptr;
+        if (prepared != nullptr) return prepared->match(text);
+        return VRi_MatchPattern(call.text(1, room2), text);
     });
 }
 
@@ -142,14 +144,18 @@ int32_t callInlist(Interpreter& in, Call call) {
     return guarded(in.errors(), 502, "call_inlist", [&]() -> int32_t {
         ArgumentRoom value(in), list(in), pattern(in);
         const std::string_view v = call.text(0, value);
-        // A literal list was split when the logic loaded.
+        // A literal list and a literal pattern were prepared when the logic loaded.
         const InlistItems* items = call.isLiteral(1) ? call.list(1) : nullptr;
+        if (items != nullptr && call.count() == 2) return inlistOf(v, *items);
         std::string_view l;
         if (items == nullptr) l = call.text(1, list);
         InlistOptions options;
-        if (call.count() > 2) options.pattern = call.text(2, pattern);
-        if (call.count() > 3) options.start = call.number(3);
-        if (call.count() > 4) options.length = call.number(4);
+        if (call.count() > 2) {
+            if (call.isLiteral(2)) options.preparedPattern = call.pattern(2);
+            if (options.preparedPattern == nullptr) options.pattern = call.text(2, pattern);
+            if (call.count() > 3) options.start = call.number(3);
+            if (call.count() > 4) options.length = call.number(4);
+        }
         return items != nullptr ? inlistOf(v, *items, options) : inlistOf(v, l, options);
     });
 }

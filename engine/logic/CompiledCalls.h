@@ -62,6 +62,7 @@ public:
         return name < 0 ? nullptr : &compiled_.name(name);
     }
     const InlistItems* list(int i) const { return compiled_.listAt(at(i).token); }
+    const PreparedPattern* pattern(int i) const { return compiled_.patternAt(at(i).token); }
 
 private:
     Interpreter& in_;

@@ -254,6 +254,8 @@ private:
                 continue;
             }
             if (builtin == inlist_ && index == 1 && tok(pos).type == kString) splitList(pos);
+            if (((builtin == inlist_ && index == 2) || (builtin == match_ && index == 1)) && tok(pos).type == kString)
+                preparePattern(pos);
             if (isLookup(builtin) && index == 1 && tok(pos).type == kString) lookupSite(pos);
             ++index;
             if (count >= 8 || !argument(pos, *a, depth, arguments[count++])) return -1;
@@ -304,6 +306,16 @@ private:
         k = int32_t(out_.lists_.size() - 1);
     }
 
+    // A match or inlist pattern given as a literal, prepared once from the token's own text.
+    void preparePattern(int token) {
+        if (out_.patternAt_.empty()) out_.patternAt_.assign(logic_.tokenCount(), -1);
+        int32_t& k = out_.patternAt_[std::size_t(token)];
+        if (k >= 0) return;
+        const DecodedToken& t = tok(token);
+        out_.patterns_.emplace_back(std::string_view(logic_.text(t), t.textLength));
+        k = int32_t(out_.patterns_.size() - 1);
+    }
+
     bool isLookup(int builtin) const { return builtin == lookup_ || builtin == rlookup_ || builtin == ilookup_; }
 
     // A lookup's table name, upper-cased once from the token's own text.
@@ -323,7 +335,7 @@ private:
     const DecodedLogic& logic_;
     CompiledExpressions& out_;
     const std::array<const char*, BuiltinTable::kCount>& shapes_;
-    const int inlist_ = BuiltinTable::indexOf("inlist");
+    const int inlist_ = BuiltinTable::indexOf("inlist"), match_ = BuiltinTable::indexOf("match");
     const int lookup_ = BuiltinTable::indexOf("lookup"), rlookup_ = BuiltinTable::indexOf("rlookup"),
               ilookup_ = BuiltinTable::indexOf("ilookup");
     std::vector<int32_t> memo_;

@@ -84,6 +84,13 @@ public:
         const int32_t k = listAt_[std::size_t(token)];
         return k < 0 ? nullptr : &lists_[std::size_t(k)];
     }
+    // The pattern of a match or inlist call given as a literal at a token,
+    // prepared when the logic loaded; nullptr for any other token.
+    const PreparedPattern* patternAt(int token) const {
+        if (token < 0 || std::size_t(token) >= patternAt_.size()) return nullptr;
+        const int32_t k = patternAt_[std::size_t(token)];
+        return k < 0 ? nullptr : &patterns_[std::size_t(k)];
+    }
 
     // The table name of a lookup call at a token; nullptr for any other token.
     const LookupSite* lookupAt(int token) const {
@@ -102,6 +109,8 @@ private:
     std::vector<CallArgument> arguments_;  // each call's arguments in a row
     std::vector<int32_t> listAt_;  // per token once a list is found: its list, -1 none
     std::vector<InlistItems> lists_;
+    std::vector<int32_t> patternAt_;  // per token once a pattern is found: its pattern, -1 none
+    std::vector<PreparedPattern> patterns_;
     std::vector<int32_t> lookupAt_;  // per token once a lookup is found: its site, -1 none
     std::vector<LookupSite> lookups_;
 };

@@ -497,17 +497,29 @@ std::string_view dropTrailing(std::string_view s, std::string_view chars)
     return last == npos ? std::string_view() : s.substr(0, last + 1);
 }
 
-} // namespace
-
-int32_t VRi_MatchPattern(std::string_view pattern, std::string_view text)
+std::string_view dropTrailingBlanks(std::string_view s)
 {
-    if (pattern.size() > kMaxLength || text.size() > kMaxLength)
-        return 0;
-    pattern = dropTrailing(pattern, "b ");
-    text = dropTrailing(text, " ");
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return s.substr(0, n);
+}
+
+// What is done to a pattern of at most 99 characters before any text is
+// matched: trailing "b" and blanks dropped, a leading "-" negates, and
+// groups enclosing the whole pattern are opened.
+struct OpenedPattern {
+    std::string_view part;
     bool negated = false;
+    bool blankMatches = false;  // an optional group enclosed the whole pattern
+};
+
+OpenedPattern openPattern(std::string_view pattern)
+{
+    OpenedPattern o;
+    pattern = dropTrailing(pattern, "b ");
     if (!pattern.empty() && pattern.front() == '-') {
-        negated = true;
+        o.negated = true;
         pattern.remove_prefix(1);
     }
     while (pattern.size() >= 2) {
@@ -517,12 +529,136 @@ int32_t VRi_MatchPattern(std::string_view pattern, std::string_view text)
         if (!enclosing || findGroupEnd(pattern, 0) != pattern.size() - 1)
             break;
         pattern = pattern.substr(1, pattern.size() - 2);
-        if (open == '[' && text.empty())
-            return 1;  // an optional whole pattern accepts a blank text, negated or not
+        if (open == '[')
+            o.blankMatches = true;
     }
+    o.part = pattern;
+    return o;
+}
+
+} // namespace
+
+int32_t VRi_MatchPattern(std::string_view pattern, std::string_view text)
+{
+    if (pattern.size() > kMaxLength || text.size() > kMaxLength)
+        return 0;
+    const OpenedPattern opened = openPattern(pattern);
+    text = dropTrailingBlanks(text);
+    if (opened.blankMatches && text.empty())
+        return 1;  // an optional whole pattern accepts a blank text, negated or not
     PatternMatcher matcher;
-    const bool matched = matcher.matchOutermost(pattern, text);
-    return matched != negated ? 1 : 0;
+    const bool matched = matcher.matchOutermost(opened.part, text);
+    return matched != opened.negated ? 1 : 0;
+}
+
+PreparedPattern::PreparedPattern(std::string_view pattern)
+{
+    if (pattern.size() > kMaxLength) {
+        form_ = Form::NeverMatches;
+        return;
+    }
+    const OpenedPattern opened = openPattern(pattern);
+    negated_ = opened.negated;
+    blankMatches_ = opened.blankMatches;
+    // Groups and counts keep the general matcher.
+    const std::string_view part = opened.part;
+    if (part.find_first_of("[]{}^") == npos) {
+        // The alternatives as the general matcher scans them: an escape
+        // takes the character after it, even a comma; blanks after a comma
+        // are no part of the next alternative.
+        bool whole = true;
+        std::size_t start = 0;
+        std::size_t i = 0;
+        while (whole && i < part.size()) {
+            if (part[i] == '!') {
+                whole = i + 1 < part.size();  // an escape at the end: matched the general way
+                i += 2;
+            } else if (part[i] == ',') {
+                addAlternative(part.substr(start, i - start));
+                ++i;
+                while (i < part.size() && part[i] == ' ')
+                    ++i;
+                start = i;
+            } else {
+                ++i;
+            }
+        }
+        if (whole) {
+            addAlternative(part.substr(start));
+            form_ = Form::Sets;
+            return;
+        }
+    }
+    steps_.clear();
+    alternatives_.clear();
+    text_.assign(pattern);
+}
+
+void PreparedPattern::addAlternative(std::string_view part)
+{
+    Alternative a;
+    a.first = uint32_t(steps_.size());
+    a.loneB = part == "b";
+    std::size_t p = 0;
+    while (p < part.size()) {
+        const Element e = readElement(part, p);
+        Step step;
+        for (int c = 0; c < 256; ++c)
+            if (e.matches(static_cast<char>(c)))
+                step.set[c >> 6] |= uint64_t(1) << (c & 63);
+        p += e.length;
+        if (p < part.size() && (part[p] == '*' || part[p] == '+'))
+            step.repeat = part[p++];
+        steps_.push_back(step);
+    }
+    a.count = uint32_t(steps_.size()) - a.first;
+    alternatives_.push_back(a);
+}
+
+// The greedy walk of one alternative; it must use up the text.
+bool PreparedPattern::matchesAlternative(const Alternative& a, std::string_view text) const
+{
+    if (a.loneB && text.empty())
+        return true;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t t = 0;
+    const Step* step = steps_.data() + a.first;
+    for (const Step* end = step + a.count; step != end; ++step) {
+        if (step->repeat == 0) {
+            if (t == n || !step->admits(bytes[t]))
+                return false;
+            ++t;
+            continue;
+        }
+        const std::size_t from = t;
+        while (t < n && step->admits(bytes[t]))
+            ++t;
+        if (step->repeat == '+' && t == from)
+            return false;
+    }
+    return t == n;
+}
+
+int32_t PreparedPattern::match(std::string_view text) const
+{
+    switch (form_) {
+    case Form::NeverMatches: return 0;
+    case Form::Text: return VRi_MatchPattern(text_, text);
+    case Form::Sets: break;
+    }
+    if (text.size() > kMaxLength)
+        return 0;
+    text = dropTrailingBlanks(text);
+    if (blankMatches_ && text.empty())
+        return 1;
+    bool matched = false;
+    for (const Alternative& a : alternatives_)
+        if (matchesAlternative(a, text)) {
+            matched = true;
+            break;
+        }
+    return matched != negated_ ? 1 : 0;
 }
 
 } // namespace vetra

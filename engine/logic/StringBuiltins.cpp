@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace vetra {
 
@@ -214,7 +216,11 @@ int32_t inlistWith(std::string_view value, const InlistOptions& options, InList 
     value = firstOf(value, kShortCopy);
     int32_t result = 1;
     bool blank = false;
-    if (options.pattern) {
+    if (options.preparedPattern != nullptr) {
+        result = options.preparedPattern->match(value);
+        // The empty pattern matches a text of blanks only.
+        blank = isBlankText(value);
+    } else if (options.pattern) {
         if (VRi_MatchPattern(*options.pattern, value) == 0)
             result = 0;
         blank = VRi_MatchPattern("", value) == 1;
@@ -232,6 +238,50 @@ int32_t inlistWith(std::string_view value, const InlistOptions& options, InList 
     return result;
 }
 
+// A text item of up to seven characters as one number: its bytes from the
+// top, its length in the lowest byte, so that equal numbers are equal texts.
+constexpr std::size_t kPackedLength = 7;
+
+uint64_t packed(std::string_view s)
+{
+    uint64_t key = s.size();
+    int shift = 56;
+    for (const char c : s) {
+        key |= uint64_t(static_cast<unsigned char>(c)) << shift;
+        shift -= 8;
+    }
+    return key;
+}
+
+// The leading integer of a value that starts with a digit: up to nine
+// digits cannot pass the 32-bit range, longer runs go the general way.
+int32_t leadingDigits(std::string_view value)
+{
+    const std::size_t n = std::min<std::size_t>(value.size(), 9);
+    int32_t number = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(value[i])) - unsigned('0');
+        if (digit > 9)
+            return number;
+        number = number * 10 + int32_t(digit);
+    }
+    if (value.size() > n && isDigit(value[n]))
+        return leadingInteger(value);
+    return number;
+}
+
+// The value without its outer blanks, as VRi_Inlist compares it.
+std::string_view trimmedValue(std::string_view s)
+{
+    const char* first = s.data();
+    const char* last = first + s.size();
+    while (first != last && *first == ' ')
+        ++first;
+    while (last != first && last[-1] == ' ')
+        --last;
+    return std::string_view(first, std::size_t(last - first));
+}
+
 } // namespace
 
 int32_t VRi_Inlist(std::string_view value, std::string_view list)
@@ -247,30 +297,76 @@ int32_t VRi_Inlist(std::string_view value, std::string_view list)
 
 InlistItems::InlistItems(std::string_view list)
 {
+    std::vector<std::pair<int64_t, int64_t>> ranges;
     anyItem(firstOf(list, kShortCopy), [&](std::string_view item, std::size_t dash) {
-        if (dash == std::string_view::npos)
-            texts_.emplace_back(item);
-        else
-            ranges_.emplace_back(rangeLow(item), rangeHigh(item, dash));
+        if (dash == std::string_view::npos) {
+            if (item.size() <= kPackedLength)
+                shortTexts_.push_back(packed(item));
+            else
+                longTexts_.emplace_back(item);
+            return false;
+        }
+        // Only values from 0 up are ever tested: a value starts with a digit
+        // and its leading integer stops at the 32-bit limit.
+        const int32_t high = rangeHigh(item, dash);
+        const int64_t low = std::max<int64_t>(rangeLow(item), 0);
+        const int64_t top = high == 0 ? std::numeric_limits<int32_t>::max() : high;
+        if (low <= top)
+            ranges.emplace_back(low, top);
         return false;
     });
-    std::sort(texts_.begin(), texts_.end());
+    std::sort(shortTexts_.begin(), shortTexts_.end());
+    std::sort(longTexts_.begin(), longTexts_.end());
+    std::sort(ranges.begin(), ranges.end());
+    for (const auto& [low, high] : ranges) {
+        if (!spans_.empty() && low <= int64_t(spans_.back().second) + 1)
+            spans_.back().second = std::max(spans_.back().second, int32_t(high));
+        else
+            spans_.emplace_back(int32_t(low), int32_t(high));
+    }
 }
+
+namespace {
+
+// Lists are mostly short: a few compares beat a search.
+inline bool containsPacked(const std::vector<uint64_t>& texts, uint64_t key)
+{
+    if (texts.size() <= 8)
+        return std::find(texts.begin(), texts.end(), key) != texts.end();
+    return std::binary_search(texts.begin(), texts.end(), key);
+}
+
+inline bool inSpans(const std::vector<std::pair<int32_t, int32_t>>& spans, int32_t n)
+{
+    if (spans.size() <= 4) {
+        for (const auto& [low, high] : spans)
+            if (n <= high)
+                return n >= low;
+        return false;
+    }
+    // The last span starting at or below n holds it, if any does.
+    const auto after = std::upper_bound(spans.begin(), spans.end(), n,
+                                        [](int32_t v, const std::pair<int32_t, int32_t>& s) { return v < s.first; });
+    return after != spans.begin() && n <= std::prev(after)->second;
+}
+
+} // namespace
 
 int32_t InlistItems::contains(std::string_view value) const
 {
-    value = withoutOuterBlanks(value);
-    const auto text = std::lower_bound(texts_.begin(), texts_.end(), value,
-                                       [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
-    if (text != texts_.end() && *text == value)
-        return 1;
-    if (ranges_.empty() || !rangeCandidate(value))
-        return 0;
-    const int32_t n = leadingInteger(value);
-    for (const auto& [low, high] : ranges_)
-        if (inRange(n, low, high))
+    value = trimmedValue(value);
+    if (value.size() <= kPackedLength) {
+        if (!shortTexts_.empty() && containsPacked(shortTexts_, packed(value)))
             return 1;
-    return 0;
+    } else if (!longTexts_.empty()) {
+        const auto text = std::lower_bound(longTexts_.begin(), longTexts_.end(), value,
+                                           [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+        if (text != longTexts_.end() && *text == value)
+            return 1;
+    }
+    if (spans_.empty() || !rangeCandidate(value))
+        return 0;
+    return inSpans(spans_, leadingDigits(value)) ? 1 : 0;
 }
 
 int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options)
@@ -282,6 +378,11 @@ int32_t inlistOf(std::string_view value, std::string_view list, const InlistOpti
 int32_t inlistOf(std::string_view value, const InlistItems& list, const InlistOptions& options)
 {
     return inlistWith(value, options, [&](std::string_view v) { return list.contains(v); });
+}
+
+int32_t inlistOf(std::string_view value, const InlistItems& list)
+{
+    return list.contains(firstOf(value, kShortCopy));
 }
 
 int32_t copyString(const StringDestination& d, std::string_view source,

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "PatternMatch.h"
+
 namespace vetra {
 
 // strcmp (S1, S2 [, count]): -1, 0 or 1 comparing at most `count` bytes of
@@ -56,8 +58,10 @@ int32_t isJustified(std::string_view s, int32_t side, std::optional<int32_t> fie
 // it starts with a digit and its leading integer lies in the range.
 int32_t VRi_Inlist(std::string_view value, std::string_view list);
 
-// A list of inlist split once, for a list given as a literal: its text items
-// (sorted) and its ranges, matched exactly as VRi_Inlist matches the text.
+// A list of inlist read once, for a list given as a literal, matched exactly
+// as VRi_Inlist matches the text: its text items as a sorted table (those of
+// up to seven characters packed into one number each) and its ranges merged
+// into sorted disjoint spans, so a value costs a short scan or a binary search.
 class InlistItems {
 public:
     // The items of `list` as the inlist built-in reads it: cut to 79 characters.
@@ -66,15 +70,18 @@ public:
     int32_t contains(std::string_view value) const;
 
 private:
-    std::vector<std::string> texts_;
-    std::vector<std::pair<int32_t, int32_t>> ranges_;  // low, high (0: no upper limit)
+    std::vector<uint64_t> shortTexts_;  // sorted packed items of up to 7 characters
+    std::vector<std::string> longTexts_;  // sorted
+    std::vector<std::pair<int32_t, int32_t>> spans_;  // sorted disjoint low, high (both in)
 };
 
 // The optional arguments of inlist: a pattern S3, a start N1 and a length N2.
+// A pattern given as a literal is prepared once and used in place of the text.
 struct InlistOptions {
     std::optional<std::string_view> pattern;
     std::optional<int32_t> start;
     std::optional<int32_t> length;
+    const PreparedPattern* preparedPattern = nullptr;
 };
 
 // inlist (value, list [, pattern [, start [, length]]]): value and list cut
@@ -83,6 +90,8 @@ struct InlistOptions {
 // value before the list test.
 int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options);
 int32_t inlistOf(std::string_view value, const InlistItems& list, const InlistOptions& options);
+// inlist (value, list) without options, the usual call.
+int32_t inlistOf(std::string_view value, const InlistItems& list);
 
 // Where strcpy, strcat and fmtstr write: engine-owned bytes and how many of
 // them may be written. `variableSize` is the declared size when the

@@ -1,6 +1,7 @@
 // The edit language's date and pattern routines over any values a metafile
 // or a record can bring: date texts, stored date fields of every form, date
-// arithmetic on any integers, and patterns matched against texts.
+// arithmetic on any integers, and patterns matched against texts (read on
+// every call and prepared once).
 #include "logic/DateBuiltins.h"
 #include "logic/DateValues.h"
 #include "logic/PatternMatch.h"
@@ -45,5 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const int32_t matched = VRi_MatchPattern(first, second);
     if (matched != 0 && matched != 1) std::abort();
+    // A pattern prepared once, as a literal pattern of the logic is, answers the same.
+    if (PreparedPattern(first).match(second) != matched) std::abort();
     return 0;
 }
