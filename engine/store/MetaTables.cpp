@@ -120,7 +120,7 @@ void MetaTables::makeValueBuffers(OpenTable& table, int32_t tableOpenMode) {
     }
 }
 
-void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) {
+void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear) {
     if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
     const int32_t kind = tableOpenMode == 1 ? 40 : 41;
     std::vector<uint64_t>& serials = kept.serials;
@@ -131,7 +131,7 @@ void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t t
         same = memory_.serialOf(f.valueHandle) == serials[i] && memory_.VRi_MemKind(f.valueHandle) == kind;
     }
     if (same) {
-        for (const TableField& f : table.fields) std::memset(memory_.block(f.valueHandle), 0, std::size_t(f.length) + 1);
+        if (clear) clearValues(table);
     } else {
         // Buffers of another mode that still live go before new ones are made.
         for (std::size_t i = 0; i < serials.size() && i < table.fields.size(); ++i)
@@ -157,6 +157,38 @@ void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t t
             const TableField& f = table.fields[i];
             declare_(f.name, f.valueHandle, f.length + 1, &kept.declaredAt[i]);
         }
+}
+
+void MetaTables::clearValues(OpenTable& table) {
+    for (const TableField& f : table.fields) std::memset(memory_.block(f.valueHandle), 0, std::size_t(f.length) + 1);
+}
+
+bool MetaTables::copyValues(const OpenTable& table, std::string& image) const {
+    image.clear();
+    for (const TableField& f : table.fields) {
+        const unsigned char* value = memory_.block(f.valueHandle);
+        if (value == nullptr || memory_.blockSize(f.valueHandle) < uint32_t(f.length) + 1) {
+            image.clear();
+            return false;
+        }
+        image.append(reinterpret_cast<const char*>(value), std::size_t(f.length) + 1);
+    }
+    return true;
+}
+
+bool MetaTables::putValues(OpenTable& table, std::string_view image) {
+    std::size_t size = 0;
+    for (const TableField& f : table.fields) {
+        if (memory_.blockSize(f.valueHandle) < uint32_t(f.length) + 1) return false;
+        size += std::size_t(f.length) + 1;
+    }
+    if (size != image.size()) return false;
+    const char* from = image.data();
+    for (const TableField& f : table.fields) {
+        std::memcpy(memory_.block(f.valueHandle), from, std::size_t(f.length) + 1);
+        from += f.length + 1;
+    }
+    return true;
 }
 
 void MetaTables::fillValues(OpenTable& table, std::string_view record) {

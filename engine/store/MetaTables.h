@@ -75,8 +75,18 @@ public:
     // Value buffers of a table its holder keeps from one opening to the
     // next (the lookups' own copies): made once and reused while
     // they last (`serials` tells), emptied at each opening as new ones would
-    // be, and declared again as variables in table-open mode 1.
-    void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode);
+    // be (unless `clear` is false: the caller fills them whole at once), and
+    // declared again as variables in table-open mode 1.
+    void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear = true);
+    // Empties a table's value buffers, as keepValueBuffers does.
+    void clearValues(OpenTable& table);
+    // The whole value buffers of a table of records (each field's length
+    // and its end), one after another: what a record read gave them, kept to
+    // give them again. False (image empty) when a buffer is missing.
+    bool copyValues(const OpenTable& table, std::string& image) const;
+    // Puts such an image back into the buffers; false, changing nothing,
+    // when it does not fit them.
+    bool putValues(OpenTable& table, std::string_view image);
     // Reads the record at the table's position: 1 when read, else 0.
     int32_t VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing);
     // The same without a copy where it can: `record` is the record's text

@@ -2,6 +2,9 @@
 // metafile does not change while it is open, so a seek that answered once
 // answers the same again. A flat table with the keys in one text, so that a
 // look-up neither builds a key nor allocates; it grows with the answers.
+// An answer may also keep the values its record gave the table's value
+// buffers (its row image), so that the same answer again fills them by
+// plain copies without reading the record.
 #pragma once
 
 #include <cstdint>
@@ -13,33 +16,61 @@ namespace vetra {
 
 class SeekAnswers {
 public:
-    // At most this many answers are kept; adding one more drops them all.
-    explicit SeekAnswers(std::size_t bound) : bound_(bound) {}
+    struct Answer {
+        int32_t record = 0;
+        uint32_t imageAt = 0, imageLength = 0;  // imageLength 0: no row image
+    };
+
+    // At most `bound` answers are kept; adding one more drops them all, with
+    // their row images. Row images take at most `imageBytes` bytes together:
+    // past that an answer keeps none until the answers start again.
+    explicit SeekAnswers(std::size_t bound, std::size_t imageBytes = 0) : bound_(bound), imageBytes_(imageBytes) {}
 
     // The answer kept for the seek, or nullptr.
-    const int32_t* find(int32_t target, int32_t mode, std::string_view key) const;
-    void add(int32_t target, int32_t mode, std::string_view key, int32_t record);
+    const int32_t* find(int32_t target, int32_t mode, std::string_view key) const {
+        const Answer* answer = findAnswer(target, mode, key);
+        return answer != nullptr ? &answer->record : nullptr;
+    }
+    // The same with its row image; valid until the next add or clear.
+    Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) {
+        return const_cast<Answer*>(static_cast<const SeekAnswers*>(this)->findAnswer(target, mode, key));
+    }
+    const Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) const;
+    // Keeps an answer (a record number that is already kept is replaced, its
+    // row image dropped); the kept answer, valid until the next add or clear.
+    Answer* add(int32_t target, int32_t mode, std::string_view key, int32_t record);
     void clear();
     std::size_t size() const { return count_; }
+
+    // The row image of an answer: empty when it has none.
+    std::string_view imageOf(const Answer& answer) const {
+        return std::string_view(images_).substr(answer.imageAt, answer.imageLength);
+    }
+    // Gives an answer its row image, unless the images' room is used up.
+    // True when kept.
+    bool keepImage(Answer& answer, std::string_view image);
+    std::size_t imageBytes() const { return images_.size(); }
 
 private:
     struct Slot {
         uint64_t hash = 0;
         int32_t target = -1;  // -1: empty
         int32_t mode = 0;
-        int32_t record = 0;
         uint32_t keyAt = 0, keyLength = 0;
+        Answer answer;
     };
     static uint64_t hashOf(int32_t target, int32_t mode, std::string_view key);
     void grow();
     bool same(const Slot& slot, uint64_t hash, int32_t target, int32_t mode, std::string_view key) const {
-        return slot.hash == hash && slot.target == target && slot.mode == mode &&
-               std::string_view(keys_).substr(slot.keyAt, slot.keyLength) == key;
+        return slot.hash == hash && slot.target == target && slot.mode == mode && slot.keyLength == key.size() &&
+               std::string_view(keys_.data() + slot.keyAt, slot.keyLength) == key;
     }
 
     std::size_t bound_;
+    std::size_t imageBytes_;
     std::vector<Slot> slots_;  // a power of two, at least twice the answers kept
     std::string keys_;
+    std::string images_;
     std::size_t count_ = 0;
 };
 

@@ -91,18 +91,50 @@ void TableLookups::resolve(Target& t, const std::string& name) {
             }
 }
 
-int32_t TableLookups::seek(int32_t k, Target& t, std::string_view key, int32_t mode) {
-    if (const int32_t* known = answers_.find(k, mode, key)) {
+int32_t TableLookups::seek(int32_t k, Target& t, std::string_view key, int32_t mode,
+                          SeekAnswers::Answer*& answer) {
+    if (answer != nullptr || (answer = answers_.findAnswer(k, mode, key)) != nullptr) {
         index_.VRi_indexcleanup();  // as after a seek: no search stays positioned
-        return *known;
+        return answer->record;
     }
     const MetaDirectoryEntry& entry = t.table->entry;
     key_.assign(key);
     const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key_, mode,
                                            t.table->recordCount);
     index_.VRi_indexcleanup();
-    answers_.add(k, mode, key, r);
+    answer = answers_.add(k, mode, key, r);
     return r;
+}
+
+int32_t TableLookups::indexLookUp(int32_t k, Target& t, std::string_view key, int32_t mode, std::string* out,
+                                  int32_t tableOpenMode) {
+    OpenTable& table = *t.table;
+    // A record found before for this key gives the value buffers what it
+    // gave them then, copied whole: no clearing, no reading of the record.
+    SeekAnswers::Answer* answer = answers_.findAnswer(k, mode, key);
+    const std::string_view image =
+        answer != nullptr && answer->record >= 1 && tableOpenMode != 0 && out == nullptr ? answers_.imageOf(*answer)
+                                                                                           : std::string_view();
+    tables_.keepValueBuffers(table, t.buffers, tableOpenMode, image.empty());
+    if (!image.empty()) {
+        if (tables_.putValues(table, image) && MetaTables::seekRecord(table, answer->record)) {
+            index_.VRi_indexcleanup();  // as after a seek
+            ++table.recordsRead;        // and where the record's reading leaves the table
+            table.position += table.recordLength;
+            return 1;
+        }
+        tables_.clearValues(table);
+    }
+    const int32_t r = seek(k, t, key, mode, answer);
+    if (r < 1 || !MetaTables::seekRecord(table, r)) return 0;
+    std::string_view record;
+    if (tables_.readRecord(table, false, record_, record) != 1) return 0;
+    if (tableOpenMode != 0 && tables_.copyValues(table, image_)) answers_.keepImage(*answer, image_);
+    if (out != nullptr) {
+        out->assign(record);
+        VRi_TrimRight(*out);
+    }
+    return 1;
 }
 
 int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, int32_t m, std::string* out,
@@ -117,6 +149,8 @@ int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, 
         // opened afresh.
         table.position = table.dataStart;
         table.recordsRead = 0;
+        if (table.kind == OpenTable::Records && t.hasTag && table.entry.indexImageOffset != 0)
+            return indexLookUp(k, t, key, mode, out, tableOpenMode);
         tables_.keepValueBuffers(table, t.buffers, tableOpenMode);
         auto give = [&](std::string_view text) {
             if (out != nullptr) {
@@ -127,11 +161,6 @@ int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, 
         };
         // Records are read in place where the metafile is held in memory.
         std::string_view record;
-        if (table.kind == OpenTable::Records && t.hasTag && table.entry.indexImageOffset != 0) {
-            const int32_t r = seek(k, t, key, mode);
-            if (r < 1 || !MetaTables::seekRecord(table, r)) return 0;
-            return tables_.readRecord(table, false, record_, record) == 1 ? give(record) : 0;
-        }
         if (table.kind == OpenTable::Records) {
             const TableField* keyField = t.keyField >= 0 ? &table.fields[std::size_t(t.keyField)] : nullptr;
             while (tables_.readRecord(table, false, record_, record) == 1) {
@@ -169,7 +198,8 @@ int64_t TableLookups::idxLookUp(int32_t k, std::string_view keyText, int32_t mod
     Target& t = targets_[std::size_t(k)];
     if (!t.hasTag) return -1;
     if (!t.table || t.table->entry.indexImageOffset == 0 || t.table->kind != OpenTable::Records) return 0;
-    const int32_t r = seek(k, t, keyOf(keyText), mode);
+    SeekAnswers::Answer* answer = nullptr;
+    const int32_t r = seek(k, t, keyOf(keyText), mode, answer);
     if (r < 1) return -1;
     return t.table->dataStart + int64_t(r - 1) * t.table->recordLength + 1;
 }

@@ -59,6 +59,9 @@ public:
     // Index seeks answered so far are kept up to this many (all targets
     // together); when full the answers start again.
     static constexpr std::size_t kMaxSeekAnswers = 16384;
+    // An answer that found its record keeps the values the record gave the
+    // value buffers, up to this many bytes for all answers together.
+    static constexpr std::size_t kMaxRowImageBytes = std::size_t(4) << 20;
     // Names resolved are kept up to this many; when full all are resolved
     // again (and the epoch changes).
     static constexpr std::size_t kMaxTargets = 1024;
@@ -77,7 +80,12 @@ private:
     // The record number the tag gives for the key: the metafile does not
     // change while it is open, so a seek that answered once answers the
     // same again. A seek that fails is never kept and fails again.
-    int32_t seek(int32_t k, Target& target, std::string_view key, int32_t mode);
+    // `answer` is the kept answer when known (nullptr: not yet asked), and
+    // the answer kept after the seek.
+    int32_t seek(int32_t k, Target& target, std::string_view key, int32_t mode, SeekAnswers::Answer*& answer);
+    // A lookup through the table's index.
+    int32_t indexLookUp(int32_t k, Target& target, std::string_view key, int32_t mode, std::string* out,
+                        int32_t tableOpenMode);
     void resolve(Target& target, const std::string& name);
 
     EngineErrors& errors_;
@@ -87,8 +95,8 @@ private:
     std::vector<Target> targets_;
     std::unordered_map<std::string, int32_t> targetByName_;
     // Working texts of a lookup, kept so that their room serves the next one.
-    std::string key_, record_;
-    SeekAnswers answers_{kMaxSeekAnswers};  // of all targets
+    std::string key_, record_, image_;
+    SeekAnswers answers_{kMaxSeekAnswers, kMaxRowImageBytes};  // of all targets
 };
 
 // Splits TABLE.EXT.TAG at its second point; tag empty when there is none.

@@ -339,3 +339,41 @@ TEST(SeekAnswersTable, KeepsEachAnswerApartAndStartsAgainWhenFull) {
     ASSERT_NE(nullptr, answers.find(9, 0, "last"));
     EXPECT_EQ(7, *answers.find(9, 0, "last"));
 }
+
+// Row images kept with the answers: each answer its own, none past the
+// images' room, a replaced answer without its old one, and all gone with the
+// answers when these start again.
+TEST(SeekAnswersTable, KeepsRowImagesWithinTheirRoomAndDropsThemWithTheAnswers) {
+    SeekAnswers answers(8, 10);
+    SeekAnswers::Answer* a = answers.add(0, 0, "A", 1);
+    ASSERT_NE(nullptr, a);
+    EXPECT_TRUE(answers.imageOf(*a).empty());
+    EXPECT_TRUE(answers.keepImage(*a, std::string("ab\0\0", 4)));
+    SeekAnswers::Answer* b = answers.add(1, 0, "A", 2);
+    EXPECT_TRUE(answers.keepImage(*b, "cdef"));
+    EXPECT_FALSE(answers.keepImage(*answers.add(0, 3, "A", 3), "ghi"));  // 4 + 4 + 3 > 10
+    EXPECT_FALSE(answers.keepImage(*answers.add(0, 0, "B", 4), ""));
+    const struct {
+        int32_t target, mode;
+        const char* key;
+        int32_t record;
+        std::string image;
+    } kept[] = {{0, 0, "A", 1, std::string("ab\0\0", 4)}, {1, 0, "A", 2, "cdef"}, {0, 3, "A", 3, ""}, {0, 0, "B", 4, ""}};
+    for (const auto& k : kept) {
+        const SeekAnswers::Answer* got = answers.findAnswer(k.target, k.mode, k.key);
+        ASSERT_NE(nullptr, got) << k.target << " " << k.mode << " " << k.key;
+        EXPECT_EQ(k.record, got->record) << k.key;
+        EXPECT_EQ(k.image, answers.imageOf(*got)) << k.target << " " << k.mode << " " << k.key;
+    }
+    // The same seek answered again keeps no image of the old answer.
+    EXPECT_TRUE(answers.imageOf(*answers.add(1, 0, "A", 5)).empty());
+    EXPECT_EQ(5, *answers.find(1, 0, "A"));
+    // Full: adding one more drops every answer and its image; room comes back.
+    for (int i = 0; answers.size() < 8; ++i) answers.add(5, 0, "k" + std::to_string(i), i);
+    SeekAnswers::Answer* last = answers.add(5, 0, "last", 9);
+    EXPECT_EQ(1u, answers.size());
+    EXPECT_EQ(0u, answers.imageBytes());
+    EXPECT_EQ(nullptr, answers.findAnswer(0, 0, "A"));
+    EXPECT_TRUE(answers.keepImage(*last, "0123456789"));
+    EXPECT_EQ("0123456789", answers.imageOf(*answers.findAnswer(5, 0, "last")));
+}

@@ -61,6 +61,15 @@ const Case kCases[] = {
     {"return lookup(\"01\", \"KINDS.DBF.CODE\") + lookup(\"02\", \"KINDS.DBF.CODE\") * 2 + "
      "lookup(\"03\", \"KINDS.DBF.CODE\") * 4;", 3, 0},
     {"char LABEL[3]; lookup(\"01\", \"KINDS.DBF.CODE\"); return LABEL[1];", 'i', 0},
+    // A record found again fills its values whole: what the logic wrote
+    // into them, and what a longer value left past a shorter one's end, is
+    // gone (the first run of a case reads the record, the next ones reuse
+    // what it gave).
+    {"lookup(\"02\", \"KINDS.DBF.CODE\"); LABEL[0] = 'q'; LABEL[7] = 'z'; CODE[2] = 'y'; "
+     "lookup(\"02\", \"KINDS.DBF.CODE\"); return LABEL[0] * 65536 + LABEL[7] * 256 + CODE[2];", 'S' * 65536, 0},
+    {"lookup(\"02\", \"KINDS.DBF.CODE\"); lookup(\"10\", \"KINDS.DBF.CODE\"); return LABEL[5] * 256 + LABEL[4];", 'h', 0},
+    {"lookup(\"10\", \"KINDS.DBF.CODE\"); LABEL[1] = 'x'; return rlookup(\"10\", \"KINDS.DBF.CODE\") * 256 + LABEL[1];",
+     256 + 'e', 0},
     // A field's variable declared again by the logic, or dropped with a
     // function's variables, is the table's field again after the next lookup.
     {"lookup(\"10\", \"KINDS.DBF.CODE\"); char LABEL[3]; lookup(\"01\", \"KINDS.DBF.CODE\"); return LABEL[0];", 'F', 0},
@@ -181,3 +190,32 @@ TEST_F(LookupSites, ALoopOfLookupsKeepsItsBuffers) {
 }
 
 }  // namespace
+
+// A lookup asked for the record's text gets it each time, also once the
+// record's values were kept by a lookup without it, in each table-open mode.
+TEST_F(LookupSites, TheRecordsTextComesEveryTime) {
+    auto mf = open(first_);
+    struct Ask {
+        const char* key;
+        int32_t openMode;
+        bool withText;
+        int32_t result;
+        const char* text;
+    };
+    const Ask asks[] = {
+        {"10", 2, false, 1, ""}, {"10", 2, true, 1, "10Tenth"}, {"10", 2, true, 1, "10Tenth"},
+        {"10", 0, true, 1, "10Tenth"}, {"10", 2, false, 1, ""}, {"02", 2, false, 1, ""},
+        {"02", 0, false, 1, ""}, {"02", 2, true, 1, "02Second"}, {"77", 2, true, 0, "unchanged"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Ask& a : asks) {
+            std::string text = "unchanged";
+            const int32_t got = mf->lookups.VRi_StrLookUp(a.key, "KINDS.DBF.CODE", 1, 0, a.withText ? &text : nullptr,
+                                                          0, a.openMode);
+            EXPECT_EQ(a.result, got) << a.key << " mode " << a.openMode << " round " << round;
+            if (a.withText) {
+                EXPECT_EQ(a.text, text) << a.key << " mode " << a.openMode << " round " << round;
+            }
+        }
+    }
+}
