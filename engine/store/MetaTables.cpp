@@ -131,7 +131,7 @@ void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t t
         same = memory_.serialOf(f.valueHandle) == serials[i] && memory_.VRi_MemKind(f.valueHandle) == kind;
     }
     if (same) {
-        if (clear) clearValues(table);
+        if (clear) clearValues(kept);
     } else {
         // Buffers of another mode that still live go before new ones are made.
         for (std::size_t i = 0; i < serials.size() && i < table.fields.size(); ++i)
@@ -146,10 +146,16 @@ void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t t
         }
         serials.assign(table.fields.size(), 0);
         kept.declaredAt.assign(table.fields.size(), -1);
+        kept.blocks.assign(table.fields.size(), nullptr);
+        kept.sizes.assign(table.fields.size(), 0);
+        kept.imageSize = 0;
         for (std::size_t i = 0; i < table.fields.size(); ++i) {
             TableField& f = table.fields[i];
             f.valueHandle = memory_.VRi_AllocMem(kKeptLevel, kind, 0, uint32_t(f.length) + 1);
             serials[i] = memory_.serialOf(f.valueHandle);
+            kept.blocks[i] = memory_.block(f.valueHandle);
+            kept.sizes[i] = uint32_t(f.length) + 1;
+            kept.imageSize += kept.sizes[i];
         }
     }
     if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
@@ -159,34 +165,22 @@ void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t t
         }
 }
 
-void MetaTables::clearValues(OpenTable& table) {
-    for (const TableField& f : table.fields) std::memset(memory_.block(f.valueHandle), 0, std::size_t(f.length) + 1);
+void MetaTables::clearValues(const KeptBuffers& kept) {
+    for (std::size_t i = 0; i < kept.blocks.size(); ++i) std::memset(kept.blocks[i], 0, kept.sizes[i]);
 }
 
-bool MetaTables::copyValues(const OpenTable& table, std::string& image) const {
+void MetaTables::copyValues(const KeptBuffers& kept, std::string& image) {
     image.clear();
-    for (const TableField& f : table.fields) {
-        const unsigned char* value = memory_.block(f.valueHandle);
-        if (value == nullptr || memory_.blockSize(f.valueHandle) < uint32_t(f.length) + 1) {
-            image.clear();
-            return false;
-        }
-        image.append(reinterpret_cast<const char*>(value), std::size_t(f.length) + 1);
-    }
-    return true;
+    for (std::size_t i = 0; i < kept.blocks.size(); ++i)
+        image.append(reinterpret_cast<const char*>(kept.blocks[i]), kept.sizes[i]);
 }
 
-bool MetaTables::putValues(OpenTable& table, std::string_view image) {
-    std::size_t size = 0;
-    for (const TableField& f : table.fields) {
-        if (memory_.blockSize(f.valueHandle) < uint32_t(f.length) + 1) return false;
-        size += std::size_t(f.length) + 1;
-    }
-    if (size != image.size()) return false;
+bool MetaTables::putValues(const KeptBuffers& kept, std::string_view image) {
+    if (image.size() != kept.imageSize) return false;
     const char* from = image.data();
-    for (const TableField& f : table.fields) {
-        std::memcpy(memory_.block(f.valueHandle), from, std::size_t(f.length) + 1);
-        from += f.length + 1;
+    for (std::size_t i = 0; i < kept.blocks.size(); ++i) {
+        std::memcpy(kept.blocks[i], from, kept.sizes[i]);
+        from += kept.sizes[i];
     }
     return true;
 }

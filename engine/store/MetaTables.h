@@ -48,6 +48,11 @@ struct OpenTable {
 struct KeptBuffers {
     std::vector<uint64_t> serials;
     std::vector<int32_t> declaredAt;
+    // Each field's block and its size (the field's length and its end): a
+    // block stays where it is while its serial does.
+    std::vector<unsigned char*> blocks;
+    std::vector<uint32_t> sizes;
+    std::size_t imageSize = 0;  // the sizes together
 };
 
 class MetaTables {
@@ -78,15 +83,14 @@ public:
     // be (unless `clear` is false: the caller fills them whole at once), and
     // declared again as variables in table-open mode 1.
     void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear = true);
-    // Empties a table's value buffers, as keepValueBuffers does.
-    void clearValues(OpenTable& table);
-    // The whole value buffers of a table of records (each field's length
-    // and its end), one after another: what a record read gave them, kept to
-    // give them again. False (image empty) when a buffer is missing.
-    bool copyValues(const OpenTable& table, std::string& image) const;
+    // Empties the kept value buffers, as keepValueBuffers does.
+    static void clearValues(const KeptBuffers& kept);
+    // The whole kept value buffers (each field's length and its end), one
+    // after another: what a record read gave them, kept to give them again.
+    static void copyValues(const KeptBuffers& kept, std::string& image);
     // Puts such an image back into the buffers; false, changing nothing,
     // when it does not fit them.
-    bool putValues(OpenTable& table, std::string_view image);
+    static bool putValues(const KeptBuffers& kept, std::string_view image);
     // Reads the record at the table's position: 1 when read, else 0.
     int32_t VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing);
     // The same without a copy where it can: `record` is the record's text

@@ -117,19 +117,22 @@ int32_t TableLookups::indexLookUp(int32_t k, Target& t, std::string_view key, in
                                                                                            : std::string_view();
     tables_.keepValueBuffers(table, t.buffers, tableOpenMode, image.empty());
     if (!image.empty()) {
-        if (tables_.putValues(table, image) && MetaTables::seekRecord(table, answer->record)) {
+        if (MetaTables::putValues(t.buffers, image) && MetaTables::seekRecord(table, answer->record)) {
             index_.VRi_indexcleanup();  // as after a seek
             ++table.recordsRead;        // and where the record's reading leaves the table
             table.position += table.recordLength;
             return 1;
         }
-        tables_.clearValues(table);
+        MetaTables::clearValues(t.buffers);
     }
     const int32_t r = seek(k, t, key, mode, answer);
     if (r < 1 || !MetaTables::seekRecord(table, r)) return 0;
     std::string_view record;
     if (tables_.readRecord(table, false, record_, record) != 1) return 0;
-    if (tableOpenMode != 0 && tables_.copyValues(table, image_)) answers_.keepImage(*answer, image_);
+    if (tableOpenMode != 0) {
+        MetaTables::copyValues(t.buffers, image_);
+        answers_.keepImage(*answer, image_);
+    }
     if (out != nullptr) {
         out->assign(record);
         VRi_TrimRight(*out);
