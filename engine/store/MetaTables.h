@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,8 +61,27 @@ public:
     // buffer comes with the place of its last declaration, which the call
     // may find still holding the same variable (nothing to do) and updates;
     // other buffers come with nullptr.
-    using DeclareLocal =
-        std::function<void(const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt)>;
+    class DeclareLocal {
+    public:
+        DeclareLocal() = default;
+        // Any callable of (const std::string& name, uint32_t handle,
+        // int32_t size, int32_t* declaredAt), kept and called through one
+        // plain pointer: it runs for every field of every lookup.
+        template <class F>
+        DeclareLocal(F declare)
+            : callable_(std::make_shared<F>(std::move(declare))),
+              call_([](void* callable, const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) {
+                  (*static_cast<F*>(callable))(name, handle, size, declaredAt);
+              }) {}
+        explicit operator bool() const { return call_ != nullptr; }
+        void operator()(const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) const {
+            call_(callable_.get(), name, handle, size, declaredAt);
+        }
+
+    private:
+        std::shared_ptr<void> callable_;
+        void (*call_)(void*, const std::string&, uint32_t, int32_t, int32_t*) = nullptr;
+    };
 
     MetaTables(EngineErrors& errors, MemoryTable& memory, MetaContainer& container)
         : errors_(errors), memory_(memory), container_(container) {}
