@@ -72,41 +72,46 @@ int32_t EditRunner::interpret(const std::string& logic) {
     return interpreter_.VRi_interpret(logic);
 }
 
-MessageRecord& EditRunner::freshRecord(std::unique_ptr<MessageRecord>& nested, int32_t overwritten) {
-    // A run inside a run (the messages callback may start one) gets a
-    // record of its own; otherwise the kept one is cleared where it was
-    // used, save the fields the caller sets next.
-    if (depth_ > 1) {
-        nested = std::make_unique<MessageRecord>();
-        return *nested;
-    }
-    record_.messageNumber = 0;
-    record_.dateErrorKind = 0;
-    for (int32_t k = overwritten; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
-    recordFields_ = overwritten;
-    return record_;
+MessageRecord& EditRunner::nestedRecord(std::unique_ptr<MessageRecord>& nested) {
+    nested = std::make_unique<MessageRecord>();
+    return *nested;
 }
 
 int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                                    int32_t failed) {
     EditEntry& edit = set.edits[std::size_t(index)];
     if (edit.skipCount < 0) return failed;
-    if (edit.options == runflag::kNotRun) {
+    const int32_t options = edit.options;
+    if (options == runflag::kNotRun) {
         edit.runState &= runstate::kInvisible;
         return failed;
     }
     if ((edit.runState & runstate::kInvisible) != 0) return failed;
     Depth depth(depth_);
-    // The fields of the edit's message, set below.
-    const int32_t named = edit.logic ? std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)) : 0;
+    // Preloaded logic (decoded, or kept as bytes) names the edit's fields
+    // in its message; logic read at the run brings its own.
+    const bool preloaded = edit.decoded != nullptr || edit.logic.has_value();
+    const int32_t named = preloaded ? std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)) : 0;
+    // A run inside a run (the messages callback may start one) gets a
+    // record of its own; otherwise the kept one is cleared where it was
+    // used, save the fields set below.
     std::unique_ptr<MessageRecord> nested;
-    MessageRecord& record = freshRecord(nested, named);
+    MessageRecord* recordAt = &record_;
+    if (depth_ > 1) {
+        recordAt = &nestedRecord(nested);
+    } else {
+        record_.messageNumber = 0;
+        record_.dateErrorKind = 0;
+        for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
+        recordFields_ = named;
+    }
+    MessageRecord& record = *recordAt;
     try {
         CurrentRecord current(run_, &record);
         run_.currentSet = setHandle;
         run_.currentEditIndex = index;
-        const int32_t rules = runFlags | edit.options;
-        if (edit.options != 0) {
+        const int32_t rules = runFlags | options;
+        if ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) != 0 && options != 0) {
             bool skipped = false;
             if ((rules & runflag::kSkipEmpty) != 0 && skippedForEmptyField(set, edit)) {
                 edit.runState |= runstate::kSkippedEmpty;
@@ -124,17 +129,21 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
         run_.suppressWarnings = suppress ? 1 : 0;
 
         int32_t outcome = 1;
-        if (!edit.logic) {
+        if (!preloaded) {
             if (&record == &record_) recordFields_ = MessageRecord::kFieldCount;
             texts_.VRi_ReadEdit(edit.recordPosition, &record.messageNumber);
             texts_.VRi_ReadEditMemo(record);
             outcome = interpret(texts_.logicBuffer());
         } else {
             record.messageNumber = edit.messageNumber;
-            for (int32_t k = 0; k < named; ++k) {
-                const int32_t row = fieldRow(set, edit, k);
-                if (row < 0) errors_.fail(58, "VRi_IntRunEdit");
-                record.fields[std::size_t(k)] = layouts_.rows()[std::size_t(row)].localNumber;
+            if (named > 0) {
+                const std::vector<int32_t>& locals = fieldLocalsOf(set, layouts_);
+                for (int32_t k = 0; k < named; ++k) {
+                    const std::size_t at = std::size_t(edit.firstField + k);
+                    const int32_t local = at < locals.size() ? locals[at] : EditSetRecord::kNoLocal;
+                    if (local == EditSetRecord::kNoLocal) errors_.fail(58, "VRi_IntRunEdit");
+                    record.fields[std::size_t(k)] = local;
+                }
             }
             // The set holds the name while the run goes on; the run takes
             // it as its own when it ends.
@@ -142,9 +151,13 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
             outcome = edit.decoded ? interpreter_.VRi_interpret(*edit.decoded) : interpret(*edit.logic);
         }
 
-        if (outcome == 0) edit.runState |= runstate::kFailed;
-        if (outcome == 1) edit.runState |= runstate::kPassed;
-        if (outcome == 2) edit.runState |= runstate::kWarning | (suppress ? runstate::kWarningSuppressed : 0);
+        if (outcome == 1) {
+            edit.runState |= runstate::kPassed;
+        } else if (outcome == 0) {
+            edit.runState |= runstate::kFailed;
+        } else if (outcome == 2) {
+            edit.runState |= runstate::kWarning | (suppress ? runstate::kWarningSuppressed : 0);
+        }
         unsigned char* mark = nullptr;
         if (edit.fieldCount == 1) {
             const int32_t row = fieldRow(set, edit, 0);

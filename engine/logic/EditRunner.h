@@ -62,9 +62,8 @@ private:
     // Runs edit `index` of the set; answers the failed count after it.
     int32_t VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                            int32_t failed);
-    // The message record of the edit about to run: all 0 but its first
-    // `overwritten` fields, which the caller sets.
-    MessageRecord& freshRecord(std::unique_ptr<MessageRecord>& nested, int32_t overwritten);
+    // A record of its own for a run started inside a run.
+    MessageRecord& nestedRecord(std::unique_ptr<MessageRecord>& nested);
     bool skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit);
     bool skippedForFailedField(const EditSetRecord& set, const EditEntry& edit);
     int32_t fieldRow(const EditSetRecord& set, const EditEntry& edit, int32_t k) const;

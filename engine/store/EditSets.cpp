@@ -44,6 +44,17 @@ struct MemoCursor {
 
 }  // namespace
 
+void refreshFieldLocals(EditSetRecord& set, const RecordLayouts& layouts) {
+    const auto& rows = layouts.rows();
+    set.fieldLocals.resize(set.fieldList.size());
+    for (std::size_t i = 0; i < set.fieldList.size(); ++i) {
+        const int32_t row = set.fieldList[i];
+        set.fieldLocals[i] = row >= 0 && std::size_t(row) < rows.size() ? rows[std::size_t(row)].localNumber
+                                                                          : EditSetRecord::kNoLocal;
+    }
+    set.fieldLocalsGeneration = layouts.generation();
+}
+
 std::string EditSets::VRi_FldNamebyLocalNum(int32_t local) {
     char key[16];
     std::snprintf(key, sizeof key, "%8ld", long(local));

@@ -4,6 +4,7 @@
 // handle of kind 10; sets stay loaded until the metafile closes.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,18 +24,20 @@ namespace vetra {
 
 class DecodedLogic;
 
-struct EditEntry {
-    std::string name;
+// What every run of an edit reads comes first, within the first cache line
+// of an entry (entries start on one): a run that passes touches no more.
+struct alignas(64) EditEntry {
     int32_t fieldCount = 0;
-    uint8_t runState = 0;     // run marks; 8 skips the edit
     int32_t options = 0x200;
-    int32_t errorCount = 0, warningCount = 0;
     int32_t skipCount = 0;    // -n: the edit names field n, which no layout has
     int32_t firstField = 0;   // index of its first field in the set's field list
     int32_t messageNumber = 0;
+    uint8_t runState = 0;     // run marks; 8 skips the edit
+    int32_t errorCount = 0, warningCount = 0;
+    std::shared_ptr<const DecodedLogic> decoded;  // the preloaded logic's tokens
+    std::string name;
     int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
     std::optional<std::string> logic;  // preloaded logic
-    std::shared_ptr<const DecodedLogic> decoded;  // the preloaded logic's tokens
 };
 
 struct EditSetRecord {
@@ -43,7 +46,24 @@ struct EditSetRecord {
     std::vector<int32_t> fieldList;  // field-table rows, -1 for a field in no layout
     int32_t runField = -1;
     int32_t runFlags = -1;
+    // The local number of each field of fieldList as its row holds it
+    // (kNoLocal for no row), worked out again whenever the field table has
+    // changed since (fieldLocalsOf): a run copies an edit's local numbers
+    // into its message from here instead of reading every row.
+    static constexpr int32_t kNoLocal = INT32_MIN;
+    std::vector<int32_t> fieldLocals;
+    uint64_t fieldLocalsGeneration = 0;
 };
+
+// Works out the set's fieldLocals again from the field table.
+void refreshFieldLocals(EditSetRecord& set, const RecordLayouts& layouts);
+
+// The set's fieldLocals, brought up to date with the field table first.
+inline const std::vector<int32_t>& fieldLocalsOf(EditSetRecord& set, const RecordLayouts& layouts) {
+    if (set.fieldLocalsGeneration != layouts.generation() || set.fieldLocals.size() != set.fieldList.size())
+        refreshFieldLocals(set, layouts);
+    return set.fieldLocals;
+}
 
 class EditSets {
 public:

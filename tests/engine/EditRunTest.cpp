@@ -22,6 +22,9 @@ layout 1 MAIN
   field 20 C 2 1 Other
   field 485 C 3 1 Exempt
   field 30 C 4 2 Spare
+layout 2 SWAP
+  field 20 C 1 1 Other
+  field 10 C 2 1 Code
 table CODES.DBF
   column CODE C 1
   column LABEL C 10
@@ -167,6 +170,22 @@ TEST_P(EditRuns, ABatchRunsEveryEditAndReportsFailuresAndWarnings) {
     EXPECT_EQ(set, again);
     EXPECT_EQ(0, edit(kValid).runState);
     EXPECT_EQ(0, edit(kValid).errorCount);
+}
+
+// Preloaded edits name their fields in messages by the field-table rows the
+// set was loaded with: once a layout is freed and another bound in its
+// place, a run names the field that row holds now, not the one it held.
+TEST_P(EditRuns, AMessageNamesTheFieldItsRowHoldsAfterTheLayoutChanged) {
+    if (GetParam() != 1) GTEST_SKIP() << "logic read at each run names the fields of its own record";
+    fill("XA");
+    batch(0);
+    EXPECT_EQ("Code X is not valid (Code at (1))", message(1));
+    ASSERT_EQ(0, mf->layouts.VRi_FreeRecordLayout("MAIN"));
+    ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(record, "SWAP", 0));
+    // Code is X again, now in column 2; row 1 of the table holds Other.
+    fill("AX");
+    batch(0);
+    EXPECT_EQ("Code A is not valid (Other at (1))", message(1));
 }
 
 // A field's skip option (8) holds across a reload of the set: the batch run
