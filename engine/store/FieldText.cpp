@@ -87,6 +87,13 @@ void writeDecimal(char* out, int32_t value) {
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+// A field read as its bytes: not a date (D), nor a binary integer (I, L),
+// in either case.
+bool isTextKind(char kind) {
+    const char lower = char(kind | 0x20);
+    return lower != 'd' && lower != 'i' && lower != 'l';
+}
+
 int32_t formWidth(char form) {
     for (const DateForm& f : kTextForms)
         if (f.form == form) return f.width;
@@ -248,6 +255,18 @@ const char* FieldText::sharedRead(int32_t field) {
 }
 
 std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
+    // Most first reads are of short text fields: their bytes go straight
+    // into the shared image here, without readShared's other kinds.
+    if (std::size_t(field) < shared_.size()) {
+        const LayoutField& row = layouts_.rows()[std::size_t(field)];
+        if (uint32_t(row.length) <= uint32_t(kSharedText) && isTextKind(row.typeCode[0])) {
+            Shared& s = shared_[std::size_t(field)];
+            stamp(s);
+            stable = true;
+            if (readTextShared(field, row, s) == nullptr) return std::string_view();
+            return std::string_view(s.image, std::size_t(s.textLength));
+        }
+    }
     const char* text = readShared(field);
     stable = text != text_;
     if (text == nullptr) return std::string_view();
@@ -255,6 +274,18 @@ std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
     // field too long to share) is measured.
     if (text != text_) return std::string_view(text, std::size_t(shared_[std::size_t(field)].textLength));
     return std::string_view(text, strnlen(text, std::size_t(kSharedText)));
+}
+
+int32_t FieldText::readSharedNumber(int32_t field) {
+    bool stable = false;
+    const std::string_view text = sharedTextOfRow(field, stable);
+    Shared* s = freshShared(field);
+    if (s == nullptr || s->missing) return leadingInteger(text);
+    if (!s->numberKnown) {
+        s->number = leadingInteger(text);
+        s->numberKnown = true;
+    }
+    return s->number;
 }
 
 const char* FieldText::readShared(int32_t field) {
@@ -274,21 +305,16 @@ const char* FieldText::readShared(int32_t field) {
         shared_.resize(layouts_.rows().size());
     }
     Shared& s = shared_[std::size_t(field)];
-    const uint64_t generation = layouts_.generation(), changes = layouts_.recordChanges();
-    const char kind = upperAscii(row.typeCode[0]);
-    if (kind != 'D' && kind != 'I' && kind != 'L') {
-        s.generation = generation;
-        s.recordChanges = changes;
-        s.blankFirstMonthDigit = blankFirstMonthDigit_;
+    if (isTextKind(row.typeCode[0])) {
+        stamp(s);
         return readTextShared(field, row, s);
     }
+    const char kind = upperAscii(row.typeCode[0]);
     const unsigned char* bytes = layouts_.fieldAddress(field);
     if (bytes != nullptr) {
         const Memo* memo = memoFor(field, row);
         if (memoHolds(memo, row, bytes)) {
-            s.generation = generation;
-            s.recordChanges = changes;
-            s.blankFirstMonthDigit = blankFirstMonthDigit_;
+            stamp(s);
             return readMemoShared(field, *memo, kind, s);
         }
     }
@@ -305,9 +331,7 @@ const char* FieldText::readShared(int32_t field) {
     s.partFlag = datePartFlag_;
     if (datePartFlag_ == 0) datePartFlag_ = before;
     s.numberKnown = false;
-    s.generation = generation;
-    s.recordChanges = changes;
-    s.blankFirstMonthDigit = blankFirstMonthDigit_;
+    stamp(s);
     s.missing = text == nullptr;
     s.form = lastDateForm_;
     s.dateBlank = dateBlank_;

@@ -76,15 +76,13 @@ public:
     // date built-ins read a date field's YYYYMMDD this way, worked out once
     // per shared read.
     int32_t sharedNumberOfRow(int32_t field) {
-        bool stable = false;
-        const std::string_view text = sharedTextOfRow(field, stable);
-        Shared* s = freshShared(field);
-        if (s == nullptr || s->missing) return leadingInteger(text);
-        if (!s->numberKnown) {
-            s->number = leadingInteger(text);
-            s->numberKnown = true;
+        if (const Shared* s = freshShared(field); s != nullptr && s->numberKnown) {
+            // What sharedTextOfRow leaves for a shared read that is not missing.
+            replay(*s);
+            pendingShared_ = field;
+            return s->number;
         }
-        return s->number;
+        return readSharedNumber(field);
     }
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
@@ -171,7 +169,7 @@ private:
     // The shared read of a field row while it holds (no record byte, field
     // table or blank-month mode changed since); nullptr when there is none.
     Shared* freshShared(int32_t field) {
-        if (field < 0 || std::size_t(field) >= shared_.size()) return nullptr;
+        if (std::size_t(field) >= shared_.size()) return nullptr;  // a negative row too
         Shared& s = shared_[std::size_t(field)];
         const bool fresh = s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
                            s.blankFirstMonthDigit == blankFirstMonthDigit_;
@@ -190,6 +188,14 @@ private:
     const char* readShared(int32_t field);
     // sharedTextOfRow when the row has no shared read that holds.
     std::string_view readSharedText(int32_t field, bool& stable);
+    // sharedNumberOfRow when the row has no shared read with its number.
+    int32_t readSharedNumber(int32_t field);
+    // Marks a shared read as made now (field table, record changes, blank-month mode).
+    void stamp(Shared& s) const {
+        s.generation = layouts_.generation();
+        s.recordChanges = layouts_.recordChanges();
+        s.blankFirstMonthDigit = blankFirstMonthDigit_;
+    }
     // What a shared read leaves behind, as VRi_FldAccess left it.
     void replay(const Shared& s) {
         dateBlank_ = s.dateBlank;
