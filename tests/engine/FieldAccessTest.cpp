@@ -213,6 +213,24 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
                 after.text = fresh.text;
                 EXPECT_EQ(fresh, after) << c.local << " " << c.bytes << " after " << before << " round " << round;
             }
+            // A compiled call's view of the read: the fresh text (at most the
+            // shared length), first read and shared alike, kept while no
+            // record changes.
+            mf->layouts.noteRecordChange();
+            for (int round = 0; round < 2; ++round) {
+                readBefore();
+                bool stable = false;
+                const std::string_view view = mf->fieldText.sharedText(c.local, stable);
+                State after = state(nullptr);
+                after.text = fresh.text == "<null>" && view.empty() ? fresh.text : std::string(view);
+                State expected = fresh;
+                if (expected.text != "<null>") expected.text.resize(std::min<std::size_t>(expected.text.size(), 79));
+                EXPECT_EQ(expected, after) << c.local << " " << c.bytes << " after " << before << " round " << round;
+                const int32_t handle = field(c.local);
+                const bool shortField =
+                    handle < 0 || mf->layouts.rows()[std::size_t(handle)].length <= FieldText::kSharedText;
+                EXPECT_EQ(shortField, stable) << c.local;
+            }
             // A shared read whose field's memo holds other bytes (the
             // previous record's) reads the field anew, as a fresh read does.
             if (unsigned char* bytes = mf->layouts.fieldAddress(field(c.local))) {
