@@ -1,7 +1,6 @@
 #include "FieldText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,26 +18,32 @@ int32_t magnitude(int32_t local) { return local < 0 ? -local : local; }
 
 bool isAlternate(unsigned char flags) { return (flags & 0x41) == 0x41; }
 
-// One part of a date field: positions p..q (1-based) of the field's bytes.
+bool isDigit(unsigned char c) { return unsigned(c - '0') < 10u; }
+
+// One part of a date field: positions p..q (1-based) of the field's bytes,
+// read from a copy of its first bytes (no date form reaches past position
+// 10), NUL beyond the field's length.
 struct DatePart {
+    static constexpr int32_t kPositions = 12;
+    unsigned char head[kPositions] = {};
     const unsigned char* bytes;
     int32_t length;
 
-    char at(int32_t position) const {
-        return position >= 1 && position <= length ? char(bytes[position - 1]) : '\0';
+    DatePart(const unsigned char* fieldBytes, int32_t fieldLength) : bytes(fieldBytes), length(fieldLength) {
+        if (length > 0) std::memcpy(head, bytes, std::size_t(length < kPositions ? length : kPositions));
     }
+    char at(int32_t position) const { return char(head[position - 1]); }
     bool digits(int32_t p, int32_t q) const {
         for (int32_t i = p; i <= q; ++i)
-            if (!std::isdigit(static_cast<unsigned char>(at(i)))) return false;
+            if (!isDigit(head[i - 1])) return false;
         return true;
     }
     // Leading blanks skipped, then digits up to the first other character.
     int32_t number(int32_t p, int32_t q) const {
         int32_t i = p;
-        while (i <= q && at(i) == ' ') ++i;
+        while (i <= q && head[i - 1] == ' ') ++i;
         int64_t value = 0;
-        for (; i <= q && std::isdigit(static_cast<unsigned char>(at(i))); ++i)
-            value = value * 10 + (at(i) - '0');
+        for (; i <= q && isDigit(head[i - 1]); ++i) value = value * 10 + (head[i - 1] - '0');
         return int32_t(value);
     }
     int32_t binary() const {
@@ -254,6 +259,32 @@ const char* FieldText::sharedRead(int32_t field) {
     return readShared(field);
 }
 
+// Inline: the most common first read.
+[[gnu::always_inline]] inline const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
+    // What VRi_FldAccess leaves for a text field: no date form, not a blank
+    // date, datePartFlag_ untouched.
+    dateBlank_ = 0;
+    lastDateForm_ = ' ';
+    s.partFlag = 0;
+    s.form = ' ';
+    s.dateBlank = 0;
+    s.numberKnown = false;
+    const unsigned char* bytes = layouts_.fieldAddress(field);
+    s.missing = bytes == nullptr;
+    if (bytes == nullptr) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
+    const std::size_t length = std::size_t(row.length);
+    std::memcpy(s.image, bytes, length);
+    s.image[length] = '\0';
+    s.imageLength = int32_t(length + 1);
+    s.textLength = int32_t(strnlen(s.image, length));
+    // The field text buffer takes these bytes only when it is itself used.
+    pendingShared_ = field;
+    return s.image;
+}
+
 std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
     // Most first reads are of short text fields: their bytes go straight
     // into the shared image here, without readShared's other kinds.
@@ -349,31 +380,6 @@ const char* FieldText::readShared(int32_t field) {
     s.imageLength = int32_t(written);
     std::memcpy(s.image, text_, written);
     s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
-    return s.image;
-}
-
-const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
-    // What VRi_FldAccess leaves for a text field: no date form, not a blank
-    // date, datePartFlag_ untouched.
-    dateBlank_ = 0;
-    lastDateForm_ = ' ';
-    s.partFlag = 0;
-    s.form = ' ';
-    s.dateBlank = 0;
-    s.numberKnown = false;
-    const unsigned char* bytes = layouts_.fieldAddress(field);
-    s.missing = bytes == nullptr;
-    if (bytes == nullptr) {
-        if (fieldStatus_ == 0) fieldStatus_ = 2;
-        return nullptr;
-    }
-    const std::size_t length = std::size_t(row.length);
-    std::memcpy(s.image, bytes, length);
-    s.image[length] = '\0';
-    s.imageLength = int32_t(length + 1);
-    s.textLength = int32_t(strnlen(s.image, length));
-    // The field text buffer takes these bytes only when it is itself used.
-    pendingShared_ = field;
     return s.image;
 }
 

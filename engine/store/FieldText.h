@@ -106,7 +106,11 @@ public:
     int32_t fieldStatus() const { return fieldStatus_; }
     void clearFieldStatus() { fieldStatus_ = 0; }
     bool blankFirstMonthDigit() const { return blankFirstMonthDigit_; }
-    void setBlankFirstMonthDigit(bool on) { blankFirstMonthDigit_ = on; }
+    void setBlankFirstMonthDigit(bool on) {
+        // Date texts read in the other mode are read anew.
+        if (on != blankFirstMonthDigit_) layouts_.noteRecordChange();
+        blankFirstMonthDigit_ = on;
+    }
 
 private:
     void readDate(const unsigned char* bytes, int32_t length, char form);
@@ -153,9 +157,7 @@ private:
     // (the field text buffer's first imageLength bytes and the flags), with
     // what it depends on.
     struct Shared {
-        uint64_t generation = ~uint64_t(0);
-        uint64_t recordChanges = 0;
-        bool blankFirstMonthDigit = false;
+        uint64_t recordChanges = ~uint64_t(0);
         bool missing = false;  // VRi_FldAccess answered nullptr
         char form = ' ';
         int32_t dateBlank = 0;
@@ -170,10 +172,9 @@ private:
     // table or blank-month mode changed since); nullptr when there is none.
     Shared* freshShared(int32_t field) {
         if (std::size_t(field) >= shared_.size()) return nullptr;  // a negative row too
+        // A new field table or blank-month mode counts as a record change too.
         Shared& s = shared_[std::size_t(field)];
-        const bool fresh = s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
-                           s.blankFirstMonthDigit == blankFirstMonthDigit_;
-        return fresh ? &s : nullptr;
+        return s.recordChanges == layouts_.recordChanges() ? &s : nullptr;
     }
     // A first shared read of a text field (no date or number form): its
     // bytes go straight into the shared image, as VRi_FldAccess would have
@@ -190,12 +191,8 @@ private:
     std::string_view readSharedText(int32_t field, bool& stable);
     // sharedNumberOfRow when the row has no shared read with its number.
     int32_t readSharedNumber(int32_t field);
-    // Marks a shared read as made now (field table, record changes, blank-month mode).
-    void stamp(Shared& s) const {
-        s.generation = layouts_.generation();
-        s.recordChanges = layouts_.recordChanges();
-        s.blankFirstMonthDigit = blankFirstMonthDigit_;
-    }
+    // Marks a shared read as made at the current count of record changes.
+    void stamp(Shared& s) const { s.recordChanges = layouts_.recordChanges(); }
     // What a shared read leaves behind, as VRi_FldAccess left it.
     void replay(const Shared& s) {
         dateBlank_ = s.dateBlank;
