@@ -23,10 +23,11 @@ std::string& ArgumentRoom::operator*() {
 
 namespace {
 
-// CompiledCall::text for either kind of room: `Room` gives its string when
-// the text has to be copied.
+// The arguments argumentText does not answer in place: literals, fields
+// without shared reads or too long to share, and expressions. Out of line,
+// so that the shared field reads stay short where they are used.
 template <typename Room>
-std::string_view argumentText(Interpreter& in, const CallArgument& a, Room&& room) {
+[[gnu::noinline]] std::string_view otherArgumentText(Interpreter& in, const CallArgument& a, Room&& room) {
     switch (a.kind) {
     case CallArgument::kLiteral: {
         const DecodedLogic& logic = *in.runningLogic();
@@ -34,13 +35,8 @@ std::string_view argumentText(Interpreter& in, const CallArgument& a, Room&& roo
         return std::string_view(logic.text(token), token.textLength);
     }
     case CallArgument::kField: {
-        // A shared read's text stays while the call runs; any other is copied.
-        // Shared reads are answered here without a call (most arguments).
         bool stable = false;
-        FieldText* shared = in.sharedFieldReads();
-        const std::string_view field = shared != nullptr
-                                           ? shared->sharedTextOf(a.value, a.row, a.rowGeneration, stable)
-                                           : in.fieldText(a, stable);
+        const std::string_view field = in.fieldText(a, stable);
         if (stable) return field;
         std::string& text = room();
         text.assign(field);
@@ -52,6 +48,25 @@ std::string_view argumentText(Interpreter& in, const CallArgument& a, Room&& roo
     std::string& text = room();
     in.textInto(value, text);
     return text;
+}
+
+// CompiledCall::text for either kind of room: `Room` gives its string when
+// the text has to be copied. A shared read's text stays while the call
+// runs and is answered here without a call (most arguments).
+template <typename Room>
+inline std::string_view argumentText(Interpreter& in, const CallArgument& a, Room&& room) {
+    if (a.kind == CallArgument::kField) {
+        if (FieldText* shared = in.sharedFieldReads()) {
+            bool stable = false;
+            const std::string_view field = shared->sharedTextOf(a.value, a.row, a.rowGeneration, stable);
+            if (stable) return field;
+            // A field too long to share is in the field text buffer until the next read.
+            std::string& text = room();
+            text.assign(field);
+            return text;
+        }
+    }
+    return otherArgumentText(in, a, room);
 }
 
 }  // namespace
@@ -72,7 +87,12 @@ int32_t CompiledCall::date(int i) const {
         std::string unused;
         return dateFromLiteral(text(i, unused));
     }
-    if (a.kind == CallArgument::kField) return in_.fieldNumber(a);
+    if (a.kind == CallArgument::kField) {
+        // A shared read's number is answered here without a call (most date arguments).
+        if (FieldText* shared = in_.sharedFieldReads())
+            return shared->sharedNumberOfRow(shared->rowOf(a.value, a.row, a.rowGeneration));
+        return in_.fieldNumber(a);
+    }
     // A char array or pointer standing alone is the address of a date text.
     const bool lone = compiled_.node(a.value).kind == ExpressionNode::kVariable;
     const bool characters = lone && frame::namesCharacters(in_, compiled_.name(compiled_.node(a.value).value));

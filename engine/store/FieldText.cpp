@@ -1,7 +1,6 @@
 #include "FieldText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,26 +18,32 @@ int32_t magnitude(int32_t local) { return local < 0 ? -local : local; }
 
 bool isAlternate(unsigned char flags) { return (flags & 0x41) == 0x41; }
 
-// One part of a date field: positions p..q (1-based) of the field's bytes.
+bool isDigit(unsigned char c) { return unsigned(c - '0') < 10u; }
+
+// One part of a date field: positions p..q (1-based) of the field's bytes,
+// read from a copy of its first bytes (no date form reaches past position
+// 10), NUL beyond the field's length.
 struct DatePart {
+    static constexpr int32_t kPositions = 12;
+    unsigned char head[kPositions] = {};
     const unsigned char* bytes;
     int32_t length;
 
-    char at(int32_t position) const {
-        return position >= 1 && position <= length ? char(bytes[position - 1]) : '\0';
+    DatePart(const unsigned char* fieldBytes, int32_t fieldLength) : bytes(fieldBytes), length(fieldLength) {
+        if (length > 0) std::memcpy(head, bytes, std::size_t(length < kPositions ? length : kPositions));
     }
+    char at(int32_t position) const { return char(head[position - 1]); }
     bool digits(int32_t p, int32_t q) const {
         for (int32_t i = p; i <= q; ++i)
-            if (!std::isdigit(static_cast<unsigned char>(at(i)))) return false;
+            if (!isDigit(head[i - 1])) return false;
         return true;
     }
     // Leading blanks skipped, then digits up to the first other character.
     int32_t number(int32_t p, int32_t q) const {
         int32_t i = p;
-        while (i <= q && at(i) == ' ') ++i;
+        while (i <= q && head[i - 1] == ' ') ++i;
         int64_t value = 0;
-        for (; i <= q && std::isdigit(static_cast<unsigned char>(at(i))); ++i)
-            value = value * 10 + (at(i) - '0');
+        for (; i <= q && isDigit(head[i - 1]); ++i) value = value * 10 + (head[i - 1] - '0');
         return int32_t(value);
     }
     int32_t binary() const {
@@ -86,6 +91,13 @@ void writeDecimal(char* out, int32_t value) {
 }
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// A field read as its bytes: not a date (D), nor a binary integer (I, L),
+// in either case.
+bool isTextKind(char kind) {
+    const char lower = char(kind | 0x20);
+    return lower != 'd' && lower != 'i' && lower != 'l';
+}
 
 int32_t formWidth(char form) {
     for (const DateForm& f : kTextForms)
@@ -247,88 +259,8 @@ const char* FieldText::sharedRead(int32_t field) {
     return readShared(field);
 }
 
-std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
-    const char* text = readShared(field);
-    stable = text != text_;
-    if (text == nullptr) return std::string_view();
-    // A shared image knows its text's length; the field text buffer (a
-    // field too long to share) is measured.
-    if (text != text_) return std::string_view(text, std::size_t(shared_[std::size_t(field)].textLength));
-    return std::string_view(text, strnlen(text, std::size_t(kSharedText)));
-}
-
-const char* FieldText::readShared(int32_t field) {
-    // As VRi_FieldValueByNumber, for the field it finds.
-    if (field < 0) {
-        if (fieldStatus_ == 0) fieldStatus_ = 2;
-        return nullptr;
-    }
-    const LayoutField& row = layouts_.rows()[std::size_t(field)];
-    if (row.length < 0 || row.length > kSharedText) {
-        const char* text = VRi_FldAccess(field);
-        if (text == nullptr && fieldStatus_ == 0) fieldStatus_ = 2;
-        return text;
-    }
-    if (shared_.size() < layouts_.rows().size()) {
-        settle();
-        shared_.resize(layouts_.rows().size());
-    }
-    Shared& s = shared_[std::size_t(field)];
-    const uint64_t generation = layouts_.generation(), changes = layouts_.recordChanges();
-    const char kind = upperAscii(row.typeCode[0]);
-    if (kind != 'D' && kind != 'I' && kind != 'L') {
-        s.generation = generation;
-        s.recordChanges = changes;
-        s.blankFirstMonthDigit = blankFirstMonthDigit_;
-        return readTextShared(field, row, s);
-    }
-    const unsigned char* bytes = layouts_.fieldAddress(field);
-    if (bytes != nullptr) {
-        const Memo* memo = memoFor(field, row);
-        if (memoHolds(memo, row, bytes)) {
-            s.generation = generation;
-            s.recordChanges = changes;
-            s.blankFirstMonthDigit = blankFirstMonthDigit_;
-            return readMemoShared(field, *memo, kind, s);
-        }
-    }
-    // Read now, with the date-part flag this read sets kept apart.
-    const int32_t before = datePartFlag_;
-    datePartFlag_ = 0;
-    const char* text = nullptr;
-    try {
-        text = accessAt(field, bytes);
-    } catch (...) {
-        if (datePartFlag_ == 0) datePartFlag_ = before;
-        throw;
-    }
-    s.partFlag = datePartFlag_;
-    if (datePartFlag_ == 0) datePartFlag_ = before;
-    s.numberKnown = false;
-    s.generation = generation;
-    s.recordChanges = changes;
-    s.blankFirstMonthDigit = blankFirstMonthDigit_;
-    s.missing = text == nullptr;
-    s.form = lastDateForm_;
-    s.dateBlank = dateBlank_;
-    if (text == nullptr) {
-        if (fieldStatus_ == 0) fieldStatus_ = 2;
-        return nullptr;
-    }
-    // The buffer's bytes this read wrote: the field's bytes and NUL, the
-    // decimal form written over them, and for a short date or binary field
-    // the whole text of its memo.
-    const bool memo = row.length <= kMemoBytes;
-    const std::size_t length = std::strlen(text_);
-    std::size_t written = std::max(std::size_t(row.length), length) + 1;
-    if (memo) written = std::max(written, sizeof(Memo::text));
-    s.imageLength = int32_t(written);
-    std::memcpy(s.image, text_, written);
-    s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
-    return s.image;
-}
-
-const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
+// Inline: the most common first read.
+[[gnu::always_inline]] inline const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
     // What VRi_FldAccess leaves for a text field: no date form, not a blank
     // date, datePartFlag_ untouched.
     dateBlank_ = 0;
@@ -350,6 +282,104 @@ const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Sha
     s.textLength = int32_t(strnlen(s.image, length));
     // The field text buffer takes these bytes only when it is itself used.
     pendingShared_ = field;
+    return s.image;
+}
+
+std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
+    // Most first reads are of short text fields: their bytes go straight
+    // into the shared image here, without readShared's other kinds.
+    if (std::size_t(field) < shared_.size()) {
+        const LayoutField& row = layouts_.rows()[std::size_t(field)];
+        if (uint32_t(row.length) <= uint32_t(kSharedText) && isTextKind(row.typeCode[0])) {
+            Shared& s = shared_[std::size_t(field)];
+            stamp(s);
+            stable = true;
+            if (readTextShared(field, row, s) == nullptr) return std::string_view();
+            return std::string_view(s.image, std::size_t(s.textLength));
+        }
+    }
+    const char* text = readShared(field);
+    stable = text != text_;
+    if (text == nullptr) return std::string_view();
+    // A shared image knows its text's length; the field text buffer (a
+    // field too long to share) is measured.
+    if (text != text_) return std::string_view(text, std::size_t(shared_[std::size_t(field)].textLength));
+    return std::string_view(text, strnlen(text, std::size_t(kSharedText)));
+}
+
+int32_t FieldText::readSharedNumber(int32_t field) {
+    bool stable = false;
+    const std::string_view text = sharedTextOfRow(field, stable);
+    Shared* s = freshShared(field);
+    if (s == nullptr || s->missing) return leadingInteger(text);
+    if (!s->numberKnown) {
+        s->number = leadingInteger(text);
+        s->numberKnown = true;
+    }
+    return s->number;
+}
+
+const char* FieldText::readShared(int32_t field) {
+    // As VRi_FieldValueByNumber, for the field it finds.
+    if (field < 0) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
+    const LayoutField& row = layouts_.rows()[std::size_t(field)];
+    if (row.length < 0 || row.length > kSharedText) {
+        const char* text = VRi_FldAccess(field);
+        if (text == nullptr && fieldStatus_ == 0) fieldStatus_ = 2;
+        return text;
+    }
+    if (shared_.size() < layouts_.rows().size()) {
+        settle();
+        shared_.resize(layouts_.rows().size());
+    }
+    Shared& s = shared_[std::size_t(field)];
+    if (isTextKind(row.typeCode[0])) {
+        stamp(s);
+        return readTextShared(field, row, s);
+    }
+    const char kind = upperAscii(row.typeCode[0]);
+    const unsigned char* bytes = layouts_.fieldAddress(field);
+    if (bytes != nullptr) {
+        const Memo* memo = memoFor(field, row);
+        if (memoHolds(memo, row, bytes)) {
+            stamp(s);
+            return readMemoShared(field, *memo, kind, s);
+        }
+    }
+    // Read now, with the date-part flag this read sets kept apart.
+    const int32_t before = datePartFlag_;
+    datePartFlag_ = 0;
+    const char* text = nullptr;
+    try {
+        text = accessAt(field, bytes);
+    } catch (...) {
+        if (datePartFlag_ == 0) datePartFlag_ = before;
+        throw;
+    }
+    s.partFlag = datePartFlag_;
+    if (datePartFlag_ == 0) datePartFlag_ = before;
+    s.numberKnown = false;
+    stamp(s);
+    s.missing = text == nullptr;
+    s.form = lastDateForm_;
+    s.dateBlank = dateBlank_;
+    if (text == nullptr) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return nullptr;
+    }
+    // The buffer's bytes this read wrote: the field's bytes and NUL, the
+    // decimal form written over them, and for a short date or binary field
+    // the whole text of its memo.
+    const bool memo = row.length <= kMemoBytes;
+    const std::size_t length = std::strlen(text_);
+    std::size_t written = std::max(std::size_t(row.length), length) + 1;
+    if (memo) written = std::max(written, sizeof(Memo::text));
+    s.imageLength = int32_t(written);
+    std::memcpy(s.image, text_, written);
+    s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
     return s.image;
 }
 

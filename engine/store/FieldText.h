@@ -76,15 +76,13 @@ public:
     // date built-ins read a date field's YYYYMMDD this way, worked out once
     // per shared read.
     int32_t sharedNumberOfRow(int32_t field) {
-        bool stable = false;
-        const std::string_view text = sharedTextOfRow(field, stable);
-        Shared* s = freshShared(field);
-        if (s == nullptr || s->missing) return leadingInteger(text);
-        if (!s->numberKnown) {
-            s->number = leadingInteger(text);
-            s->numberKnown = true;
+        if (const Shared* s = freshShared(field); s != nullptr && s->numberKnown) {
+            // What sharedTextOfRow leaves for a shared read that is not missing.
+            replay(*s);
+            pendingShared_ = field;
+            return s->number;
         }
-        return s->number;
+        return readSharedNumber(field);
     }
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
@@ -108,7 +106,11 @@ public:
     int32_t fieldStatus() const { return fieldStatus_; }
     void clearFieldStatus() { fieldStatus_ = 0; }
     bool blankFirstMonthDigit() const { return blankFirstMonthDigit_; }
-    void setBlankFirstMonthDigit(bool on) { blankFirstMonthDigit_ = on; }
+    void setBlankFirstMonthDigit(bool on) {
+        // Date texts read in the other mode are read anew.
+        if (on != blankFirstMonthDigit_) layouts_.noteRecordChange();
+        blankFirstMonthDigit_ = on;
+    }
 
 private:
     void readDate(const unsigned char* bytes, int32_t length, char form);
@@ -155,9 +157,7 @@ private:
     // (the field text buffer's first imageLength bytes and the flags), with
     // what it depends on.
     struct Shared {
-        uint64_t generation = ~uint64_t(0);
-        uint64_t recordChanges = 0;
-        bool blankFirstMonthDigit = false;
+        uint64_t recordChanges = ~uint64_t(0);
         bool missing = false;  // VRi_FldAccess answered nullptr
         char form = ' ';
         int32_t dateBlank = 0;
@@ -171,11 +171,10 @@ private:
     // The shared read of a field row while it holds (no record byte, field
     // table or blank-month mode changed since); nullptr when there is none.
     Shared* freshShared(int32_t field) {
-        if (field < 0 || std::size_t(field) >= shared_.size()) return nullptr;
+        if (std::size_t(field) >= shared_.size()) return nullptr;  // a negative row too
+        // A new field table or blank-month mode counts as a record change too.
         Shared& s = shared_[std::size_t(field)];
-        const bool fresh = s.recordChanges == layouts_.recordChanges() && s.generation == layouts_.generation() &&
-                           s.blankFirstMonthDigit == blankFirstMonthDigit_;
-        return fresh ? &s : nullptr;
+        return s.recordChanges == layouts_.recordChanges() ? &s : nullptr;
     }
     // A first shared read of a text field (no date or number form): its
     // bytes go straight into the shared image, as VRi_FldAccess would have
@@ -190,6 +189,10 @@ private:
     const char* readShared(int32_t field);
     // sharedTextOfRow when the row has no shared read that holds.
     std::string_view readSharedText(int32_t field, bool& stable);
+    // sharedNumberOfRow when the row has no shared read with its number.
+    int32_t readSharedNumber(int32_t field);
+    // Marks a shared read as made at the current count of record changes.
+    void stamp(Shared& s) const { s.recordChanges = layouts_.recordChanges(); }
     // What a shared read leaves behind, as VRi_FldAccess left it.
     void replay(const Shared& s) {
         dateBlank_ = s.dateBlank;

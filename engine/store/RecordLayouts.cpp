@@ -28,7 +28,7 @@ void RecordLayouts::start(const MetaDirectoryEntry& comp, const MetaDirectoryEnt
     ddic_ = ddic;
     layouts_.clear();
     rows_.assign(std::size_t(capacity), LayoutField{});
-    ++generation_;
+    newGeneration();
     cursorRow_ = -1;
     cursorLayout_ = -1;
 }
@@ -79,7 +79,7 @@ int32_t RecordLayouts::freeRowCount() const {
 
 void RecordLayouts::growRows(int32_t extra) {
     rows_.resize(rows_.size() + std::size_t(extra));
-    ++generation_;
+    newGeneration();
 }
 
 void RecordLayouts::loadFields(LayoutEntry& entry, const CompRow& row, int32_t recordLength,
@@ -147,7 +147,7 @@ void RecordLayouts::readNames(int32_t layoutNumber) {
 }
 
 int32_t RecordLayouts::bind(int32_t record, const std::string& name, bool alternate) {
-    ++generation_;
+    newGeneration();
     if (name.empty() || name.size() > kMaxNameLength) errors_.fail(602, "VRi_InitRecordLayout");
     int32_t recordLength = records_.length(record);
     int32_t existing = findEntry(name);
@@ -202,7 +202,7 @@ int32_t RecordLayouts::VRi_FreeRecordLayout(const char* name) {
     return guarded(errors_, 607, "VRi_FreeRecordLayout", [&]() -> int32_t {
         int32_t index = findEntry(name != nullptr ? name : "");
         if (index < 0) return 605;
-        ++generation_;
+        newGeneration();
         int32_t number = layouts_[index].number;
         bool cleared = false;
         for (LayoutField& field : rows_) {

@@ -72,7 +72,8 @@ public:
     // Changes whenever rows are bound, freed or added: what was found by
     // local number before may have moved.
     uint64_t generation() const { return generation_; }
-    // Changes whenever bytes of a record change (RecordSlots::changes).
+    // Changes whenever bytes of a record change (RecordSlots::changes), and
+    // with every new generation.
     uint64_t recordChanges() const { return records_.changes(); }
     void noteRecordChange() { records_.noteChange(); }
     bool validHandle(int32_t field) const { return field >= 0 && field < rowCount(); }
@@ -105,6 +106,12 @@ private:
     int32_t freeRowCount() const;
     void growRows(int32_t extra);
     int32_t findEntry(const std::string& name) const;
+    // Rows moved: what was found by local number is found again, and the
+    // record changes too, so field texts read before are read anew.
+    void newGeneration() {
+        ++generation_;
+        records_.noteChange();
+    }
 
     EngineErrors& errors_;
     MetaContainer& container_;

@@ -456,6 +456,68 @@ editset "WRITE" "Reads A" "Writes B" "Reads B" "Looks up B" "Copies Other"
     }
 }
 
+namespace {
+
+// The caller's function changes the record while a message is reported:
+// through the record export, or in the record's memory itself.
+TMetaFile* rewriting = nullptr;
+int32_t rewrittenRecord = -1;
+bool rewriteInMemory = false;
+void rewriteToB(int32_t, const char*) {
+    if (rewriteInMemory) {
+        rewriting->layouts.fieldAddress(rewriting->fieldText.VRi_FieldByLocalNum(10))[0] = 'B';
+    } else {
+        rewriting->records.VRi_UpdateRecordEx(rewrittenRecord, "B", 1, 1);
+    }
+}
+
+}  // namespace
+
+// Edits after a reported message read what the caller's function left in
+// the record; without a function the run's reads stay shared and the
+// results are the same as field by field.
+TEST(SharedFieldReads, EditsAfterAMessageSeeWhatTheCallersFunctionWrote) {
+    const char* const catalogue = R"DESC(
+layout 1 MAIN
+  field 10 C 1 1 Code
+  field 20 C 2 1 Other
+message 1 "Code %V1 is A"
+edit "Fails on A" 1
+  logic
+    if (inlist(#S"Code", "A") && empty(#S"Other")) return fail;
+    return pass;
+  end
+edit "Passes on B" 1
+  logic
+    if (inlist(#S"Code", "B") && strcmp(#S"Code", "B") == 0) return pass;
+    return fail;
+  end
+editset "REWRITE" "Fails on A" "Passes on B"
+)DESC";
+    TempDir dir;
+    const std::string path = enginetest::writeMetafile(dir, metabuild::parseDescription(catalogue));
+    TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+    int32_t set = 0, status = -1;
+    ASSERT_EQ(0, mf.records.VRi_AllocRecord(2, &rewrittenRecord));
+    ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(rewrittenRecord, "MAIN", 0));
+    ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&set, "REWRITE", &status, 1));
+    rewriting = &mf;
+    struct Case {
+        MessagesCallback callback;
+        bool inMemory;
+        int32_t messages;  // the second edit fails unless it sees "B"
+    };
+    const Case cases[] = {{nullptr, false, 2}, {&rewriteToB, false, 1}, {&rewriteToB, true, 1}, {nullptr, false, 2}};
+    for (const Case& c : cases) {
+        rewriteInMemory = c.inMemory;
+        ASSERT_EQ(0, mf.records.VRi_UpdateRecord(rewrittenRecord, "A "));
+        int32_t count = -1;
+        ASSERT_EQ(0, mf.VRi_RunBatch(set, 0, &count, 3, c.callback));
+        EXPECT_EQ(c.messages, count) << "callback " << (c.callback != nullptr) << " in memory " << c.inMemory;
+    }
+    rewriting = nullptr;
+}
+
 // Record after record a run frees what the run before it kept: the message
 // texts take the same handles again and the memory table does not grow.
 TEST_P(EditRuns, RecordAfterRecordTheMessagesTakeTheSameHandles) {

@@ -213,6 +213,24 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
                 after.text = fresh.text;
                 EXPECT_EQ(fresh, after) << c.local << " " << c.bytes << " after " << before << " round " << round;
             }
+            // A compiled call's view of the read: the fresh text (at most the
+            // shared length), first read and shared alike, kept while no
+            // record changes.
+            mf->layouts.noteRecordChange();
+            for (int round = 0; round < 2; ++round) {
+                readBefore();
+                bool stable = false;
+                const std::string_view view = mf->fieldText.sharedText(c.local, stable);
+                State after = state(nullptr);
+                after.text = fresh.text == "<null>" && view.empty() ? fresh.text : std::string(view);
+                State expected = fresh;
+                if (expected.text != "<null>") expected.text.resize(std::min<std::size_t>(expected.text.size(), 79));
+                EXPECT_EQ(expected, after) << c.local << " " << c.bytes << " after " << before << " round " << round;
+                const int32_t handle = field(c.local);
+                const bool shortField =
+                    handle < 0 || mf->layouts.rows()[std::size_t(handle)].length <= FieldText::kSharedText;
+                EXPECT_EQ(shortField, stable) << c.local;
+            }
             // A shared read whose field's memo holds other bytes (the
             // previous record's) reads the field anew, as a fresh read does.
             if (unsigned char* bytes = mf->layouts.fieldAddress(field(c.local))) {
@@ -386,4 +404,48 @@ TEST_F(FieldAccess, CopyingADateGoesFromFormToForm) {
     read(D1, "        ");
     mf->fieldWriter.VRi_writefield(field(D6), "", field(D1));
     EXPECT_EQ("  /  /    ", stored(D6));
+}
+
+// A date field shorter than its form: the positions past its end count as
+// no digit (the date-part flag) and end the number, whatever bytes the
+// record holds after the field; bytes above 127 are no digits either.
+TEST(ShortDateFields, ReadNothingPastTheFieldsEnd) {
+    metabuild::Catalogue c;
+    metabuild::LayoutSpec layout{1, "SHORT", {}};
+    layout.fields = {{1, "D1", 1, 6, ' ', "ShortD1", "", ""},  {2, "C", 7, 4, ' ', "After1", "", ""},
+                     {3, "D6", 11, 7, ' ', "ShortD6", "", ""}, {4, "C", 18, 4, ' ', "After6", "", ""},
+                     {5, "D3", 22, 2, ' ', "ShortD3", "", ""}, {6, "C", 24, 4, ' ', "After3", "", ""},
+                     {7, "D1", 28, 8, ' ', "FullD1", "", ""}};
+    c.layouts = {layout};
+    TempDir dir;
+    const std::string path = enginetest::writeMetafile(dir, c);
+    TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+    int32_t record = -1;
+    ASSERT_EQ(0, mf.records.VRi_AllocRecord(40, &record));
+    ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(record, "SHORT", 0));
+    // Digits right after each short field, as a longer field would hold them.
+    const std::string bytes = std::string("200312") + "3131" + "12/31/2" + "0031" + "03" + "3131" + "2003123\xB2";
+    ASSERT_EQ(0, mf.records.VRi_UpdateRecord(record, bytes.c_str()));
+    struct Case {
+        int32_t local;
+        const char* text;
+        int32_t partFlag;
+    };
+    const Case cases[] = {
+        {1, "200312", 4},     // no day
+        {3, "21231", 16},     // a year of one digit
+        {5, "19000003", 8},   // neither day nor month
+        {7, "2003123", 4},    // the last day digit is no ASCII digit
+    };
+    for (const Case& k : cases) {
+        for (int round = 0; round < 2; ++round) {  // a fresh read, then a shared one
+            mf.fieldText.clearDatePartFlag();
+            const char* text = round == 0 ? mf.fieldText.VRi_FieldValueByNumber(k.local)
+                                          : mf.fieldText.VRi_SharedFieldValue(k.local);
+            ASSERT_NE(nullptr, text) << k.local;
+            EXPECT_STREQ(k.text, text) << k.local << " round " << round;
+            EXPECT_EQ(k.partFlag, mf.fieldText.datePartFlag()) << k.local << " round " << round;
+            EXPECT_EQ(0, mf.fieldText.dateBlank()) << k.local;
+        }
+    }
 }
