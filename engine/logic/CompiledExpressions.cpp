@@ -296,25 +296,19 @@ private:
         return is(pos, kOperator, ',') || is(pos, kDelimiter, ')');
     }
 
-    // An inlist list given as a literal, split once from the token's own text.
-    void splitList(int token) {
-        if (out_.listAt_.empty()) out_.listAt_.assign(logic_.tokenCount(), -1);
-        int32_t& k = out_.listAt_[std::size_t(token)];
+    // A literal argument prepared once from the token's own text: an inlist
+    // list split into its items, a match or inlist pattern read.
+    template <typename Prepared>
+    void prepareOnce(int token, std::vector<int32_t>& at, std::vector<Prepared>& kept) {
+        if (at.empty()) at.assign(logic_.tokenCount(), -1);
+        int32_t& k = at[std::size_t(token)];
         if (k >= 0) return;
         const DecodedToken& t = tok(token);
-        out_.lists_.emplace_back(std::string_view(logic_.text(t), t.textLength));
-        k = int32_t(out_.lists_.size() - 1);
+        kept.emplace_back(std::string_view(logic_.text(t), t.textLength));
+        k = int32_t(kept.size() - 1);
     }
-
-    // A match or inlist pattern given as a literal, prepared once from the token's own text.
-    void preparePattern(int token) {
-        if (out_.patternAt_.empty()) out_.patternAt_.assign(logic_.tokenCount(), -1);
-        int32_t& k = out_.patternAt_[std::size_t(token)];
-        if (k >= 0) return;
-        const DecodedToken& t = tok(token);
-        out_.patterns_.emplace_back(std::string_view(logic_.text(t), t.textLength));
-        k = int32_t(out_.patterns_.size() - 1);
-    }
+    void splitList(int token) { prepareOnce(token, out_.listAt_, out_.lists_); }
+    void preparePattern(int token) { prepareOnce(token, out_.patternAt_, out_.patterns_); }
 
     bool isLookup(int builtin) const { return builtin == lookup_ || builtin == rlookup_ || builtin == ilookup_; }
 
