@@ -88,17 +88,32 @@ void TMetaFile::declareTableFields(const std::vector<TableField>& fields, int32_
     LocalTable& locals = interpreter.locals();
     // As the first push of a run would: the run's entries go to its edit's frame.
     locals.useFrame(interpreter.runningLogic());
+    // A kept table's buffers are its own: the first one's serial names the
+    // table's fields (their names never change) while it lives.
+    const uint64_t key = memory.serialOf(fields[0].valueHandle);
+    const std::size_t start = locals.count();
+    if (VariableEntry* entry = locals.pushBlockAgain(key, fields.size())) {
+        for (std::size_t i = 0; i < fields.size(); ++i, ++entry) {
+            entry->size = fields[i].length + 1;
+            entry->type = vartype::kCharArray;
+            entry->value = int32_t(MemoryTable::reference(fields[i].valueHandle, 0));
+            declaredAt[i] = int32_t(start + i);
+        }
+        return;
+    }
+    bool together = true;  // each field in a new entry, one after another
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const TableField& f = fields[i];
         const int32_t size = f.length + 1;
         const int32_t value = int32_t(MemoryTable::reference(f.valueHandle, 0));
         // What this edit's last run declared next is in no entry yet: the
         // field takes that entry, as its one-by-one declaration would.
-        if (locals.pushAgain(std::string_view(f.name).substr(0, TokenReader::kMaxName), size, vartype::kCharArray,
-                             value, declaredAt[i]))
-            continue;
-        declareTableField(f.name, f.valueHandle, size, &declaredAt[i]);
+        if (!locals.pushAgain(std::string_view(f.name).substr(0, TokenReader::kMaxName), size, vartype::kCharArray,
+                              value, declaredAt[i]))
+            declareTableField(f.name, f.valueHandle, size, &declaredAt[i]);
+        together = together && declaredAt[i] == int32_t(start + i);
     }
+    if (together && locals.count() == start + fields.size()) locals.markBlock(key, start);
 }
 
 void TMetaFile::VRi_SetToday() {
