@@ -9,6 +9,7 @@ bool LocalTable::append(std::string_view name, int32_t size, int32_t type, int32
     if (count_ >= kMaxEntries) return false;
     if (count_ == room_) {
         frame_->entries.resize(room_ + kGrowth);
+        frame_->marks.resize(room_ + kGrowth);
         keptEntries_ += kGrowth;
         refreshEntries();
     }
@@ -19,6 +20,7 @@ bool LocalTable::append(std::string_view name, int32_t size, int32_t type, int32
     // no name at all clashes with none.
     if (slot.name != name) {
         slot.name.assign(name);
+        ++frame_->renames;
         if (!name.empty()) distinct_ = std::min(distinct_, index + 1);
     }
     if (distinct_ == index) distinct_ = index + 1;
@@ -78,6 +80,7 @@ void LocalTable::bindParameter(std::size_t index, const std::string& name) {
     if (slot.name != name) {
         distinct_ = std::min(distinct_, index);
         slot.name = name;
+        ++frame_->renames;
     }
     for (std::size_t i = 0; i < count_ && !repeats_; ++i)
         if (i != index && entries_[i].name == name) repeats_ = true;

@@ -96,6 +96,26 @@ public:
         place = int32_t(count_++);
         return true;
     }
+    // Blocks of named entries declared together from one source, which
+    // `key` names (never 0: e.g. a table's fields, by the serial of their
+    // buffers). When this frame's last run made the block of that key and
+    // size at count_, and no name of the frame has been written since, the
+    // block's names are there: as for pushAgain, its entries can be made
+    // with no search and no name compare. Then the block's first entry;
+    // nullptr, changing nothing, otherwise.
+    VariableEntry* pushBlockAgain(uint64_t key, std::size_t n) noexcept {
+        if (key == 0 || n == 0 || count_ + n > distinct_) return nullptr;
+        const BlockMark& mark = frame_->marks[count_];
+        if (mark.key != key || mark.count != n || mark.renames != frame_->renames) return nullptr;
+        VariableEntry* first = entries_ + count_;
+        count_ += n;
+        return first;
+    }
+    // Notes that the entries from `start` up to count_ were just made by
+    // the block of `key`, for pushBlockAgain to find next time.
+    void markBlock(uint64_t key, std::size_t start) noexcept {
+        if (key != 0 && start < count_) frame_->marks[start] = {key, count_ - start, frame_->renames};
+    }
     // The most recent entry of that name, or nullptr.
     VariableEntry* find(const std::string& name);
     // The same, trying `place` first and leaving there where it was found.
@@ -112,10 +132,17 @@ public:
     void bindParameter(std::size_t index, const std::string& name);
 
 private:
+    struct BlockMark {
+        uint64_t key = 0;
+        std::size_t count = 0;
+        uint64_t renames = 0;
+    };
     struct Frame {
         const void* owner = nullptr;
         std::vector<VariableEntry> entries;
+        std::vector<BlockMark> marks;  // one for each entry: a block made from it
         std::size_t distinct = 0;
+        uint64_t renames = 0;  // names written into its entries so far
     };
 
     // An entry a search for the name would find, if `place` is it.

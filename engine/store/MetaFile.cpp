@@ -35,25 +35,13 @@ void TMetaFile::MetaInit() {
         fieldHandles.setSkipMarkRefresher([this] { editSets.VRi_RefreshSkipMarks(); });
         // Tables opened while edit logic runs declare their fields as its variables.
         tables.setDeclareLocal([this](const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) {
-            const std::string_view cut = std::string_view(name).substr(0, TokenReader::kMaxName);
-            const int32_t value = int32_t(MemoryTable::reference(handle, 0));
-            LocalTable& locals = interpreter.locals();
-            // A kept buffer still declared where it was: declaring it again
-            // would put the same entry in its own place (the first of its
-            // name, which a declaration replaces).
-            if (declaredAt != nullptr && *declaredAt >= 0 && std::size_t(*declaredAt) < locals.count()) {
-                const VariableEntry& e = locals.at(std::size_t(*declaredAt));
-                if (e.value == value && e.type == vartype::kCharArray && e.size == size && e.name == cut) return;
-            }
-            const std::size_t before = locals.count();
-            // Its last place is tried first: a search only proves what a
-            // place that still holds the name shows at once.
-            int32_t place = declaredAt != nullptr ? *declaredAt : -1;
-            interpreter.VRi_LocalPush(cut, size, vartype::kCharArray, value, place);
-            // Added at the end, it is the first of its name; one that replaced
-            // another is declared again next time.
-            if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
+            declareTableField(name, handle, size, declaredAt);
         });
+        tables.setDeclareFields(
+            [](void* context, const std::vector<TableField>& fields, int32_t* declaredAt) {
+                static_cast<TMetaFile*>(context)->declareTableFields(fields, declaredAt);
+            },
+            this);
         registerBuiltins();
         messages.setNotify(
             [](void* context, const char* text) {
@@ -72,6 +60,60 @@ void TMetaFile::MetaInit() {
             if (level >= 1 && level <= 5) index.VRi_indexcleanup();
         });
     });
+}
+
+void TMetaFile::declareTableField(const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) {
+    const std::string_view cut = std::string_view(name).substr(0, TokenReader::kMaxName);
+    const int32_t value = int32_t(MemoryTable::reference(handle, 0));
+    LocalTable& locals = interpreter.locals();
+    // A kept buffer still declared where it was: declaring it again
+    // would put the same entry in its own place (the first of its
+    // name, which a declaration replaces).
+    if (declaredAt != nullptr && *declaredAt >= 0 && std::size_t(*declaredAt) < locals.count()) {
+        const VariableEntry& e = locals.at(std::size_t(*declaredAt));
+        if (e.value == value && e.type == vartype::kCharArray && e.size == size && e.name == cut) return;
+    }
+    const std::size_t before = locals.count();
+    // Its last place is tried first: a search only proves what a
+    // place that still holds the name shows at once.
+    int32_t place = declaredAt != nullptr ? *declaredAt : -1;
+    interpreter.VRi_LocalPush(cut, size, vartype::kCharArray, value, place);
+    // Added at the end, it is the first of its name; one that replaced
+    // another is declared again next time.
+    if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
+}
+
+void TMetaFile::declareTableFields(const std::vector<TableField>& fields, int32_t* declaredAt) {
+    if (fields.empty()) return;
+    LocalTable& locals = interpreter.locals();
+    // As the first push of a run would: the run's entries go to its edit's frame.
+    locals.useFrame(interpreter.runningLogic());
+    // A kept table's buffers are its own: the first one's serial names the
+    // table's fields (their names never change) while it lives.
+    const uint64_t key = memory.serialOf(fields[0].valueHandle);
+    const std::size_t start = locals.count();
+    if (VariableEntry* entry = locals.pushBlockAgain(key, fields.size())) {
+        for (std::size_t i = 0; i < fields.size(); ++i, ++entry) {
+            entry->size = fields[i].length + 1;
+            entry->type = vartype::kCharArray;
+            entry->value = int32_t(MemoryTable::reference(fields[i].valueHandle, 0));
+            declaredAt[i] = int32_t(start + i);
+        }
+        return;
+    }
+    bool together = true;  // each field in a new entry, one after another
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TableField& f = fields[i];
+        const int32_t size = f.length + 1;
+        const int32_t value = int32_t(MemoryTable::reference(f.valueHandle, 0));
+        // What this edit's last run declared next is in no entry yet: the
+        // field takes that entry, as its one-by-one declaration would.
+        if (!locals.pushAgain(std::string_view(f.name).substr(0, TokenReader::kMaxName), size, vartype::kCharArray,
+                              value, declaredAt[i]))
+            declareTableField(f.name, f.valueHandle, size, &declaredAt[i]);
+        together = together && declaredAt[i] == int32_t(start + i);
+    }
+    if (together && locals.count() == start + fields.size()) locals.markBlock(key, start);
 }
 
 void TMetaFile::VRi_SetToday() {

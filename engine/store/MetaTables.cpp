@@ -158,7 +158,9 @@ void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t t
             kept.imageSize += kept.sizes[i];
         }
     }
-    if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
+    if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declareFields_)
+        declareFields_(declareFieldsContext_, table.fields, kept.declaredAt.data());
+    else if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
         for (std::size_t i = 0; i < table.fields.size(); ++i) {
             const TableField& f = table.fields[i];
             declare_(f.name, f.valueHandle, f.length + 1, &kept.declaredAt[i]);

@@ -87,6 +87,16 @@ public:
         : errors_(errors), memory_(memory), container_(container) {}
 
     void setDeclareLocal(DeclareLocal declare) { declare_ = std::move(declare); }
+    // Declares the fields of a kept table all at once, in their order, each
+    // as DeclareLocal would with its place in `declaredAt`: a holder opens
+    // its table again and again, and this call lets its declarations cost
+    // little when they are what they were last time. Used instead of
+    // DeclareLocal for kept buffers when set.
+    using DeclareFields = void (*)(void* context, const std::vector<TableField>& fields, int32_t* declaredAt);
+    void setDeclareFields(DeclareFields declare, void* context) {
+        declareFields_ = declare;
+        declareFieldsContext_ = context;
+    }
 
     // VRi_locMetaTbl: in table-open mode 1 a missing table is error 2019.
     bool VRi_locMetaTbl(const std::string& name, MetaDirectoryEntry& out, int32_t tableOpenMode);
@@ -131,6 +141,8 @@ private:
     MemoryTable& memory_;
     MetaContainer& container_;
     DeclareLocal declare_;
+    DeclareFields declareFields_ = nullptr;
+    void* declareFieldsContext_ = nullptr;
     // Tables read so far, by the name they were asked for: at most one for
     // each name of the metafile's directory (in any spelling asked).
     struct Opened {
