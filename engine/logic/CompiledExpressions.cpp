@@ -121,6 +121,27 @@ private:
         n.op = op;
         n.left = left;
         n.right = right;
+        // Comparisons by the outcome less, equal, greater (bits 0, 1, 2);
+        // && and || by the truth of both sides (bit 2 * left + right).
+        switch (op) {
+        case '<': n.truth = 0b001; break;
+        case code::kEqual: n.truth = 0b010; break;
+        case '>': n.truth = 0b100; break;
+        case code::kLessEqual: n.truth = 0b011; break;
+        case code::kNotEqual: n.truth = 0b101; break;
+        case code::kGreaterEqual: n.truth = 0b110; break;
+        case code::kAnd: n.truth = 0b1000; break;
+        case code::kOr: n.truth = 0b1110; break;
+        default: return add(n);
+        }
+        if (op == code::kAnd || op == code::kOr) {
+            n.kind = ExpressionNode::kLogical;
+        } else if (out_.nodes_[std::size_t(right)].kind == ExpressionNode::kValue) {
+            n.kind = ExpressionNode::kCompareValue;
+            n.value = out_.nodes_[std::size_t(right)].value;
+        } else {
+            n.kind = ExpressionNode::kCompare;
+        }
         return add(n);
     }
 

@@ -29,9 +29,16 @@ struct LookupSite {
 };
 
 struct ExpressionNode {
-    enum Kind : uint8_t { kValue, kToday, kVariable, kUnary, kBinary, kParentheses, kCall };
+    // kCompare, kCompareValue and kLogical are the binary operators whose
+    // value is 0 or 1 (a comparison; && and ||), chosen when the logic
+    // loaded: their value is bit k of `truth`, k the outcome of the pair
+    // (see compareTruth and logicalTruth in Expressions.cpp), so that no
+    // operator is switched on as they run. kCompareValue compares with a
+    // constant right operand, kept in `value`.
+    enum Kind : uint8_t { kValue, kToday, kVariable, kUnary, kBinary, kParentheses, kCall, kCompare, kCompareValue, kLogical };
     Kind kind = kValue;
     char op = 0;           // the operator's code (unary and binary)
+    uint8_t truth = 0;     // kCompare, kCompareValue, kLogical: the values by outcome
     int32_t value = 0;     // kValue: the value; kVariable: its name's index; kCall: the built-in's index
     int32_t left = -1;     // operands: node indexes; kCall: its first argument's index
     int32_t right = -1;    // kCall: its number of arguments

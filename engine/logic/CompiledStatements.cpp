@@ -27,7 +27,12 @@ public:
             if (s.kind != CompiledStatement::kIf) continue;
             const int branch = after(s.last);
             const int32_t k = branch >= 0 ? out_.startAt_[std::size_t(branch)] : -1;
-            if (k >= 0 && out_.statements_[std::size_t(k)].kind == CompiledStatement::kReturn) s.body = k;
+            if (k < 0 || out_.statements_[std::size_t(k)].kind != CompiledStatement::kReturn) continue;
+            const CompiledStatement& body = out_.statements_[std::size_t(k)];
+            s.body = k;
+            s.returnsValue = body.returnsValue;
+            s.endsOnField = body.endsOnField;
+            s.value = body.value;
         }
         for (CompiledStatement& s : out_.statements_) s.next = followingStatement(s);
     }
@@ -82,10 +87,7 @@ private:
             s.start = t.start;
             return expressionAt(after(i), s.expression);
         }
-        if (t.type == kKeyword && t.code == code::kReturn) {
-            s.kind = CompiledStatement::kReturn;
-            return expressionAt(after(i), s.expression);
-        }
+        if (t.type == kKeyword && t.code == code::kReturn) return returnAt(i, s);
         if (t.type == kKeyword && (t.code == code::kChar || t.code == code::kInt)) return declarationAt(i, s);
         if (t.type == kVariable) {
             const int next = after(i);
@@ -99,6 +101,17 @@ private:
             return true;
         }
         return false;
+    }
+
+    // return value: a constant value kept in the statement.
+    bool returnAt(int i, CompiledStatement& s) {
+        s.kind = CompiledStatement::kReturn;
+        if (!expressionAt(after(i), s.expression)) return false;
+        const ExpressionNode& root = expressions_.node(s.expression.root);
+        s.returnsValue = root.kind == ExpressionNode::kValue;
+        s.value = s.returnsValue ? root.value : 0;
+        s.endsOnField = tok(s.expression.end).type == kFieldRef;
+        return true;
     }
 
     // if ( condition ) ...: the condition compiled and ended by ")", and the

@@ -48,6 +48,13 @@ struct CompiledStatement {
     // without else leads to when its condition is false. -1 otherwise: the
     // reader is then placed and the block reads on from it.
     int32_t next = -1;
+    // Shapes found when the logic loaded, each run in one step. kReturn: its
+    // value is the constant `value`; kIf: its true branch (body) is such a
+    // return. `endsOnField`: the token ending that return's value is a field
+    // reference, which placing the reader on reads.
+    bool returnsValue = false;
+    bool endsOnField = false;
+    int32_t value = 0;
 };
 
 class CompiledStatements {

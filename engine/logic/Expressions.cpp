@@ -5,8 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "CompiledCalls.h"
-#include "Interpreter.h"
+#include "TreeWalk.h"
 #include "logic/TextNumber.h"
 #include "store/FieldText.h"
 
@@ -26,17 +25,6 @@ int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)
     if (value == INT32_MIN && right == -1) return op == '/' ? INT32_MIN : 0;
     return op == '/' ? value / right : value % right;
 }
-
-struct ExpressionDepth {
-    int& depth;
-    ExpressionDepth(int& d, int limit, EngineErrors& errors) : depth(d) {
-        if (++depth > limit) {
-            --depth;
-            errors.fail(456, "interp_block");
-        }
-    }
-    ~ExpressionDepth() { --depth; }
-};
 
 }  // namespace
 
@@ -65,8 +53,6 @@ int32_t Interpreter::eval_exp() {
     return value;
 }
 
-int32_t Interpreter::evalTree(const CompiledExpression& expression) { return evalArgument(expression.root); }
-
 int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
     const int32_t value = evalTree(expression);
     // The token that ended the expression, read and put back.
@@ -75,27 +61,35 @@ int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
     return value;
 }
 
-// Each node as the token path evaluates it: operands left to right, both
-// sides of && and ||, the same failures at the same points. Inlined where
-// it is used, so that a literal operand costs a load and a compiled call
-// goes straight to its routine; the other kinds are calls of their own.
-[[gnu::always_inline]] inline int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
-    const ExpressionNode& node = compiled.node(index);
-    switch (node.kind) {
-    case ExpressionNode::kValue: return node.value;
-    case ExpressionNode::kBinary: return evalBinary(compiled, node);
-    case ExpressionNode::kCall:
-        // Arguments taken from the tree where the built-in has a compiled routine.
-        if (const BuiltinTable::CompiledRoutine* routine = builtins_.compiled(node.value))
-            return (*routine)(*this, CompiledCall(*this, compiled, node));
-        return evalCall(compiled, node);
-    case ExpressionNode::kVariable: return evalVariable(compiled, node);
-    default: return evalOther(compiled, node);
-    }
+// A comparison's value by the outcome less, equal, greater; && and ||
+// by the truth of both sides (the bits as the compiler chose them).
+inline int32_t compareTruth(uint8_t truth, int32_t value, int32_t right) {
+    return (truth >> ((value > right) + (value >= right))) & 1;
+}
+inline int32_t logicalTruth(uint8_t truth, int32_t value, int32_t right) {
+    return (truth >> ((value != 0) * 2 + (right != 0))) & 1;
 }
 
 int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node) {
     return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
+}
+
+// The nodes other than calls and literals.
+int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const ExpressionNode& node) {
+    switch (node.kind) {
+    case ExpressionNode::kCompareValue:
+        return compareTruth(node.truth, evalNode(compiled, node.left), node.value);
+    case ExpressionNode::kLogical: {
+        const int32_t value = evalNode(compiled, node.left);
+        return logicalTruth(node.truth, value, evalNode(compiled, node.right));
+    }
+    case ExpressionNode::kCompare: {
+        const int32_t value = evalNode(compiled, node.left);
+        return compareTruth(node.truth, value, evalNode(compiled, node.right));
+    }
+    case ExpressionNode::kVariable: return evalVariable(compiled, node);
+    default: return evalOther(compiled, node);
+    }
 }
 
 int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {
@@ -119,24 +113,18 @@ int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const Expres
 // A built-in without a compiled routine reads its arguments from the tokens.
 int32_t Interpreter::evalCall(const CompiledExpressions&, const ExpressionNode& node) {
     reader_.readAt(node.callToken);
+    BuiltinCallUnderWay underWay(builtinCalls_);
     const int32_t value = builtins_.call(node.value, *this);
     // The built-ins compiled read their whole argument list, up to this token.
     if (reader_.currentIndex() != node.closeToken) errors_.fail(2017, "VRi_GetToken");
     return value;
 }
 
+// + - * / and mod.
 int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node) {
     const int32_t value = evalNode(compiled, node.left);
     const int32_t right = evalNode(compiled, node.right);
     switch (node.op) {
-    case code::kAnd: return value != 0 && right != 0;
-    case code::kOr: return value != 0 || right != 0;
-    case '<': return value < right;
-    case '>': return value > right;
-    case code::kEqual: return value == right;
-    case code::kGreaterEqual: return value >= right;
-    case code::kNotEqual: return value != right;
-    case code::kLessEqual: return value <= right;
     case '+': return wrapAdd(value, right);
     case '-': return wrapSub(value, right);
     case '*': return wrapMul(value, right);
@@ -144,10 +132,7 @@ int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const Expre
     }
 }
 
-int32_t Interpreter::evalArgument(int32_t root) {
-    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
-    return evalNode(logic_->compiled(), root);
-}
+int32_t Interpreter::evalArgument(int32_t root) { return evalRoot(root); }
 
 std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
     if (sharedFields_ != nullptr) return sharedFields_->sharedTextOf(field.value, field.row, field.rowGeneration, stable);
@@ -321,6 +306,7 @@ void Interpreter::VRi_atom(int32_t& value) {
             call();
             value = returnValue_;
         } else {
+            BuiltinCallUnderWay underWay(builtinCalls_);
             value = builtins_.call(static_cast<unsigned char>(reader_.first()), *this);
         }
         break;

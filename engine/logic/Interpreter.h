@@ -140,7 +140,7 @@ private:
     // as the token path leaves it.
     int32_t evalCompiled(const CompiledExpression& expression);
     // The same without moving the reader (a compiled statement moves it).
-    int32_t evalTree(const CompiledExpression& expression);
+    int32_t evalTree(const CompiledExpression& expression) { return evalArgument(expression.root); }
     // Compiled statements (Statements.cpp): the statement the block reads
     // next, if compiled; each leaves the reader as the token path leaves it.
     const CompiledStatement* compiledStatement() const {
@@ -153,11 +153,16 @@ private:
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status);
     [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
     int32_t runReturn(const CompiledStatement& statement);
+    // Reads the token ending a statement and puts it back.
+    [[gnu::noinline]] void placeAfter(int32_t end);
+    [[noreturn, gnu::noinline, gnu::cold]] void failTooDeep();
     int32_t runReturnBranch(const CompiledStatement& statement);
     [[gnu::noinline]] int32_t runBranch(const CompiledStatement& statement, bool taken);
     int32_t runWhile(const CompiledStatement& statement);
     void runAssign(const CompiledStatement& statement);
-    int32_t evalNode(const CompiledExpressions& compiled, int32_t node);
+    int32_t evalNode(const CompiledExpressions& compiled, int32_t node);  // TreeWalk.h
+    int32_t evalRoot(int32_t root);
+    [[gnu::noinline]] int32_t evalInner(const CompiledExpressions& compiled, const ExpressionNode& node);
     [[gnu::noinline]] int32_t evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node);
     [[gnu::noinline]] int32_t evalCall(const CompiledExpressions& compiled, const ExpressionNode& node);
     [[gnu::noinline]] int32_t evalOther(const CompiledExpressions& compiled, const ExpressionNode& node);
@@ -183,6 +188,9 @@ private:
     uint32_t level_ = kFirstBlockLevel;
     int nesting_ = 0;
     int expressionDepth_ = 0;
+    // Built-in calls under way: a run started inside one (by the caller's
+    // function, which a message calls) is nested in an outer run.
+    int builtinCalls_ = 0;
     bool endOfEdit_ = false;
 };
 

@@ -2,7 +2,7 @@
 // statement routines run them from the tokens: the same values, variables,
 // memory levels and failures in the same order, and the token reader left
 // on the token reading would leave it on.
-#include "Interpreter.h"
+#include "TreeWalk.h"
 
 namespace vetra {
 
@@ -25,13 +25,60 @@ struct AssignmentDepth {
 // Compiled statements one after another as the block's loop reads them:
 // the reader is placed only where the block goes on reading tokens (after
 // the last statement of a row, a branch taken or a loop), as the token
-// path would leave it there.
+// path would leave it there. An if and a return, most of each edit, run
+// here without a call of the walker's own.
 Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
     const CompiledStatements& statements = logic_->statements();
     for (;;) {
+        if (statement->kind == CompiledStatement::kIf) {
+            if (evalRoot(statement->expression.root) != 0) {
+                if (statement->body >= 0 && callDepth_ == 1) {
+                    // A true branch returning a constant: one block level
+                    // more (kept, as the edit ends), the nesting and the
+                    // depth checked; nothing else in it can fail.
+                    if (!statement->returnsValue || statement->endsOnField || builtinCalls_ != 0) {
+                        status = runReturnBranch(statements.statement(statement->body));
+                        return Flow::kEnded;
+                    }
+                    if (nesting_ >= kMaxNesting || expressionDepth_ >= kMaxExpression) failTooDeep();
+                    ++level_;
+                    status = returnValue_ = statement->value;
+                    endOfEdit_ = true;
+                    return Flow::kEnded;
+                }
+                status = runBranch(*statement, true);
+                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+            }
+            if (statement->jumpIsElse) {
+                status = runBranch(*statement, false);
+                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+            }
+            // A false condition without else: on at the token the if's count leads to.
+            status = 0;
+            if (statement->next < 0 || !blockMode) {
+                placeAfter(statement->jump);
+                return Flow::kPlaced;
+            }
+            statement = &statements.statement(statement->next);
+            continue;
+        }
         switch (statement->kind) {
+        case CompiledStatement::kReturn:
+            // The edit's own return of a constant leaves the reader where it
+            // is (see runReturn).
+            if (statement->returnsValue && callDepth_ == 1 && !statement->endsOnField && builtinCalls_ == 0) {
+                if (expressionDepth_ >= kMaxExpression) failTooDeep();
+                status = returnValue_ = statement->value;
+                endOfEdit_ = true;
+                return Flow::kEnded;
+            }
+            returnValue_ = runReturn(*statement);
+            status = returnValue_;
+            if (callDepth_ != 1) return Flow::kLeft;
+            endOfEdit_ = true;
+            return Flow::kEnded;
         case CompiledStatement::kExpression:
-            evalTree(statement->expression);
+            evalRoot(statement->expression.root);
             break;
         case CompiledStatement::kAssign:
             runAssign(*statement);
@@ -39,35 +86,11 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
         case CompiledStatement::kDeclare:
             runDeclare(*statement);
             break;
-        case CompiledStatement::kReturn:
-            returnValue_ = runReturn(*statement);
-            status = returnValue_;
-            if (callDepth_ != 1) return Flow::kLeft;
-            endOfEdit_ = true;
-            return Flow::kEnded;
         case CompiledStatement::kWhile:
             status = runWhile(*statement);
             return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-        case CompiledStatement::kIf: {
-            const bool taken = evalTree(statement->expression) != 0;
-            if (taken && statement->body >= 0 && callDepth_ == 1) {
-                status = runReturnBranch(statements.statement(statement->body));
-                return Flow::kEnded;
-            }
-            if (taken || statement->jumpIsElse) {
-                status = runBranch(*statement, taken);
-                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-            }
-            // A false condition without else: on at the token the if's count leads to.
-            status = 0;
-            if (statement->next < 0 || !blockMode) {
-                reader_.readAt(statement->jump);
-                reader_.putBack();
-                return Flow::kPlaced;
-            }
-            statement = &statements.statement(statement->next);
-            continue;
-        }
+        default:
+            break;
         }
         // The ";" that ends it, read.
         if (statement->next < 0 || !blockMode) {
@@ -77,6 +100,8 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
         statement = &statements.statement(statement->next);
     }
 }
+
+void Interpreter::failTooDeep() { errors_.fail(456, "interp_block"); }
 
 void Interpreter::runDeclare(const CompiledStatement& statement) {
     guarded(errors_, 457, "decl_var", [&] {
@@ -91,13 +116,20 @@ void Interpreter::runDeclare(const CompiledStatement& statement) {
 int32_t Interpreter::runReturn(const CompiledStatement& statement) {
     // Most edits return a constant (pass, fail): its value, once the depth
     // its evaluation enters is checked.
-    const ExpressionNode& root = logic_->compiled().node(statement.expression.root);
-    const int32_t value = root.kind == ExpressionNode::kValue && expressionDepth_ < kMaxExpression
-                              ? root.value
-                              : evalTree(statement.expression);
-    reader_.readAt(statement.expression.end);
-    reader_.putBack();
+    if (statement.returnsValue && expressionDepth_ >= kMaxExpression) failTooDeep();
+    const int32_t value = statement.returnsValue ? statement.value : evalTree(statement.expression);
+    // The token ending the value, read and put back. Once the edit's own
+    // return ends it nothing reads on (the next run starts the reader
+    // again), unless reading that token reads a field or the run started
+    // inside a built-in's call of an outer run (the caller's function a
+    // message calls may start one), which reads on from where it is left.
+    if (callDepth_ != 1 || statement.endsOnField || builtinCalls_ != 0) placeAfter(statement.expression.end);
     return value;
+}
+
+void Interpreter::placeAfter(int32_t end) {
+    reader_.readAt(end);
+    reader_.putBack();
 }
 
 // As eval_assign over "name = value": a name no variable has fails as an

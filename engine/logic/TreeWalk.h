@@ -1,0 +1,56 @@
+// The parts of the compiled expression walk that the statement walk runs
+// inline (Expressions.cpp and Statements.cpp): the depth an expression's
+// evaluation enters, and a node that is a call or a literal without a call
+// of the walker's own.
+#pragma once
+
+#include "CompiledCalls.h"
+#include "Interpreter.h"
+
+namespace vetra {
+
+// The depth of the expression evaluator, entered once per expression and
+// per parentheses: past the limit the edit fails as the token path fails.
+struct ExpressionDepth {
+    int& depth;
+    ExpressionDepth(int& d, int limit, EngineErrors& errors) : depth(d) {
+        if (++depth > limit) {
+            --depth;
+            errors.fail(456, "interp_block");
+        }
+    }
+    ~ExpressionDepth() { --depth; }
+};
+
+// A built-in's call under way, counted on every way out.
+struct BuiltinCallUnderWay {
+    int& calls;
+    explicit BuiltinCallUnderWay(int& c) : calls(c) { ++calls; }
+    ~BuiltinCallUnderWay() { --calls; }
+};
+
+// Each node as the token path evaluates it: operands left to right, both
+// sides of && and ||, the same failures at the same points. A compiled
+// call goes straight to its routine and a literal costs a load (the
+// commonest nodes, tested first); the other kinds are calls of their own.
+[[gnu::always_inline]] inline int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
+    const ExpressionNode& node = compiled.node(index);
+    if (node.kind == ExpressionNode::kCall) {
+        // Arguments taken from the tree where the built-in has a compiled routine.
+        if (const BuiltinTable::CompiledRoutine* routine = builtins_.compiled(node.value)) {
+            BuiltinCallUnderWay underWay(builtinCalls_);
+            return (*routine)(*this, CompiledCall(*this, compiled, node));
+        }
+        return evalCall(compiled, node);
+    }
+    if (node.kind == ExpressionNode::kValue) return node.value;
+    return evalInner(compiled, node);
+}
+
+// An expression's tree from its root, as eval_exp enters it.
+[[gnu::always_inline]] inline int32_t Interpreter::evalRoot(int32_t root) {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    return evalNode(logic_->compiled(), root);
+}
+
+}  // namespace vetra
