@@ -42,6 +42,25 @@ bool loops(const std::string& source) {
     return source.find("while") != std::string::npos || source.find("for (") != std::string::npos;
 }
 
+// The caller's function of the nested-run test: on the first message it
+// runs another logic on the same engine, inside the built-in that added it.
+struct InnerRun {
+    vetra::TMetaFile* mf = nullptr;
+    const vetra::DecodedLogic* logic = nullptr;
+    bool ran = false;
+    int32_t result = 0;
+};
+InnerRun* innerRun = nullptr;
+void runInnerLogicOnce(int32_t, const char*) {
+    if (innerRun == nullptr || innerRun->ran) return;
+    innerRun->ran = true;
+    try {
+        innerRun->result = innerRun->mf->interpreter.VRi_interpret(*innerRun->logic);
+    } catch (const vetra::EngineFailure&) {
+        innerRun->result = kFails;
+    }
+}
+
 }  // namespace
 
 class CompiledStatementsAgainstTokenPath : public BuiltinCalls {
@@ -154,6 +173,27 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
         {"int k; k = f(3); return k; function f(int n) { int k; k = n; if (n > 0) k = f(n - 1) * 10 + n; return k; }",
          123},
         {"int n; n = 7; return f(2) + n; function f(int n) { int m; m = n; if (m > 0) m = f(m - 1) + n; return m; }", 10},
+        // Each comparison by each outcome, against a constant and against a
+        // variable, and && and || by each truth of their sides.
+        {"int a; a = 4; return (a < 5) + (a <= 5) * 2 + (a == 5) * 4 + (a >= 5) * 8 + (a != 5) * 16 + (a > 5) * 32;", 19},
+        {"int a; a = 5; return (a < 5) + (a <= 5) * 2 + (a == 5) * 4 + (a >= 5) * 8 + (a != 5) * 16 + (a > 5) * 32;", 14},
+        {"int a; a = 6; return (a < 5) + (a <= 5) * 2 + (a == 5) * 4 + (a >= 5) * 8 + (a != 5) * 16 + (a > 5) * 32;", 56},
+        {"int a, b; a = 5; b = -7; return (a < b) + (a <= b) * 2 + (a == b) * 4 + (a >= b) * 8 + (a != b) * 16 + (b > a) * 32;",
+         24},
+        {"int m; m = -2147483647 - 1; return (m < 2147483647) + (2147483647 > m) * 2 + (m >= m) * 4 + (m < -1) * 8;", 15},
+        {"return (0 && 0) + (0 && 3) * 2 + (3 && 0) * 4 + (3 && -1) * 8 + (0 || 0) * 16 + (0 || 3) * 32 + (3 || 0) * 64 + "
+         "(-2 || 3) * 128;",
+         232},
+        // Calls compared with constants, in conditions and chains of && and ||.
+        {"if (strlen(#20) > 4 && strlen(#20) != 9) return 1; return 2;", 1},
+        {"if (empty(#20) == 0 || strlen(#20) < 0) return 3; return 4;", 3},
+        {"if (!inlist(#20, \"Jones\") && inlist(#20, \"Smith\") || 0) return 5 * 2; return 4;", 10},
+        {"int r; r = valid_date(\"01/02/2003\"); if (r == 0 || r == dt_unknown) return pass; return fail;", 1},
+        // The true branch of an if returning a constant inside a function
+        // (the function's own return, whose reader is placed), and an if
+        // returning a computed value.
+        {"return f(1) * 10 + f(0); function f(int n) { if (n == 1) return 5; return 6; }", 66},
+        {"int x; x = 4; if (x >= 4) return x * 3; return 0;", 12},
     };
     std::size_t compiled = 0;
     for (const Snippet& s : kSnippets) {
@@ -228,4 +268,68 @@ TEST_F(CompiledStatementsAgainstTokenPath, AReturnInsideDeepParenthesesFailsAtTh
         }
     }
     EXPECT_EQ(2, failedInside);  // the assignments, whose function's return is one too deep
+}
+
+TEST_F(CompiledStatementsAgainstTokenPath, ARunInsideABuiltinLeavesTheOuterRunToReadOnAsTheTokenPathDoes) {
+    // The caller's function a message calls may run other logic on the same
+    // engine: the outer run then reads on from where the inner run left the
+    // token reader. Each inner logic ends in another way (a constant return,
+    // an if's, a computed one, one ending on a field reference, the end of
+    // the logic, a failure); each pair is run with both logics read token by
+    // token, with their expressions compiled and with their statements.
+    const char* const kInner[] = {
+        "return 5;",
+        "if (1) return 6; return 7;",
+        "if (empty(#20)) return 8; return 9;",
+        "int y; y = 2; if (y == 2) return y + 1; return 0;",
+        "int y; y = 3;",
+        "return 1 / 0;",
+    };
+    const char* const kOuter[] = {
+        "save_text(\"a\"); return 40;",
+        "int x; x = 1; if (x == 1) { save_text(\"a\"); x = 2; } return x + 40;",
+    };
+    std::vector<std::string> inners;
+    for (const char* source : kInner) inners.push_back(metabuild::compileEdit(source, nullptr).logic);
+    // A constant return whose ending token is a field reference (placing the
+    // reader reads the field): the encoding of "return 5;" with its ";" made
+    // a reference to local 20.
+    std::string onField = inners[0];
+    const std::size_t semicolon = onField.rfind(';');
+    ASSERT_NE(std::string::npos, semicolon);
+    std::string reference = metabuild::compileEdit("return strlen(#20);", nullptr).logic;
+    const std::size_t at = reference.find('#');
+    ASSERT_NE(std::string::npos, at);
+    inners.push_back(onField.substr(0, semicolon) + reference.substr(at, reference.rfind(')') - at) +
+                     onField.substr(semicolon));
+    for (const char* outerSource : kOuter) {
+        const std::string outer = metabuild::compileEdit(outerSource, nullptr).logic;
+        for (const std::string& inner : inners) {
+            Observed first;
+            int32_t firstInner = 0;
+            for (Path path : {Path::kTokens, Path::kExpressions, Path::kStatements}) {
+                reopen();
+                put(20, "Smith");
+                mf->layouts.noteRecordChange();
+                const vetra::DecodedLogic outerLogic(outer, path != Path::kTokens, path == Path::kStatements);
+                const vetra::DecodedLogic innerLogic(inner, path != Path::kTokens, path == Path::kStatements);
+                InnerRun run;
+                run.mf = mf.get();
+                run.logic = &innerLogic;
+                innerRun = &run;
+                mf->VRi_SetEditsMessagesCallback(0, &runInnerLogicOnce);
+                Observed r;
+                runOnce(outerLogic, r);
+                innerRun = nullptr;
+                EXPECT_TRUE(run.ran) << outerSource;
+                if (path == Path::kTokens) {
+                    first = r;
+                    firstInner = run.result;
+                    continue;
+                }
+                EXPECT_EQ(first, r) << outerSource << " inner " << printable(inner) << " path " << int(path);
+                EXPECT_EQ(firstInner, run.result) << outerSource << " inner " << printable(inner);
+            }
+        }
+    }
 }
