@@ -74,22 +74,20 @@ int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const Exp
     return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
 }
 
-// The nodes other than calls and literals.
+// The nodes other than calls and literals, the commonest tested first.
 int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    switch (node.kind) {
-    case ExpressionNode::kCompareValue:
-        return compareTruth(node.truth, evalNode(compiled, node.left), node.value);
-    case ExpressionNode::kLogical: {
+    if (node.kind == ExpressionNode::kLogical) {
         const int32_t value = evalNode(compiled, node.left);
         return logicalTruth(node.truth, value, evalNode(compiled, node.right));
     }
-    case ExpressionNode::kCompare: {
+    if (node.kind == ExpressionNode::kCompareValue)
+        return compareTruth(node.truth, evalNode(compiled, node.left), node.value);
+    if (node.kind == ExpressionNode::kCompare) {
         const int32_t value = evalNode(compiled, node.left);
         return compareTruth(node.truth, value, evalNode(compiled, node.right));
     }
-    case ExpressionNode::kVariable: return evalVariable(compiled, node);
-    default: return evalOther(compiled, node);
-    }
+    if (node.kind == ExpressionNode::kVariable) return evalVariable(compiled, node);
+    return evalOther(compiled, node);
 }
 
 int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {

@@ -1,9 +1,10 @@
 // Edit logic from outside, run three ways on fresh engine objects: read
 // token by token, with its expressions compiled, and with its expressions
-// and statements compiled. The three must give the same result, failure
-// code, variables and messages; any difference aborts. An input starting
-// with "S" is logic text, compiled by the metafile builder (its mutations
-// stay mostly well formed); any other input is the encoded logic itself.
+// and statements compiled. The three must give the same result (and the
+// text it refers to), failure code, way of ending, variables and messages;
+// any difference aborts. An input starting with "S" is logic text, compiled
+// by the metafile builder (its mutations stay mostly well formed); any
+// other input is the encoded logic itself.
 // Logic with a loop keyword's byte is passed over, as a loop that never
 // ends is no finding.
 #include <cstdint>
@@ -48,9 +49,12 @@ const std::string& metafilePath() {
 
 struct Observed {
     int32_t result = 0, code = 0;
+    bool endedByReturn = false;
+    std::string text;  // the text the result refers to, if any
     std::string variables, messages;
     bool operator==(const Observed& o) const {
-        return result == o.result && code == o.code && variables == o.variables && messages == o.messages;
+        return result == o.result && code == o.code && endedByReturn == o.endedByReturn && text == o.text &&
+               variables == o.variables && messages == o.messages;
     }
 };
 
@@ -65,6 +69,8 @@ Observed run(const std::string& logic, bool expressions, bool statements) {
     Observed r;
     try {
         r.result = mf->interpreter.VRi_interpret(decoded);
+        r.endedByReturn = mf->interpreter.endedByReturn();
+        r.text = mf->interpreter.textOf(r.result).value_or("");
     } catch (const vetra::EngineFailure&) {
         r.result = INT32_MIN;
         r.code = mf->errors.last();
