@@ -320,6 +320,7 @@ TEST_F(CompiledStatementsAgainstTokenPath, ARunInsideABuiltinLeavesTheOuterRunTo
                 mf->VRi_SetEditsMessagesCallback(0, &runInnerLogicOnce);
                 Observed r;
                 runOnce(outerLogic, r);
+                for (int32_t i = 1; i <= mf->messages.VRi_MessageCount(); ++i) r.messages.push_back(mf->messages.text(i));
                 innerRun = nullptr;
                 EXPECT_TRUE(run.ran) << outerSource;
                 if (path == Path::kTokens) {
