@@ -74,7 +74,7 @@ int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const Exp
     return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
 }
 
-// The nodes other than calls and literals, the commonest tested first.
+// The nodes other than calls, literals and variables, the commonest tested first.
 int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const ExpressionNode& node) {
     if (node.kind == ExpressionNode::kLogical) {
         const int32_t value = evalNode(compiled, node.left);
@@ -86,7 +86,6 @@ int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const Expres
         const int32_t value = evalNode(compiled, node.left);
         return compareTruth(node.truth, value, evalNode(compiled, node.right));
     }
-    if (node.kind == ExpressionNode::kVariable) return evalVariable(compiled, node);
     return evalOther(compiled, node);
 }
 

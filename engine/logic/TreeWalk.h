@@ -31,8 +31,9 @@ struct BuiltinCallUnderWay {
 
 // Each node as the token path evaluates it: operands left to right, both
 // sides of && and ||, the same failures at the same points. A compiled
-// call goes straight to its routine and a literal costs a load (the
-// commonest nodes, tested first); the other kinds are calls of their own.
+// call goes straight to its routine, a literal costs a load and a variable
+// one call (the commonest nodes, tested first); the other kinds are calls
+// of their own.
 [[gnu::always_inline]] inline int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
     const ExpressionNode& node = compiled.node(index);
     if (node.kind == ExpressionNode::kCall) {
@@ -44,6 +45,7 @@ struct BuiltinCallUnderWay {
         return evalCall(compiled, node);
     }
     if (node.kind == ExpressionNode::kValue) return node.value;
+    if (node.kind == ExpressionNode::kVariable) return evalVariable(compiled, node);
     return evalInner(compiled, node);
 }
 
