@@ -75,6 +75,10 @@ public:
     // Changes whenever bytes of a record change (RecordSlots::changes), and
     // with every new generation.
     uint64_t recordChanges() const { return records_.changes(); }
+    const uint64_t& recordChangeCount() const { return records_.changeCount(); }
+    // Changes whenever a record buffer or a field row may have moved
+    // (RecordSlots::placements): a field's address is found again.
+    uint64_t placements() const { return records_.placements(); }
     void noteRecordChange() { records_.noteChange(); }
     bool validHandle(int32_t field) const { return field >= 0 && field < rowCount(); }
     // The first byte of a field in its bound record; nullptr when the field
@@ -110,7 +114,7 @@ private:
     // record changes too, so field texts read before are read anew.
     void newGeneration() {
         ++generation_;
-        records_.noteChange();
+        records_.notePlacement();
     }
 
     EngineErrors& errors_;
