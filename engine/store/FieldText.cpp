@@ -30,7 +30,13 @@ struct DatePart {
     int32_t length;
 
     DatePart(const unsigned char* fieldBytes, int32_t fieldLength) : bytes(fieldBytes), length(fieldLength) {
-        if (length > 0) std::memcpy(head, bytes, std::size_t(length < kPositions ? length : kPositions));
+        // Copies of a fixed size (most date fields are 8 bytes or more) take no call.
+        int32_t i = 0;
+        if (length >= 8) {
+            std::memcpy(head, bytes, 8);
+            i = 8;
+        }
+        for (const int32_t n = length < kPositions ? length : kPositions; i < n; ++i) head[i] = bytes[i];
     }
     char at(int32_t position) const { return char(head[position - 1]); }
     bool digits(int32_t p, int32_t q) const {
@@ -68,26 +74,43 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 void writeDecimal(char* out, int32_t value) {
-    char digits[10];
-    char* const end = digits + sizeof digits;
-    char* p = end;
     uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+    if (value < 0) *out++ = '-';
+    // The digits are written from the last one back, once their count is known.
+    int32_t count = 1;
+    for (uint32_t rest = magnitude; rest >= 10; rest /= 10) ++count;
+    char* p = out + count;
+    *p = '\0';
     while (magnitude >= 100) {
         const uint32_t pair = magnitude % 100;
         magnitude /= 100;
         p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * pair, 2);
+        p[0] = kDigitPairs[2 * pair];
+        p[1] = kDigitPairs[2 * pair + 1];
     }
     if (magnitude >= 10) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
+        p[-2] = kDigitPairs[2 * magnitude];
+        p[-1] = kDigitPairs[2 * magnitude + 1];
     } else {
-        *--p = char('0' + magnitude);
+        p[-1] = char('0' + magnitude);
     }
-    if (value < 0) *out++ = '-';
-    const std::size_t n = std::size_t(end - p);
-    std::memcpy(out, p, n);
-    out[n] = '\0';
+}
+
+// The bytes a short text field's first read copies whole.
+constexpr std::size_t kWords = 16;
+
+// The position of the first NUL among 16 bytes (16: none). Each word's
+// lowest flagged byte is its first NUL (bytes are read little-end first).
+std::size_t firstZeroByte(const char* bytes) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes read as little-endian words");
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    for (std::size_t at = 0; at < kWords; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        const uint64_t zeros = (word - kOnes) & ~word & kHighs;
+        if (zeros != 0) return at + std::size_t(__builtin_ctzll(zeros)) / 8;
+    }
+    return kWords;
 }
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -247,7 +270,7 @@ void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) 
     if (value != 0) writeDecimal(text_, value);
 }
 
-FieldText::Shared* FieldText::placedSlot(int32_t local) {
+FieldText::Shared* FieldText::placeSlot(int32_t local) {
     const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
     if (n == 0 || n >= uint32_t(kDirect)) return nullptr;
     if (n >= sharedCount_) {
@@ -272,6 +295,7 @@ void FieldText::place(Shared& s, uint32_t n) {
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
     s.length = row.length;
     s.bytes = layouts_.fieldAddress(s.row);
+    s.room = s.bytes != nullptr ? layouts_.bytesFrom(s.row) : 0;
     if (row.length < 0 || row.length > kSharedText)
         s.kind = kLong;
     else
@@ -292,9 +316,17 @@ void FieldText::readTextInto(Shared& s) {
         return;
     }
     const std::size_t length = std::size_t(s.length);
+    s.imageLength = int32_t(length + 1);
+    if (length <= kWords && s.room >= int32_t(kWords)) {
+        // A short field: a fixed copy of the record's bytes (the image past
+        // the NUL is never used), and its first NUL found a word at a time.
+        std::memcpy(s.image, s.bytes, kWords);
+        s.image[length] = '\0';
+        s.textLength = int32_t(std::min(firstZeroByte(s.image), length));
+        return;
+    }
     std::memcpy(s.image, s.bytes, length);
     s.image[length] = '\0';
-    s.imageLength = int32_t(length + 1);
     s.textLength = int32_t(strnlen(s.image, length));
 }
 
@@ -330,7 +362,7 @@ void FieldText::readOtherInto(Shared& s) {
     datePartFlag_ = 0;
     const char* text = nullptr;
     try {
-        text = accessAt(s.row, s.bytes);
+        text = accessAt(s.row, s.bytes, s.bytes != nullptr);
     } catch (...) {
         if (datePartFlag_ == 0) datePartFlag_ = before;
         throw;
@@ -415,7 +447,7 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
     return accessAt(field, layouts_.validHandle(field) ? layouts_.fieldAddress(field) : nullptr);
 }
 
-const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
+const char* FieldText::accessAt(int32_t field, const unsigned char* bytes, bool memoMissed) {
     settle();
     return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
         dateBlank_ = 0;
@@ -428,7 +460,7 @@ const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
         const char kind = upperAscii(row.typeCode[0]);
         if (kind != 'D' && kind != 'I' && kind != 'L') return text_;
         Memo* memo = memoFor(field, row);
-        if (memoHolds(memo, row, bytes)) {
+        if (!memoMissed && memoHolds(memo, row, bytes)) {
             std::memcpy(text_, memo->text, sizeof memo->text);
             if (kind == 'D') lastDateForm_ = memo->form;
             dateBlank_ = memo->dateBlank;

@@ -22,7 +22,8 @@ public:
     static constexpr int32_t kTextSize = 1000;
 
     FieldText(EngineErrors& errors, RecordLayouts& layouts)
-        : recordChanges_(&layouts.recordChangeCount()), errors_(errors), layouts_(layouts) {}
+        : recordChanges_(&layouts.recordChangeCount()), placements_(&layouts.placementCount()), errors_(errors),
+          layouts_(layouts) {}
 
     void reset();
 
@@ -157,7 +158,8 @@ private:
                std::memcmp(memo->bytes, bytes, std::size_t(row.length)) == 0;
     }
     // VRi_FldAccess for a field whose address is known (nullptr: none).
-    const char* accessAt(int32_t field, const unsigned char* bytes);
+    // memoMissed: the caller found that the field's memo does not hold these bytes.
+    const char* accessAt(int32_t field, const unsigned char* bytes, bool memoMissed = false);
     std::vector<Memo> memos_;
 
     // One field's shared read, by local number: what VRi_FldAccess
@@ -181,6 +183,7 @@ private:
         char kind = 0;
         int32_t row = -1;
         int32_t length = 0;
+        int32_t room = 0;  // bytes from the first one to the record buffer's end
         uint64_t placedAt = ~uint64_t(0);
         const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
@@ -212,7 +215,12 @@ private:
     }
     // The slot of a local number with its place found; nullptr for a local
     // number beyond the table's reach.
-    Shared* placedSlot(int32_t local);
+    Shared* placedSlot(int32_t local) {
+        const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
+        if (n != 0 && n < sharedCount_ && shared_[n].placedAt == *placements_) return &shared_[n];
+        return placeSlot(local);
+    }
+    Shared* placeSlot(int32_t local);
     void place(Shared& s, uint32_t n);
     // The first read of a short text field (no date or number form), as
     // VRi_FldAccess would have written it into the field text buffer;
@@ -249,6 +257,7 @@ private:
     uint32_t sharedCount_ = 0;
     const Shared* pending_ = nullptr;
     const uint64_t* recordChanges_;
+    const uint64_t* placements_;
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;

@@ -51,6 +51,7 @@ public:
     // the slots reset) and of the field rows (RecordLayouts notes those):
     // a field's address found before is found again.
     uint64_t placements() const { return placements_; }
+    const uint64_t& placementCount() const { return placements_; }
     void notePlacement() {
         ++placements_;
         ++changes_;
