@@ -74,26 +74,38 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 void writeDecimal(char* out, int32_t value) {
+    // Most values are dates, YYYYMMDD: eight digits, written as four pairs.
+    if (value >= 10000000 && value <= 99999999) {
+        uint32_t rest = uint32_t(value);
+        for (int32_t at = 6; at >= 0; at -= 2) {
+            const uint32_t pair = rest % 100;
+            rest /= 100;
+            out[at] = kDigitPairs[2 * pair];
+            out[at + 1] = kDigitPairs[2 * pair + 1];
+        }
+        out[8] = '\0';
+        return;
+    }
+    char digits[10];
+    char* const end = digits + sizeof digits;
+    char* p = end;
     uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
-    if (value < 0) *out++ = '-';
-    // The digits are written from the last one back, once their count is known.
-    int32_t count = 1;
-    for (uint32_t rest = magnitude; rest >= 10; rest /= 10) ++count;
-    char* p = out + count;
-    *p = '\0';
     while (magnitude >= 100) {
         const uint32_t pair = magnitude % 100;
         magnitude /= 100;
         p -= 2;
-        p[0] = kDigitPairs[2 * pair];
-        p[1] = kDigitPairs[2 * pair + 1];
+        std::memcpy(p, kDigitPairs + 2 * pair, 2);
     }
     if (magnitude >= 10) {
-        p[-2] = kDigitPairs[2 * magnitude];
-        p[-1] = kDigitPairs[2 * magnitude + 1];
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
     } else {
-        p[-1] = char('0' + magnitude);
+        *--p = char('0' + magnitude);
     }
+    if (value < 0) *out++ = '-';
+    const std::size_t n = std::size_t(end - p);
+    std::memcpy(out, p, n);
+    out[n] = '\0';
 }
 
 // The bytes a short text field's first read copies whole.
