@@ -288,7 +288,11 @@ FieldText::Shared* FieldText::placeSlot(int32_t local) {
     if (n >= sharedCount_) {
         // The table moves: the field text buffer takes its pending image first.
         settle();
-        const uint32_t grown = std::min(uint32_t(kDirect), std::max(n + 1, 2 * sharedCount_));
+        // Room for every local number the field rows have, found in one pass.
+        uint32_t largest = n;
+        for (const LayoutField& row : layouts_.rows())
+            if (row.inUse() && uint32_t(row.localNumber) > largest) largest = uint32_t(row.localNumber);
+        const uint32_t grown = std::min(uint32_t(kDirect), largest + 1);
         shared_.resize(grown);
         sharedCount_ = grown;
     }
