@@ -58,7 +58,7 @@ inline std::string_view argumentText(Interpreter& in, const CallArgument& a, Roo
     if (a.kind == CallArgument::kField) {
         if (FieldText* shared = in.sharedFieldReads()) {
             bool stable = false;
-            const std::string_view field = shared->sharedTextOf(a.value, a.row, a.rowGeneration, stable);
+            const std::string_view field = shared->sharedText(a.value, stable);
             if (stable) return field;
             // A field too long to share is in the field text buffer until the next read.
             std::string& text = room();
@@ -89,8 +89,7 @@ int32_t CompiledCall::date(int i) const {
     }
     if (a.kind == CallArgument::kField) {
         // A shared read's number is answered here without a call (most date arguments).
-        if (FieldText* shared = in_.sharedFieldReads())
-            return shared->sharedNumberOfRow(shared->rowOf(a.value, a.row, a.rowGeneration));
+        if (FieldText* shared = in_.sharedFieldReads()) return shared->sharedNumber(a.value);
         return in_.fieldNumber(a);
     }
     // A char array or pointer standing alone is the address of a date text.
@@ -109,16 +108,36 @@ using Call = const CompiledCall&;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-int32_t callEmpty(Interpreter& in, Call call, FieldText& fieldText) {
+// empty's answer for its argument's text, read last.
+int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
+    if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
+    if (text.size() > 80) text = text.substr(0, 80);
+    for (char c : text)
+        if (!isSpace(c)) return 0;
+    return 1;
+}
+
+[[gnu::noinline]] int32_t callEmptyAnyArgument(Interpreter& in, Call call, FieldText& fieldText) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
         ArgumentRoom room(in);
-        std::string_view text = call.text(0, room);
-        if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
-        if (text.size() > 80) text = text.substr(0, 80);
-        for (char c : text)
-            if (!isSpace(c)) return 0;
-        return 1;
+        return emptyAnswer(call.text(0, room), fieldText);
     });
+}
+
+int32_t callEmpty(Interpreter& in, Call call, FieldText& fieldText) {
+    // A field's shared read keeps the answer beside it: the run's later
+    // calls naming the field answer with no text.
+    const CallArgument& a = call.at(0);
+    FieldText* shared = in.sharedFieldReads();
+    if (a.kind == CallArgument::kField && shared == &fieldText) {
+        std::string_view text;
+        int8_t* answer = nullptr;
+        if (fieldText.sharedTextWithNote(a.value, text, answer)) {
+            if (*answer < 0) *answer = int8_t(emptyAnswer(text, fieldText));
+            return *answer;
+        }
+    }
+    return callEmptyAnyArgument(in, call, fieldText);
 }
 
 int32_t callStrlen(Interpreter& in, Call call) {

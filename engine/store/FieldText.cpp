@@ -30,7 +30,13 @@ struct DatePart {
     int32_t length;
 
     DatePart(const unsigned char* fieldBytes, int32_t fieldLength) : bytes(fieldBytes), length(fieldLength) {
-        if (length > 0) std::memcpy(head, bytes, std::size_t(length < kPositions ? length : kPositions));
+        // Copies of a fixed size (most date fields are 8 bytes or more) take no call.
+        int32_t i = 0;
+        if (length >= 8) {
+            std::memcpy(head, bytes, 8);
+            i = 8;
+        }
+        for (const int32_t n = length < kPositions ? length : kPositions; i < n; ++i) head[i] = bytes[i];
     }
     char at(int32_t position) const { return char(head[position - 1]); }
     bool digits(int32_t p, int32_t q) const {
@@ -68,6 +74,18 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 void writeDecimal(char* out, int32_t value) {
+    // Most values are dates, YYYYMMDD: eight digits, written as four pairs.
+    if (value >= 10000000 && value <= 99999999) {
+        uint32_t rest = uint32_t(value);
+        for (int32_t at = 6; at >= 0; at -= 2) {
+            const uint32_t pair = rest % 100;
+            rest /= 100;
+            out[at] = kDigitPairs[2 * pair];
+            out[at + 1] = kDigitPairs[2 * pair + 1];
+        }
+        out[8] = '\0';
+        return;
+    }
     char digits[10];
     char* const end = digits + sizeof digits;
     char* p = end;
@@ -90,6 +108,23 @@ void writeDecimal(char* out, int32_t value) {
     out[n] = '\0';
 }
 
+// The bytes a short text field's first read copies whole.
+constexpr std::size_t kWords = 16;
+
+// The position of the first NUL among 16 bytes (16: none). Each word's
+// lowest flagged byte is its first NUL (bytes are read little-end first).
+std::size_t firstZeroByte(const char* bytes) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes read as little-endian words");
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    for (std::size_t at = 0; at < kWords; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        const uint64_t zeros = (word - kOnes) & ~word & kHighs;
+        if (zeros != 0) return at + std::size_t(__builtin_ctzll(zeros)) / 8;
+    }
+    return kWords;
+}
+
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // A field read as its bytes: not a date (D), nor a binary integer (I, L),
@@ -108,7 +143,7 @@ int32_t formWidth(char form) {
 }  // namespace
 
 void FieldText::reset() {
-    pendingShared_ = -1;
+    pending_ = nullptr;
     text_[0] = '\0';
     lastDateForm_ = ' ';
     dateBlank_ = 0;
@@ -247,70 +282,167 @@ void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) 
     if (value != 0) writeDecimal(text_, value);
 }
 
-const char* FieldText::VRi_SharedFieldValue(int32_t local) { return sharedRead(VRi_FieldByLocalNum(local)); }
-
-const char* FieldText::sharedRead(int32_t field) {
-    if (Shared* fresh = freshShared(field)) {
-        replay(*fresh);
-        if (fresh->missing) return nullptr;
-        pendingShared_ = int32_t(field);
-        return fresh->image;
+FieldText::Shared* FieldText::placeSlot(int32_t local) {
+    const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
+    if (n == 0 || n >= uint32_t(kDirect)) return nullptr;
+    if (n >= sharedCount_) {
+        // The table moves: the field text buffer takes its pending image first.
+        settle();
+        // Room for every local number the field rows have, found in one pass.
+        uint32_t largest = n;
+        for (const LayoutField& row : layouts_.rows())
+            if (row.inUse() && uint32_t(row.localNumber) > largest) largest = uint32_t(row.localNumber);
+        const uint32_t grown = std::min(uint32_t(kDirect), largest + 1);
+        shared_.resize(grown);
+        sharedCount_ = grown;
     }
-    return readShared(field);
+    Shared& s = shared_[n];
+    if (s.placedAt != layouts_.placements()) place(s, n);
+    return &s;
 }
 
-// Inline: the most common first read.
-[[gnu::always_inline]] inline const char* FieldText::readTextShared(int32_t field, const LayoutField& row, Shared& s) {
+void FieldText::place(Shared& s, uint32_t n) {
+    s.placedAt = layouts_.placements();
+    s.row = find(int32_t(n)).notAlternate;
+    s.bytes = nullptr;
+    s.length = 0;
+    s.kind = kNoRow;
+    if (s.row < 0) return;
+    const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
+    s.length = row.length;
+    s.bytes = layouts_.fieldAddress(s.row);
+    s.room = s.bytes != nullptr ? layouts_.bytesFrom(s.row) : 0;
+    if (row.length < 0 || row.length > kSharedText)
+        s.kind = kLong;
+    else
+        s.kind = isTextKind(row.typeCode[0]) ? kShortText : kShortOther;
+}
+
+void FieldText::readTextInto(Shared& s) {
     // What VRi_FldAccess leaves for a text field: no date form, not a blank
     // date, datePartFlag_ untouched.
-    dateBlank_ = 0;
-    lastDateForm_ = ' ';
-    s.partFlag = 0;
+    stamp(s);
     s.form = ' ';
     s.dateBlank = 0;
-    s.numberKnown = false;
-    const unsigned char* bytes = layouts_.fieldAddress(field);
-    s.missing = bytes == nullptr;
-    if (bytes == nullptr) {
-        if (fieldStatus_ == 0) fieldStatus_ = 2;
-        return nullptr;
+    s.partFlag = 0;
+    s.missing = s.bytes == nullptr;
+    s.unusual = s.missing;
+    if (s.missing) {
+        s.textLength = 0;
+        return;
     }
-    const std::size_t length = std::size_t(row.length);
-    std::memcpy(s.image, bytes, length);
-    s.image[length] = '\0';
+    const std::size_t length = std::size_t(s.length);
     s.imageLength = int32_t(length + 1);
+    if (length <= kWords && s.room >= int32_t(kWords)) {
+        // A short field: a fixed copy of the record's bytes (the image past
+        // the NUL is never used), and its first NUL found a word at a time.
+        std::memcpy(s.image, s.bytes, kWords);
+        s.image[length] = '\0';
+        s.textLength = int32_t(std::min(firstZeroByte(s.image), length));
+        return;
+    }
+    std::memcpy(s.image, s.bytes, length);
+    s.image[length] = '\0';
     s.textLength = int32_t(strnlen(s.image, length));
-    // The field text buffer takes these bytes only when it is itself used.
-    pendingShared_ = field;
-    return s.image;
 }
 
-std::string_view FieldText::readSharedText(int32_t field, bool& stable) {
-    // Most first reads are of short text fields: their bytes go straight
-    // into the shared image here, without readShared's other kinds.
-    if (std::size_t(field) < shared_.size()) {
-        const LayoutField& row = layouts_.rows()[std::size_t(field)];
-        if (uint32_t(row.length) <= uint32_t(kSharedText) && isTextKind(row.typeCode[0])) {
-            Shared& s = shared_[std::size_t(field)];
-            stamp(s);
-            stable = true;
-            if (readTextShared(field, row, s) == nullptr) return std::string_view();
-            return std::string_view(s.image, std::size_t(s.textLength));
-        }
+FieldText::Shared* FieldText::readPlainShared(int32_t local) {
+    Shared* s = placedSlot(local);
+    if (s == nullptr || s->kind != kShortText) return nullptr;
+    readTextInto(*s);
+    return s;
+}
+
+void FieldText::readMemoInto(Shared& s, const Memo& memo) {
+    // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
+    // text over the buffer's first bytes, its date form, blank flag and date-part flag.
+    stamp(s);
+    s.form = upperAscii(layouts_.rows()[std::size_t(s.row)].typeCode[0]) == 'D' ? memo.form : ' ';
+    s.dateBlank = memo.dateBlank;
+    s.partFlag = memo.partFlag;
+    s.missing = false;
+    s.unusual = s.partFlag != 0;
+    std::memcpy(s.image, memo.text, sizeof memo.text);
+    s.imageLength = int32_t(sizeof memo.text);
+    s.textLength = int32_t(strnlen(s.image, sizeof memo.text));
+}
+
+void FieldText::readOtherInto(Shared& s) {
+    const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
+    if (s.bytes != nullptr) {
+        const Memo* memo = memoFor(s.row, row);
+        if (memoHolds(memo, row, s.bytes)) return readMemoInto(s, *memo);
     }
-    const char* text = readShared(field);
-    stable = text != text_;
-    if (text == nullptr) return std::string_view();
-    // A shared image knows its text's length; the field text buffer (a
-    // field too long to share) is measured.
-    if (text != text_) return std::string_view(text, std::size_t(shared_[std::size_t(field)].textLength));
+    // Read now, with the date-part flag this read sets kept apart.
+    const int32_t before = datePartFlag_;
+    datePartFlag_ = 0;
+    const char* text = nullptr;
+    try {
+        text = accessAt(s.row, s.bytes, s.bytes != nullptr);
+    } catch (...) {
+        if (datePartFlag_ == 0) datePartFlag_ = before;
+        throw;
+    }
+    s.partFlag = datePartFlag_;
+    if (datePartFlag_ == 0) datePartFlag_ = before;
+    stamp(s);
+    s.missing = text == nullptr;
+    s.unusual = s.missing || s.partFlag != 0;
+    s.form = lastDateForm_;
+    s.dateBlank = dateBlank_;
+    if (s.missing) {
+        s.textLength = 0;
+        return;
+    }
+    // The buffer's bytes this read wrote: the field's bytes and NUL, the
+    // decimal form written over them, and for a short date or binary field
+    // the whole text of its memo.
+    const std::size_t length = std::strlen(text_);
+    std::size_t written = std::max(std::size_t(row.length), length) + 1;
+    if (row.length <= kMemoBytes) written = std::max(written, sizeof(Memo::text));
+    s.imageLength = int32_t(written);
+    std::memcpy(s.image, text_, written);
+    s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
+}
+
+std::string_view FieldText::readUnshared(int32_t field) {
+    // As VRi_FieldValueByNumber for the row it finds.
+    const char* text = field >= 0 ? VRi_FldAccess(field) : nullptr;
+    if (text == nullptr) {
+        if (fieldStatus_ == 0) fieldStatus_ = 2;
+        return std::string_view();
+    }
     return std::string_view(text, strnlen(text, std::size_t(kSharedText)));
 }
 
-int32_t FieldText::readSharedNumber(int32_t field) {
+std::string_view FieldText::readSharedText(int32_t local, bool& stable) {
+    Shared* s = placedSlot(local);
+    if (s != nullptr && s->kind == kShortText) {
+        readTextInto(*s);
+    } else if (s != nullptr && s->kind == kShortOther) {
+        readOtherInto(*s);
+    } else {
+        // No row, a field too long to share, or a local number beyond the
+        // table: only a text in the field text buffer changes with the next read.
+        const std::string_view text = readUnshared(s != nullptr ? s->row : VRi_FieldByLocalNum(local));
+        stable = text.data() != text_;
+        return text;
+    }
+    stable = true;
+    return replayText(*s);
+}
+
+const char* FieldText::VRi_SharedFieldValue(int32_t local) {
     bool stable = false;
-    const std::string_view text = sharedTextOfRow(field, stable);
-    Shared* s = freshShared(field);
+    // A shared read's view starts its image, an unshared one the field
+    // text buffer; a missing field's view has no data.
+    return sharedText(local, stable).data();
+}
+
+int32_t FieldText::readSharedNumber(int32_t local) {
+    bool stable = false;
+    const std::string_view text = sharedText(local, stable);
+    Shared* s = stable ? freshShared(local) : nullptr;
     if (s == nullptr || s->missing) return leadingInteger(text);
     if (!s->numberKnown) {
         s->number = leadingInteger(text);
@@ -319,93 +451,19 @@ int32_t FieldText::readSharedNumber(int32_t field) {
     return s->number;
 }
 
-const char* FieldText::readShared(int32_t field) {
-    // As VRi_FieldValueByNumber, for the field it finds.
-    if (field < 0) {
-        if (fieldStatus_ == 0) fieldStatus_ = 2;
-        return nullptr;
+int32_t FieldText::sharedNumberOfRow(int32_t field) {
+    if (layouts_.validHandle(field)) {
+        const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
+        if (local > 0 && VRi_FieldByLocalNum(local) == field) return sharedNumber(local);
     }
-    const LayoutField& row = layouts_.rows()[std::size_t(field)];
-    if (row.length < 0 || row.length > kSharedText) {
-        const char* text = VRi_FldAccess(field);
-        if (text == nullptr && fieldStatus_ == 0) fieldStatus_ = 2;
-        return text;
-    }
-    if (shared_.size() < layouts_.rows().size()) {
-        settle();
-        shared_.resize(layouts_.rows().size());
-    }
-    Shared& s = shared_[std::size_t(field)];
-    if (isTextKind(row.typeCode[0])) {
-        stamp(s);
-        return readTextShared(field, row, s);
-    }
-    const char kind = upperAscii(row.typeCode[0]);
-    const unsigned char* bytes = layouts_.fieldAddress(field);
-    if (bytes != nullptr) {
-        const Memo* memo = memoFor(field, row);
-        if (memoHolds(memo, row, bytes)) {
-            stamp(s);
-            return readMemoShared(field, *memo, kind, s);
-        }
-    }
-    // Read now, with the date-part flag this read sets kept apart.
-    const int32_t before = datePartFlag_;
-    datePartFlag_ = 0;
-    const char* text = nullptr;
-    try {
-        text = accessAt(field, bytes);
-    } catch (...) {
-        if (datePartFlag_ == 0) datePartFlag_ = before;
-        throw;
-    }
-    s.partFlag = datePartFlag_;
-    if (datePartFlag_ == 0) datePartFlag_ = before;
-    s.numberKnown = false;
-    stamp(s);
-    s.missing = text == nullptr;
-    s.form = lastDateForm_;
-    s.dateBlank = dateBlank_;
-    if (text == nullptr) {
-        if (fieldStatus_ == 0) fieldStatus_ = 2;
-        return nullptr;
-    }
-    // The buffer's bytes this read wrote: the field's bytes and NUL, the
-    // decimal form written over them, and for a short date or binary field
-    // the whole text of its memo.
-    const bool memo = row.length <= kMemoBytes;
-    const std::size_t length = std::strlen(text_);
-    std::size_t written = std::max(std::size_t(row.length), length) + 1;
-    if (memo) written = std::max(written, sizeof(Memo::text));
-    s.imageLength = int32_t(written);
-    std::memcpy(s.image, text_, written);
-    s.textLength = int32_t(std::min(length, std::size_t(kSharedText)));
-    return s.image;
-}
-
-const char* FieldText::readMemoShared(int32_t field, const Memo& memo, char kind, Shared& s) {
-    // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
-    // text over the buffer's first bytes, its date form, blank flag and datePartFlag_.
-    lastDateForm_ = kind == 'D' ? memo.form : ' ';
-    dateBlank_ = memo.dateBlank;
-    if (memo.partFlag != 0) datePartFlag_ = memo.partFlag;
-    s.partFlag = memo.partFlag;
-    s.form = lastDateForm_;
-    s.dateBlank = dateBlank_;
-    s.missing = false;
-    s.numberKnown = false;
-    std::memcpy(s.image, memo.text, sizeof memo.text);
-    s.imageLength = int32_t(sizeof memo.text);
-    s.textLength = int32_t(strnlen(s.image, sizeof memo.text));
-    pendingShared_ = field;
-    return s.image;
+    return leadingInteger(readUnshared(field));
 }
 
 const char* FieldText::VRi_FldAccess(int32_t field) {
     return accessAt(field, layouts_.validHandle(field) ? layouts_.fieldAddress(field) : nullptr);
 }
 
-const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
+const char* FieldText::accessAt(int32_t field, const unsigned char* bytes, bool memoMissed) {
     settle();
     return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
         dateBlank_ = 0;
@@ -418,7 +476,7 @@ const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
         const char kind = upperAscii(row.typeCode[0]);
         if (kind != 'D' && kind != 'I' && kind != 'L') return text_;
         Memo* memo = memoFor(field, row);
-        if (memoHolds(memo, row, bytes)) {
+        if (!memoMissed && memoHolds(memo, row, bytes)) {
             std::memcpy(text_, memo->text, sizeof memo->text);
             if (kind == 'D') lastDateForm_ = memo->form;
             dateBlank_ = memo->dateBlank;

@@ -21,7 +21,9 @@ class FieldText {
 public:
     static constexpr int32_t kTextSize = 1000;
 
-    FieldText(EngineErrors& errors, RecordLayouts& layouts) : errors_(errors), layouts_(layouts) {}
+    FieldText(EngineErrors& errors, RecordLayouts& layouts)
+        : recordChanges_(&layouts.recordChangeCount()), placements_(&layouts.placementCount()), errors_(errors),
+          layouts_(layouts) {}
 
     void reset();
 
@@ -46,22 +48,15 @@ public:
     // length; a shared read is answered here without a call. `stable` tells
     // whether the text stays until the field table or a record changes (a
     // shared read) or only until the next field read (the field text buffer).
-    std::string_view sharedText(int32_t local, bool& stable) { return sharedTextOfRow(VRi_FieldByLocalNum(local), stable); }
-    // The same for the row VRi_FieldByLocalNum found, while the field table
-    // is of the same generation.
-    std::string_view sharedTextOfRow(int32_t field, bool& stable) {
-        if (const Shared* s = freshShared(field)) {
-            replay(*s);
+    std::string_view sharedText(int32_t local, bool& stable) {
+        if (Shared* s = freshShared(local)) {
             stable = true;
-            if (s->missing) return std::string_view();
-            pendingShared_ = field;
-            return std::string_view(s->image, std::size_t(s->textLength));
+            return replayText(*s);
         }
-        return readSharedText(field, stable);
+        return readSharedText(local, stable);
     }
-    // The row of a compiled field argument's local number: kept with the
-    // argument (row, rowGeneration) and found again once the field table
-    // changes (layouts are bound and freed after the logic loads).
+    // The row of a local number, kept by a caller (row, rowGeneration) and
+    // found again once the field table changes.
     int32_t rowOf(int32_t local, int32_t& row, uint64_t& rowGeneration) const {
         if (rowGeneration != layouts_.generation()) {
             row = VRi_FieldByLocalNum(local);
@@ -69,20 +64,33 @@ public:
         }
         return row;
     }
-    std::string_view sharedTextOf(int32_t local, int32_t& row, uint64_t& rowGeneration, bool& stable) {
-        return sharedTextOfRow(rowOf(local, row, rowGeneration), stable);
+    std::string_view sharedTextOf(int32_t local, int32_t&, uint64_t&, bool& stable) {
+        return sharedText(local, stable);
     }
-    // leadingInteger of sharedTextOfRow's text, leaving the same behind: the
-    // date built-ins read a date field's YYYYMMDD this way, worked out once
-    // per shared read.
-    int32_t sharedNumberOfRow(int32_t field) {
-        if (const Shared* s = freshShared(field); s != nullptr && s->numberKnown) {
-            // What sharedTextOfRow leaves for a shared read that is not missing.
-            replay(*s);
-            pendingShared_ = field;
+    // leadingInteger of sharedText's text, leaving the same behind: the date
+    // built-ins read a date field's YYYYMMDD this way, worked out once per
+    // shared read.
+    int32_t sharedNumber(int32_t local) {
+        if (Shared* s = freshShared(local); s != nullptr && s->numberKnown) {
+            replayText(*s);
             return s->number;
         }
-        return readSharedNumber(field);
+        return readSharedNumber(local);
+    }
+    // The same for the field row VRi_FieldByLocalNum gives (a row of no
+    // local number, or not the one its local number finds, is read afresh).
+    int32_t sharedNumberOfRow(int32_t field);
+    // sharedText for a shared read only, with a byte kept beside the read
+    // (-1 after each new read) in which a caller keeps what it worked out
+    // from the text. False, having read nothing, for a field whose first
+    // read in the run is not a short text field's (the caller reads it the
+    // usual way then).
+    bool sharedTextWithNote(int32_t local, std::string_view& text, int8_t*& note) {
+        Shared* s = freshShared(local);
+        if (s == nullptr && (s = readPlainShared(local)) == nullptr) return false;
+        text = replayText(*s);
+        note = &s->note;
+        return true;
     }
     // The field's text form in the field text buffer; nullptr for a handle
     // beyond the field table or a field not bound to a record.
@@ -150,66 +158,106 @@ private:
                std::memcmp(memo->bytes, bytes, std::size_t(row.length)) == 0;
     }
     // VRi_FldAccess for a field whose address is known (nullptr: none).
-    const char* accessAt(int32_t field, const unsigned char* bytes);
+    // memoMissed: the caller found that the field's memo does not hold these bytes.
+    const char* accessAt(int32_t field, const unsigned char* bytes, bool memoMissed = false);
     std::vector<Memo> memos_;
 
-    // One field's shared read: what VRi_FldAccess answered and left behind
-    // (the field text buffer's first imageLength bytes and the flags), with
-    // what it depends on.
+    // One field's shared read, by local number: what VRi_FldAccess
+    // answered and left behind (the field text buffer's first imageLength
+    // bytes and the flags), and the field's place, found once while no
+    // record buffer moves and no field row changes (RecordSlots::placements).
     struct Shared {
-        uint64_t recordChanges = ~uint64_t(0);
-        bool missing = false;  // VRi_FldAccess answered nullptr
+        uint64_t recordChanges = ~uint64_t(0);  // the read holds while the count stays
+        int32_t textLength = 0;                 // of the text in the image, cut to kSharedText
         char form = ' ';
+        bool unusual = false;  // missing, or a date-part flag to leave behind
+        bool missing = false;  // VRi_FldAccess answered nullptr
+        bool numberKnown = false;  // number holds the text's leading integer
         int32_t dateBlank = 0;
         int32_t partFlag = 0;
-        int32_t imageLength = 0;
-        int32_t textLength = 0;  // of the text in the image, cut to kSharedText
-        bool numberKnown = false;  // number holds the text's leading integer
         int32_t number = 0;
+        int32_t imageLength = 0;
+        int8_t note = -1;  // sharedTextWithNote's byte
+        // The place: the row VRi_FieldByLocalNum gives, its kind and length
+        // and its first byte (nullptr: not wholly in a bound record).
+        char kind = 0;
+        int32_t row = -1;
+        int32_t length = 0;
+        int32_t room = 0;  // bytes from the first one to the record buffer's end
+        uint64_t placedAt = ~uint64_t(0);
+        const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
     };
-    // The shared read of a field row while it holds (no record byte, field
-    // table or blank-month mode changed since); nullptr when there is none.
-    Shared* freshShared(int32_t field) {
-        if (std::size_t(field) >= shared_.size()) return nullptr;  // a negative row too
-        // A new field table or blank-month mode counts as a record change too.
-        Shared& s = shared_[std::size_t(field)];
-        return s.recordChanges == layouts_.recordChanges() ? &s : nullptr;
+    enum Kind : char { kNoRow = 0, kLong, kShortText, kShortOther };
+    // The shared read of a local number while it holds (no record byte,
+    // field table or blank-month mode changed since); nullptr when there is
+    // none. A new field table or blank-month mode counts as a record change.
+    Shared* freshShared(int32_t local) {
+        const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
+        if (n >= sharedCount_) return nullptr;
+        Shared& s = shared_[n];
+        return s.recordChanges == *recordChanges_ ? &s : nullptr;
     }
-    // A first shared read of a text field (no date or number form): its
-    // bytes go straight into the shared image, as VRi_FldAccess would have
-    // written them into the field text buffer.
-    const char* readTextShared(int32_t field, const LayoutField& row, Shared& s);
-    // A first shared read of a short date or number field whose bytes its
-    // memo holds: the memo's text goes straight into the shared image.
-    const char* readMemoShared(int32_t field, const Memo& memo, char kind, Shared& s);
-    // VRi_SharedFieldValue for the field row it finds.
-    const char* sharedRead(int32_t field);
-    // The same when the row has no shared read that holds: the field is read now.
-    const char* readShared(int32_t field);
-    // sharedTextOfRow when the row has no shared read that holds.
-    std::string_view readSharedText(int32_t field, bool& stable);
-    // sharedNumberOfRow when the row has no shared read with its number.
-    int32_t readSharedNumber(int32_t field);
-    // Marks a shared read as made at the current count of record changes.
-    void stamp(Shared& s) const { s.recordChanges = layouts_.recordChanges(); }
-    // What a shared read leaves behind, as VRi_FldAccess left it.
-    void replay(const Shared& s) {
+    // What a shared read leaves behind, as VRi_FldAccess left it, and its text.
+    std::string_view replayText(Shared& s) {
         dateBlank_ = s.dateBlank;
         lastDateForm_ = s.form;
-        if (s.partFlag != 0) datePartFlag_ = s.partFlag;
-        if (s.missing && fieldStatus_ == 0) fieldStatus_ = 2;
+        if (s.unusual) {
+            if (s.partFlag != 0) datePartFlag_ = s.partFlag;
+            if (s.missing) {
+                if (fieldStatus_ == 0) fieldStatus_ = 2;
+                return std::string_view();
+            }
+        }
+        // The field text buffer takes the image only when it is itself used.
+        pending_ = &s;
+        return std::string_view(s.image, std::size_t(s.textLength));
     }
-    // The field text buffer holds the image of shared read pendingShared_
-    // (-1 none), copied there only when the buffer itself is used.
+    // The slot of a local number with its place found; nullptr for a local
+    // number beyond the table's reach.
+    Shared* placedSlot(int32_t local) {
+        const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
+        if (n != 0 && n < sharedCount_ && shared_[n].placedAt == *placements_) return &shared_[n];
+        return placeSlot(local);
+    }
+    Shared* placeSlot(int32_t local);
+    void place(Shared& s, uint32_t n);
+    // The first read of a short text field (no date or number form), as
+    // VRi_FldAccess would have written it into the field text buffer;
+    // nullptr, having read nothing, for any other field.
+    Shared* readPlainShared(int32_t local);
+    void readTextInto(Shared& s);
+    // A first shared read of a short date or number field whose bytes its
+    // memo holds: the memo's text goes straight into the shared image.
+    void readMemoInto(Shared& s, const Memo& memo);
+    // A first read of a short date or number field.
+    void readOtherInto(Shared& s);
+    // sharedText when the local number has no shared read that holds.
+    std::string_view readSharedText(int32_t local, bool& stable);
+    // sharedNumber when the local number has no shared read with its number.
+    int32_t readSharedNumber(int32_t local);
+    // A field read as VRi_FieldValueByNumber reads the row, cut as sharedText cuts.
+    std::string_view readUnshared(int32_t field);
+    // Marks a shared read as made at the current count of record changes.
+    void stamp(Shared& s) const {
+        s.recordChanges = *recordChanges_;
+        s.note = -1;
+        s.numberKnown = false;
+    }
+    // The field text buffer holds the image of shared read pending_ (none:
+    // nullptr), copied there only when the buffer itself is used.
     void settle() {
-        if (pendingShared_ < 0) return;
-        const Shared& s = shared_[std::size_t(pendingShared_)];
-        std::memcpy(text_, s.image, std::size_t(s.imageLength));
-        pendingShared_ = -1;
+        if (pending_ == nullptr) return;
+        std::memcpy(text_, pending_->image, std::size_t(pending_->imageLength));
+        pending_ = nullptr;
     }
-    std::vector<Shared> shared_;  // by field row
-    int32_t pendingShared_ = -1;
+    // Local numbers below kDirect have shared reads, in a table as long as
+    // the largest local number a row has asked for.
+    std::vector<Shared> shared_;
+    uint32_t sharedCount_ = 0;
+    const Shared* pending_ = nullptr;
+    const uint64_t* recordChanges_;
+    const uint64_t* placements_;
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;

@@ -75,6 +75,11 @@ public:
     // Changes whenever bytes of a record change (RecordSlots::changes), and
     // with every new generation.
     uint64_t recordChanges() const { return records_.changes(); }
+    const uint64_t& recordChangeCount() const { return records_.changeCount(); }
+    // Changes whenever a record buffer or a field row may have moved
+    // (RecordSlots::placements): a field's address is found again.
+    uint64_t placements() const { return records_.placements(); }
+    const uint64_t& placementCount() const { return records_.placementCount(); }
     void noteRecordChange() { records_.noteChange(); }
     bool validHandle(int32_t field) const { return field >= 0 && field < rowCount(); }
     // The first byte of a field in its bound record; nullptr when the field
@@ -88,6 +93,12 @@ public:
         if (record == nullptr) return nullptr;
         if (int64_t(row.startColumn) + row.length - 1 > records_.length(row.boundRecord)) return nullptr;
         return record + (row.startColumn - 1);
+    }
+    // The bytes readable from a field's first byte (fieldAddress, not
+    // nullptr) to its record buffer's end, the buffer's closing 0 with them.
+    int32_t bytesFrom(int32_t field) const {
+        const LayoutField& row = rows_[std::size_t(field)];
+        return records_.length(row.boundRecord) + 1 - (row.startColumn - 1);
     }
 
 private:
@@ -110,7 +121,7 @@ private:
     // record changes too, so field texts read before are read anew.
     void newGeneration() {
         ++generation_;
-        records_.noteChange();
+        records_.notePlacement();
     }
 
     EngineErrors& errors_;

@@ -5,12 +5,12 @@
 namespace vetra {
 
 void RecordSlots::VRi_ResetRecordSlots() {
-    noteChange();
+    notePlacement();
     slots_.fill(Slot{});
 }
 
 int32_t RecordSlots::VRi_AllocRecord(int32_t length, int32_t* handle) {
-    noteChange();
+    notePlacement();
     int32_t slot = 0;
     while (slot < kSlots && slots_[slot].memoryHandle != 0) ++slot;
     if (slot == kSlots) return -1;
@@ -24,7 +24,7 @@ int32_t RecordSlots::VRi_AllocRecord(int32_t length, int32_t* handle) {
 }
 
 int32_t RecordSlots::VRi_FreeRecord(int32_t handle) {
-    noteChange();
+    notePlacement();
     return guarded(errors_, 928, "VRi_FreeRecord", [&]() -> int32_t {
         if (!valid(handle)) return -1;
         if (onRelease_) onRelease_(handle);

@@ -45,7 +45,17 @@ public:
     // Counts the changes of record bytes (every write above, and the field
     // writes noted by noteChange): field texts read before a change are read again.
     uint64_t changes() const { return changes_; }
+    const uint64_t& changeCount() const { return changes_; }
     void noteChange() { ++changes_; }
+    // Counts the changes of where records lie (a buffer allocated or freed,
+    // the slots reset) and of the field rows (RecordLayouts notes those):
+    // a field's address found before is found again.
+    uint64_t placements() const { return placements_; }
+    const uint64_t& placementCount() const { return placements_; }
+    void notePlacement() {
+        ++placements_;
+        ++changes_;
+    }
 
 private:
     struct Slot {
@@ -58,6 +68,7 @@ private:
     std::array<Slot, kSlots> slots_{};
     std::function<void(int32_t)> onRelease_;
     uint64_t changes_ = 0;
+    uint64_t placements_ = 0;
 };
 
 }  // namespace vetra
