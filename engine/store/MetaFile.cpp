@@ -38,8 +38,8 @@ void TMetaFile::MetaInit() {
             declareTableField(name, handle, size, declaredAt);
         });
         tables.setDeclareFields(
-            [](void* context, const std::vector<TableField>& fields, int32_t* declaredAt) {
-                static_cast<TMetaFile*>(context)->declareTableFields(fields, declaredAt);
+            [](void* context, const std::vector<TableField>& fields, const KeptBuffers& kept, int32_t* declaredAt) {
+                static_cast<TMetaFile*>(context)->declareTableFields(fields, kept, declaredAt);
             },
             this);
         registerBuiltins();
@@ -83,20 +83,23 @@ void TMetaFile::declareTableField(const std::string& name, uint32_t handle, int3
     if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
 }
 
-void TMetaFile::declareTableFields(const std::vector<TableField>& fields, int32_t* declaredAt) {
+void TMetaFile::declareTableFields(const std::vector<TableField>& fields, const KeptBuffers& kept,
+                                   int32_t* declaredAt) {
     if (fields.empty()) return;
     LocalTable& locals = interpreter.locals();
     // As the first push of a run would: the run's entries go to its edit's frame.
     locals.useFrame(interpreter.runningLogic());
     // A kept table's buffers are its own: the first one's serial names the
     // table's fields (their names never change) while it lives.
-    const uint64_t key = memory.serialOf(fields[0].valueHandle);
+    const uint64_t key = kept.serials[0];
     const std::size_t start = locals.count();
     if (VariableEntry* entry = locals.pushBlockAgain(key, fields.size())) {
-        for (std::size_t i = 0; i < fields.size(); ++i, ++entry) {
-            entry->size = fields[i].length + 1;
-            entry->type = vartype::kCharArray;
-            entry->value = int32_t(MemoryTable::reference(fields[i].valueHandle, 0));
+        const std::size_t n = fields.size();
+        const TableField* f = fields.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            entry[i].size = int32_t(kept.sizes[i]);  // the field's length and its end
+            entry[i].type = vartype::kCharArray;
+            entry[i].value = int32_t(MemoryTable::reference(f[i].valueHandle, 0));
             declaredAt[i] = int32_t(start + i);
         }
         return;

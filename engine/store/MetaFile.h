@@ -141,7 +141,7 @@ private:
     // local text variable (declaredAt: where it was declared last, or nullptr).
     void declareTableField(const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt);
     // All the fields of a kept table, in their order, each as declareTableField.
-    void declareTableFields(const std::vector<TableField>& fields, int32_t* declaredAt);
+    void declareTableFields(const std::vector<TableField>& fields, const KeptBuffers& kept, int32_t* declaredAt);
     // Fills the interpreter's table of built-ins with their routines (MetaBuiltins.cpp).
     void registerBuiltins();
     // Puts the engine's own hooks into the empty slots of usr2 and usr4.

@@ -33,12 +33,29 @@ public:
     }
     // The same with its row image; valid until the next add or clear.
     Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) {
-        return const_cast<Answer*>(static_cast<const SeekAnswers*>(this)->findAnswer(target, mode, key));
+        return findAnswer(hashOf(target, mode, key), target, mode, key);
     }
-    const Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) const;
+    const Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) const {
+        return const_cast<SeekAnswers*>(this)->findAnswer(hashOf(target, mode, key), target, mode, key);
+    }
     // Keeps an answer (a record number that is already kept is replaced, its
     // row image dropped); the kept answer, valid until the next add or clear.
-    Answer* add(int32_t target, int32_t mode, std::string_view key, int32_t record);
+    Answer* add(int32_t target, int32_t mode, std::string_view key, int32_t record) {
+        return add(hashOf(target, mode, key), target, mode, key, record);
+    }
+    // The same with the seek's hash worked out once by the caller, who may
+    // find and then add with it.
+    static uint64_t hashOf(int32_t target, int32_t mode, std::string_view key);
+    Answer* findAnswer(uint64_t hash, int32_t target, int32_t mode, std::string_view key) {
+        if (count_ == 0) return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.target < 0) return nullptr;
+            if (same(slot, hash, target, mode, key)) return &slot.answer;
+        }
+    }
+    Answer* add(uint64_t hash, int32_t target, int32_t mode, std::string_view key, int32_t record);
     void clear();
     std::size_t size() const { return count_; }
 
@@ -59,7 +76,6 @@ private:
         uint32_t keyAt = 0, keyLength = 0;
         Answer answer;
     };
-    static uint64_t hashOf(int32_t target, int32_t mode, std::string_view key);
     void grow();
     bool same(const Slot& slot, uint64_t hash, int32_t target, int32_t mode, std::string_view key) const {
         return slot.hash == hash && slot.target == target && slot.mode == mode && slot.keyLength == key.size() &&
