@@ -5,40 +5,6 @@
 
 namespace vetra {
 
-uint64_t SeekAnswers::hashOf(int32_t target, int32_t mode, std::string_view key) {
-    // Eight key bytes at a time, the last few by loads that may overlap
-    // bytes already taken: keys are short, and this runs on every lookup.
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    auto mix = [](uint64_t h, uint64_t w) {
-        h = (h ^ w) * kMul;
-        return h ^ (h >> 32);
-    };
-    auto load64 = [](const char* p) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        return w;
-    };
-    auto load32 = [](const char* p) {
-        uint32_t w;
-        std::memcpy(&w, p, 4);
-        return uint64_t(w);
-    };
-    uint64_t h = mix((uint64_t(uint32_t(target)) << 32) | uint32_t(mode), uint64_t(key.size()));
-    const char* p = key.data();
-    const std::size_t size = key.size();
-    std::size_t n = size;
-    for (; n >= 8; p += 8, n -= 8) h = mix(h, load64(p));
-    if (n == 0) return mix(h, 0);
-    uint64_t w;
-    if (size >= 8)
-        w = load64(p + n - 8);  // the key's last eight bytes
-    else if (n >= 4)
-        w = load32(p) | load32(p + n - 4) << 32;
-    else
-        w = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
-    return mix(mix(h, w), 0);
-}
-
 SeekAnswers::Answer* SeekAnswers::add(uint64_t hash, int32_t target, int32_t mode, std::string_view key,
                                       int32_t record) {
     if (count_ >= bound_) clear();

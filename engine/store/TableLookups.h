@@ -85,8 +85,9 @@ private:
     // work it out.
     int32_t seek(int32_t k, Target& target, std::string_view key, int32_t mode, uint64_t hash,
                  SeekAnswers::Answer*& answer);
-    // A lookup through the table's index.
-    int32_t indexLookUp(int32_t k, Target& target, std::string_view key, int32_t mode, std::string* out,
+    // A lookup through the table's index: the common case, made part of
+    // strLookUp's own code.
+    [[gnu::always_inline]] inline int32_t indexLookUp(int32_t k, Target& target, std::string_view key, int32_t mode, std::string* out,
                         int32_t tableOpenMode);
     void resolve(Target& target, const std::string& name);
 
