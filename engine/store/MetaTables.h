@@ -63,6 +63,13 @@ struct KeptBuffers {
 class MetaTables {
     // A value's bytes (most are a few) copied by word loads and stores
     // that may overlap, with no library call.
+    static void copy16(unsigned char* to, const char* from) {
+        uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + 8, &b, 8);
+    }
     static void copyFew(unsigned char* to, const char* from, std::size_t n) {
         if (n >= 8 && n <= 16) {
             uint64_t a, b;
@@ -76,6 +83,10 @@ class MetaTables {
             std::memcpy(&b, from + n - 4, 4);
             std::memcpy(to, &a, 4);
             std::memcpy(to + n - 4, &b, 4);
+        } else if (n > 16 && n <= 64) {
+            std::size_t i = 0;
+            for (; i + 16 <= n; i += 16) copy16(to + i, from + i);
+            if (i < n) copy16(to + n - 16, from + n - 16);
         } else if (n > 0 && n < 4) {
             const char a = from[0], b = from[n / 2], c = from[n - 1];
             to[0] = static_cast<unsigned char>(a);

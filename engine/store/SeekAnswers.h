@@ -111,7 +111,15 @@ private:
     void grow();
     bool same(const Slot& slot, uint64_t hash, int32_t target, int32_t mode, std::string_view key) const {
         return slot.hash == hash && slot.target == target && slot.mode == mode && slot.keyLength == key.size() &&
-               std::string_view(keys_.data() + slot.keyAt, slot.keyLength) == key;
+               sameBytes(keys_.data() + slot.keyAt, key.data(), key.size());
+    }
+    // Short keys compared by word loads that may overlap, with no library call.
+    static bool sameBytes(const char* a, const char* b, std::size_t n) {
+        if (n > 8) return std::memcmp(a, b, n) == 0;
+        if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
     }
 
     std::size_t bound_;
