@@ -26,7 +26,7 @@ int32_t LookupBuiltins::ilookup(std::string_view key, std::string_view table) {
     });
 }
 
-int32_t LookupBuiltins::targetOf(const LookupSite& site, bool indexName) {
+int32_t LookupBuiltins::resolveSite(const LookupSite& site, bool indexName) {
     if (site.name.size() > kMaxTableName) errors_.fail(2071, "internal_call_lookup");
     if (site.epoch != lookups_.epoch()) {
         if (indexName && site.name.size() > TableLookups::kMaxIndexName)

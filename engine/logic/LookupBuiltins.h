@@ -51,8 +51,12 @@ public:
 private:
     // The name upper-cased, in a text kept for the next lookup's name.
     const std::string& tableName(std::string_view name);
-    // The site's target, resolved again when the lookups' epoch moved on.
-    int32_t targetOf(const LookupSite& site, bool indexName);
+    // The site's target, resolved again when the lookups' epoch moved on
+    // (a site resolved in this epoch had its name checked then).
+    int32_t targetOf(const LookupSite& site, bool indexName) {
+        return site.epoch == lookups_.epoch() ? site.target : resolveSite(site, indexName);
+    }
+    int32_t resolveSite(const LookupSite& site, bool indexName);
     int32_t readNext();
 
     EngineErrors& errors_;

@@ -7,6 +7,7 @@ namespace vetra {
 
 void MemoryTable::setLevel(Entry& entry, uint32_t level) {
     constexpr unsigned __int128 kOne = 1;
+    if (entry.level >= kFirstKeptLevel) ++keptChanges_;
     if (entry.level >= 2 && entry.level < kFirstKeptLevel && --temporariesAtLevel_[entry.level] == 0)
         temporaryLevels_ &= ~(kOne << entry.level);
     entry.level = level;
@@ -20,6 +21,7 @@ void MemoryTable::createTable(uint32_t size) {
     uint32_t count = size / kEntryBytes;
     if (count < 2) count = 2;
     entries_.clear();
+    ++keptChanges_;
     forgetLevels();
     entries_.resize(count);
     tableExists_ = true;
@@ -150,6 +152,7 @@ void MemoryTable::VRi_FreeMem(uint32_t handle) {
     if (handle == 0) return;
     if (handle == kTableHandle) {
         entries_.clear();
+        ++keptChanges_;
         forgetLevels();
         tableExists_ = false;
         highest_ = 0;

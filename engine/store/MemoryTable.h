@@ -84,6 +84,11 @@ public:
     uint64_t serialOf(uint32_t handle) const {
         return handle != 0 && handle < capacity() && entries_[handle].level != 0 ? entries_[handle].serial : 0;
     }
+    // Moves on whenever a block of a level from 100 up (blocks kept from run
+    // to run) is freed or reallocated, or the table goes: a holder of such
+    // blocks that checked their serials needs no check again while this
+    // stays where it was.
+    uint64_t keptChanges() const { return keptChanges_; }
 
     // 32-bit references for values of the edit language.
     static constexpr uint32_t kMaxReferenceOffset = 0xFFFF;
@@ -137,6 +142,7 @@ private:
     uint32_t firstTemporary_ = 1;
     uint32_t highest_ = 0;
     uint64_t lastSerial_ = 0;
+    uint64_t keptChanges_ = 1;
     // Live blocks of each temporary level, and which of those levels have
     // any: freeing a level no block has (each block's end does) reads no
     // entry.

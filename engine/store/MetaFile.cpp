@@ -37,11 +37,7 @@ void TMetaFile::MetaInit() {
         tables.setDeclareLocal([this](const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) {
             declareTableField(name, handle, size, declaredAt);
         });
-        tables.setDeclareFields(
-            [](void* context, const std::vector<TableField>& fields, int32_t* declaredAt) {
-                static_cast<TMetaFile*>(context)->declareTableFields(fields, declaredAt);
-            },
-            this);
+        tables.setDeclareFields(&TMetaFile::declareTableFields, this);
         registerBuiltins();
         messages.setNotify(
             [](void* context, const char* text) {
@@ -83,24 +79,33 @@ void TMetaFile::declareTableField(const std::string& name, uint32_t handle, int3
     if (declaredAt != nullptr) *declaredAt = locals.count() > before ? int32_t(before) : -1;
 }
 
-void TMetaFile::declareTableFields(const std::vector<TableField>& fields, int32_t* declaredAt) {
-    if (fields.empty()) return;
-    LocalTable& locals = interpreter.locals();
+void TMetaFile::declareTableFields(void* context, const std::vector<TableField>& fields, const KeptBuffers& kept,
+                                   int32_t* declaredAt) {
+    TMetaFile& mf = *static_cast<TMetaFile*>(context);
+    const std::size_t n = fields.size();
+    if (n == 0) return;
+    LocalTable& locals = mf.interpreter.locals();
     // As the first push of a run would: the run's entries go to its edit's frame.
-    locals.useFrame(interpreter.runningLogic());
+    locals.useFrame(mf.interpreter.runningLogic());
     // A kept table's buffers are its own: the first one's serial names the
     // table's fields (their names never change) while it lives.
-    const uint64_t key = memory.serialOf(fields[0].valueHandle);
+    const uint64_t key = kept.serials[0];
     const std::size_t start = locals.count();
-    if (VariableEntry* entry = locals.pushBlockAgain(key, fields.size())) {
-        for (std::size_t i = 0; i < fields.size(); ++i, ++entry) {
-            entry->size = fields[i].length + 1;
-            entry->type = vartype::kCharArray;
-            entry->value = int32_t(MemoryTable::reference(fields[i].valueHandle, 0));
-            declaredAt[i] = int32_t(start + i);
-        }
-        return;
+    VariableEntry* entry = locals.pushBlockAgain(key, n);
+    if (entry == nullptr) return mf.declareFieldsAgain(fields, key, start, declaredAt);
+    const TableField* f = fields.data();
+    const uint32_t* size = kept.sizes.data();  // each field's length and its end
+    for (std::size_t i = 0; i < n; ++i) {
+        entry[i].size = int32_t(size[i]);
+        entry[i].type = vartype::kCharArray;
+        entry[i].value = int32_t(MemoryTable::reference(f[i].valueHandle, 0));
+        declaredAt[i] = int32_t(start + i);
     }
+}
+
+void TMetaFile::declareFieldsAgain(const std::vector<TableField>& fields, uint64_t key, std::size_t start,
+                                   int32_t* declaredAt) {
+    LocalTable& locals = interpreter.locals();
     bool together = true;  // each field in a new entry, one after another
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const TableField& f = fields[i];

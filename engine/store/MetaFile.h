@@ -140,8 +140,15 @@ private:
     // A value buffer of a table opened while edit logic runs, declared as a
     // local text variable (declaredAt: where it was declared last, or nullptr).
     void declareTableField(const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt);
-    // All the fields of a kept table, in their order, each as declareTableField.
-    void declareTableFields(const std::vector<TableField>& fields, int32_t* declaredAt);
+    // All the fields of a kept table, in their order, each as declareTableField
+    // (the tables' hook: `context` is the metafile): the block its edit's last
+    // run made at these entries again, else declareFieldsAgain.
+    static void declareTableFields(void* context, const std::vector<TableField>& fields, const KeptBuffers& kept,
+                                   int32_t* declaredAt);
+    // The fields from entry `start` on, one by one, marked as the block of
+    // `key` when they came one after another.
+    void declareFieldsAgain(const std::vector<TableField>& fields, uint64_t key, std::size_t start,
+                            int32_t* declaredAt);
     // Fills the interpreter's table of built-ins with their routines (MetaBuiltins.cpp).
     void registerBuiltins();
     // Puts the engine's own hooks into the empty slots of usr2 and usr4.

@@ -120,10 +120,9 @@ void MetaTables::makeValueBuffers(OpenTable& table, int32_t tableOpenMode) {
     }
 }
 
-void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear) {
-    if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
-    const int32_t kind = tableOpenMode == 1 ? 40 : 41;
+void MetaTables::checkValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t kind, bool clear) {
     std::vector<uint64_t>& serials = kept.serials;
+    kept.checkedAt = 0;
     bool same = !serials.empty() && serials.size() == table.fields.size();
     for (std::size_t i = 0; same && i < table.fields.size(); ++i) {
         const TableField& f = table.fields[i];
@@ -158,33 +157,22 @@ void MetaTables::keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t t
             kept.imageSize += kept.sizes[i];
         }
     }
-    if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declareFields_)
-        declareFields_(declareFieldsContext_, table.fields, kept.declaredAt.data());
-    else if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
-        for (std::size_t i = 0; i < table.fields.size(); ++i) {
-            const TableField& f = table.fields[i];
-            declare_(f.name, f.valueHandle, f.length + 1, &kept.declaredAt[i]);
-        }
+    // Every block is the one kept (all made, or all found), of this kind.
+    kept.checkedAt = memory_.keptChanges();
+    kept.kind = kind;
 }
 
-void MetaTables::clearValues(const KeptBuffers& kept) {
-    for (std::size_t i = 0; i < kept.blocks.size(); ++i) std::memset(kept.blocks[i], 0, kept.sizes[i]);
+void MetaTables::declareOneByOne(const OpenTable& table, KeptBuffers& kept) {
+    for (std::size_t i = 0; i < table.fields.size(); ++i) {
+        const TableField& f = table.fields[i];
+        declare_(f.name, f.valueHandle, f.length + 1, &kept.declaredAt[i]);
+    }
 }
 
 void MetaTables::copyValues(const KeptBuffers& kept, std::string& image) {
     image.clear();
     for (std::size_t i = 0; i < kept.blocks.size(); ++i)
         image.append(reinterpret_cast<const char*>(kept.blocks[i]), kept.sizes[i]);
-}
-
-bool MetaTables::putValues(const KeptBuffers& kept, std::string_view image) {
-    if (image.size() != kept.imageSize) return false;
-    const char* from = image.data();
-    for (std::size_t i = 0; i < kept.blocks.size(); ++i) {
-        std::memcpy(kept.blocks[i], from, kept.sizes[i]);
-        from += kept.sizes[i];
-    }
-    return true;
 }
 
 void MetaTables::fillValues(OpenTable& table, std::string_view record) {
@@ -199,13 +187,6 @@ void MetaTables::fillValues(OpenTable& table, std::string_view record) {
         std::memcpy(value, text.data(), n);
         value[n] = '\0';
     }
-}
-
-bool MetaTables::seekRecord(OpenTable& table, int64_t n) {
-    if (table.kind != OpenTable::Records || n < 1 || n > table.recordCount) return false;
-    table.position = table.dataStart + (n - 1) * table.recordLength;
-    table.recordsRead = int32_t(n - 1);
-    return true;
 }
 
 int32_t MetaTables::VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing) {

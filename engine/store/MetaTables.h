@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,9 +53,50 @@ struct KeptBuffers {
     std::vector<unsigned char*> blocks;
     std::vector<uint32_t> sizes;
     std::size_t imageSize = 0;  // the sizes together
+    // The memory's kept changes and the blocks' kind when every block was
+    // last found (or made) to be the one kept: while neither moves, each
+    // still is, with no serial to check.
+    uint64_t checkedAt = 0;
+    int32_t kind = 0;
 };
 
 class MetaTables {
+    // A value's bytes (most are a few) copied by word loads and stores
+    // that may overlap, with no library call.
+    static void copy16(unsigned char* to, const char* from) {
+        uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + 8, &b, 8);
+    }
+    static void copyFew(unsigned char* to, const char* from, std::size_t n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n > 16 && n <= 64) {
+            std::size_t i = 0;
+            for (; i + 16 <= n; i += 16) copy16(to + i, from + i);
+            if (i < n) copy16(to + n - 16, from + n - 16);
+        } else if (n > 0 && n < 4) {
+            const char a = from[0], b = from[n / 2], c = from[n - 1];
+            to[0] = static_cast<unsigned char>(a);
+            to[n / 2] = static_cast<unsigned char>(b);
+            to[n - 1] = static_cast<unsigned char>(c);
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+
 public:
     // Called for each value buffer made while edit logic runs (table-open
     // mode 1): the interpreter declares it as a local text variable. A kept
@@ -92,7 +134,9 @@ public:
     // its table again and again, and this call lets its declarations cost
     // little when they are what they were last time. Used instead of
     // DeclareLocal for kept buffers when set.
-    using DeclareFields = void (*)(void* context, const std::vector<TableField>& fields, int32_t* declaredAt);
+    // `kept` holds the fields' buffers (its first serial names them).
+    using DeclareFields = void (*)(void* context, const std::vector<TableField>& fields, const KeptBuffers& kept,
+                                   int32_t* declaredAt);
     void setDeclareFields(DeclareFields declare, void* context) {
         declareFields_ = declare;
         declareFieldsContext_ = context;
@@ -110,15 +154,41 @@ public:
     // they last (`serials` tells), emptied at each opening as new ones would
     // be (unless `clear` is false: the caller fills them whole at once), and
     // declared again as variables in table-open mode 1.
-    void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear = true);
+    void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear = true) {
+        if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
+        const int32_t kind = tableOpenMode == 1 ? 40 : 41;
+        // No kept block freed or reallocated since they were all found kept:
+        // they still are, of the same kind, with no serial to check.
+        if (kept.checkedAt != memory_.keptChanges() || kept.kind != kind || kept.serials.size() != table.fields.size())
+            checkValueBuffers(table, kept, kind, clear);
+        else if (clear)
+            clearValues(kept);
+        if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return;
+        if (declareFields_)
+            declareFields_(declareFieldsContext_, table.fields, kept, kept.declaredAt.data());
+        else if (declare_)
+            declareOneByOne(table, kept);
+    }
     // Empties the kept value buffers, as keepValueBuffers does.
-    static void clearValues(const KeptBuffers& kept);
+    static void clearValues(const KeptBuffers& kept) {
+        for (std::size_t i = 0; i < kept.blocks.size(); ++i) std::memset(kept.blocks[i], 0, kept.sizes[i]);
+    }
     // The whole kept value buffers (each field's length and its end), one
     // after another: what a record read gave them, kept to give them again.
     static void copyValues(const KeptBuffers& kept, std::string& image);
     // Puts such an image back into the buffers; false, changing nothing,
     // when it does not fit them.
-    static bool putValues(const KeptBuffers& kept, std::string_view image);
+    static bool putValues(const KeptBuffers& kept, std::string_view image) {
+        if (image.size() != kept.imageSize) return false;
+        const char* from = image.data();
+        unsigned char* const* block = kept.blocks.data();
+        const uint32_t* size = kept.sizes.data();
+        for (std::size_t i = 0, n = kept.blocks.size(); i < n; ++i) {
+            copyFew(block[i], from, size[i]);
+            from += size[i];
+        }
+        return true;
+    }
     // Reads the record at the table's position: 1 when read, else 0.
     int32_t VRi_Tblreadrec(std::string& out, OpenTable& table, bool keepTrailing);
     // The same without a copy where it can: `record` is the record's text
@@ -130,11 +200,21 @@ public:
         return container_.readAt(offset, buffer, n);
     }
     // Moves a table of records to record n (from 1); false outside the table.
-    static bool seekRecord(OpenTable& table, int64_t n);
+    static bool seekRecord(OpenTable& table, int64_t n) {
+        if (table.kind != OpenTable::Records || n < 1 || n > table.recordCount) return false;
+        table.position = table.dataStart + (n - 1) * table.recordLength;
+        table.recordsRead = int32_t(n - 1);
+        return true;
+    }
 
 private:
     std::shared_ptr<const OpenTable> readTable(const std::string& name);
     void makeValueBuffers(OpenTable& table, int32_t tableOpenMode);
+    // keepValueBuffers when the blocks were not all found kept last time:
+    // each block's serial checked, and the blocks made again unless all are
+    // still kept (and then emptied when `clear`).
+    void checkValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t kind, bool clear);
+    void declareOneByOne(const OpenTable& table, KeptBuffers& kept);
     void fillValues(OpenTable& table, std::string_view record);
 
     EngineErrors& errors_;

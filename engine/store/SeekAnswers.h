@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +34,46 @@ public:
     }
     // The same with its row image; valid until the next add or clear.
     Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) {
-        return const_cast<Answer*>(static_cast<const SeekAnswers*>(this)->findAnswer(target, mode, key));
+        return findAnswer(hashOf(target, mode, key), target, mode, key);
     }
-    const Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) const;
+    const Answer* findAnswer(int32_t target, int32_t mode, std::string_view key) const {
+        return const_cast<SeekAnswers*>(this)->findAnswer(hashOf(target, mode, key), target, mode, key);
+    }
     // Keeps an answer (a record number that is already kept is replaced, its
     // row image dropped); the kept answer, valid until the next add or clear.
-    Answer* add(int32_t target, int32_t mode, std::string_view key, int32_t record);
+    Answer* add(int32_t target, int32_t mode, std::string_view key, int32_t record) {
+        return add(hashOf(target, mode, key), target, mode, key, record);
+    }
+    // The same with the seek's hash worked out once by the caller, who may
+    // find and then add with it.
+    static uint64_t hashOf(int32_t target, int32_t mode, std::string_view key) {
+        // Eight key bytes at a time, the last few by loads that may overlap
+        // bytes already taken: keys are short, and this runs on every lookup.
+        uint64_t h = mix((uint64_t(uint32_t(target)) << 32) | uint32_t(mode), uint64_t(key.size()));
+        const char* p = key.data();
+        const std::size_t size = key.size();
+        std::size_t n = size;
+        for (; n >= 8; p += 8, n -= 8) h = mix(h, load64(p));
+        if (n == 0) return mix(h, 0);
+        uint64_t w;
+        if (size >= 8)
+            w = load64(p + n - 8);  // the key's last eight bytes
+        else if (n >= 4)
+            w = load32(p) | load32(p + n - 4) << 32;
+        else
+            w = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+        return mix(mix(h, w), 0);
+    }
+    Answer* findAnswer(uint64_t hash, int32_t target, int32_t mode, std::string_view key) {
+        if (count_ == 0) return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.target < 0) return nullptr;
+            if (same(slot, hash, target, mode, key)) return &slot.answer;
+        }
+    }
+    Answer* add(uint64_t hash, int32_t target, int32_t mode, std::string_view key, int32_t record);
     void clear();
     std::size_t size() const { return count_; }
 
@@ -59,11 +94,32 @@ private:
         uint32_t keyAt = 0, keyLength = 0;
         Answer answer;
     };
-    static uint64_t hashOf(int32_t target, int32_t mode, std::string_view key);
+    static uint64_t mix(uint64_t h, uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 32);
+    }
+    static uint64_t load64(const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static uint64_t load32(const char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    }
     void grow();
     bool same(const Slot& slot, uint64_t hash, int32_t target, int32_t mode, std::string_view key) const {
         return slot.hash == hash && slot.target == target && slot.mode == mode && slot.keyLength == key.size() &&
-               std::string_view(keys_.data() + slot.keyAt, slot.keyLength) == key;
+               sameBytes(keys_.data() + slot.keyAt, key.data(), key.size());
+    }
+    // Short keys compared by word loads that may overlap, with no library call.
+    static bool sameBytes(const char* a, const char* b, std::size_t n) {
+        if (n > 8) return std::memcmp(a, b, n) == 0;
+        if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
     }
 
     std::size_t bound_;

@@ -1,5 +1,6 @@
 #include "TableLookups.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "TextFields.h"
@@ -51,10 +52,10 @@ std::string_view columnView(std::string_view text, int32_t n, int32_t m) {
 
 // The key as compared: its first 511 characters without trailing blanks,
 // carriage returns and line feeds.
-std::string_view keyOf(std::string_view text) {
-    std::string_view key = text.substr(0, kMaxKey);
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\n' || key.back() == '\r')) key.remove_suffix(1);
-    return key;
+inline std::string_view keyOf(std::string_view text) {
+    std::size_t n = std::min(text.size(), kMaxKey);
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n' || text[n - 1] == '\r')) --n;
+    return std::string_view(text.data(), n);
 }
 }  // namespace
 
@@ -91,9 +92,9 @@ void TableLookups::resolve(Target& t, const std::string& name) {
             }
 }
 
-int32_t TableLookups::seek(int32_t k, Target& t, std::string_view key, int32_t mode,
+int32_t TableLookups::seek(int32_t k, Target& t, std::string_view key, int32_t mode, uint64_t hash,
                           SeekAnswers::Answer*& answer) {
-    if (answer != nullptr || (answer = answers_.findAnswer(k, mode, key)) != nullptr) {
+    if (answer != nullptr) {
         index_.VRi_indexcleanup();  // as after a seek: no search stays positioned
         return answer->record;
     }
@@ -102,16 +103,18 @@ int32_t TableLookups::seek(int32_t k, Target& t, std::string_view key, int32_t m
     const int32_t r = index_.VRi_indexseek(entry.indexImageOffset, entry.indexImageSize, t.tag, key_, mode,
                                            t.table->recordCount);
     index_.VRi_indexcleanup();
-    answer = answers_.add(k, mode, key, r);
+    answer = answers_.add(hash, k, mode, key, r);
     return r;
 }
 
 int32_t TableLookups::indexLookUp(int32_t k, Target& t, std::string_view key, int32_t mode, std::string* out,
                                   int32_t tableOpenMode) {
     OpenTable& table = *t.table;
+    // The key's hash serves the answer's look-up and, for a new answer, its keeping.
+    const uint64_t hash = SeekAnswers::hashOf(k, mode, key);
+    SeekAnswers::Answer* answer = answers_.findAnswer(hash, k, mode, key);
     // A record found before for this key gives the value buffers what it
     // gave them then, copied whole: no clearing, no reading of the record.
-    SeekAnswers::Answer* answer = answers_.findAnswer(k, mode, key);
     const std::string_view image =
         answer != nullptr && answer->record >= 1 && tableOpenMode != 0 && out == nullptr ? answers_.imageOf(*answer)
                                                                                            : std::string_view();
@@ -125,7 +128,7 @@ int32_t TableLookups::indexLookUp(int32_t k, Target& t, std::string_view key, in
         }
         MetaTables::clearValues(t.buffers);
     }
-    const int32_t r = seek(k, t, key, mode, answer);
+    const int32_t r = seek(k, t, key, mode, hash, answer);
     if (r < 1 || !MetaTables::seekRecord(table, r)) return 0;
     std::string_view record;
     if (tables_.readRecord(table, false, record_, record) != 1) return 0;
@@ -201,8 +204,10 @@ int64_t TableLookups::idxLookUp(int32_t k, std::string_view keyText, int32_t mod
     Target& t = targets_[std::size_t(k)];
     if (!t.hasTag) return -1;
     if (!t.table || t.table->entry.indexImageOffset == 0 || t.table->kind != OpenTable::Records) return 0;
-    SeekAnswers::Answer* answer = nullptr;
-    const int32_t r = seek(k, t, keyOf(keyText), mode, answer);
+    const std::string_view key = keyOf(keyText);
+    const uint64_t hash = SeekAnswers::hashOf(k, mode, key);
+    SeekAnswers::Answer* answer = answers_.findAnswer(hash, k, mode, key);
+    const int32_t r = seek(k, t, key, mode, hash, answer);
     if (r < 1) return -1;
     return t.table->dataStart + int64_t(r - 1) * t.table->recordLength + 1;
 }

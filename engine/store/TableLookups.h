@@ -80,11 +80,14 @@ private:
     // The record number the tag gives for the key: the metafile does not
     // change while it is open, so a seek that answered once answers the
     // same again. A seek that fails is never kept and fails again.
-    // `answer` is the kept answer when known (nullptr: not yet asked), and
-    // the answer kept after the seek.
-    int32_t seek(int32_t k, Target& target, std::string_view key, int32_t mode, SeekAnswers::Answer*& answer);
-    // A lookup through the table's index.
-    int32_t indexLookUp(int32_t k, Target& target, std::string_view key, int32_t mode, std::string* out,
+    // `answer` is the kept answer (nullptr: none, the index is searched),
+    // and the answer kept after the seek; `hash` the seek's, as the answers
+    // work it out.
+    int32_t seek(int32_t k, Target& target, std::string_view key, int32_t mode, uint64_t hash,
+                 SeekAnswers::Answer*& answer);
+    // A lookup through the table's index: the common case, made part of
+    // strLookUp's own code.
+    [[gnu::always_inline]] inline int32_t indexLookUp(int32_t k, Target& target, std::string_view key, int32_t mode, std::string* out,
                         int32_t tableOpenMode);
     void resolve(Target& target, const std::string& name);
 

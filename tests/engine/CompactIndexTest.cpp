@@ -307,7 +307,8 @@ table FLAGS.BIN
 // again rather than growing.
 TEST(SeekAnswersTable, KeepsEachAnswerApartAndStartsAgainWhenFull) {
     SeekAnswers answers(64);
-    const char* keys[] = {"", "1", "11", "C180", "C18", "C180 ", "a key of some length"};
+    const char* keys[] = {"", "1", "11", "12", "C180", "C18", "C180 ", "C1801", "a key of some length",
+                          "ABCDEFGHIJKLMNOPQ"};
     std::map<std::string, int32_t> expected;
     int32_t record = 1;
     for (int32_t target = 0; target < 3; ++target)
@@ -319,7 +320,8 @@ TEST(SeekAnswersTable, KeepsEachAnswerApartAndStartsAgainWhenFull) {
     ASSERT_EQ(expected.size(), answers.size());
     for (int32_t target = 0; target < 4; ++target)
         for (int32_t mode : {0, 1, 3})
-            for (const char* key : {"", "1", "11", "111", "C180", "C18", "C180 ", "c180", "a key of some length"}) {
+            for (const char* key : {"", "1", "11", "111", "12", "21", "C180", "C18", "C180 ", "c180", "C1801", "C1810",
+                                    "a key of some length", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHXJKLMNOPQ", "ABCDEFGH"}) {
                 const auto want = expected.find(std::to_string(target) + "/" + std::to_string(mode) + "/" + key);
                 const int32_t* got = answers.find(target, mode, key);
                 if (want == expected.end()) {

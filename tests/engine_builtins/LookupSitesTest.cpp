@@ -219,3 +219,60 @@ TEST_F(LookupSites, TheRecordsTextComesEveryTime) {
         }
     }
 }
+
+namespace {
+
+// The handle of a table field's kept value buffer: of the lookups' level and
+// of a size no other field of the fixture has (a length and its end).
+uint32_t keptBufferOfSize(const TMetaFile& mf, uint32_t size) {
+    for (uint32_t h = 1; h <= mf.memory.highestInUse(); ++h)
+        if (mf.memory.levelOf(h) == 200 && mf.memory.blockSize(h) == size) return h;
+    return 0;
+}
+
+}  // namespace
+
+// Whatever happens to the kept value buffers between two lookups (a block
+// reallocated, freed, made of another kind, the level freed, other kept
+// blocks coming and going, the table looked up in another mode), the next
+// lookup gives the table's fields the record's values in buffers of their
+// own, as new buffers would.
+TEST_F(LookupSites, KeptBuffersChangedBetweenLookupsAreFoundOut) {
+    constexpr uint32_t kLabel = 9;  // LABEL C 8 and its end
+    struct Change {
+        const char* what;
+        void (*apply)(TMetaFile&);
+    };
+    const Change changes[] = {
+        {"nothing", [](TMetaFile&) {}},
+        {"LABEL's block reallocated larger",
+         [](TMetaFile& mf) { mf.memory.VRi_ReAllocMem(keptBufferOfSize(mf, kLabel), 200, 40, 0, 4096); }},
+        {"LABEL's block reallocated smaller",
+         [](TMetaFile& mf) { mf.memory.VRi_ReAllocMem(keptBufferOfSize(mf, kLabel), 200, 40, 0, 2); }},
+        {"LABEL's block made another kind",
+         [](TMetaFile& mf) { mf.memory.VRi_ReAllocMem(keptBufferOfSize(mf, kLabel), 200, 41, 0, kLabel); }},
+        {"LABEL's block freed", [](TMetaFile& mf) { mf.memory.VRi_FreeMem(keptBufferOfSize(mf, kLabel)); }},
+        {"the kept level freed", [](TMetaFile& mf) { mf.memory.VRi_FreeLevel(200); }},
+        {"another kept block made and freed",
+         [](TMetaFile& mf) { mf.memory.VRi_FreeMem(mf.memory.VRi_AllocMem(100, 7, 0, 16)); }},
+        {"the table looked up in another mode",
+         [](TMetaFile& mf) { mf.lookups.VRi_StrLookUp("10", "KINDS.DBF.CODE", 1, 0, nullptr, 0, 2); }},
+    };
+    const Case tenth{"lookup(\"10\", \"KINDS.DBF.CODE\"); return LABEL[1] * 256 + CODE[0];", 'e' * 256 + '1', 0};
+    const Case second{"lookup(\"02\", \"KINDS.DBF.CODE\"); return LABEL[0] * 65536 + LABEL[5] * 256 + CODE[1];",
+                      'S' * 65536 + 'd' * 256 + '2', 0};
+    for (const bool compiled : {true, false}) {
+        auto mf = open(first_);
+        const DecodedLogic tenthLogic(encoded(tenth.source), compiled);
+        const DecodedLogic secondLogic(encoded(second.source), compiled);
+        for (const Change& change : changes) {
+            const std::string note = std::string(compiled ? "compiled, " : "token by token, ") + change.what;
+            expectCase(*mf, tenthLogic, tenth, note + " (before)");
+            ASSERT_NE(0u, keptBufferOfSize(*mf, kLabel)) << note;
+            change.apply(*mf);
+            expectCase(*mf, secondLogic, second, note);
+            expectCase(*mf, secondLogic, second, note + " (again)");
+            expectCase(*mf, tenthLogic, tenth, note + " (after)");
+        }
+    }
+}
