@@ -23,6 +23,7 @@
 namespace vetra {
 
 class DecodedLogic;
+class LogicArena;
 
 // What every run of an edit reads comes first, within the first cache line
 // of an entry (entries start on one): a run that passes touches no more.
@@ -53,6 +54,9 @@ struct EditSetRecord {
     static constexpr int32_t kNoLocal = INT32_MIN;
     std::vector<int32_t> fieldLocals;
     uint64_t fieldLocalsGeneration = 0;
+    // Holds the decoded logic of the set's edits one after another, in the
+    // order the set runs them (each edit's `decoded` shares it).
+    std::shared_ptr<LogicArena> logicArena;
 };
 
 // Works out the set's fieldLocals again from the field table.
