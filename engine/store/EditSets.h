@@ -23,7 +23,6 @@
 namespace vetra {
 
 class DecodedLogic;
-class LogicArena;
 
 // What every run of an edit reads comes first, within the first cache line
 // of an entry (entries start on one): a run that passes touches no more.
@@ -40,6 +39,8 @@ struct alignas(64) EditEntry {
     int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
     std::optional<std::string> logic;  // preloaded logic
 };
+
+class LogicArena;
 
 struct EditSetRecord {
     std::string name;
