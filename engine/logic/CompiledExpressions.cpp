@@ -385,17 +385,17 @@ void CompiledExpressions::view(Building& from) {
 void CompiledExpressions::layRun(BlockLayout& layout, Building& from) {
     layout.put(nodes_, from.nodes_);
     layout.put(arguments_, from.arguments_);
-    layout.put(listAt_, from.listAt_);
     layout.put(lists_, from.lists_);
-    layout.put(patternAt_, from.patternAt_);
     layout.put(patterns_, from.patterns_);
-    layout.put(lookupAt_, from.lookupAt_);
     layout.put(lookups_, from.lookups_);
+    layout.put(lookupAt_, from.lookupAt_);
     layout.put(names_, from.names_);
     layout.put(places_, from.places_);
 }
 
 void CompiledExpressions::layRest(BlockLayout& layout, Building& from) {
+    layout.put(listAt_, from.listAt_);
+    layout.put(patternAt_, from.patternAt_);
     layout.put(startAt_, from.startAt_);
     layout.put(expressions_, from.expressions_);
 }

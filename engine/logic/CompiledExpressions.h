@@ -148,17 +148,18 @@ private:
     friend class ExpressionCompiler;
     void view(Building& from);
 
-    // What a compiled run reads, first.
+    // What a compiled run reads, first (a call's arguments find what was
+    // prepared for them by index); then what the token path reads.
     Slab<ExpressionNode> nodes_;
     Slab<CallArgument> arguments_;
-    Slab<int16_t> listAt_;
     Slab<InlistItems> lists_;
-    Slab<int16_t> patternAt_;
     Slab<PreparedPattern> patterns_;
-    Slab<int16_t> lookupAt_;
     Slab<LookupSite> lookups_;
+    Slab<int16_t> lookupAt_;
     Slab<std::string> names_;
     Slab<int32_t> places_;
+    Slab<int16_t> listAt_;
+    Slab<int16_t> patternAt_;
     Slab<int16_t> startAt_;
     Slab<CompiledExpression> expressions_;
 };
