@@ -103,6 +103,8 @@ public:
     // The vector's elements moved into the block, the slab pointed at them.
     template <class T>
     void put(Slab<T>& slab, std::vector<T>& items) {
+        // A move that cannot fail: no element is left half moved.
+        static_assert(std::is_nothrow_move_constructible_v<T>);
         T* at = reserve<T>(items.size());
         if (at == nullptr) return;
         for (std::size_t i = 0; i < items.size(); ++i) new (at + i) T(std::move(items[i]));
