@@ -18,7 +18,7 @@
 
 namespace vetra {
 
-// Memory handed out in large chunks and never given back one piece at a
+// Memory handed out in large chunks and never given back one allocation at a
 // time: everything goes with the arena. Objects made here with `make` are
 // destroyed, last made first, when the arena goes.
 class LogicArena {

@@ -13,7 +13,7 @@
 
 using namespace builtintest;
 
-TEST(LogicArena, DestroysWhatItMadeLastFirstAndAlignsEveryPiece) {
+TEST(LogicArena, DestroysWhatItMadeLastFirstAndAlignsEveryAllocation) {
     std::vector<int> destroyed;
     struct Noted {
         std::vector<int>* log;
@@ -29,7 +29,7 @@ TEST(LogicArena, DestroysWhatItMadeLastFirstAndAlignsEveryPiece) {
             EXPECT_EQ(std::string(40, char('a' + i)), n->text);
         }
         destroyed.clear();  // the temporaries the objects were moved from
-        // Odd sizes and alignments, and pieces larger than a chunk, stay
+        // Odd sizes and alignments, and allocations larger than a chunk, stay
         // whole and aligned (each filled to its last byte).
         for (std::size_t size : {std::size_t(1), std::size_t(63), std::size_t(5000), vetra::LogicArena::kChunk + 7,
                                  std::size_t(3), std::size_t(2) * vetra::LogicArena::kChunk}) {
