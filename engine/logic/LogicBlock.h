@@ -36,7 +36,8 @@ public:
         std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(at_) % alignment) % alignment;
         if (at_ == nullptr || pad + bytes > left_) {
             const std::size_t size = bytes + alignment > kChunk ? bytes + alignment : kChunk;
-            chunks_.push_back(std::make_unique<std::byte[]>(size));
+            // Not zeroed: pages no block reaches are never touched.
+            chunks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
             at_ = chunks_.back().get();
             left_ = size;
             pad = (alignment - reinterpret_cast<std::uintptr_t>(at_) % alignment) % alignment;
