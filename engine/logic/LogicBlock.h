@@ -52,7 +52,8 @@ public:
     // it takes then follows the object).
     template <class T, class... Args>
     T* make(Args&&... args) {
-        finalizers_.reserve(finalizers_.size() + 1);
+        // Room for its finalizer first, so that a made object is always destroyed.
+        if (finalizers_.size() == finalizers_.capacity()) finalizers_.reserve(2 * finalizers_.size() + 16);
         T* object = new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
         finalizers_.push_back({object, [](void* p) { static_cast<T*>(p)->~T(); }});
         return object;
