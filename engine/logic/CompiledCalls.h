@@ -61,8 +61,16 @@ public:
         const int32_t name = at(i).leadingName;
         return name < 0 ? nullptr : &compiled_.name(name);
     }
-    const InlistItems* list(int i) const { return compiled_.listAt(at(i).token); }
-    const PreparedPattern* pattern(int i) const { return compiled_.patternAt(at(i).token); }
+    // The list or pattern prepared from a literal argument when the logic
+    // loaded (an inlist's list, a match's or inlist's pattern); nullptr when none.
+    const InlistItems* list(int i) const {
+        const int32_t k = at(i).prepared;
+        return k < 0 ? nullptr : &compiled_.list(k);
+    }
+    const PreparedPattern* pattern(int i) const {
+        const int32_t k = at(i).prepared;
+        return k < 0 ? nullptr : &compiled_.pattern(k);
+    }
 
 private:
     Interpreter& in_;

@@ -47,7 +47,7 @@ constexpr int kMaxDepth = 60;  // parentheses and calls inside each other
 
 class ExpressionCompiler {
 public:
-    ExpressionCompiler(const DecodedLogic& logic, CompiledExpressions& out)
+    ExpressionCompiler(const DecodedLogic& logic, CompiledExpressions::Building& out)
         : logic_(logic), out_(out), shapes_(shapesByIndex()) {}
 
     void run() {
@@ -98,7 +98,7 @@ private:
             if (root >= 0) {
                 out_.expressions_.push_back({root, pos});
                 k = int32_t(out_.expressions_.size() - 1);
-                out_.startAt_[std::size_t(i)] = k;
+                out_.startAt_[std::size_t(i)] = int16_t(k);
             }
         }
         if (k < 0) return -1;
@@ -274,12 +274,14 @@ private:
                 optional = true;
                 continue;
             }
-            if (builtin == inlist_ && index == 1 && tok(pos).type == kString) splitList(pos);
+            int16_t prepared = -1;
+            if (builtin == inlist_ && index == 1 && tok(pos).type == kString) prepared = splitList(pos);
             if (((builtin == inlist_ && index == 2) || (builtin == match_ && index == 1)) && tok(pos).type == kString)
-                preparePattern(pos);
-            if (isLookup(builtin) && index == 1 && tok(pos).type == kString) lookupSite(pos);
+                prepared = preparePattern(pos);
+            if (isLookup(builtin) && index == 1 && tok(pos).type == kString) prepared = lookupSite(pos);
             ++index;
             if (count >= 8 || !argument(pos, *a, depth, arguments[count++])) return -1;
+            arguments[count - 1].prepared = prepared;
             const bool last = a[1] == '\0';
             const bool nextOptional = a[1] == '[';
             if (is(pos, kDelimiter, ')') && (last || optional || nextOptional)) break;
@@ -319,36 +321,39 @@ private:
 
     // A literal argument prepared once from the token's own text: an inlist
     // list split into its items, a match or inlist pattern read.
+    // Its index among those kept.
     template <typename Prepared>
-    void prepareOnce(int token, std::vector<int32_t>& at, std::vector<Prepared>& kept) {
+    int16_t prepareOnce(int token, std::vector<int16_t>& at, std::vector<Prepared>& kept) {
         if (at.empty()) at.assign(logic_.tokenCount(), -1);
-        int32_t& k = at[std::size_t(token)];
-        if (k >= 0) return;
+        int16_t& k = at[std::size_t(token)];
+        if (k >= 0) return k;
         const DecodedToken& t = tok(token);
         kept.emplace_back(std::string_view(logic_.text(t), t.textLength));
-        k = int32_t(kept.size() - 1);
+        k = int16_t(kept.size() - 1);
+        return k;
     }
-    void splitList(int token) { prepareOnce(token, out_.listAt_, out_.lists_); }
-    void preparePattern(int token) { prepareOnce(token, out_.patternAt_, out_.patterns_); }
+    int16_t splitList(int token) { return prepareOnce(token, out_.listAt_, out_.lists_); }
+    int16_t preparePattern(int token) { return prepareOnce(token, out_.patternAt_, out_.patterns_); }
 
     bool isLookup(int builtin) const { return builtin == lookup_ || builtin == rlookup_ || builtin == ilookup_; }
 
-    // A lookup's table name, upper-cased once from the token's own text.
-    void lookupSite(int token) {
+    // A lookup's table name, upper-cased once from the token's own text; its index.
+    int16_t lookupSite(int token) {
         if (out_.lookupAt_.empty()) out_.lookupAt_.assign(logic_.tokenCount(), -1);
-        int32_t& k = out_.lookupAt_[std::size_t(token)];
-        if (k >= 0) return;
+        int16_t& k = out_.lookupAt_[std::size_t(token)];
+        if (k >= 0) return k;
         const DecodedToken& t = tok(token);
         LookupSite site;
         site.name.assign(logic_.text(t), std::min<std::size_t>(t.textLength, TokenReader::kMaxText));
         for (char& c : site.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         out_.lookups_.push_back(std::move(site));
-        k = int32_t(out_.lookups_.size() - 1);
+        k = int16_t(out_.lookups_.size() - 1);
+        return k;
     }
 
     static constexpr int32_t kUnknown = -2, kRefused = -1;
     const DecodedLogic& logic_;
-    CompiledExpressions& out_;
+    CompiledExpressions::Building& out_;
     const std::array<const char*, BuiltinTable::kCount>& shapes_;
     const int inlist_ = BuiltinTable::indexOf("inlist"), match_ = BuiltinTable::indexOf("match");
     const int lookup_ = BuiltinTable::indexOf("lookup"), rlookup_ = BuiltinTable::indexOf("rlookup"),
@@ -356,9 +361,50 @@ private:
     std::vector<int32_t> memo_;
 };
 
-void CompiledExpressions::compile(const DecodedLogic& logic) {
-    ExpressionCompiler(logic, *this).run();
-    places_.assign(names_.size(), -1);
+void CompiledExpressions::compile(const DecodedLogic& logic, Building& out) {
+    ExpressionCompiler(logic, out).run();
+    out.places_.assign(out.names_.size(), -1);
+    view(out);
+}
+
+void CompiledExpressions::view(Building& from) {
+    nodes_.point(from.nodes_);
+    arguments_.point(from.arguments_);
+    listAt_.point(from.listAt_);
+    lists_.point(from.lists_);
+    patternAt_.point(from.patternAt_);
+    patterns_.point(from.patterns_);
+    lookupAt_.point(from.lookupAt_);
+    lookups_.point(from.lookups_);
+    names_.point(from.names_);
+    places_.point(from.places_);
+    startAt_.point(from.startAt_);
+    expressions_.point(from.expressions_);
+}
+
+void CompiledExpressions::layRun(BlockLayout& layout, Building& from) {
+    layout.put(nodes_, from.nodes_);
+    layout.put(arguments_, from.arguments_);
+    layout.put(lists_, from.lists_);
+    layout.put(patterns_, from.patterns_);
+    layout.put(lookups_, from.lookups_);
+    layout.put(lookupAt_, from.lookupAt_);
+    layout.put(names_, from.names_);
+    layout.put(places_, from.places_);
+}
+
+void CompiledExpressions::layRest(BlockLayout& layout, Building& from) {
+    layout.put(listAt_, from.listAt_);
+    layout.put(patternAt_, from.patternAt_);
+    layout.put(startAt_, from.startAt_);
+    layout.put(expressions_, from.expressions_);
+}
+
+void CompiledExpressions::release() {
+    destroyElements(lists_);
+    destroyElements(patterns_);
+    destroyElements(lookups_);
+    destroyElements(names_);
 }
 
 }  // namespace vetra

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LogicBlock.h"
 #include "StringBuiltins.h"
 
 namespace vetra {
@@ -48,18 +49,23 @@ struct ExpressionNode {
 
 // One argument of a compiled call as the built-in would read it: a string
 // literal (its token's text), a field reference (its local number; the text
-// is the field's when the call runs) or an expression (its tree).
-struct CallArgument {
+// is the field's when the call runs) or an expression (its tree). What a
+// call reads of it lies in its first 24 bytes, and an argument never
+// crosses a cache line.
+struct alignas(32) CallArgument {
     enum Kind : uint8_t { kLiteral, kField, kExpression };
     Kind kind = kExpression;
-    int32_t token = -1;        // the argument's first token
+    // kLiteral: the list, pattern or lookup site prepared from it for its
+    // call (by the argument's place in the call); -1 none.
+    int16_t prepared = -1;
     int32_t value = 0;         // kField: the local number; kExpression: the root node
-    int32_t leadingName = -1;  // kExpression starting with a variable: its name's index
     // kField: the field row the local number names, found on first use and
     // again whenever the field table changes (layouts are bound and freed
     // after the logic loads).
     mutable int32_t row = -1;
+    int32_t token = -1;        // the argument's first token
     mutable uint64_t rowGeneration = ~uint64_t(0);
+    int32_t leadingName = -1;  // kExpression starting with a variable: its name's index
 };
 
 struct CompiledExpression {
@@ -69,8 +75,37 @@ struct CompiledExpression {
 
 class CompiledExpressions {
 public:
-    // Compiles every expression that starts at a decoded token of `logic`.
-    void compile(const DecodedLogic& logic);
+    // What the compiler fills, kept in vectors until the logic is laid out
+    // in its block. Per-token maps hold indexes of 16 bits: decoded logic
+    // has fewer tokens than that, and so fewer of anything made from them.
+    struct Building {
+        std::vector<int16_t> startAt_;  // per token: its expression, -1 none
+        std::vector<CompiledExpression> expressions_;
+        std::vector<ExpressionNode> nodes_;
+        std::vector<std::string> names_;
+        std::vector<int32_t> places_;  // per name
+        std::vector<CallArgument> arguments_;  // each call's arguments in a row
+        std::vector<int16_t> listAt_;  // per token once a list is found: its list, -1 none
+        std::vector<InlistItems> lists_;
+        std::vector<int16_t> patternAt_;  // per token once a pattern is found: its pattern, -1 none
+        std::vector<PreparedPattern> patterns_;
+        std::vector<int16_t> lookupAt_;  // per token once a lookup is found: its site, -1 none
+        std::vector<LookupSite> lookups_;
+    };
+
+    CompiledExpressions() = default;
+    CompiledExpressions(const CompiledExpressions&) = delete;
+    CompiledExpressions& operator=(const CompiledExpressions&) = delete;
+
+    // Compiles every expression that starts at a decoded token of `logic`
+    // into `out`, which this then views until the arrays are laid out.
+    void compile(const DecodedLogic& logic, Building& out);
+    // Moves the arrays into a logic block: those a compiled statement's run
+    // reads, then those only the token path and the compilers read.
+    void layRun(BlockLayout& layout, Building& from);
+    void layRest(BlockLayout& layout, Building& from);
+    // Destroys what was moved into a block.
+    void release();
 
     // The expression starting at a token, or nullptr when it has none.
     const CompiledExpression* at(int token) const {
@@ -83,6 +118,9 @@ public:
     // Where the variable of that name was found last (LocalTable::find's place).
     int32_t& place(int32_t index) const { return places_[std::size_t(index)]; }
     const CallArgument& argument(int32_t index) const { return arguments_[std::size_t(index)]; }
+    // A list or pattern by its index (a literal argument's `prepared`).
+    const InlistItems& list(int32_t index) const { return lists_[std::size_t(index)]; }
+    const PreparedPattern& pattern(int32_t index) const { return patterns_[std::size_t(index)]; }
     std::size_t count() const { return expressions_.size(); }
     // The list of an inlist call given as a literal at a token, split when
     // the logic loaded; nullptr for any other token.
@@ -108,18 +146,22 @@ public:
 
 private:
     friend class ExpressionCompiler;
-    std::vector<int32_t> startAt_;  // per token: its expression, -1 none
-    std::vector<CompiledExpression> expressions_;
-    std::vector<ExpressionNode> nodes_;
-    std::vector<std::string> names_;
-    mutable std::vector<int32_t> places_;  // per name
-    std::vector<CallArgument> arguments_;  // each call's arguments in a row
-    std::vector<int32_t> listAt_;  // per token once a list is found: its list, -1 none
-    std::vector<InlistItems> lists_;
-    std::vector<int32_t> patternAt_;  // per token once a pattern is found: its pattern, -1 none
-    std::vector<PreparedPattern> patterns_;
-    std::vector<int32_t> lookupAt_;  // per token once a lookup is found: its site, -1 none
-    std::vector<LookupSite> lookups_;
+    void view(Building& from);
+
+    // What a compiled run reads, first (a call's arguments find what was
+    // prepared for them by index); then what the token path reads.
+    Slab<ExpressionNode> nodes_;
+    Slab<CallArgument> arguments_;
+    Slab<InlistItems> lists_;
+    Slab<PreparedPattern> patterns_;
+    Slab<LookupSite> lookups_;
+    Slab<int16_t> lookupAt_;
+    Slab<std::string> names_;
+    Slab<int32_t> places_;
+    Slab<int16_t> listAt_;
+    Slab<int16_t> patternAt_;
+    Slab<int16_t> startAt_;
+    Slab<CompiledExpression> expressions_;
 };
 
 }  // namespace vetra

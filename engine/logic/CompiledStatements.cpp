@@ -10,7 +10,7 @@ namespace vetra {
 // those the statement's reading expects.
 class StatementCompiler {
 public:
-    StatementCompiler(const DecodedLogic& logic, CompiledStatements& out)
+    StatementCompiler(const DecodedLogic& logic, CompiledStatements::Building& out)
         : logic_(logic), expressions_(logic.compiled()), out_(out) {}
 
     void run() {
@@ -20,7 +20,7 @@ public:
             CompiledStatement s;
             if (!statementAt(i, s)) continue;
             out_.statements_.push_back(s);
-            out_.startAt_[std::size_t(i)] = int32_t(out_.statements_.size() - 1);
+            out_.startAt_[std::size_t(i)] = int16_t(out_.statements_.size() - 1);
         }
         // An if whose true branch is a compiled return runs it directly.
         for (CompiledStatement& s : out_.statements_) {
@@ -177,13 +177,37 @@ private:
 
     const DecodedLogic& logic_;
     const CompiledExpressions& expressions_;
-    CompiledStatements& out_;
+    CompiledStatements::Building& out_;
 };
 
-void CompiledStatements::compile(const DecodedLogic& logic) {
-    StatementCompiler(logic, *this).run();
-    namePlaces_.assign(names_.size(), -1);
-    declaredPlaces_.assign(declared_.size(), -1);
+void CompiledStatements::compile(const DecodedLogic& logic, Building& out) {
+    StatementCompiler(logic, out).run();
+    out.namePlaces_.assign(out.names_.size(), -1);
+    out.declaredPlaces_.assign(out.declared_.size(), -1);
+    view(out);
+}
+
+void CompiledStatements::view(Building& from) {
+    startAt_.point(from.startAt_);
+    statements_.point(from.statements_);
+    names_.point(from.names_);
+    declared_.point(from.declared_);
+    namePlaces_.point(from.namePlaces_);
+    declaredPlaces_.point(from.declaredPlaces_);
+}
+
+void CompiledStatements::lay(BlockLayout& layout, Building& from) {
+    layout.put(startAt_, from.startAt_);
+    layout.put(statements_, from.statements_);
+    layout.put(names_, from.names_);
+    layout.put(namePlaces_, from.namePlaces_);
+    layout.put(declared_, from.declared_);
+    layout.put(declaredPlaces_, from.declaredPlaces_);
+}
+
+void CompiledStatements::release() {
+    destroyElements(names_);
+    destroyElements(declared_);
 }
 
 }  // namespace vetra

@@ -18,6 +18,7 @@
 
 #include "CompiledExpressions.h"
 #include "LocalTable.h"
+#include "LogicBlock.h"
 
 namespace vetra {
 
@@ -59,9 +60,29 @@ struct CompiledStatement {
 
 class CompiledStatements {
 public:
+    // What the compiler fills, kept in vectors until the logic is laid out
+    // in its block (per-token indexes in 16 bits, as for expressions).
+    struct Building {
+        std::vector<int16_t> startAt_;  // per token: its statement, -1 none
+        std::vector<CompiledStatement> statements_;
+        std::vector<std::string> names_;
+        std::vector<VariableEntry> declared_;
+        std::vector<int32_t> namePlaces_;
+        std::vector<int32_t> declaredPlaces_;
+    };
+
+    CompiledStatements() = default;
+    CompiledStatements(const CompiledStatements&) = delete;
+    CompiledStatements& operator=(const CompiledStatements&) = delete;
+
     // Compiles every statement that starts at a decoded token of `logic`,
-    // whose expressions are compiled already.
-    void compile(const DecodedLogic& logic);
+    // whose expressions are compiled already, into `out`, which this then
+    // views until the arrays are laid out.
+    void compile(const DecodedLogic& logic, Building& out);
+    // Moves the arrays into a logic block, in the order a run reads them.
+    void lay(BlockLayout& layout, Building& from);
+    // Destroys what was moved into a block.
+    void release();
 
     // The statement starting at a token, or nullptr when it has none.
     const CompiledStatement* at(int token) const {
@@ -80,12 +101,15 @@ public:
 
 private:
     friend class StatementCompiler;
-    std::vector<int32_t> startAt_;  // per token: its statement, -1 none
-    std::vector<CompiledStatement> statements_;
-    std::vector<std::string> names_;
-    std::vector<VariableEntry> declared_;
-    mutable std::vector<int32_t> namePlaces_;
-    mutable std::vector<int32_t> declaredPlaces_;
+    void view(Building& from);
+
+    // What a compiled run reads first; then what declarations and assignments read.
+    Slab<int16_t> startAt_;
+    Slab<CompiledStatement> statements_;
+    Slab<std::string> names_;
+    Slab<int32_t> namePlaces_;
+    Slab<VariableEntry> declared_;
+    Slab<int32_t> declaredPlaces_;
 };
 
 }  // namespace vetra

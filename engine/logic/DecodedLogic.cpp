@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "TextNumber.h"
 #include "TokenReader.h"
@@ -122,33 +123,94 @@ bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& t
     return true;
 }
 
-DecodedLogic::DecodedLogic(const std::string& logic, bool compileExpressions, bool compileStatements)
+// The arrays while the logic is decoded and compiled, before they are laid
+// out in the block.
+struct DecodedLogic::Building {
+    std::vector<int16_t> slots;
+    std::vector<DecodedToken> tokens;
+    std::string pool;
+    CompiledExpressions::Building expressions;
+    CompiledStatements::Building statements;
+};
+
+DecodedLogic::DecodedLogic(const std::string& logic, bool compileExpressions, bool compileStatements,
+                           LogicArena* arena)
     : bytes_(logic.c_str()) {
     bytes_.push_back('\0');
-    slots_.assign(bytes_.size(), -1);
-    if (empty()) return;
-    // The function table: a count letter, then five digits per function.
-    const int count = static_cast<unsigned char>(bytes_[0]) - 64;
-    if (count < 0 || count > kMaxFunctions || 1 + 5 * std::size_t(count) >= bytes_.size()) return;
-    for (int k = 0; k < count; ++k) {
-        int32_t offset = 0;
-        for (int d = 0; d < 5; ++d) {
-            const char c = bytes_[1 + 5 * std::size_t(k) + std::size_t(d)];
-            if (!std::isdigit(static_cast<unsigned char>(c))) return;
-            offset = offset * 10 + (c - '0');
+    empty_ = bytes_.size() <= 1;
+    Building b;
+    b.slots.assign(bytes_.size(), -1);
+    slots_.point(b.slots);
+    if (!empty()) {
+        // The function table: a count letter, then five digits per function.
+        const int count = static_cast<unsigned char>(bytes_[0]) - 64;
+        bool valid = count >= 0 && count <= kMaxFunctions && 1 + 5 * std::size_t(count) < bytes_.size();
+        for (int k = 0; valid && k < count; ++k) {
+            int32_t offset = 0;
+            for (int d = 0; d < 5 && valid; ++d) {
+                const char c = bytes_[1 + 5 * std::size_t(k) + std::size_t(d)];
+                valid = std::isdigit(static_cast<unsigned char>(c)) != 0;
+                offset = offset * 10 + (c - '0');
+            }
+            if (valid) functionOffsets_[std::size_t(k)] = offset;
         }
-        functionOffsets_[std::size_t(k)] = offset;
+        if (valid) {
+            headerValid_ = true;
+            functionCount_ = count;
+            bodyStart_ = uint32_t(1 + 5 * std::size_t(count));
+        }
+        if (valid && bytes_.size() <= kMaxDecoded) {
+            walk(b, bodyStart_);
+            for (int k = 0; k < count; ++k) walk(b, std::size_t(functionOffsets_[std::size_t(k)]));
+            tokens_.point(b.tokens);
+            pool_.point(b.pool.data(), b.pool.size());
+            linkTokens();
+            if (const DecodedToken* first = tokenAt(bodyStart_)) bodyToken_ = int16_t(indexOf(*first));
+            if (compileExpressions) {
+                compiled_.compile(*this, b.expressions);
+                if (compileStatements) statements_.compile(*this, b.statements);
+            }
+        }
     }
-    headerValid_ = true;
-    functionCount_ = count;
-    bodyStart_ = 1 + 5 * std::size_t(count);
-    if (bytes_.size() > kMaxDecoded) return;
-    walk(bodyStart_);
-    for (int k = 0; k < count; ++k) walk(std::size_t(functionOffsets_[std::size_t(k)]));
-    linkTokens();
-    if (!compileExpressions) return;
-    compiled_.compile(*this);
-    if (compileStatements) statements_.compile(*this);
+    lay(b, arena);
+}
+
+void DecodedLogic::FreeBlock::operator()(std::byte* block) const {
+    ::operator delete(block, std::align_val_t(kBlockAlignment));
+}
+
+DecodedLogic::~DecodedLogic() {
+    if (!laid_) return;
+    compiled_.release();
+    statements_.release();
+}
+
+// The arrays moved into one block, in the order a compiled run reads them:
+// its statements, their expressions' nodes and call arguments with what was
+// prepared for them, the tokens the run places the reader on and their
+// texts; then what only the token path and the compilers read.
+void DecodedLogic::lay(Building& b, LogicArena* arena) {
+    auto layAll = [&](BlockLayout& layout) {
+        statements_.lay(layout, b.statements);
+        compiled_.layRun(layout, b.expressions);
+        layout.put(tokens_, b.tokens);
+        layout.putText(pool_, b.pool);
+        layout.put(slots_, b.slots);
+        compiled_.layRest(layout, b.expressions);
+    };
+    BlockLayout measure;
+    layAll(measure);
+    blockSize_ = measure.size();
+    std::byte* base = nullptr;
+    if (arena != nullptr) {
+        base = static_cast<std::byte*>(arena->allocate(blockSize_, kBlockAlignment));
+    } else {
+        ownBlock_.reset(static_cast<std::byte*>(::operator new(blockSize_, std::align_val_t(kBlockAlignment))));
+        base = ownBlock_.get();
+    }
+    BlockLayout place(base);
+    layAll(place);
+    laid_ = true;
 }
 
 // Each token learns the token read after it, so that reading on needs no
@@ -162,17 +224,17 @@ void DecodedLogic::linkTokens() {
 
 // Decodes token after token from `from` until the end of a body, malformed
 // bytes or a token decoded already.
-void DecodedLogic::walk(std::size_t from) {
+void DecodedLogic::walk(Building& b, std::size_t from) {
     std::size_t position = from;
-    while (position < bytes_.size() && slots_[position] < 0) {
-        if (tokens_.size() >= kMaxDecoded || pool_.size() + TokenReader::kMaxText + 2 > 0xFFFF) return;
+    while (position < bytes_.size() && b.slots[position] < 0) {
+        if (b.tokens.size() >= kMaxDecoded || b.pool.size() + TokenReader::kMaxText + 2 > 0xFFFF) return;
         DecodedToken token;
-        if (!decodeToken(bytes_, position, token, pool_)) return;
-        const int16_t index = int16_t(tokens_.size());
-        tokens_.push_back(token);
+        if (!decodeToken(bytes_, position, token, b.pool)) return;
+        const int16_t index = int16_t(b.tokens.size());
+        b.tokens.push_back(token);
         // Reading from any of the line feeds before the token gives it too.
-        for (std::size_t p = position; p <= token.start && p < slots_.size(); ++p)
-            if (slots_[p] < 0) slots_[p] = index;
+        for (std::size_t p = position; p <= token.start && p < b.slots.size(); ++p)
+            if (b.slots[p] < 0) b.slots[p] = index;
         if (token.type == kDelimiter && token.code == code::kEnd) return;
         position = token.next;
     }

@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CompiledExpressions.h"
 #include "CompiledStatements.h"
+#include "LogicBlock.h"
 
 namespace vetra {
 
@@ -38,25 +40,36 @@ struct DecodedToken {
 // read here: it is the field's at run time.
 bool decodeToken(const std::string& logic, std::size_t position, DecodedToken& token, std::string& pool);
 
-class DecodedLogic {
+// Starts on a cache line: what a run reads first fills the first lines.
+class alignas(64) DecodedLogic {
 public:
     static constexpr int kMaxFunctions = 26;
     // Token numbers and text offsets are kept in 16 bits: logic longer
     // than this is read from its bytes as it runs.
     static constexpr std::size_t kMaxDecoded = 0x7FFF;
+    // Blocks start on a cache line.
+    static constexpr std::size_t kBlockAlignment = 64;
 
     // `logic` is cut at its first NUL, which then ends it. Without
     // `compileExpressions` every expression and statement is read token by
-    // token; without `compileStatements` every statement.
-    explicit DecodedLogic(const std::string& logic, bool compileExpressions = true, bool compileStatements = true);
+    // token; without `compileStatements` every statement. The arrays are
+    // kept in one block taken from `arena` (an edit set's, whose edits'
+    // blocks then follow one another) or, without one, from the heap.
+    explicit DecodedLogic(const std::string& logic, bool compileExpressions = true, bool compileStatements = true,
+                          LogicArena* arena = nullptr);
+    ~DecodedLogic();
+    DecodedLogic(const DecodedLogic&) = delete;
+    DecodedLogic& operator=(const DecodedLogic&) = delete;
 
     const std::string& bytes() const { return bytes_; }
-    bool empty() const { return bytes_.size() <= 1; }
+    bool empty() const { return empty_; }
     // The function table in front of the logic: false when it is malformed.
     bool headerValid() const { return headerValid_; }
     int functionCount() const { return functionCount_; }
     const std::array<int32_t, kMaxFunctions>& functionOffsets() const { return functionOffsets_; }
     std::size_t bodyStart() const { return bodyStart_; }
+    // The token read from bodyStart(); -1 when it must be read from the bytes.
+    int bodyToken() const { return bodyToken_; }
 
     // The token read from `position`, or nullptr when it must be read from the bytes.
     const DecodedToken* tokenAt(std::size_t position) const {
@@ -73,21 +86,36 @@ public:
     const CompiledExpressions& compiled() const { return compiled_; }
     // The statements compiled from the decoded tokens and expressions.
     const CompiledStatements& statements() const { return statements_; }
+    // The bytes of the block the arrays are kept in.
+    std::size_t blockSize() const { return blockSize_; }
 
 private:
-    void walk(std::size_t from);
+    struct Building;
+    void walk(Building& b, std::size_t from);
     void linkTokens();
+    void lay(Building& b, LogicArena* arena);
 
-    std::string bytes_;
+    // What a run reads first: the header, the token a run starts at, then
+    // the arrays' places (the arrays follow in the block, in the order a
+    // compiled run reads them).
+    uint32_t bodyStart_ = 0;
+    int16_t bodyToken_ = -1;
     bool headerValid_ = false;
-    int functionCount_ = 0;
-    std::array<int32_t, kMaxFunctions> functionOffsets_{};
-    std::size_t bodyStart_ = 0;
-    std::vector<int16_t> slots_;  // per byte: token index, -1 not decoded
-    std::vector<DecodedToken> tokens_;
-    std::string pool_;
-    CompiledExpressions compiled_;
+    bool empty_ = true;  // no logic before its NUL
     CompiledStatements statements_;
+    Slab<DecodedToken> tokens_;
+    Slab<char> pool_;
+    CompiledExpressions compiled_;
+    Slab<int16_t> slots_;  // per byte: token index, -1 not decoded
+    bool laid_ = false;  // the arrays are in the block
+    std::string bytes_;
+    int functionCount_ = 0;
+    std::size_t blockSize_ = 0;
+    struct FreeBlock {
+        void operator()(std::byte* block) const;
+    };
+    std::unique_ptr<std::byte, FreeBlock> ownBlock_;  // the block when no arena was given
+    std::array<int32_t, kMaxFunctions> functionOffsets_{};
 };
 
 }  // namespace vetra

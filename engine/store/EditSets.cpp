@@ -6,6 +6,7 @@
 
 #include "TextFields.h"
 #include "logic/DecodedLogic.h"
+#include "logic/LogicBlock.h"
 
 namespace vetra {
 
@@ -147,7 +148,10 @@ bool EditSets::loadEdits(EditSetRecord& set, const char* component, int32_t prel
         if (!ok || namesUsed > nameSize || int64_t(set.fieldList.size()) > references)
             errors_.fail(438, "VRi_LoadEditSet");
         if (preload == 1 && logicUsed + logicLength + 1 <= logicSize) {
-            edit.decoded = std::make_shared<const DecodedLogic>(logic);
+            if (set.logicArena == nullptr) set.logicArena = std::make_shared<LogicArena>();
+            LogicArena& arena = *set.logicArena;
+            edit.decoded = std::shared_ptr<const DecodedLogic>(set.logicArena,
+                                                               arena.make<DecodedLogic>(logic, true, true, &arena));
             edit.logic = std::move(logic);
             logicUsed += logicLength + 1;
         }

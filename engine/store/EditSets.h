@@ -40,6 +40,8 @@ struct alignas(64) EditEntry {
     std::optional<std::string> logic;  // preloaded logic
 };
 
+class LogicArena;
+
 struct EditSetRecord {
     std::string name;
     std::vector<EditEntry> edits;
@@ -53,6 +55,9 @@ struct EditSetRecord {
     static constexpr int32_t kNoLocal = INT32_MIN;
     std::vector<int32_t> fieldLocals;
     uint64_t fieldLocalsGeneration = 0;
+    // Holds the decoded logic of the set's edits one after another, in the
+    // order the set runs them (each edit's `decoded` shares it).
+    std::shared_ptr<LogicArena> logicArena;
 };
 
 // Works out the set's fieldLocals again from the field table.
