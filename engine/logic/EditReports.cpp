@@ -10,11 +10,9 @@ int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& recor
 }
 
 void EditReports::VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number) {
-    if (messages_.textWanted())
-        builder_.VRi_GetMessage(record, MessageBuilder::kModeTable, text_, kMessageLimit);
-    else
-        text_.clear();
-    messages_.VRi_AddMessage(text_, kind, number);
+    std::string_view text;
+    if (messages_.textWanted()) text = builder_.buildText(record, MessageBuilder::kModeTable, kMessageLimit);
+    messages_.VRi_AddMessage(text, kind, number);
 }
 
 MessageRecord EditReports::currentRecordCopy() const {

@@ -51,7 +51,6 @@ private:
     MessageBuilder& builder_;
     RunState& run_;
     int32_t& override_;
-    std::string text_;  // the message being added, kept for its room
 };
 
 }  // namespace vetra
