@@ -2,19 +2,6 @@
 
 namespace vetra {
 
-int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
-    const int32_t number = override_ > 0 ? override_ : record.messageNumber;
-    flags_.VRi_IncrementFlag(number);
-    VRi_AddBuiltMessage(record, outcome, number);
-    return 0;
-}
-
-void EditReports::VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number) {
-    std::string_view text;
-    if (messages_.textWanted()) text = builder_.buildText(record, MessageBuilder::kModeTable, kMessageLimit);
-    messages_.VRi_AddMessage(text, kind, number);
-}
-
 MessageRecord EditReports::currentRecordCopy() const {
     return run_.currentRecord != nullptr ? *run_.currentRecord : MessageRecord{};
 }
