@@ -41,45 +41,57 @@ char MessageList::kindLetter(int32_t kind) {
 }
 
 int32_t MessageList::VRi_AddMessage(std::string_view text, int32_t kind, int32_t value) {
+    if (count_ >= kPlaces - 1) return addLate(text);
+    EngineMessage message;
+    message.editIndex = run_.currentEditIndex;
+    message.kind = kind;
+    message.value = value;
+    EditEntry* edit = currentEdit();
+    if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
+    if (kind == messagekind::kWarning) ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
+    message.textAt = uint32_t(textsUsed_);
+    message.textLength = uint32_t(text.size());
+    keepText(text);
+    kept_.push_back(message);
+    ++count_;
+    if (listening()) notify(text);
+    return count_;
+}
+
+int32_t MessageList::addLate(std::string_view text) {
     char notice[96];
     if (count_ < kPlaces) {
+        // The last place takes the notice instead.
+        std::snprintf(notice, sizeof notice, "Edit Engine Message: MAXIMUM OF %d ERRORS PER RECORD EXCEEDED.",
+                      kPlaces - 1);
+        text = notice;
         EngineMessage message;
-        if (count_ < kPlaces - 1) {
-            message.editIndex = run_.currentEditIndex;
-            message.kind = kind;
-            message.value = value;
-            EditEntry* edit = currentEdit();
-            if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
-            if (kind == messagekind::kWarning)
-                ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
-        } else {
-            std::snprintf(notice, sizeof notice, "Edit Engine Message: MAXIMUM OF %d ERRORS PER RECORD EXCEEDED.",
-                          kPlaces - 1);
-            text = notice;
-        }
         message.textAt = uint32_t(textsUsed_);
         message.textLength = uint32_t(text.size());
         keepText(text);
         kept_.push_back(message);
     }
     ++count_;
-    if (!listening()) return count_;  // no one takes the text
+    if (listening()) notify(text);
+    return count_;
+}
+
+void MessageList::notify(std::string_view text) {
     if (notifying_) {
         // The caller's function gets a copy of its own: it may call the
         // engine again, and a message added then gets a copy of its own too.
         notify_(context_, std::string(text).c_str());
-    } else {
-        notifying_ = true;
-        notified_.assign(text);
-        try {
-            notify_(context_, notified_.c_str());
-        } catch (...) {
-            notifying_ = false;
-            throw;
-        }
-        notifying_ = false;
+        return;
     }
-    return count_;
+    notifying_ = true;
+    notified_.assign(text);
+    try {
+        notify_(context_, notified_.c_str());
+    } catch (...) {
+        notifying_ = false;
+        throw;
+    }
+    notifying_ = false;
 }
 
 void MessageList::VRi_ClearMessages() {

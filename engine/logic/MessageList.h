@@ -81,6 +81,11 @@ public:
 
 private:
     EditEntry* currentEdit();
+    // VRi_AddMessage once the list is full but for its last place, which
+    // takes the overflow notice; later messages are only counted.
+    int32_t addLate(std::string_view text);
+    // Hands a text to the caller's function.
+    void notify(std::string_view text);
 
     EngineErrors& errors_;
     RunState& run_;
