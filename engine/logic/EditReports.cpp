@@ -2,21 +2,6 @@
 
 namespace vetra {
 
-int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
-    const int32_t number = override_ > 0 ? override_ : record.messageNumber;
-    flags_.VRi_IncrementFlag(number);
-    VRi_AddBuiltMessage(record, outcome, number);
-    return 0;
-}
-
-void EditReports::VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number) {
-    if (messages_.textWanted())
-        builder_.VRi_GetMessage(record, MessageBuilder::kModeTable, text_, kMessageLimit);
-    else
-        text_.clear();
-    messages_.VRi_AddMessage(text_, kind, number);
-}
-
 MessageRecord EditReports::currentRecordCopy() const {
     return run_.currentRecord != nullptr ? *run_.currentRecord : MessageRecord{};
 }

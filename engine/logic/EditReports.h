@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "MessageBuilder.h"
 #include "MessageList.h"
@@ -24,12 +25,22 @@ public:
     // The message of outcome 0 (error) or 2 (warning): counts the flag of its
     // number (the override when above 0), builds its text from the record
     // and adds it with that number as value. Answers 0.
-    int32_t VRi_ReportEditMessage(int32_t outcome, MessageRecord& record);
+    // Inline, as the next one: every failing edit comes here.
+    int32_t VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
+        const int32_t number = override_ > 0 ? override_ : record.messageNumber;
+        flags_.VRi_IncrementFlag(number);
+        VRi_AddBuiltMessage(record, outcome, number);
+        return 0;
+    }
 
     // Adds a message of that kind and number with its text built from the
     // record (table mode, at most kMessageLimit characters), or empty when
     // no one would read it.
-    void VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number);
+    void VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number) {
+        std::string_view text;
+        if (messages_.textWanted()) text = builder_.buildText(record, MessageBuilder::kModeTable, kMessageLimit);
+        messages_.VRi_AddMessage(text, kind, number);
+    }
 
     // A copy of the running edit's message record; outside an edit (or in an
     // edit run by name) an empty record.
@@ -51,7 +62,6 @@ private:
     MessageBuilder& builder_;
     RunState& run_;
     int32_t& override_;
-    std::string text_;  // the message being added, kept for its room
 };
 
 }  // namespace vetra

@@ -31,10 +31,11 @@ int32_t dateValueWidth(char form) {
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // Appends a number's decimal digits.
-void appendNumber(std::string& out, int64_t number) {
+template <class Out>
+void appendNumber(Out& out, int64_t number) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    out.append(digits, written.ptr);
+    out.append(digits, std::size_t(written.ptr - digits));
 }
 
 }  // namespace
@@ -65,9 +66,9 @@ int32_t MessageBuilder::fieldOf(int32_t local) const {
     return field;
 }
 
-void MessageBuilder::valueOf(int32_t field, std::string& out) {
+[[gnu::always_inline]] inline void MessageBuilder::valueOf(int32_t field, Built& out) {
     if (field < 0) {
-        out.append(kBlank);
+        out.append(kBlank, 7);
         return;
     }
     const std::size_t start = out.size();
@@ -80,34 +81,38 @@ void MessageBuilder::valueOf(int32_t field, std::string& out) {
         if (bytes != nullptr)
             out.append(reinterpret_cast<const char*>(bytes), std::size_t(std::min(width, row.length)));
         out.resize(start + std::size_t(width), ' ');
+    } else if (row.length >= 0 && row.length <= FieldText::kSharedText && layouts_.fieldAddress(field) != nullptr) {
+        // A field bound to a record and short enough to share: the read the
+        // failing edit made of it serves, leaving what a read leaves.
+        bool stable = false;
+        out.append(fieldText_.sharedTextOfRow(field, stable));
     } else {
         const char* text = fieldText_.VRi_FldAccess(field);
-        if (text != nullptr) out.append(text);
+        if (text != nullptr) out.append(text, std::strlen(text));
     }
     std::size_t end = out.size();
-    while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\n' || out[end - 1] == '\r')) --end;
+    while (end > start && (out.at(end - 1) == ' ' || out.at(end - 1) == '\n' || out.at(end - 1) == '\r')) --end;
     out.resize(end);
-    if (end == start) out.append(kBlank);
+    if (end == start) out.append(kBlank, 7);
 }
 
-void MessageBuilder::substitute(char letter, int32_t reference, const MessageRecord& record, std::string& out) {
-    if (letter == 'E') {
-        out.append(run_.currentEditName.str());
+[[gnu::always_inline]] inline void MessageBuilder::substitute(const PlaceHolder& holder, bool known,
+                                                              const MessageRecord& record, Built& out) {
+    switch (holder.fill) {
+    case kEditName: out.append(run_.currentEditName.str()); return;
+    case kOutsideErrors: appendNumber(out, run_.outsideErrorCount); return;
+    case kNoField: out.append("xxx", 3); return;
+    case kDateCheck: {
+        const char* reason = dateErrorText(record.dateErrorKind);
+        out.append(reason, std::strlen(reason));
         return;
     }
-    if (letter == 'K') {
-        appendNumber(out, run_.outsideErrorCount);
-        return;
+    case kField: break;
     }
-    if (reference < 1 || reference > MessageRecord::kFieldCount) {
-        out.append("xxx");
-        return;
-    }
-    if (letter == 'D') {
-        out.append(dateErrorText(record.dateErrorKind));
-        return;
-    }
-    const int32_t field = fieldOf(record.fields[std::size_t(reference - 1)]);
+    const char letter = holder.letter;
+    const int32_t reference = holder.reference;
+    const int32_t local = record.fields[std::size_t(reference - 1)];
+    const int32_t field = known ? fieldOf(local, holder) : fieldOf(local);
     if (letter == 'V') {
         valueOf(field, out);
         return;
@@ -116,14 +121,18 @@ void MessageBuilder::substitute(char letter, int32_t reference, const MessageRec
     const LayoutField& row = layouts_.rows()[std::size_t(field)];
     switch (letter) {
     case 'C':
-        out.push_back('(');
+        out.push('(');
         appendNumber(out, row.startColumn);
-        out.push_back(')');
+        out.push(')');
         break;
     case 'F': out.append(row.tName); break;
     case 'L': out.append(row.lName); break;
     case 'S': out.append(row.sName); break;
-    case 'N': out.append(row.sName).append(1, '/').append(row.lName); break;
+    case 'N':
+        out.append(row.sName);
+        out.push('/');
+        out.append(row.lName);
+        break;
     case 'W': {
         const std::string_view rule(kUnderscores);
         out.append(rule.substr(0, row.length > 18 ? rule.size() : std::size_t(2 * std::max(row.length, 0))));
@@ -152,10 +161,15 @@ bool MessageBuilder::nextHolder(std::string_view text, std::size_t from, PlaceHo
     holder.end = uint32_t(end);
     holder.letter = letter;
     holder.reference = reference;
+    holder.fill = letter == 'E'                                                 ? kEditName
+                  : letter == 'K'                                               ? kOutsideErrors
+                  : reference < 1 || reference > MessageRecord::kFieldCount ? kNoField
+                  : letter == 'D'                                               ? kDateCheck
+                                                                                : kField;
     return true;
 }
 
-bool MessageBuilder::cut(std::string& out, std::string_view& rest) {
+bool MessageBuilder::cut(Built& out, std::string_view& rest) {
     if (out.size() + rest.size() <= kMaxBuilt) return false;
     if (out.size() >= kMaxBuilt) {
         out.resize(kMaxBuilt);
@@ -166,32 +180,32 @@ bool MessageBuilder::cut(std::string& out, std::string_view& rest) {
     return false;
 }
 
-void MessageBuilder::fill(std::string_view rest, const MessageRecord& record, std::string& out) {
+void MessageBuilder::fill(std::string_view rest, const MessageRecord& record, Built& out) {
     PlaceHolder holder;
     while (nextHolder(rest, 0, holder)) {
         out.append(rest.data(), holder.at);
-        substitute(holder.letter, holder.reference, record, out);
+        substitute(holder, false, record, out);
         rest.remove_prefix(holder.end);
         if (cut(out, rest)) return;
     }
     out.append(rest);
 }
 
-void MessageBuilder::fill(const Template& message, const MessageRecord& record, std::string& out) {
+void MessageBuilder::fill(const Template& message, const MessageRecord& record, Built& out) {
     const std::string_view text = message.text;
     std::size_t done = 0;
     for (const PlaceHolder& holder : message.holders) {
         out.append(text.data() + done, holder.at - done);
-        substitute(holder.letter, holder.reference, record, out);
+        substitute(holder, true, record, out);
         done = holder.end;
-        std::string_view rest = text.substr(done);
-        if (out.size() + rest.size() > kMaxBuilt) {
+        if (out.size() + (text.size() - done) > kMaxBuilt) {
             // Cut: what is left of the rest is read afresh.
+            std::string_view rest = text.substr(done);
             if (!cut(out, rest)) fill(rest, record, out);
             return;
         }
     }
-    out.append(text.substr(done));
+    out.append(text.data() + done, text.size() - done);
 }
 
 std::optional<MessageBuilder::Template> MessageBuilder::readTemplate(int32_t number) {
@@ -208,22 +222,20 @@ std::optional<MessageBuilder::Template> MessageBuilder::readTemplate(int32_t num
     return message;
 }
 
-const MessageBuilder::Template* MessageBuilder::messageTemplate(int32_t number) {
+const MessageBuilder::Template* MessageBuilder::firstTemplate(int32_t number) {
     // The metafile's messages do not change while it is open: each number
     // is looked up once, found or not.
-    if (number >= 0 && number < kDirect) {
-        if (std::size_t(number) < direct_.size() && direct_[std::size_t(number)] != 0) {
-            const int32_t place = direct_[std::size_t(number)];
-            return place > 0 ? known_[std::size_t(place - 1)].get() : nullptr;
-        }
+    if (uint32_t(number) < uint32_t(kDirect)) {
+        if (std::size_t(number) < direct_.size() && direct_[std::size_t(number)] != nullptr)
+            return direct_[std::size_t(number)] != &missing_ ? direct_[std::size_t(number)] : nullptr;
         std::optional<Template> found = readTemplate(number);
-        if (std::size_t(number) >= direct_.size()) direct_.resize(std::size_t(number) + 1, 0);
+        if (std::size_t(number) >= direct_.size()) direct_.resize(std::size_t(number) + 1, nullptr);
         if (!found) {
-            direct_[std::size_t(number)] = -1;
+            direct_[std::size_t(number)] = &missing_;
             return nullptr;
         }
         known_.push_back(std::make_unique<Template>(std::move(*found)));
-        direct_[std::size_t(number)] = int32_t(known_.size());
+        direct_[std::size_t(number)] = known_.back().get();
         return known_.back().get();
     }
     auto known = others_.find(number);
@@ -235,31 +247,40 @@ const MessageBuilder::Template* MessageBuilder::messageTemplate(int32_t number) 
     return known->second ? &*known->second : nullptr;
 }
 
-int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit) {
-    return guarded(errors_, 473, "VRi_GetMessage", [&]() -> int32_t {
+std::string_view MessageBuilder::buildText(MessageRecord& record, int32_t mode, int32_t limit,
+                                           std::string_view callerTemplate) {
+    return guarded(errors_, 473, "VRi_GetMessage", [&]() -> std::string_view {
         record.dateErrorKind = run_.dateErrorKind;
         if (override_ != 0) record.messageNumber = override_;
         if (mode == kModeShort && limit > 72) limit = 72;
 
+        built_.clear();
         if (record.messageNumber == -1 || mode == kModeCallerText) {
-            source_.assign(record.messageNumber == -1 ? errors_.message() : text);
-            text.clear();
-            fill(VRi_TrimRight(source_), record, text);
+            if (record.messageNumber == -1)
+                source_.assign(errors_.message());
+            else
+                source_.assign(callerTemplate);
+            fill(VRi_TrimRight(source_), record, built_);
         } else {
             const Template* found = messageTemplate(record.messageNumber);
             if (found == nullptr) {
                 char missing[96];
-                std::snprintf(missing, sizeof missing, "<Vetra Message: Error message number %ld not found>",
-                              long(record.messageNumber));
-                text = missing;
-                return 0;
+                const int written = std::snprintf(missing, sizeof missing,
+                                                  "<Vetra Message: Error message number %ld not found>",
+                                                  long(record.messageNumber));
+                built_.append(missing, std::size_t(written));
+                return built_.view();
             }
-            text.clear();
-            fill(*found, record, text);
+            fill(*found, record, built_);
         }
-        if (limit >= 0 && text.size() > std::size_t(limit)) text.resize(std::size_t(limit));
-        return 0;
+        if (limit >= 0 && built_.size() > std::size_t(limit)) built_.resize(std::size_t(limit));
+        return built_.view();
     });
+}
+
+int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit) {
+    text.assign(buildText(record, mode, limit, text));
+    return 0;
 }
 
 }  // namespace vetra

@@ -3,10 +3,12 @@
 // its %-place-holders filled from a message record: %C column, %D date
 // check, %E edit name, %F %L %S %N field names, %K errors outside an edit,
 // %V value, %W underscores as wide as the field. A message of the table is
-// read once, with its place-holders found, and a text is built in one pass.
+// read once, with its place-holders found, and a text is built in one pass
+// in a room of the builder's own.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "RunState.h"
+#include "ShortCopy.h"
 #include "store/EngineErrors.h"
 #include "store/FieldText.h"
 #include "store/RecordLayouts.h"
@@ -38,20 +41,68 @@ public:
     // override is not 0, its number. `text` holds the caller's template in
     // mode -1 and receives the result, cut to `limit` characters (a number
     // missing from the message table gives the not-found text uncut); after
-    // a failure it holds some of the text.
+    // a failure it is left as it was.
     int32_t VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit);
     std::string VRi_GetMessage(MessageRecord& record, int32_t mode, int32_t limit) {
         std::string text;
         VRi_GetMessage(record, mode, text, limit);
         return text;
     }
+    // The same text, built in the builder's own room: valid until the next
+    // text is built. `callerTemplate` is the template of mode -1.
+    std::string_view buildText(MessageRecord& record, int32_t mode, int32_t limit,
+                               std::string_view callerTemplate = std::string_view());
 
 private:
+    // The text being built: its room grows to the longest text built and
+    // serves every later one.
+    class Built {
+    public:
+        Built() : room_(1024), capacity_(room_.size()) {}
+        std::size_t size() const { return size_; }
+        const char* data() const { return room_.data(); }
+        char at(std::size_t i) const { return room_[i]; }
+        std::string_view view() const { return std::string_view(room_.data(), size_); }
+        void clear() { size_ = 0; }
+        void append(const char* text, std::size_t n) {
+            if (n > capacity_ - size_) grow(size_ + n);
+            copyShort(room_.data() + size_, text, n);
+            size_ += n;
+        }
+        void append(std::string_view text) { append(text.data(), text.size()); }
+        void push(char c) { append(&c, 1); }
+        // Cuts to n characters, or pads to n with `fill`.
+        void resize(std::size_t n, char fill = ' ') {
+            if (n > size_) {
+                if (n > capacity_) grow(n);
+                std::memset(room_.data() + size_, fill, n - size_);
+            }
+            size_ = n;
+        }
+
+    private:
+        void grow(std::size_t needed) {
+            room_.resize(2 * needed);
+            capacity_ = room_.size();
+        }
+        std::vector<char> room_;
+        std::size_t capacity_;
+        std::size_t size_ = 0;
+    };
+
     // A place-holder of a template: %<letter><reference> from `at` to `end`.
+    // A table message's place-holders keep the field row their last local
+    // number gave, while the field table is of the same generation.
+    // What a place-holder is filled with, worked out when it is read.
+    enum Fill : uint8_t { kEditName, kOutsideErrors, kNoField, kDateCheck, kField };
     struct PlaceHolder {
         uint32_t at = 0, end = 0;
         char letter = 0;  // in capitals
+        Fill fill = kNoField;
         int32_t reference = 0;
+        mutable int32_t local = 0;
+        mutable int32_t field = -1;
+        mutable uint64_t generation = ~uint64_t(0);
     };
     // A message of the metafile, read once: its text (blanks at the end
     // dropped) and its place-holders in order.
@@ -65,23 +116,41 @@ private:
     // Appends `rest` with its place-holders filled, cutting the built text
     // at kMaxBuilt characters after each substitution. `out` holds what is
     // built so far.
-    void fill(std::string_view rest, const MessageRecord& record, std::string& out);
+    void fill(std::string_view rest, const MessageRecord& record, Built& out);
     // The same for a template whose place-holders are known.
-    void fill(const Template& message, const MessageRecord& record, std::string& out);
+    void fill(const Template& message, const MessageRecord& record, Built& out);
     // After a substitution: cuts the built text (out, then the rest of its
     // template) to kMaxBuilt characters; true when nothing of the rest is left.
-    static bool cut(std::string& out, std::string_view& rest);
+    static bool cut(Built& out, std::string_view& rest);
 
-    // The field-table row a reference names; -1 for none.
+    // The field-table row a reference names; -1 for none. A place-holder
+    // given keeps the answer for its local number.
     int32_t fieldOf(int32_t local) const;
-    // Appends the text that replaces %<letter><reference>.
-    void substitute(char letter, int32_t reference, const MessageRecord& record, std::string& out);
+    int32_t fieldOf(int32_t local, const PlaceHolder& holder) const {
+        if (holder.local != local || holder.generation != layouts_.generation()) {
+            holder.field = fieldOf(local);
+            holder.local = local;
+            holder.generation = layouts_.generation();
+        }
+        return holder.field;
+    }
+    // Appends the text that replaces the place-holder (`known`: a table
+    // message's, which keeps its field row).
+    void substitute(const PlaceHolder& holder, bool known, const MessageRecord& record, Built& out);
     // Message `number` of the metafile; nullptr when it has none.
-    const Template* messageTemplate(int32_t number);
+    const Template* messageTemplate(int32_t number) {
+        if (uint32_t(number) < direct_.size()) {
+            const Template* known = direct_[std::size_t(number)];
+            if (known != nullptr) return known != &missing_ ? known : nullptr;
+        }
+        return firstTemplate(number);
+    }
+    // The same for a number not looked up yet, or beyond the direct index.
+    const Template* firstTemplate(int32_t number);
     // Reads message `number` from the metafile's message table.
     std::optional<Template> readTemplate(int32_t number);
     // Appends the value %V shows of a field-table row (-1: none).
-    void valueOf(int32_t field, std::string& out);
+    void valueOf(int32_t field, Built& out);
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;
@@ -90,17 +159,19 @@ private:
     RunState& run_;
     const int32_t& override_;
     // Messages by number, each looked up once. Numbers from 0 below kDirect
-    // (the table's four digits) are found by index: 0 not looked up yet, -1
-    // none, else 1 + their place in known_. Other numbers go in a map of at
+    // (the table's four digits) are found by index: nullptr not looked up
+    // yet, &missing_ none, else the message. Other numbers go in a map of at
     // most kMaxTemplates (nullopt: none), emptied when full.
     static constexpr int32_t kDirect = 10000;
     static constexpr std::size_t kMaxTemplates = 4096;
-    std::vector<int32_t> direct_;
+    std::vector<const Template*> direct_;
     std::vector<std::unique_ptr<Template>> known_;
+    Template missing_;
     std::unordered_map<int32_t, std::optional<Template>> others_;
     // A copy of the caller's or the engine error's template, kept so that
     // its room serves the next message.
     std::string source_;
+    Built built_;
 };
 
 // The text of a date-check reason code; empty for a code that has none.

@@ -114,7 +114,7 @@ int32_t callSaveText(Interpreter& in, MessageCallParts& p) {
         // message error_text chose: it is put back afterwards.
         const std::string savedText =
             savedOverride == -1 ? in.errors().message().substr(0, kSavedMessageText) : std::string();
-        std::string text;
+        std::string_view text;  // in the builder's room until the next text is built
         {
             OverrideGuard guard(in.messageOverride);
             frame::openOwn(in, 2029, "call_save_text");
@@ -122,7 +122,7 @@ int32_t callSaveText(Interpreter& in, MessageCallParts& p) {
             in.messageOverride = -1;
             in.reader().VRi_GetHardToken(')', 12);
             if (p.messages.textWanted())
-                text = p.builder.VRi_GetMessage(copy, MessageBuilder::kModeTable, EditReports::kMessageLimit);
+                text = p.builder.buildText(copy, MessageBuilder::kModeTable, EditReports::kMessageLimit);
         }
         if (savedOverride == -1) in.errors().setMessage(savedText);
         p.messages.VRi_AddMessage(text, messagekind::kText, 0);

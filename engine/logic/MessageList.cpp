@@ -1,5 +1,6 @@
 #include "MessageList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -12,9 +13,11 @@ namespace vetra {
 namespace {
 
 // Copies at most length - 1 characters and a NUL; nothing for a buffer of no size.
-void copyCut(char* out, int32_t length, const std::string& text) {
+void copyCut(char* out, int32_t length, std::string_view text) {
     if (out == nullptr || length <= 0) return;
-    copyToBuffer(out, std::size_t(length), text);
+    const std::size_t n = std::min(text.size(), std::size_t(length) - 1);
+    if (n > 0) std::memcpy(out, text.data(), n);
+    out[n] = '\0';
 }
 
 void setLetter(char* out, char letter) {
@@ -29,7 +32,7 @@ char MessageList::kindLetter(int32_t kind) {
     return kind == messagekind::kError ? 'E' : kind == messagekind::kWarning ? 'W' : 'M';
 }
 
-EditEntry* MessageList::currentEdit() {
+[[gnu::always_inline]] inline EditEntry* MessageList::currentEdit() {
     EditSetRecord* set = sets_.find(run_.currentSet);
     if (set == nullptr || run_.currentEditIndex < 0 ||
         std::size_t(run_.currentEditIndex) >= set->edits.size())
@@ -37,53 +40,63 @@ EditEntry* MessageList::currentEdit() {
     return &set->edits[std::size_t(run_.currentEditIndex)];
 }
 
-int32_t MessageList::VRi_AddMessage(const std::string& callerText, int32_t kind, int32_t value) {
+int32_t MessageList::VRi_AddMessage(std::string_view text, int32_t kind, int32_t value) {
+    if (count_ >= kPlaces - 1) return addLate(text);
+    EngineMessage message;
+    message.editIndex = run_.currentEditIndex;
+    message.kind = kind;
+    message.value = value;
+    EditEntry* edit = currentEdit();
+    if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
+    if (kind == messagekind::kWarning) ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
+    message.textAt = uint32_t(textsUsed_);
+    message.textLength = uint32_t(text.size());
+    keepText(text);
+    kept_.push_back(message);
+    ++count_;
+    if (listening()) notify(text);
+    return count_;
+}
+
+int32_t MessageList::addLate(std::string_view text) {
     char notice[96];
-    std::string_view text = callerText;
     if (count_ < kPlaces) {
+        // The last place takes the notice instead.
+        std::snprintf(notice, sizeof notice, "Edit Engine Message: MAXIMUM OF %d ERRORS PER RECORD EXCEEDED.",
+                      kPlaces - 1);
+        text = notice;
         EngineMessage message;
-        if (count_ < kPlaces - 1) {
-            message.editIndex = run_.currentEditIndex;
-            message.kind = kind;
-            message.value = value;
-            EditEntry* edit = currentEdit();
-            if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
-            if (kind == messagekind::kWarning)
-                ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
-        } else {
-            std::snprintf(notice, sizeof notice, "Edit Engine Message: MAXIMUM OF %d ERRORS PER RECORD EXCEEDED.",
-                          kPlaces - 1);
-            text = notice;
-        }
-        message.textHandle = memory_.VRi_AllocMem(1, kTextKind, 0, uint32_t(text.size() + 1));
-        unsigned char* block = memory_.VRi_LockMem(message.textHandle);
-        std::memcpy(block, text.data(), text.size());
-        block[text.size()] = 0;
+        message.textAt = uint32_t(textsUsed_);
+        message.textLength = uint32_t(text.size());
+        keepText(text);
         kept_.push_back(message);
     }
     ++count_;
-    if (!listening()) return count_;  // no one takes the text
+    if (listening()) notify(text);
+    return count_;
+}
+
+void MessageList::notify(std::string_view text) {
     if (notifying_) {
         // The caller's function gets a copy of its own: it may call the
         // engine again, and a message added then gets a copy of its own too.
         notify_(context_, std::string(text).c_str());
-    } else {
-        notifying_ = true;
-        notified_.assign(text);
-        try {
-            notify_(context_, notified_.c_str());
-        } catch (...) {
-            notifying_ = false;
-            throw;
-        }
-        notifying_ = false;
+        return;
     }
-    return count_;
+    notifying_ = true;
+    notified_.assign(text);
+    try {
+        notify_(context_, notified_.c_str());
+    } catch (...) {
+        notifying_ = false;
+        throw;
+    }
+    notifying_ = false;
 }
 
 void MessageList::VRi_ClearMessages() {
-    for (const EngineMessage& message : kept_) memory_.VRi_FreeMem(message.textHandle);
     kept_.clear();
+    textsUsed_ = 0;
     count_ = 0;
 }
 
@@ -92,18 +105,11 @@ const EngineMessage* MessageList::message(int32_t i) const {
     return &kept_[std::size_t(i - 1)];
 }
 
-std::string MessageList::text(int32_t i) const {
+std::string_view MessageList::textOf(int32_t i) const {
     const EngineMessage* m = message(i);
-    if (m == nullptr) return std::string();
-    const unsigned char* block = memory_.block(m->textHandle);
-    if (block == nullptr) return std::string();
-    const char* chars = reinterpret_cast<const char*>(block);
-    return std::string(chars, strnlen(chars, memory_.blockSize(m->textHandle)));
-}
-
-int32_t MessageList::VRi_MessageTextHandle(int32_t i) const {
-    const EngineMessage* m = message(i);
-    return m != nullptr ? int32_t(m->textHandle) : -1;
+    if (m == nullptr) return std::string_view();
+    const std::string_view text(texts_.data() + m->textAt, m->textLength);
+    return text.substr(0, text.find('\0'));
 }
 
 int32_t MessageList::VRi_MessageKind(int32_t i, char* letter) const {
@@ -128,7 +134,7 @@ int32_t MessageList::VRi_GetMessageCount(int32_t* count) {
 
 int32_t MessageList::VRi_GetMessageText(char* kind, int32_t index, char* textOut, int32_t length) {
     try {
-        copyCut(textOut, length, std::string());
+        copyCut(textOut, length, std::string_view());
         setLetter(kind, '\0');
         if (index == -1) {
             if (!errors_.message().empty()) {
@@ -147,9 +153,9 @@ int32_t MessageList::VRi_GetMessageText(char* kind, int32_t index, char* textOut
         if (index > count_) return 313;
         if (index > kPlaces) return 321;
         const EngineMessage* m = message(index);
-        if (m == nullptr || memory_.block(m->textHandle) == nullptr) return 313;
+        if (m == nullptr) return 313;
         setLetter(kind, kindLetter(m->kind));
-        copyCut(textOut, length, text(index));
+        copyCut(textOut, length, textOf(index));
         return 0;
     } catch (const std::exception& failure) {
         copyCut(textOut, length, failure.what());

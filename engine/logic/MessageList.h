@@ -1,18 +1,20 @@
 // The messages of the last run: up to 400 kept in order of adding (the 400th
 // is the overflow notice), every one counted and handed to the messages
-// callback. Each text lives in its own memory handle (level 1, kind 30)
-// until the next run empties the list. An error or warning adds to the
-// counts of the edit run last.
+// callback. The texts live in one room of the list's own until the next run
+// empties it; the room is kept, so that the texts of later runs take it again.
+// An error or warning adds to the counts of the edit run last.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RunState.h"
+#include "ShortCopy.h"
 #include "store/EditSets.h"
 #include "store/EngineErrors.h"
-#include "store/MemoryTable.h"
 
 namespace vetra {
 
@@ -25,7 +27,8 @@ constexpr int32_t kWarning = 2;
 
 struct EngineMessage {
     int32_t editIndex = 0;  // index of the edit current when it was added; 0 for the notice
-    uint32_t textHandle = 0;
+    uint32_t textAt = 0;    // where its text starts in the list's room
+    uint32_t textLength = 0;
     int32_t value = 0;      // the message number
     int32_t kind = messagekind::kText;
 };
@@ -33,14 +36,15 @@ struct EngineMessage {
 class MessageList {
 public:
     static constexpr int32_t kPlaces = 400;
-    static constexpr int32_t kTextKind = 30;
     // Hands the text of a message added to the caller's function, while
     // the listening function says that there is one.
     using Notify = void (*)(void* context, const char* text);
     using Listening = bool (*)(const void* context);
 
-    MessageList(EngineErrors& errors, MemoryTable& memory, RunState& run, EditSets& sets)
-        : errors_(errors), memory_(memory), run_(run), sets_(sets) {}
+    MessageList(EngineErrors& errors, RunState& run, EditSets& sets)
+        : errors_(errors), run_(run), sets_(sets), texts_(4096) {
+        kept_.reserve(kPlaces);
+    }
 
     void setNotify(Notify notify, Listening listening, void* context) {
         notify_ = notify;
@@ -52,19 +56,22 @@ public:
     bool textWanted() const { return count_ < kPlaces - 1 || (count_ >= kPlaces && listening()); }
 
     // Appends a message; answers the new count (which may pass 400).
-    int32_t VRi_AddMessage(const std::string& text, int32_t kind, int32_t value);
+    int32_t VRi_AddMessage(std::string_view text, int32_t kind, int32_t value);
     void VRi_ClearMessages();
 
     int32_t VRi_MessageCount() const { return count_; }
-    // Index from 1; -1 when outside 1..count or not kept.
-    int32_t VRi_MessageTextHandle(int32_t i) const;
     // 0 with E, W or M; -1 with a blank when i names no kept message.
     int32_t VRi_MessageKind(int32_t i, char* letter) const;
     // The edit index of message i (and its number into value); -1 when none.
     int32_t VRi_MessageEdit(int32_t i, int32_t* value) const;
     // The kept message i (from 1); nullptr when i names none.
     const EngineMessage* message(int32_t i) const;
-    std::string text(int32_t i) const;
+    // Its text up to a NUL in it, as a C caller reads it; valid until the
+    // list changes.
+    std::string_view textOf(int32_t i) const;
+    std::string text(int32_t i) const { return std::string(textOf(i)); }
+    // Bytes of the room the texts take, kept from run to run.
+    std::size_t textRoom() const { return texts_.size(); }
 
     static char kindLetter(int32_t kind);
 
@@ -74,9 +81,13 @@ public:
 
 private:
     EditEntry* currentEdit();
+    // VRi_AddMessage once the list is full but for its last place, which
+    // takes the overflow notice; later messages are only counted.
+    int32_t addLate(std::string_view text);
+    // Hands a text to the caller's function.
+    void notify(std::string_view text);
 
     EngineErrors& errors_;
-    MemoryTable& memory_;
     RunState& run_;
     EditSets& sets_;
     // Whether a function of the caller takes the texts now.
@@ -85,7 +96,16 @@ private:
     Notify notify_ = nullptr;
     Listening listening_ = nullptr;
     void* context_ = nullptr;
+    // Appends a text to the kept texts, growing their room when it is full.
+    void keepText(std::string_view text) {
+        if (text.size() > texts_.size() - textsUsed_) texts_.resize(2 * (textsUsed_ + text.size()));
+        copyShort(texts_.data() + textsUsed_, text.data(), text.size());
+        textsUsed_ += text.size();
+    }
+
     std::vector<EngineMessage> kept_;
+    std::vector<char> texts_;  // room for the kept texts, one after another
+    std::size_t textsUsed_ = 0;
     int32_t count_ = 0;
     std::string notified_;   // the text the caller's function is given
     bool notifying_ = false;

@@ -65,10 +65,12 @@ std::string EditSets::VRi_FldNamebyLocalNum(int32_t local) {
     return VRi_TrimRight(name);
 }
 
-EditSetRecord* EditSets::find(int32_t handle) {
-    if (handle <= 0 || memory_.VRi_MemKind(uint32_t(handle)) != kKind) return nullptr;
+EditSetRecord* EditSets::findLoaded(int32_t handle) {
     auto it = sets_.find(handle);
-    return it == sets_.end() ? nullptr : &it->second;
+    if (it == sets_.end()) return nullptr;
+    lastHandle_ = handle;
+    lastSet_ = &it->second;
+    return lastSet_;
 }
 
 bool EditSets::loadEdits(EditSetRecord& set, const char* component, int32_t preload, int32_t& status) {
@@ -227,6 +229,7 @@ int32_t EditSets::VRi_LoadEditSet(int32_t* setOut, const char* nameIn, int32_t* 
 
 int32_t EditSets::VRi_ClearEditSetMap() {
     try {
+        lastHandle_ = 0;
         for (auto& [handle, set] : sets_) memory_.VRi_FreeMem(uint32_t(handle));
         sets_.clear();
         names_.clear();

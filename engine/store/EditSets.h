@@ -88,7 +88,13 @@ public:
     int32_t VRi_LoadEditSet(int32_t* set, const char* name, int32_t* status, int32_t preload);
     int32_t VRi_ClearEditSetMap();
     // The set of a handle; nullptr unless the handle is a loaded edit set.
-    EditSetRecord* find(int32_t handle);
+    // The set found last is kept: a run and each of its messages ask for
+    // the same one.
+    EditSetRecord* find(int32_t handle) {
+        if (handle <= 0 || memory_.VRi_MemKind(uint32_t(handle)) != kKind) return nullptr;
+        if (handle == lastHandle_) return lastSet_;
+        return findLoaded(handle);
+    }
     // Every edit of every loaded set gets the skip mark (8) exactly when one
     // of its fields has the skip option; other run marks are cleared. A set
     // loaded or loaded again gets the same marks, so the options a caller
@@ -98,6 +104,7 @@ public:
     std::string VRi_FldNamebyLocalNum(int32_t local);
 
 private:
+    EditSetRecord* findLoaded(int32_t handle);
     bool loadEdits(EditSetRecord& set, const char* component, int32_t preload, int32_t& status);
     void markSkippedEdits(EditSetRecord& set);
 
@@ -111,6 +118,10 @@ private:
     MetaDirectoryEntry comp_, edse_, cedi_;
     std::map<std::string, int32_t> names_;      // as the caller spelled them
     std::map<int32_t, EditSetRecord> sets_;     // by handle
+    // The handle find answered last and its set (in sets_, whose entries
+    // stay where they are until it is emptied); handle 0 for none.
+    int32_t lastHandle_ = 0;
+    EditSetRecord* lastSet_ = nullptr;
 };
 
 }  // namespace vetra

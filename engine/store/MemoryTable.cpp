@@ -10,8 +10,14 @@ void MemoryTable::setLevel(Entry& entry, uint32_t level) {
     if (entry.level >= kFirstKeptLevel) ++keptChanges_;
     if (entry.level >= 2 && entry.level < kFirstKeptLevel && --temporariesAtLevel_[entry.level] == 0)
         temporaryLevels_ &= ~(kOne << entry.level);
+    const uint32_t was = entry.level;
     entry.level = level;
     const uint32_t slot = uint32_t(&entry - entries_.data());
+    if (level == 1 && slot > topLevelOne_) {
+        topLevelOne_ = slot;
+    } else if (was == 1 && level != 1 && slot == topLevelOne_) {
+        while (topLevelOne_ > 0 && entries_[topLevelOne_].level != 1) --topLevelOne_;
+    }
     if (level == 0 && slot != 0 && slot < firstFree_) firstFree_ = slot;
     if (level >= 2 && level < kFirstKeptLevel && temporariesAtLevel_[level]++ == 0)
         temporaryLevels_ |= kOne << level;
@@ -60,10 +66,16 @@ uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
             while (slot < capacity && entries_[slot].level != 0) ++slot;
         } else {
             firstTemporary_ = 1;
-            for (uint32_t i = highest_; i >= 1 && i < capacity; --i) {
-                if (entries_[i].level == 1) {
-                    firstTemporary_ = i + 1;
-                    break;
+            if (topLevelOne_ <= highest_ && highest_ < capacity) {
+                // The highest level-1 block lies at or below highest_: the
+                // walk down from highest_ would stop there.
+                if (topLevelOne_ > 0) firstTemporary_ = topLevelOne_ + 1;
+            } else {
+                for (uint32_t i = highest_; i >= 1 && i < capacity; --i) {
+                    if (entries_[i].level == 1) {
+                        firstTemporary_ = i + 1;
+                        break;
+                    }
                 }
             }
             slot = std::max(firstTemporary_, firstFree_);

@@ -122,6 +122,7 @@ private:
         temporariesAtLevel_.fill(0);
         temporaryLevels_ = 0;
         firstFree_ = 1;
+        topLevelOne_ = 0;
     }
     // Whether a temporary block of level n or above (below 100) is live.
     bool temporariesFrom(uint32_t n) const { return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0; }
@@ -153,6 +154,10 @@ private:
     // Every slot from 1 below firstFree_ is in use: searches for a free
     // slot start there.
     uint32_t firstFree_ = 1;
+    // The highest slot (from 1) holding a block of level 1, 0 for none: a
+    // temporary block goes above it, and finding it by walking down from
+    // highest_ would pass every kept block above it.
+    uint32_t topLevelOne_ = 0;
     std::vector<std::function<void(uint32_t)>> freeLevelListeners_;
 };
 

@@ -105,7 +105,7 @@ public:
     // runs leave behind and what the flag and message built-ins work on.
     EngineFlags flags{errors};
     RunState run;
-    MessageList messages{errors, memory, run, editSets};
+    MessageList messages{errors, run, editSets};
     MessageBuilder messageBuilder{errors, layouts, fieldText, lookups, run, interpreter.messageOverride};
     EditReports reports{flags, messages, messageBuilder, run, interpreter.messageOverride};
     // The hook slots of usr1 to usr10.

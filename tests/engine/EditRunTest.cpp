@@ -518,14 +518,19 @@ editset "REWRITE" "Fails on A" "Passes on B"
     rewriting = nullptr;
 }
 
-// Record after record a run frees what the run before it kept: the message
-// texts take the same handles again and the memory table does not grow.
-TEST_P(EditRuns, RecordAfterRecordTheMessagesTakeTheSameHandles) {
+// Record after record a run takes again what the run before it kept: the
+// message texts reuse the list's room, which does not grow, and take no
+// memory handle.
+TEST_P(EditRuns, RecordAfterRecordTheMessagesReuseTheirRoom) {
     fill("XA");
     const int32_t count = batch(0);
     ASSERT_GT(count, 1);
-    std::vector<int32_t> handles;
-    for (int32_t i = 1; i <= count; ++i) handles.push_back(mf->messages.VRi_MessageTextHandle(i));
+    std::vector<std::string> texts;
+    for (int32_t i = 1; i <= count; ++i) texts.push_back(mf->messages.text(i));
+    // The room grows to the texts of the record with the most to say.
+    fill("XX");
+    batch(0);
+    const std::size_t room = mf->messages.textRoom();
     const uint32_t capacity = mf->memory.capacity(), highest = mf->memory.highestInUse();
     for (int round = 0; round < 50; ++round) {
         fill(round % 2 == 0 ? "AA" : "XX");
@@ -533,7 +538,8 @@ TEST_P(EditRuns, RecordAfterRecordTheMessagesTakeTheSameHandles) {
     }
     fill("XA");
     ASSERT_EQ(count, batch(0));
-    for (int32_t i = 1; i <= count; ++i) EXPECT_EQ(handles[std::size_t(i - 1)], mf->messages.VRi_MessageTextHandle(i));
+    for (int32_t i = 1; i <= count; ++i) EXPECT_EQ(texts[std::size_t(i - 1)], mf->messages.text(i));
+    EXPECT_EQ(room, mf->messages.textRoom());
     EXPECT_EQ(capacity, mf->memory.capacity());
     EXPECT_EQ(highest, mf->memory.highestInUse());
 }

@@ -140,6 +140,38 @@ TEST_F(Memory, FreeingALevelAmongKeptBlocksLeavesThemAndTheHighestOfThem) {
     }
 }
 
+// A temporary block takes the first free handle above the highest level-1
+// block, however many kept blocks lie above that one, and after level-1
+// blocks under it, on top or above kept ones were freed or moved to
+// another level.
+TEST_F(Memory, ATemporaryGoesAboveTheHighestLevelOneBlock) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> levels;  // allocated in turn: handles 1, 2, ...
+        std::vector<uint32_t> freed;   // then freed one by one
+        uint32_t movedToKept;          // then this handle reallocated at level 100 (0: none)
+        uint32_t temporary;            // the handle a level-2 block then takes
+    };
+    const Case kCases[] = {
+        {"every slot taken", {1, 100, 100, 1, 100}, {}, 0, 6},
+        {"the top level-1 block freed", {1, 100, 1, 100, 100}, {3}, 0, 3},
+        {"a freed slot under the top level-1 block", {1, 1, 100, 1, 100}, {2}, 0, 6},
+        {"the top level-1 block moved to a kept level", {1, 100, 1}, {}, 3, 4},
+        {"kept blocks freed under a level-1 block", {100, 100, 1, 100}, {1, 2}, 0, 5},
+        {"no level-1 block", {100, 100}, {1}, 0, 1},
+        {"level-1 blocks all freed", {1, 100, 1, 100}, {3, 1}, 0, 1},
+    };
+    for (const Case& c : kCases) {
+        memory.VRi_FreeMem(MemoryTable::kTableHandle);
+        memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            ASSERT_EQ(uint32_t(i + 1), memory.VRi_AllocMem(c.levels[i], 29, 0, 8)) << c.what;
+        for (uint32_t h : c.freed) memory.VRi_FreeMem(h);
+        if (c.movedToKept != 0) ASSERT_EQ(c.movedToKept, memory.VRi_ReAllocMem(c.movedToKept, 100, 29, 0, 8));
+        EXPECT_EQ(c.temporary, memory.VRi_AllocMem(2, 29, 0, 8)) << c.what;
+    }
+}
+
 TEST_F(Memory, FreeLevelDropsTemporariesButKeepsVariablesAndPermanents) {
     uint32_t permanent = memory.VRi_AllocMem(1, 10, 0, 8);
     uint32_t variable = memory.VRi_AllocMem(100, 9, 0, 8);

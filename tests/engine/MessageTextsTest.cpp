@@ -1,0 +1,270 @@
+// Message texts built from a table of generated templates and records,
+// checked against a plain reading of the message rules: every place-holder
+// letter in both cases, references in and out of range, %DC, lone and
+// doubled %, texts cut at 511 characters in awkward places, values that are
+// blank, padded, cut by a NUL, binary, dates and longer than a shared read
+// holds. A table message, the same template given by the caller, and the
+// plain reading must agree, and so must what the field reads leave behind.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "store/MetaFile.h"
+
+using namespace vetra;
+using enginetest::TempDir;
+
+namespace {
+
+constexpr int32_t kFirstNumber = 1000;
+
+// Pieces templates are made of.
+const std::vector<std::string>& pieces() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> p = {"", "x", " \"", "\" is not valid: ", "%%", "%", "50% ", "%DC", "%Dc", "%dc",
+                                      "%D", "%E", "%e", "%K", "%k", "%E1", "%K7", "%X1", "%Q", "% ", "%1",
+                                      std::string(120, '.'), std::string(250, '-')};
+        const char letters[] = "CDFLNSVWcdflnsvw";
+        const char* references[] = {"", "0", "1", "2", "3", "4", "5", "6", "01", "99", "100", "1000", "123456789012345678901"};
+        for (const char* letter = letters; *letter != '\0'; ++letter)
+            for (const char* reference : references) p.push_back(std::string("%") + *letter + reference);
+        return p;
+    }();
+    return all;
+}
+
+// Templates: random runs of pieces, and runs of long names ending in each
+// piece so that the 511-character cut falls inside or just after it.
+std::vector<std::string> makeTemplates() {
+    std::vector<std::string> out;
+    std::mt19937 random(54);
+    const auto& p = pieces();
+    for (int i = 0; i < 140; ++i) {
+        std::string text;
+        const int count = 1 + int(random() % 9);
+        for (int k = 0; k < count; ++k) text += p[random() % p.size()];
+        out.push_back(text);
+    }
+    // %N1 gives "Name/LongName" (13 characters): 39 of them are 507.
+    for (const char* tail : {"%S12", "%S1", "%V1", "%DC", "%%", "%", "%W2", "%N1", "tail", "%V6"})
+        for (int lead = 0; lead < 5; ++lead) {
+            std::string text(std::size_t(lead), '.');
+            for (int k = 0; k < 39; ++k) text += "%N1";
+            out.push_back(text + tail + "%S1");
+        }
+    out.push_back("trailing blanks   ");
+    out.push_back(std::string(600, 'L') + "%S1");  // a literal alone passes 511
+    out.push_back(std::string(600, 'L'));
+    return out;
+}
+
+// The message rules read plainly, with each value read as a field read
+// gives it.
+class PlainReading {
+public:
+    explicit PlainReading(TMetaFile& mf) : mf_(mf) {}
+
+    std::string text(std::string rest, const MessageRecord& record) {
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        std::string out;
+        for (;;) {
+            const std::size_t at = rest.find('%');
+            if (at == std::string::npos || at + 1 >= rest.size()) return out + rest;
+            out += rest.substr(0, at);
+            const char letter = char(std::toupper(static_cast<unsigned char>(rest[at + 1])));
+            std::size_t end = at + 2;
+            long reference = 0;
+            if (letter == 'D' && end < rest.size() && std::toupper(static_cast<unsigned char>(rest[end])) == 'C') {
+                ++end;
+                reference = 1;
+            } else if (letter != 'E' && letter != 'K') {
+                for (; end < rest.size() && std::isdigit(static_cast<unsigned char>(rest[end])); ++end)
+                    reference = std::min(1001L, reference * 10 + (rest[end] - '0'));
+            }
+            out += substitution(letter, reference, record);
+            rest = rest.substr(end);
+            if (out.size() + rest.size() > 511) {
+                if (out.size() >= 511) return out.substr(0, 511);
+                rest.resize(511 - out.size());
+            }
+        }
+    }
+
+private:
+    std::string substitution(char letter, long reference, const MessageRecord& record) {
+        if (letter == 'E') return mf_.run.currentEditName.str();
+        if (letter == 'K') return std::to_string(mf_.run.outsideErrorCount);
+        if (reference < 1 || reference > 99) return "xxx";
+        if (letter == 'D') return dateErrorText(record.dateErrorKind);
+        const int32_t local = record.fields[std::size_t(reference - 1)];
+        int32_t field = -1;
+        if (local != 0) {
+            field = mf_.fieldText.VRi_FieldByLocalNum(local);
+            if (field == -2) field = mf_.fieldText.VRi_AnyFieldByLocalNum(local);
+        }
+        if (letter == 'V') return value(field);
+        if (field < 0) return "";
+        const LayoutField& row = mf_.layouts.rows()[std::size_t(field)];
+        const std::string rule = "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _";
+        switch (letter) {
+        case 'C': return "(" + std::to_string(row.startColumn) + ")";
+        case 'F': return row.tName;
+        case 'L': return row.lName;
+        case 'S': return row.sName;
+        case 'N': return row.sName + "/" + row.lName;
+        case 'W': return row.length > 18 ? rule : rule.substr(0, std::size_t(2 * std::max(row.length, 0)));
+        default: return "";
+        }
+    }
+    std::string value(int32_t field) {
+        if (field < 0) return "<BLANK>";
+        const LayoutField& row = mf_.layouts.rows()[std::size_t(field)];
+        std::string text;
+        if (std::toupper(static_cast<unsigned char>(row.typeCode[0])) == 'D') {
+            const std::string widths = "1:8 5:8 8:8 3:6 7:6 9:6 6:10 A:4";
+            const std::size_t at = widths.find(std::string(1, row.typeCode[1]) + ":");
+            if (at == std::string::npos) return "";
+            const std::size_t width = std::stoul(widths.substr(at + 2));
+            const unsigned char* bytes = mf_.layouts.fieldAddress(field);
+            if (bytes != nullptr)
+                text.assign(reinterpret_cast<const char*>(bytes), std::min(width, std::size_t(row.length)));
+            text.resize(width, ' ');
+        } else if (const char* read = mf_.fieldText.VRi_FldAccess(field)) {
+            text = read;
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text.empty() ? "<BLANK>" : text;
+    }
+
+    TMetaFile& mf_;
+};
+
+// What field reads leave behind for the date built-ins and the field text.
+struct ReadState {
+    std::string fieldText;
+    char form;
+    int32_t dateBlank, partFlag, status;
+    bool operator==(const ReadState& o) const {
+        return fieldText == o.fieldText && form == o.form && dateBlank == o.dateBlank && partFlag == o.partFlag &&
+               status == o.status;
+    }
+};
+
+class MessageTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        metabuild::Catalogue c = enginetest::testCatalogue();
+        metabuild::LayoutSpec wide{5, "WIDE", {}};
+        wide.fields = {{401, "S", 1, 120, ' ', "Remarks", "RemarksText", "Rmk"},
+                       {402, "S", 121, 79, ' ', "Note79", "", ""},
+                       {403, "S", 200, 80, ' ', "Note80", "", ""}};
+        c.layouts.push_back(wide);
+        for (std::size_t i = 0; i < templates.size(); ++i)
+            if (inTable(i)) c.messages.push_back({kFirstNumber + int32_t(i), templates[i]});
+        path = enginetest::writeMetafile(dir, c);
+        mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+        int32_t slot = -1;
+        const std::pair<const char*, int32_t> layouts[] = {{"NAACCR", 60}, {"DATES", 80}, {"WIDE", 300}};
+        for (const auto& [name, length] : layouts) {
+            ASSERT_EQ(0, mf->records.VRi_AllocRecord(length, &slot));
+            ASSERT_EQ(0, mf->records.VRi_SetRecord(slot, ' '));
+            ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(slot, name, 0));
+            records.push_back(slot);
+        }
+    }
+
+    // The message table holds texts of up to 250 characters; longer
+    // templates are only given by the caller.
+    bool inTable(std::size_t i) const { return templates[i].size() <= 250; }
+
+    ReadState readState() {
+        FieldText& f = mf->fieldText;
+        return {f.textBuffer(), f.lastDateForm(), f.dateBlank(), f.datePartFlag(), f.fieldStatus()};
+    }
+
+    const std::vector<std::string> templates = makeTemplates();
+    TempDir dir;
+    std::string path;
+    std::unique_ptr<TMetaFile> mf;
+    std::vector<int32_t> records;  // NAACCR, DATES, WIDE
+};
+
+}  // namespace
+
+TEST_F(MessageTexts, EveryTemplateGivesThePlainReadingsTextOnEveryRecord) {
+    // Records: the columns and bytes each writes.
+    struct Write {
+        int record;
+        int column;
+        std::string bytes;
+    };
+    const std::string nul("A\0B", 3);
+    const std::vector<std::vector<Write>> writes = {
+        {},  // every field blank
+        {{0, 2, "Ann  "}, {0, 11, "12/31/2003"}, {0, 7, "\x01\x02\x00\x00"}, {2, 1, std::string(119, 'r') + "!"}},
+        {{0, 2, " B \r\n"}, {0, 1, "Z"}, {0, 37, "\xff\xff\xff\xff"}, {1, 1, "2003101"}, {1, 9, "1999"}},
+        {{0, 2, nul}, {2, 121, std::string(79, 'n')}, {2, 200, std::string(78, 'm') + "  "}, {1, 13, "031204"}},
+    };
+    // Fields named: common ones, an unknown local number, none, the wide ones.
+    const std::vector<std::vector<int32_t>> fieldSets = {
+        {20, 40, 30, 80, 10, 999, 0, 401, 402, 403, 101, 106, 110},
+        {401, 0, 20, 102, 105, 107, 108, 109, 90, 60, 50, 70, 403},
+        {-20, 403, 402, 401, 103, 104, 30, 40, 20, 999999, 80, 10, 0},
+    };
+    const int32_t dateKinds[] = {0, 64, 3, 2147483647};
+    PlainReading plain(*mf);
+    mf->run.currentEditName = "An edit";
+    mf->run.outsideErrorCount = 12;
+    int checked = 0, tableChecked = 0;
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        // Written byte for byte (NULs too), as a caller's record may hold them.
+        for (const Write& write : writes[w]) {
+            unsigned char* bytes = mf->records.bytes(records[std::size_t(write.record)]);
+            std::memcpy(bytes + write.column - 1, write.bytes.data(), write.bytes.size());
+            mf->records.noteChange();
+        }
+        for (std::size_t f = 0; f < fieldSets.size(); ++f) {
+            mf->run.dateErrorKind = dateKinds[(w + f) % 4];
+            MessageRecord record;
+            for (std::size_t k = 0; k < fieldSets[f].size(); ++k) record.fields[k] = fieldSets[f][k];
+            for (std::size_t i = 0; i < templates.size(); ++i) {
+                SCOPED_TRACE("record " + std::to_string(w) + ", fields " + std::to_string(f) + ", template \"" +
+                             templates[i] + "\"");
+                // Half the time the fields were read by an edit first.
+                if ((i + w) % 2 == 0)
+                    for (int32_t local : fieldSets[f]) mf->fieldText.VRi_SharedFieldValue(local);
+                std::string own = templates[i];
+                MessageRecord caller = record;
+                mf->messageBuilder.VRi_GetMessage(caller, MessageBuilder::kModeCallerText, own, 1000);
+                const ReadState afterCaller = readState();
+                const std::string expected = plain.text(templates[i], caller);
+                ASSERT_EQ(expected, own);
+                ASSERT_TRUE(afterCaller == readState()) << "what the reads left differs";
+                ++checked;
+                if (!inTable(i)) continue;
+                if ((i + w) % 2 == 0)
+                    for (int32_t local : fieldSets[f]) mf->fieldText.VRi_SharedFieldValue(local);
+                MessageRecord table = record;
+                table.messageNumber = kFirstNumber + int32_t(i);
+                const std::string built = mf->messageBuilder.VRi_GetMessage(table, MessageBuilder::kModeTable, 1000);
+                const ReadState afterTable = readState();
+                ASSERT_EQ(expected, built);
+                plain.text(templates[i], table);
+                ASSERT_TRUE(afterTable == readState()) << "what the reads left differs";
+                // The table-mode limit and the short mode cut it again.
+                MessageRecord again = table;
+                EXPECT_EQ(expected.substr(0, 255), mf->messageBuilder.VRi_GetMessage(again, MessageBuilder::kModeTable, 255));
+                EXPECT_EQ(expected.substr(0, 72), mf->messageBuilder.VRi_GetMessage(again, MessageBuilder::kModeShort, 300));
+                ++tableChecked;
+            }
+        }
+    }
+    EXPECT_EQ(int(writes.size() * fieldSets.size() * templates.size()), checked);
+    EXPECT_GT(tableChecked, checked / 2);
+}
