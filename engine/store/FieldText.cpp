@@ -459,6 +459,16 @@ int32_t FieldText::sharedNumberOfRow(int32_t field) {
     return leadingInteger(readUnshared(field));
 }
 
+std::string_view FieldText::sharedTextOfRow(int32_t field, bool& stable) {
+    if (layouts_.validHandle(field)) {
+        const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
+        if (local > 0 && VRi_FieldByLocalNum(local) == field) return sharedText(local, stable);
+    }
+    const std::string_view text = readUnshared(field);
+    stable = text.data() != text_;
+    return text;
+}
+
 const char* FieldText::VRi_FldAccess(int32_t field) {
     return accessAt(field, layouts_.validHandle(field) ? layouts_.fieldAddress(field) : nullptr);
 }

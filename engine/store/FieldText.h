@@ -80,6 +80,8 @@ public:
     // The same for the field row VRi_FieldByLocalNum gives (a row of no
     // local number, or not the one its local number finds, is read afresh).
     int32_t sharedNumberOfRow(int32_t field);
+    // sharedText for that row, likewise.
+    std::string_view sharedTextOfRow(int32_t field, bool& stable);
     // sharedText for a shared read only, with a byte kept beside the read
     // (-1 after each new read) in which a caller keeps what it worked out
     // from the text. False, having read nothing, for a field whose first

@@ -167,7 +167,9 @@ TEST_F(Memory, ATemporaryGoesAboveTheHighestLevelOneBlock) {
         for (std::size_t i = 0; i < c.levels.size(); ++i)
             ASSERT_EQ(uint32_t(i + 1), memory.VRi_AllocMem(c.levels[i], 29, 0, 8)) << c.what;
         for (uint32_t h : c.freed) memory.VRi_FreeMem(h);
-        if (c.movedToKept != 0) ASSERT_EQ(c.movedToKept, memory.VRi_ReAllocMem(c.movedToKept, 100, 29, 0, 8));
+        if (c.movedToKept != 0) {
+            ASSERT_EQ(c.movedToKept, memory.VRi_ReAllocMem(c.movedToKept, 100, 29, 0, 8));
+        }
         EXPECT_EQ(c.temporary, memory.VRi_AllocMem(2, 29, 0, 8)) << c.what;
     }
 }
