@@ -149,34 +149,46 @@ int32_t callStrcmp(Interpreter& in, Call call) {
     });
 }
 
+// match with a pattern that is not a literal: read on every call.
+[[gnu::noinline]] int32_t matchReadingThePattern(Interpreter& in, Call call) {
+    ArgumentRoom room1(in), room2(in);
+    const std::string_view text = call.text(0, room1);
+    return VRi_MatchPattern(call.text(1, room2), text);
+}
+
 int32_t callMatch(Interpreter& in, Call call) {
     return guarded(in.errors(), 514, "call_match", [&]() -> int32_t {
-        ArgumentRoom room1(in), room2(in);
-        const std::string_view text = call.text(0, room1);
         // A literal pattern was prepared when the logic loaded.
         const PreparedPattern* prepared = call.isLiteral(1) ? call.pattern(1) : nullptr;
-        if (prepared != nullptr) return prepared->match(text);
-        return VRi_MatchPattern(call.text(1, room2), text);
+        if (prepared == nullptr) return matchReadingThePattern(in, call);
+        ArgumentRoom room(in);
+        return prepared->match(call.text(0, room));
     });
+}
+
+// inlist with a list that is not a literal, or with a pattern, start or length.
+[[gnu::noinline]] int32_t inlistWithOptions(Interpreter& in, Call call, const InlistItems* items) {
+    ArgumentRoom value(in), list(in), pattern(in);
+    const std::string_view v = call.text(0, value);
+    std::string_view l;
+    if (items == nullptr) l = call.text(1, list);
+    InlistOptions options;
+    if (call.count() > 2) {
+        if (call.isLiteral(2)) options.preparedPattern = call.pattern(2);
+        if (options.preparedPattern == nullptr) options.pattern = call.text(2, pattern);
+        if (call.count() > 3) options.start = call.number(3);
+        if (call.count() > 4) options.length = call.number(4);
+    }
+    return items != nullptr ? inlistOf(v, *items, options) : inlistOf(v, l, options);
 }
 
 int32_t callInlist(Interpreter& in, Call call) {
     return guarded(in.errors(), 502, "call_inlist", [&]() -> int32_t {
-        ArgumentRoom value(in), list(in), pattern(in);
-        const std::string_view v = call.text(0, value);
         // A literal list and a literal pattern were prepared when the logic loaded.
         const InlistItems* items = call.isLiteral(1) ? call.list(1) : nullptr;
-        if (items != nullptr && call.count() == 2) return inlistOf(v, *items);
-        std::string_view l;
-        if (items == nullptr) l = call.text(1, list);
-        InlistOptions options;
-        if (call.count() > 2) {
-            if (call.isLiteral(2)) options.preparedPattern = call.pattern(2);
-            if (options.preparedPattern == nullptr) options.pattern = call.text(2, pattern);
-            if (call.count() > 3) options.start = call.number(3);
-            if (call.count() > 4) options.length = call.number(4);
-        }
-        return items != nullptr ? inlistOf(v, *items, options) : inlistOf(v, l, options);
+        if (items == nullptr || call.count() != 2) return inlistWithOptions(in, call, items);
+        ArgumentRoom value(in);
+        return inlistOf(call.text(0, value), *items);
     });
 }
 
@@ -225,8 +237,9 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     table.setCompiled("strlen", callStrlen);
     table.setCompiled("val", callVal);
     table.setCompiled("strcmp", callStrcmp);
-    table.setCompiled("match", callMatch);
-    table.setCompiled("inlist", callInlist);
+    // As routines of their own, so that the table's call reaches them directly.
+    table.setCompiled("match", [](Interpreter& in, Call c) { return callMatch(in, c); });
+    table.setCompiled("inlist", [](Interpreter& in, Call c) { return callInlist(in, c); });
     table.setCompiled("left", [](Interpreter& in, Call c) { return callCut(in, c, 0); });
     table.setCompiled("right", [](Interpreter& in, Call c) { return callCut(in, c, 1); });
     table.setCompiled("trim", [](Interpreter& in, Call c) { return callCut(in, c, 2); });
