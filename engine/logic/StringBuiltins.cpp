@@ -323,6 +323,24 @@ InlistItems::InlistItems(std::string_view list)
         shape_ = Shape::SpansInPlace;
     else if (longTexts_.empty() && keysInPlace_ && spansInPlace_)
         shape_ = Shape::InPlace;
+    else
+        answerShortNumbers();
+}
+
+// Every value of one to three digits asked once, its answer kept.
+void InlistItems::answerShortNumbers()
+{
+    std::vector<uint64_t> answers((kDigitsStart[4] + 63) / 64, 0);
+    char text[3];
+    for (uint32_t n = 1; n <= 3; ++n)
+        for (uint32_t number = 0; number < kDigitsStart[n + 1] - kDigitsStart[n]; ++number) {
+            for (uint32_t i = 0, rest = number; i < n; ++i, rest /= 10)
+                text[n - 1 - i] = char('0' + rest % 10);
+            const uint32_t bit = kDigitsStart[n] + number;
+            if (containsByReading(std::string_view(text, n)) != 0)
+                answers[bit >> 6] |= uint64_t(1) << (bit & 63);
+        }
+    digitAnswers_ = std::move(answers);
 }
 
 bool InlistItems::hasKey(uint64_t key) const
@@ -360,7 +378,25 @@ int32_t InlistItems::containsGenerally(std::string_view value) const
         ++first;
     while (last != first && last[-1] == ' ')
         --last;
-    value = std::string_view(first, std::size_t(last - first));
+    const std::size_t n = std::size_t(last - first);
+    if (n >= 1 && n <= 3 && !digitAnswers_.empty()) {
+        uint32_t number = 0;
+        bool digits = true;
+        for (const char* p = first; p != last; ++p) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+            digits = digits && digit <= 9;
+            number = number * 10 + digit;
+        }
+        if (digits) {
+            const uint32_t bit = kDigitsStart[n] + number;
+            return int32_t((digitAnswers_[bit >> 6] >> (bit & 63)) & 1);
+        }
+    }
+    return containsByReading(std::string_view(first, n));
+}
+
+int32_t InlistItems::containsByReading(std::string_view value) const
+{
     if (value.size() <= kPackedLength) {
         if (hasKey(packed(value)))
             return 1;

@@ -92,6 +92,7 @@ private:
     int32_t containsBySpans(std::string_view value) const;
     int32_t containsInPlace(std::string_view value) const;
     int32_t containsGenerally(std::string_view value) const;
+    int32_t containsByReading(std::string_view trimmed) const;
     bool hasKey(uint64_t key) const;
     bool inSpans(int32_t n) const;
     bool inSpansInPlace(int32_t n) const {
@@ -109,6 +110,11 @@ private:
     std::vector<uint64_t> manyKeys_;  // sorted
     std::vector<Span> manySpans_;     // sorted by low, disjoint
     std::vector<std::string> longTexts_;  // items of more than seven characters, sorted
+    // Longer lists: the answer for every value of one to three digits, bit
+    // kDigitsStart[n] + number (filled by the general test itself).
+    std::vector<uint64_t> digitAnswers_;
+    static constexpr uint32_t kDigitsStart[5] = {0, 0, 10, 110, 1110};
+    void answerShortNumbers();
 };
 
 inline int32_t InlistItems::contains(std::string_view value) const

@@ -248,7 +248,7 @@ std::string nearValue(std::mt19937& random)
     case 0: v = " " + v; break;
     case 1: v += "  "; break;
     case 2: v += "A"; break;
-    case 3: v = randomText(random, "0123456789AZ -+\t", 9); break;
+    case 3: v = randomText(random, "0123456789AZ -+\t:/", 9); break;
     case 4: v.insert(v.size() / 2, " "); break;
     default: break;
     }
