@@ -212,7 +212,38 @@ int32_t callCut(Interpreter& in, Call call, int which) {
     });
 }
 
-enum DateOperation { kDateCompare, kValidDate, kDateValue };
+enum DateOperation {
+    kDateCompare, kValidDate, kDateValue,
+    kDayInterval, kMonthInterval, kYearInterval, kDayDiff, kMonthDiff, kYearDiff
+};
+
+// A mode, minimum or maximum: a literal's or field's leading integer, or an
+// expression's value.
+int32_t numberOrText(Interpreter& in, Call call, int i) {
+    if (call.at(i).kind == CallArgument::kExpression) return call.number(i);
+    ArgumentRoom room(in);
+    return leadingInteger(call.text(i, room));
+}
+
+// daydiff ... yeardiff (D1, D2, mode) and dayinterval ... yearinterval
+// (D1, D2, minimum, maximum, mode), their arguments read in that order.
+int32_t dateDifference(Interpreter& in, Call call, int32_t date1, DateOperation op) {
+    const int32_t date2 = call.date(1);
+    const int32_t third = numberOrText(in, call, 2);
+    switch (op) {
+    case kDayDiff: return VRi_DayDiff(date1, date2, third);
+    case kMonthDiff: return VRi_MonthDiff(date1, date2, third);
+    case kYearDiff: return VRi_YearDiff(date1, date2, third);
+    default: break;
+    }
+    const int32_t maximum = numberOrText(in, call, 3);
+    const int32_t mode = numberOrText(in, call, 4);
+    switch (op) {
+    case kDayInterval: return VRi_DayInterval(date1, date2, third, maximum, mode);
+    case kMonthInterval: return VRi_MonthInterval(date1, date2, third, maximum, mode);
+    default: return VRi_YearInterval(date1, date2, third, maximum, mode);
+    }
+}
 
 int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation op) {
     // Only the fields read for this call's own arguments set the flag.
@@ -220,6 +251,7 @@ int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation
     const int32_t date1 = call.date(0);
     if (op == kDateValue) return date1;
     if (op == kDateCompare) return VRi_DateCompare(date1, call.date(1));
+    if (op != kValidDate) return dateDifference(in, call, date1, op);
     return guarded(in.errors(), 476, "VRi_ValidDate", [&]() -> int32_t {
         const DateCheck check =
             VRi_ValidDate(date1, {p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today()});
@@ -246,6 +278,16 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     table.setCompiled("substr", [](Interpreter& in, Call c) { return callCut(in, c, 3); });
     table.setCompiled("datecmp", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kDateCompare); });
     table.setCompiled("valid_date", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kValidDate); });
+    const struct {
+        const char* name;
+        DateOperation op;
+    } differences[] = {{"dayinterval", kDayInterval}, {"monthinterval", kMonthInterval},
+                       {"yearinterval", kYearInterval}, {"daydiff", kDayDiff},
+                       {"monthdiff", kMonthDiff},       {"yeardiff", kYearDiff}};
+    for (const auto& d : differences) {
+        const DateOperation op = d.op;
+        table.setCompiled(d.name, [p, op](Interpreter& in, Call c) { return callDate(in, c, *p, op); });
+    }
     table.setCompiled("date_year", [p](Interpreter& in, Call c) { return dateYear(callDate(in, c, *p, kDateValue)); });
     table.setCompiled("date_month", [p](Interpreter& in, Call c) { return dateMonth(callDate(in, c, *p, kDateValue)); });
     table.setCompiled("date_day", [p](Interpreter& in, Call c) { return dateDay(callDate(in, c, *p, kDateValue)); });
