@@ -299,10 +299,12 @@ InlistItems::InlistItems(std::string_view list)
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     const bool anyKey = !keys.empty();
     keysInPlace_ = keys.size() <= kKeysInPlace;
-    if (keysInPlace_)
+    if (keysInPlace_) {
         std::copy(keys.begin(), keys.end(), keys_);
-    else
-        manyKeys_ = std::move(keys);
+    } else {
+        manyKeys_ = uint16_t(keys.size());
+        words_ = std::move(keys);
+    }
     std::sort(longTexts_.begin(), longTexts_.end());
     std::sort(ranges.begin(), ranges.end());
     std::vector<Span> spans;
@@ -340,14 +342,15 @@ void InlistItems::answerShortNumbers()
             if (containsByReading(std::string_view(text, n)) != 0)
                 answers[bit >> 6] |= uint64_t(1) << (bit & 63);
         }
-    digitAnswers_ = std::move(answers);
+    words_.insert(words_.end(), answers.begin(), answers.end());
+    digitAnswers_ = true;
 }
 
 bool InlistItems::hasKey(uint64_t key) const
 {
     if (keysInPlace_)
         return (key == keys_[0]) | (key == keys_[1]) | (key == keys_[2]) | (key == keys_[3]);
-    return std::binary_search(manyKeys_.begin(), manyKeys_.end(), key);
+    return std::binary_search(words_.begin(), words_.begin() + manyKeys_, key);
 }
 
 bool InlistItems::inSpans(int32_t n) const
@@ -379,7 +382,7 @@ int32_t InlistItems::containsGenerally(std::string_view value) const
     while (last != first && last[-1] == ' ')
         --last;
     const std::size_t n = std::size_t(last - first);
-    if (n >= 1 && n <= 3 && !digitAnswers_.empty()) {
+    if (n >= 1 && n <= 3 && digitAnswers_) {
         uint32_t number = 0;
         bool digits = true;
         for (const char* p = first; p != last; ++p) {
@@ -389,7 +392,7 @@ int32_t InlistItems::containsGenerally(std::string_view value) const
         }
         if (digits) {
             const uint32_t bit = kDigitsStart[n] + number;
-            return int32_t((digitAnswers_[bit >> 6] >> (bit & 63)) & 1);
+            return int32_t((words_[manyKeys_ + (bit >> 6)] >> (bit & 63)) & 1);
         }
     }
     return containsByReading(std::string_view(first, n));

@@ -104,15 +104,18 @@ private:
     uint64_t keys_[kKeysInPlace] = {kNoKey, kNoKey, kNoKey, kNoKey};
     PlacedSpan spans_[kSpansInPlace];
     Shape shape_ = Shape::General;
-    bool keysInPlace_ = true;   // else the keys are in manyKeys_
+    bool keysInPlace_ = true;   // else the keys are the first manyKeys_ words_
     bool spansInPlace_ = true;  // else the spans are in manySpans_
     bool anySpan_ = false;
-    std::vector<uint64_t> manyKeys_;  // sorted
+    bool digitAnswers_ = false;  // words_ hold the answers below
+    uint16_t manyKeys_ = 0;  // a list of 79 characters has 40 items at most
+    // The keys when more than fit in place (sorted), then for longer lists
+    // the answer for every value of one to three digits: bit
+    // kDigitsStart[n] + number after the keys (filled by the general test
+    // itself). One vector for both keeps the list at 128 bytes.
+    std::vector<uint64_t> words_;
     std::vector<Span> manySpans_;     // sorted by low, disjoint
     std::vector<std::string> longTexts_;  // items of more than seven characters, sorted
-    // Longer lists: the answer for every value of one to three digits, bit
-    // kDigitsStart[n] + number (filled by the general test itself).
-    std::vector<uint64_t> digitAnswers_;
     static constexpr uint32_t kDigitsStart[5] = {0, 0, 10, 110, 1110};
     void answerShortNumbers();
 };
