@@ -168,34 +168,46 @@ int32_t callStrcmp(Interpreter& in, Call call) {
     });
 }
 
+// match with a pattern that is not a literal: read on every call.
+[[gnu::noinline]] int32_t matchReadingThePattern(Interpreter& in, Call call) {
+    ArgumentRoom room1(in), room2(in);
+    const std::string_view text = call.text(0, room1);
+    return VRi_MatchPattern(call.text(1, room2), text);
+}
+
 int32_t callMatch(Interpreter& in, Call call) {
     return guarded(in.errors(), 514, "call_match", [&]() -> int32_t {
-        ArgumentRoom room1(in), room2(in);
-        const std::string_view text = call.text(0, room1);
         // A literal pattern was prepared when the logic loaded.
         const PreparedPattern* prepared = call.isLiteral(1) ? call.pattern(1) : nullptr;
-        if (prepared != nullptr) return prepared->match(text);
-        return VRi_MatchPattern(call.text(1, room2), text);
+        if (prepared == nullptr) return matchReadingThePattern(in, call);
+        ArgumentRoom room(in);
+        return prepared->match(call.text(0, room));
     });
+}
+
+// inlist with a list that is not a literal, or with a pattern, start or length.
+[[gnu::noinline]] int32_t inlistWithOptions(Interpreter& in, Call call, const InlistItems* items) {
+    ArgumentRoom value(in), list(in), pattern(in);
+    const std::string_view v = call.text(0, value);
+    std::string_view l;
+    if (items == nullptr) l = call.text(1, list);
+    InlistOptions options;
+    if (call.count() > 2) {
+        if (call.isLiteral(2)) options.preparedPattern = call.pattern(2);
+        if (options.preparedPattern == nullptr) options.pattern = call.text(2, pattern);
+        if (call.count() > 3) options.start = call.number(3);
+        if (call.count() > 4) options.length = call.number(4);
+    }
+    return items != nullptr ? inlistOf(v, *items, options) : inlistOf(v, l, options);
 }
 
 int32_t callInlist(Interpreter& in, Call call) {
     return guarded(in.errors(), 502, "call_inlist", [&]() -> int32_t {
-        ArgumentRoom value(in), list(in), pattern(in);
-        const std::string_view v = call.text(0, value);
         // A literal list and a literal pattern were prepared when the logic loaded.
         const InlistItems* items = call.isLiteral(1) ? call.list(1) : nullptr;
-        if (items != nullptr && call.count() == 2) return inlistOf(v, *items);
-        std::string_view l;
-        if (items == nullptr) l = call.text(1, list);
-        InlistOptions options;
-        if (call.count() > 2) {
-            if (call.isLiteral(2)) options.preparedPattern = call.pattern(2);
-            if (options.preparedPattern == nullptr) options.pattern = call.text(2, pattern);
-            if (call.count() > 3) options.start = call.number(3);
-            if (call.count() > 4) options.length = call.number(4);
-        }
-        return items != nullptr ? inlistOf(v, *items, options) : inlistOf(v, l, options);
+        if (items == nullptr || call.count() != 2) return inlistWithOptions(in, call, items);
+        ArgumentRoom value(in);
+        return inlistOf(call.text(0, value), *items);
     });
 }
 
@@ -219,7 +231,38 @@ int32_t callCut(Interpreter& in, Call call, int which) {
     });
 }
 
-enum DateOperation { kDateCompare, kValidDate, kDateValue };
+enum DateOperation {
+    kDateCompare, kValidDate, kDateValue,
+    kDayInterval, kMonthInterval, kYearInterval, kDayDiff, kMonthDiff, kYearDiff
+};
+
+// A mode, minimum or maximum: a literal's or field's leading integer, or an
+// expression's value.
+int32_t numberOrText(Interpreter& in, Call call, int i) {
+    if (call.at(i).kind == CallArgument::kExpression) return call.number(i);
+    ArgumentRoom room(in);
+    return leadingInteger(call.text(i, room));
+}
+
+// daydiff ... yeardiff (D1, D2, mode) and dayinterval ... yearinterval
+// (D1, D2, minimum, maximum, mode), their arguments read in that order.
+int32_t dateDifference(Interpreter& in, Call call, int32_t date1, DateOperation op) {
+    const int32_t date2 = call.date(1);
+    const int32_t third = numberOrText(in, call, 2);
+    switch (op) {
+    case kDayDiff: return VRi_DayDiff(date1, date2, third);
+    case kMonthDiff: return VRi_MonthDiff(date1, date2, third);
+    case kYearDiff: return VRi_YearDiff(date1, date2, third);
+    default: break;
+    }
+    const int32_t maximum = numberOrText(in, call, 3);
+    const int32_t mode = numberOrText(in, call, 4);
+    switch (op) {
+    case kDayInterval: return VRi_DayInterval(date1, date2, third, maximum, mode);
+    case kMonthInterval: return VRi_MonthInterval(date1, date2, third, maximum, mode);
+    default: return VRi_YearInterval(date1, date2, third, maximum, mode);
+    }
+}
 
 int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation op) {
     // Only the fields read for this call's own arguments set the flag.
@@ -227,6 +270,7 @@ int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation
     const int32_t date1 = call.date(0);
     if (op == kDateValue) return date1;
     if (op == kDateCompare) return VRi_DateCompare(date1, call.date(1));
+    if (op != kValidDate) return dateDifference(in, call, date1, op);
     return guarded(in.errors(), 476, "VRi_ValidDate", [&]() -> int32_t {
         const DateCheck check =
             VRi_ValidDate(date1, {p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today()});
@@ -244,14 +288,25 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     table.setCompiled("strlen", callStrlen);
     table.setCompiled("val", callVal);
     table.setCompiled("strcmp", callStrcmp);
-    table.setCompiled("match", callMatch);
-    table.setCompiled("inlist", callInlist);
+    // As routines of their own, so that the table's call reaches them directly.
+    table.setCompiled("match", [](Interpreter& in, Call c) { return callMatch(in, c); });
+    table.setCompiled("inlist", [](Interpreter& in, Call c) { return callInlist(in, c); });
     table.setCompiled("left", [](Interpreter& in, Call c) { return callCut(in, c, 0); });
     table.setCompiled("right", [](Interpreter& in, Call c) { return callCut(in, c, 1); });
     table.setCompiled("trim", [](Interpreter& in, Call c) { return callCut(in, c, 2); });
     table.setCompiled("substr", [](Interpreter& in, Call c) { return callCut(in, c, 3); });
     table.setCompiled("datecmp", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kDateCompare); });
     table.setCompiled("valid_date", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kValidDate); });
+    const struct {
+        const char* name;
+        DateOperation op;
+    } differences[] = {{"dayinterval", kDayInterval}, {"monthinterval", kMonthInterval},
+                       {"yearinterval", kYearInterval}, {"daydiff", kDayDiff},
+                       {"monthdiff", kMonthDiff},       {"yeardiff", kYearDiff}};
+    for (const auto& d : differences) {
+        const DateOperation op = d.op;
+        table.setCompiled(d.name, [p, op](Interpreter& in, Call c) { return callDate(in, c, *p, op); });
+    }
     table.setCompiled("date_year", [p](Interpreter& in, Call c) { return dateYear(callDate(in, c, *p, kDateValue)); });
     table.setCompiled("date_month", [p](Interpreter& in, Call c) { return dateMonth(callDate(in, c, *p, kDateValue)); });
     table.setCompiled("date_day", [p](Interpreter& in, Call c) { return dateDay(callDate(in, c, *p, kDateValue)); });

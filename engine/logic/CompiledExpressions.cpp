@@ -29,6 +29,8 @@ constexpr CallShape kShapes[] = {
     {"trim", "TN"},   {"left", "TN"},       {"right", "TN"},     {"substr", "TN[N"},
     {"strcmp", "TT[N"}, {"datecmp", "TT"},  {"valid_date", "T"}, {"date_year", "T"},
     {"date_month", "T"}, {"date_day", "T"},
+    {"daydiff", "TTT"}, {"monthdiff", "TTT"}, {"yeardiff", "TTT"},
+    {"dayinterval", "TTTTT"}, {"monthinterval", "TTTTT"}, {"yearinterval", "TTTTT"},
 };
 
 // The shapes by built-in index, found once.

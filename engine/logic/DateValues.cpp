@@ -32,10 +32,13 @@ int32_t intervalTest(int32_t difference, int32_t minimum, int32_t maximum)
 
 DateParts VRi_SplitDate(int32_t date)
 {
+    // date / 100 - year * 100 and date % 100, from the remainder after the
+    // year: it has the sign of the date, so truncation gives the same parts.
     DateParts p;
     p.year = date / 10000;
-    p.month = date / 100 - p.year * 100;
-    p.day = date % 100;
+    const int32_t rest = date - p.year * 10000;
+    p.month = rest / 100;
+    p.day = rest - p.month * 100;
     return p;
 }
 
@@ -146,7 +149,12 @@ int32_t reasonCode(int32_t date, const DateCheckInput& input)
     if (input.lastDateForm == '9' || input.lastDateForm == 'A')
         p.day = 15;  // month-and-year forms store no day
     const int32_t thisYear = input.today / 10000;
-    if (!isUnknownYear(p.year) && (p.year <= thisYear - 150 || p.year > thisYear + 5))
+    const bool yearInRange = p.year > thisYear - 150 && p.year <= thisYear + 5;
+    // The usual date, answered at once: a known year in range, a month of
+    // 1 to 12 and a day that every month has pass every test below.
+    if (yearInRange && !isUnknownYear(p.year) && uint32_t(p.month - 1) < 12 && uint32_t(p.day - 1) < 28)
+        return 0;
+    if (!isUnknownYear(p.year) && !yearInRange)
         return 16;
     if (p.month >= 13 && p.month <= 98)
         return 8;

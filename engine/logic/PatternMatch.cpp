@@ -1,5 +1,6 @@
 #include "PatternMatch.h"
 
+#include "ShortText.h"
 #include "TextNumber.h"
 
 #include <algorithm>
@@ -586,6 +587,7 @@ PreparedPattern::PreparedPattern(std::string_view pattern)
         if (whole) {
             addAlternative(part.substr(start));
             form_ = Form::Sets;
+            useDigitWidths();
             return;
         }
     }
@@ -612,7 +614,41 @@ void PreparedPattern::addAlternative(std::string_view part)
         steps_.push_back(step);
     }
     a.count = uint32_t(steps_.size()) - a.first;
+    Step digit;
+    digit.set[0] = uint64_t(0x3FF) << '0';
+    const auto sameSet = [](const Step& x, const Step& y) { return std::equal(x.set, x.set + 4, y.set); };
+    a.fixed = std::all_of(steps_.begin() + a.first, steps_.end(), [](const Step& s) { return s.repeat == 0; });
+    a.digits = a.fixed && a.count > 0
+               && std::all_of(steps_.begin() + a.first, steps_.end(), [&](const Step& s) { return sameSet(s, digit); });
     alternatives_.push_back(a);
+}
+
+namespace {
+
+// Four to eight characters at once, fewer or more one by one.
+bool allDigits(std::string_view text)
+{
+    const std::size_t n = text.size();
+    if (n >= 4 && n <= shorttext::kMaxLength)
+        return shorttext::allDigits(shorttext::asEightDigits(shorttext::load(text.data(), n), n));
+    for (const char c : text)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void PreparedPattern::useDigitWidths()
+{
+    uint64_t widths = 0;
+    for (const Alternative& a : alternatives_) {
+        if (!a.digits || a.count >= 64)
+            return;
+        widths |= uint64_t(1) << a.count;
+    }
+    form_ = Form::Digits;
+    digitWidths_ = widths;
 }
 
 // The greedy walk of one alternative; it must use up the text.
@@ -620,8 +656,12 @@ bool PreparedPattern::matchesAlternative(const Alternative& a, std::string_view 
 {
     if (a.loneB && text.empty())
         return true;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    if (a.fixed && n != a.count)
+        return false;
+    if (a.digits)
+        return allDigits(text);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t t = 0;
     const Step* step = steps_.data() + a.first;
     for (const Step* end = step + a.count; step != end; ++step) {
@@ -642,11 +682,17 @@ bool PreparedPattern::matchesAlternative(const Alternative& a, std::string_view 
 
 int32_t PreparedPattern::match(std::string_view text) const
 {
-    switch (form_) {
-    case Form::NeverMatches: return 0;
-    case Form::Text: return VRi_MatchPattern(text_, text);
-    case Form::Sets: break;
+    if (form_ == Form::Digits) {
+        if (text.size() > kMaxLength)
+            return 0;
+        text = dropTrailingBlanks(text);
+        if (blankMatches_ && text.empty())
+            return 1;
+        const bool matched = text.size() < 64 && ((digitWidths_ >> text.size()) & 1) != 0 && allDigits(text);
+        return matched != negated_ ? 1 : 0;
     }
+    if (form_ != Form::Sets)
+        return form_ == Form::Text ? VRi_MatchPattern(text_, text) : 0;
     if (text.size() > kMaxLength)
         return 0;
     text = dropTrailingBlanks(text);

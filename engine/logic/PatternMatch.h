@@ -30,7 +30,10 @@ public:
     bool prepared() const { return form_ != Form::Text; }
 
 private:
-    enum class Form { Text, Sets, NeverMatches };
+    // Digits: every alternative is a row of digits and nothing else (as
+    // "dd" or "ddddd,ddddddddd"), so only the text's length and its being
+    // all digits count.
+    enum class Form { Text, Sets, Digits, NeverMatches };
     struct Step {
         uint64_t set[4] = {};  // the bytes the element admits
         char repeat = 0;       // '*', '+' or 0 for once
@@ -39,14 +42,18 @@ private:
     struct Alternative {
         uint32_t first = 0;
         uint32_t count = 0;
-        bool loneB = false;  // "b" alone also matches an empty text
+        bool loneB = false;   // "b" alone also matches an empty text
+        bool fixed = false;   // no element repeats: the text has `count` characters
+        bool digits = false;  // fixed, and every element admits the digits only
     };
     void addAlternative(std::string_view part);
+    void useDigitWidths();
     bool matchesAlternative(const Alternative& a, std::string_view text) const;
 
     Form form_ = Form::Text;
     bool negated_ = false;
     bool blankMatches_ = false;  // an enclosing optional group accepts a blank text
+    uint64_t digitWidths_ = 0;   // Digits: bit n set when a row of n digits matches
     std::vector<Step> steps_;
     std::vector<Alternative> alternatives_;
     std::string text_;

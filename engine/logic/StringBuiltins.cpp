@@ -2,6 +2,7 @@
 
 #include "FormatText.h"
 #include "PatternMatch.h"
+#include "ShortText.h"
 #include "TextNumber.h"
 
 #include <algorithm>
@@ -238,20 +239,10 @@ int32_t inlistWith(std::string_view value, const InlistOptions& options, InList 
     return result;
 }
 
-// A text item of up to seven characters as one number: its bytes from the
-// top, its length in the lowest byte, so that equal numbers are equal texts.
+// Text items of up to seven characters are keys (ShortText.h).
 constexpr std::size_t kPackedLength = 7;
 
-uint64_t packed(std::string_view s)
-{
-    uint64_t key = s.size();
-    int shift = 56;
-    for (const char c : s) {
-        key |= uint64_t(static_cast<unsigned char>(c)) << shift;
-        shift -= 8;
-    }
-    return key;
-}
+uint64_t packed(std::string_view s) { return shorttext::key(shorttext::load(s.data(), s.size()), s.size()); }
 
 // The leading integer of a value that starts with a digit: up to nine
 // digits cannot pass the 32-bit range, longer runs go the general way.
@@ -270,18 +261,6 @@ int32_t leadingDigits(std::string_view value)
     return number;
 }
 
-// The value without its outer blanks, as VRi_Inlist compares it.
-std::string_view trimmedValue(std::string_view s)
-{
-    const char* first = s.data();
-    const char* last = first + s.size();
-    while (first != last && *first == ' ')
-        ++first;
-    while (last != first && last[-1] == ' ')
-        --last;
-    return std::string_view(first, std::size_t(last - first));
-}
-
 } // namespace
 
 int32_t VRi_Inlist(std::string_view value, std::string_view list)
@@ -297,11 +276,12 @@ int32_t VRi_Inlist(std::string_view value, std::string_view list)
 
 InlistItems::InlistItems(std::string_view list)
 {
+    std::vector<uint64_t> keys;
     std::vector<std::pair<int64_t, int64_t>> ranges;
     anyItem(firstOf(list, kShortCopy), [&](std::string_view item, std::size_t dash) {
         if (dash == std::string_view::npos) {
             if (item.size() <= kPackedLength)
-                shortTexts_.push_back(packed(item));
+                keys.push_back(packed(item));
             else
                 longTexts_.emplace_back(item);
             return false;
@@ -315,48 +295,113 @@ InlistItems::InlistItems(std::string_view list)
             ranges.emplace_back(low, top);
         return false;
     });
-    std::sort(shortTexts_.begin(), shortTexts_.end());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const bool anyKey = !keys.empty();
+    keysInPlace_ = keys.size() <= kKeysInPlace;
+    if (keysInPlace_) {
+        std::copy(keys.begin(), keys.end(), keys_);
+    } else {
+        manyKeys_ = uint16_t(keys.size());
+        words_ = std::move(keys);
+    }
     std::sort(longTexts_.begin(), longTexts_.end());
     std::sort(ranges.begin(), ranges.end());
+    std::vector<Span> spans;
     for (const auto& [low, high] : ranges) {
-        if (!spans_.empty() && low <= int64_t(spans_.back().second) + 1)
-            spans_.back().second = std::max(spans_.back().second, int32_t(high));
+        if (!spans.empty() && low <= int64_t(spans.back().high) + 1)
+            spans.back().high = std::max(spans.back().high, int32_t(high));
         else
-            spans_.emplace_back(int32_t(low), int32_t(high));
+            spans.push_back({int32_t(low), int32_t(high)});
     }
+    anySpan_ = !spans.empty();
+    spansInPlace_ = spans.size() <= kSpansInPlace;
+    if (spansInPlace_) {
+        for (std::size_t i = 0; i < spans.size(); ++i)
+            spans_[i] = {uint32_t(spans[i].low), uint32_t(spans[i].high - spans[i].low)};
+    } else
+        manySpans_ = std::move(spans);
+    if (longTexts_.empty() && !anyKey && anySpan_ && spansInPlace_)
+        shape_ = Shape::SpansInPlace;
+    else if (longTexts_.empty() && keysInPlace_ && spansInPlace_)
+        shape_ = Shape::InPlace;
+    else
+        answerShortNumbers();
 }
 
-namespace {
-
-// Lists are mostly short: a few compares beat a search.
-inline bool containsPacked(const std::vector<uint64_t>& texts, uint64_t key)
+// Every value of one to three digits asked once, its answer kept.
+void InlistItems::answerShortNumbers()
 {
-    if (texts.size() <= 8)
-        return std::find(texts.begin(), texts.end(), key) != texts.end();
-    return std::binary_search(texts.begin(), texts.end(), key);
+    std::vector<uint64_t> answers((kDigitsStart[4] + 63) / 64, 0);
+    char text[3];
+    for (uint32_t n = 1; n <= 3; ++n)
+        for (uint32_t number = 0; number < kDigitsStart[n + 1] - kDigitsStart[n]; ++number) {
+            for (uint32_t i = 0, rest = number; i < n; ++i, rest /= 10)
+                text[n - 1 - i] = char('0' + rest % 10);
+            const uint32_t bit = kDigitsStart[n] + number;
+            if (containsByReading(std::string_view(text, n)) != 0)
+                answers[bit >> 6] |= uint64_t(1) << (bit & 63);
+        }
+    words_.insert(words_.end(), answers.begin(), answers.end());
+    digitAnswers_ = true;
 }
 
-inline bool inSpans(const std::vector<std::pair<int32_t, int32_t>>& spans, int32_t n)
+bool InlistItems::hasKey(uint64_t key) const
 {
-    if (spans.size() <= 4) {
-        for (const auto& [low, high] : spans)
-            if (n <= high)
-                return n >= low;
+    if (keysInPlace_)
+        return (key == keys_[0]) | (key == keys_[1]) | (key == keys_[2]) | (key == keys_[3]);
+    return std::binary_search(words_.begin(), words_.begin() + manyKeys_, key);
+}
+
+bool InlistItems::inSpans(int32_t n) const
+{
+    return spansInPlace_ ? inSpansInPlace(n) : inManySpans(n);
+}
+
+bool InlistItems::inManySpans(int32_t n) const
+{
+    // Lists are mostly short: a few compares beat a search.
+    if (manySpans_.size() <= 4) {
+        for (const Span& s : manySpans_)
+            if (n <= s.high)
+                return n >= s.low;
         return false;
     }
     // The last span starting at or below n holds it, if any does.
-    const auto after = std::upper_bound(spans.begin(), spans.end(), n,
-                                        [](int32_t v, const std::pair<int32_t, int32_t>& s) { return v < s.first; });
-    return after != spans.begin() && n <= std::prev(after)->second;
+    const auto after = std::upper_bound(manySpans_.begin(), manySpans_.end(), n,
+                                        [](int32_t v, const Span& s) { return v < s.low; });
+    return after != manySpans_.begin() && n <= std::prev(after)->high;
 }
 
-} // namespace
-
-int32_t InlistItems::contains(std::string_view value) const
+int32_t InlistItems::containsGenerally(std::string_view value) const
 {
-    value = trimmedValue(value);
+    const char* first = value.data();
+    const char* last = first + value.size();
+    while (first != last && *first == ' ')
+        ++first;
+    while (last != first && last[-1] == ' ')
+        --last;
+    const std::size_t n = std::size_t(last - first);
+    if (n >= 1 && n <= 3 && digitAnswers_) {
+        uint32_t number = 0;
+        bool digits = true;
+        for (const char* p = first; p != last; ++p) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+            digits = digits && digit <= 9;
+            number = number * 10 + digit;
+        }
+        if (digits) {
+            const uint32_t bit = kDigitsStart[n] + number;
+            return int32_t((words_[manyKeys_ + (bit >> 6)] >> (bit & 63)) & 1);
+        }
+    }
+    return containsByReading(std::string_view(first, n));
+}
+
+int32_t InlistItems::containsByReading(std::string_view value) const
+{
     if (value.size() <= kPackedLength) {
-        if (!shortTexts_.empty() && containsPacked(shortTexts_, packed(value)))
+        if (hasKey(packed(value)))
             return 1;
     } else if (!longTexts_.empty()) {
         const auto text = std::lower_bound(longTexts_.begin(), longTexts_.end(), value,
@@ -364,9 +409,9 @@ int32_t InlistItems::contains(std::string_view value) const
         if (text != longTexts_.end() && *text == value)
             return 1;
     }
-    if (spans_.empty() || !rangeCandidate(value))
+    if (!anySpan_ || !rangeCandidate(value))
         return 0;
-    return inSpans(spans_, leadingDigits(value)) ? 1 : 0;
+    return inSpans(leadingDigits(value)) ? 1 : 0;
 }
 
 int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options)
@@ -378,11 +423,6 @@ int32_t inlistOf(std::string_view value, std::string_view list, const InlistOpti
 int32_t inlistOf(std::string_view value, const InlistItems& list, const InlistOptions& options)
 {
     return inlistWith(value, options, [&](std::string_view v) { return list.contains(v); });
-}
-
-int32_t inlistOf(std::string_view value, const InlistItems& list)
-{
-    return list.contains(firstOf(value, kShortCopy));
 }
 
 int32_t copyString(const StringDestination& d, std::string_view source,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PatternMatch.h"
+#include "ShortText.h"
 
 namespace vetra {
 
@@ -59,9 +60,10 @@ int32_t isJustified(std::string_view s, int32_t side, std::optional<int32_t> fie
 int32_t VRi_Inlist(std::string_view value, std::string_view list);
 
 // A list of inlist read once, for a list given as a literal, matched exactly
-// as VRi_Inlist matches the text: its text items as a sorted table (those of
-// up to seven characters packed into one number each) and its ranges merged
-// into sorted disjoint spans, so a value costs a short scan or a binary search.
+// as VRi_Inlist matches the text. Its text items of up to seven characters
+// are keys of one number each (ShortText.h), its ranges merged into sorted
+// disjoint spans. The usual lists, a few ranges or a few codes, are held in
+// place and tested by a way of their own, chosen when the list is read.
 class InlistItems {
 public:
     // The items of `list` as the inlist built-in reads it: cut to 79 characters.
@@ -70,10 +72,125 @@ public:
     int32_t contains(std::string_view value) const;
 
 private:
-    std::vector<uint64_t> shortTexts_;  // sorted packed items of up to 7 characters
-    std::vector<std::string> longTexts_;  // sorted
-    std::vector<std::pair<int32_t, int32_t>> spans_;  // sorted disjoint low, high (both in)
+    static constexpr std::size_t kKeysInPlace = 4;
+    static constexpr std::size_t kSpansInPlace = 2;
+    static constexpr uint64_t kNoKey = ~uint64_t(0);  // no text's key (its length byte is 0xFF)
+    struct Span {
+        int32_t low = 0, high = 0;  // both in
+    };
+    // A span held in place: n lies in it when n - low (unsigned) is at most
+    // width. The default holds no number from 0 up.
+    struct PlacedSpan {
+        uint32_t low = ~uint32_t(0);
+        uint32_t width = 0;
+    };
+    // How contains tests a value: ranges only, codes and ranges held in
+    // place, or the general way.
+    enum class Shape : uint8_t { SpansInPlace, InPlace, General };
+
+    static int leadingNumber(const char* p, const char* end, uint32_t& number);
+    int32_t containsBySpans(std::string_view value) const;
+    int32_t containsInPlace(std::string_view value) const;
+    int32_t containsGenerally(std::string_view value) const;
+    int32_t containsByReading(std::string_view trimmed) const;
+    bool hasKey(uint64_t key) const;
+    bool inSpans(int32_t n) const;
+    bool inSpansInPlace(int32_t n) const {
+        const auto in = [n](const PlacedSpan& s) { return uint32_t(n) - s.low <= s.width; };
+        return in(spans_[0]) | in(spans_[1]);
+    }
+    bool inManySpans(int32_t n) const;
+
+    uint64_t keys_[kKeysInPlace] = {kNoKey, kNoKey, kNoKey, kNoKey};
+    PlacedSpan spans_[kSpansInPlace];
+    Shape shape_ = Shape::General;
+    bool keysInPlace_ = true;   // else the keys are the first manyKeys_ words_
+    bool spansInPlace_ = true;  // else the spans are in manySpans_
+    bool anySpan_ = false;
+    bool digitAnswers_ = false;  // words_ hold the answers below
+    uint16_t manyKeys_ = 0;  // a list of 79 characters has 40 items at most
+    // The keys when more than fit in place (sorted), then for longer lists
+    // the answer for every value of one to three digits: bit
+    // kDigitsStart[n] + number after the keys (filled by the general test
+    // itself). One vector for both keeps the list at 128 bytes.
+    std::vector<uint64_t> words_;
+    std::vector<Span> manySpans_;     // sorted by low, disjoint
+    std::vector<std::string> longTexts_;  // items of more than seven characters, sorted
+    static constexpr uint32_t kDigitsStart[5] = {0, 0, 10, 110, 1110};
+    void answerShortNumbers();
 };
+
+inline int32_t InlistItems::contains(std::string_view value) const
+{
+    switch (shape_) {
+    case Shape::SpansInPlace: return containsBySpans(value);
+    case Shape::InPlace: return containsInPlace(value);
+    case Shape::General: break;
+    }
+    return containsGenerally(value);
+}
+
+// The number of up to nine digits at p (before end) in `number`: 1, or 0
+// when p holds no digit, or -1 when ten digits or more need the general way.
+inline int InlistItems::leadingNumber(const char* p, const char* end, uint32_t& number)
+{
+    const char* const stop = end - p > 9 ? p + 9 : end;
+    const char* q = p;
+    number = 0;
+    for (; q != stop; ++q) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*q)) - unsigned('0');
+        if (digit > 9)
+            break;
+        number = number * 10 + digit;
+    }
+    if (q == p)
+        return 0;
+    if (q != end && q == p + 9 && unsigned(static_cast<unsigned char>(*q)) - unsigned('0') <= 9)
+        return -1;
+    return 1;
+}
+
+// Ranges only: the value's leading blanks are passed over and its leading
+// integer is tested; trailing blanks do not matter.
+inline int32_t InlistItems::containsBySpans(std::string_view value) const
+{
+    const char* p = value.data();
+    const char* const end = p + value.size();
+    while (p != end && *p == ' ')
+        ++p;
+    uint32_t number = 0;
+    switch (leadingNumber(p, end, number)) {
+    case 0: return 0;  // blank, or no digit first
+    case 1: return inSpansInPlace(int32_t(number)) ? 1 : 0;
+    default: return containsGenerally(std::string_view(p, std::size_t(end - p)));
+    }
+}
+
+// A few codes of up to seven characters and a few ranges: the value without
+// its outer blanks is one of the codes, or starts with a number in a range.
+inline int32_t InlistItems::containsInPlace(std::string_view value) const
+{
+    const char* first = value.data();
+    const char* last = first + value.size();
+    while (first != last && *first == ' ')
+        ++first;
+    while (last != first && last[-1] == ' ')
+        --last;
+    const std::size_t n = std::size_t(last - first);
+    if (n >= shorttext::kMaxLength)
+        return containsGenerally(std::string_view(first, n));
+    const uint64_t key = shorttext::key(shorttext::load(first, n), n);
+    if ((key == keys_[0]) | (key == keys_[1]) | (key == keys_[2]) | (key == keys_[3]))
+        return 1;
+    if (!anySpan_)
+        return 0;
+    uint32_t number = 0;
+    switch (leadingNumber(first, last, number)) {
+    case 0: return 0;
+    case 1: return inSpansInPlace(int32_t(number)) ? 1 : 0;
+    default: return containsGenerally(std::string_view(first, n));
+    }
+}
 
 // The optional arguments of inlist: a pattern S3, a start N1 and a length N2.
 // A pattern given as a literal is prepared once and used in place of the text.
@@ -91,7 +208,10 @@ struct InlistOptions {
 int32_t inlistOf(std::string_view value, std::string_view list, const InlistOptions& options);
 int32_t inlistOf(std::string_view value, const InlistItems& list, const InlistOptions& options);
 // inlist (value, list) without options, the usual call.
-int32_t inlistOf(std::string_view value, const InlistItems& list);
+inline int32_t inlistOf(std::string_view value, const InlistItems& list)
+{
+    return list.contains(value.size() > 79 ? value.substr(0, 79) : value);
+}
 
 // Where strcpy, strcat and fmtstr write: engine-owned bytes and how many of
 // them may be written. `variableSize` is the declared size when the

@@ -144,6 +144,20 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"return strlen(substr(#20, 2)) + strlen(substr(#20, 2, 2)) * 10;", true},
         {"return datecmp(\"01/02/2003\", \"01/03/2003\") + valid_date(\"20030230\");", true},
         {"return date_year(\"20030405\") + date_month(\"20030405\") + date_day(\"20030405\");", true},
+        // Day, month and year differences and intervals: dates of every kind,
+        // modes and bounds as literals, fields and expressions.
+        {"return daydiff(\"01/01/2003\", #105, 1) + monthdiff(#104, \"12/31/2004\", \"2\") * 1000 + "
+         "yeardiff(19000101, #101, 1 + 1);", true},
+        {"return dayinterval(#105, \"03/01/2003\", 0, 90, 1) + monthinterval(#101, #104, \"1\", #30, 2) * 10 + "
+         "yearinterval(\"01/01/1990\", #105, -5, 20 - 7, #21) * 100 + daydiff(#106, #105, 3) * 1000;", true},
+        {"char s[9], m[3]; strcpy(s, \"20030405\"); strcpy(m, \"2\"); return daydiff(s, \"20040101\", m) + "
+         "yearinterval(s + 0, 20100101, 0, 10, 1) * 1000;", true},
+        {"return valid_date(#101) + daydiff(#105, #101, 1) * 10 + valid_date(#106) * 100;", true},
+        {"return dayinterval(\"01/01/2003\", \"01/10/2003\", 0, 20, 1) + monthinterval(20030101, 20040601, 12, 20, 1) * 10 + "
+         "yearinterval(\"01/01/1990\", \"01/01/2003\", 10, 14, 2) * 100 + daydiff(20030101, 20030301, 1) * 1000 + "
+         "monthdiff(20030101, 20040601, 1) * 1000000 + yeardiff(19900101, 20030101, 1) * 100000000;", true},
+        {"return daydiff(\"01/01/2003\", \"01/02/2003\");", false},
+        {"return dayinterval(\"01/01/2003\", \"01/02/2003\", 1, 2);", true},  // only its numbers
         {"return left(#20, #21);", false},
         {"return empty(#21) + strlen(#21);", true},
         {"if (empty(#20)) return 1; else if (lookup(#20, \"CODES.DBF.CODE\")) return 2; return 3;", true},

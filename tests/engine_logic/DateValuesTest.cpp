@@ -100,6 +100,7 @@ const ValidCase kValidity[] = {
     {20030430, 0, ' ', 0, 0, "30 April"},
     {20031231, 0, ' ', 0, 0, "31 December"},
     {20031300, 0, ' ', 8, 2, "month 13"},
+    {20031315, 0, ' ', 8, 2, "month 13 with a day"},
     {20030532, 0, ' ', 4, 2, "day 32"},
     {20030500, 0, ' ', 32, 1, "day missing"},
     {20030099, 0, ' ', 64, 1, "month 00 is tested before day 99"},
@@ -119,6 +120,11 @@ const ValidCase kValidity[] = {
     {20040200, 0, '9', 0, 0, "month-and-year form: the day counts as 15"},
     {20040231, 0, 'A', 0, 0, "month-and-year form: the day counts as 15"},
     {20040200, 0, '6', 32, 1, "other forms read the day"},
+    {20040128, 0, ' ', 0, 0, "28 January"},
+    {20040101, 0, ' ', 0, 0, "1 January"},
+    {20040001, 0, ' ', 64, 1, "month missing"},
+    {-20040115, 0, ' ', 16, 2, "a negative date"},
+    {-115, 0, ' ', 128, 1, "a negative date of a missing year"},
 };
 
 TEST(DateValues, ValidityWithReasonCodes)
@@ -129,6 +135,21 @@ TEST(DateValues, ValidityWithReasonCodes)
         EXPECT_EQ(check.code, c.code) << c.note << ": " << c.date;
         EXPECT_EQ(check.result, c.result) << c.note << ": " << c.date;
     }
+}
+
+// Years 0 and 9999 are missing and unknown even where today's year would
+// put them in range.
+TEST(DateValues, ValidityOfMissingAndUnknownYearsWhateverToday)
+{
+    const struct {
+        int32_t date, today, code;
+    } cases[] = {
+        {99990115, 99990101, 1024}, {99990115, 99950101, 1024}, {115, 20, 128}, {115, 1490101, 128},
+        {10115, 20, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vetra::VRi_ValidDate(c.date, vetra::DateCheckInput{0, ' ', c.today}).code, c.code)
+            << c.date << " today " << c.today;
 }
 
 TEST(DateBuiltins, PartsUseTruncatingArithmetic)

@@ -4,10 +4,12 @@
 // generated ones.
 
 #include "logic/PatternMatch.h"
+#include "logic/ShortText.h"
 #include "logic/StringBuiltins.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -200,6 +202,137 @@ TEST(PreparedArguments, InlistOptionsAnswerAsTheirText)
     }
     EXPECT_GT(found, compared / 20);
     EXPECT_LT(found, compared / 2);
+}
+
+// The lists of the usual shapes take ways of their own: ranges only (one or
+// two), a few codes with a few ranges, and lists just past those limits.
+std::string shapedList(std::mt19937& random, int shape)
+{
+    const auto number = [&random]() {
+        const int digits = 1 + int(random() % 10);
+        std::string n;
+        for (int i = 0; i < digits; ++i)
+            n += char('0' + random() % (i < 2 ? 10 : 3));
+        return n;
+    };
+    const auto code = [&random]() {
+        static const std::string alphabet = "0123456789AZ- ";
+        std::string c = randomText(random, alphabet, 8);
+        return c.find('-') == std::string::npos ? c : "9";
+    };
+    std::vector<std::string> items;
+    const std::size_t ranges = shape == 0 ? 1 + random() % 2 : shape == 1 ? random() % 3 : 3;
+    const std::size_t codes = shape == 0 ? 0 : shape == 1 ? random() % 5 : 4 + random() % 3;
+    for (std::size_t i = 0; i < ranges; ++i) {
+        const int kind = int(random() % 6);
+        items.push_back(kind == 0 ? number() + "-" : kind == 1 ? "-" + number() : number() + "-" + number());
+    }
+    for (std::size_t i = 0; i < codes; ++i)
+        items.push_back(code());
+    std::shuffle(items.begin(), items.end(), random);
+    std::string list;
+    for (const std::string& item : items)
+        list += (list.empty() ? "" : ",") + item;
+    return list;
+}
+
+// Values near the lists' numbers: digits of every length up to past nine,
+// blanks around and inside, signs, letters after digits.
+std::string nearValue(std::mt19937& random)
+{
+    std::string v;
+    const int digits = int(random() % 13);
+    for (int i = 0; i < digits; ++i)
+        v += char('0' + random() % (i < 2 ? 10 : 3));
+    switch (random() % 8) {
+    case 0: v = " " + v; break;
+    case 1: v += "  "; break;
+    case 2: v += "A"; break;
+    case 3: v = randomText(random, "0123456789AZ -+\t:/", 9); break;
+    case 4: v.insert(v.size() / 2, " "); break;
+    default: break;
+    }
+    return v;
+}
+
+TEST(PreparedArguments, ListsOfEveryShapeAnswerAsTheirText)
+{
+    std::mt19937 random(54);
+    int compared = 0, found = 0;
+    for (int shape = 0; shape < 3; ++shape)
+        for (int i = 0; i < 2000; ++i) {
+            const std::string list = shapedList(random, shape);
+            const InlistItems once(list);
+            for (int j = 0; j < 40; ++j) {
+                const std::string value = nearValue(random);
+                const int32_t expected = vetra::VRi_Inlist(value, list.substr(0, 79));
+                ASSERT_EQ(once.contains(value), expected) << "[" << value << "] in [" << list << "]";
+                ++compared;
+                found += expected;
+            }
+        }
+    EXPECT_GT(found, compared / 10);
+    EXPECT_LT(found, compared * 9 / 10);
+}
+
+// Patterns of rows of digits (their own way) beside near shapes that are not.
+TEST(PreparedArguments, DigitPatternsAnswerAsTheirText)
+{
+    std::mt19937 random(9);
+    const std::vector<std::string> rows = {"d", "dd", "ddd", "dddd", "ddddd", "dddddddd", "ddddddddd",
+                                           std::string(63, 'd'), std::string(64, 'd'), "0:9d", "dd*", "d "};
+    int compared = 0, matched = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string pattern;
+        const std::size_t alternatives = 1 + random() % 3;
+        for (std::size_t a = 0; a < alternatives; ++a)
+            pattern += (a == 0 ? "" : random() % 2 ? "," : ", ") + rows[random() % rows.size()];
+        switch (random() % 6) {
+        case 0: pattern = "-" + pattern; break;
+        case 1: pattern = "[" + pattern + "]"; break;
+        case 2: pattern = "-{" + pattern + "}"; break;
+        case 3: pattern += " b"; break;
+        default: break;
+        }
+        const PreparedPattern once(pattern);
+        for (int j = 0; j < 30; ++j) {
+            std::string text = j % 10 == 0 ? std::string(60 + random() % 45, '7') : nearValue(random);
+            if (j % 7 == 0)
+                text = text.substr(0, 3) + char(random() % 256) + text.substr(std::min<std::size_t>(text.size(), 4));
+            const int32_t expected = vetra::VRi_MatchPattern(pattern, text);
+            ASSERT_EQ(once.match(text), expected) << "pattern [" << pattern << "] text [" << text << "]";
+            ++compared;
+            matched += expected;
+        }
+    }
+    EXPECT_GT(matched, compared / 10);
+    EXPECT_LT(matched, compared * 9 / 10);
+}
+
+// The eight-characters-at-once helpers against one character at a time,
+// with every byte value at every place (carries between bytes included).
+TEST(PreparedArguments, ShortTextsReadAsOneNumber)
+{
+    namespace st = vetra::shorttext;
+    for (std::size_t n = 0; n <= st::kMaxLength; ++n)
+        for (std::size_t at = 0; at < std::max<std::size_t>(n, 1); ++at)
+            for (int b = 0; b < 256; ++b)
+                for (const char neighbour : {'5', '9', '0', '\xff', '/'}) {
+                    std::string text(n, neighbour);
+                    if (n > 0)
+                        text[at] = char(b);
+                    uint64_t expected = 0;
+                    for (std::size_t i = 0; i < n; ++i)
+                        expected |= uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+                    ASSERT_EQ(st::load(text.data(), n), expected) << n << " " << at << " " << b;
+                    if (n == 0)
+                        continue;
+                    const uint64_t eight = st::asEightDigits(expected, n);
+                    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+                    ASSERT_EQ(st::allDigits(eight), digits) << "[" << text << "]";
+                    if (digits)
+                        ASSERT_EQ(st::digitsValue(eight), uint32_t(std::stoul(text))) << "[" << text << "]";
+                }
 }
 
 } // namespace

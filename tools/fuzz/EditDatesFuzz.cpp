@@ -1,10 +1,12 @@
-// The edit language's date and pattern routines over any values a metafile
-// or a record can bring: date texts, stored date fields of every form, date
-// arithmetic on any integers, and patterns matched against texts (read on
-// every call and prepared once).
+// The edit language's date, pattern and code-list routines over any values a
+// metafile or a record can bring: date texts, stored date fields of every
+// form, date arithmetic on any integers, patterns matched against texts and
+// inlist lists tested against values (each read on every call and prepared
+// once).
 #include "logic/DateBuiltins.h"
 #include "logic/DateValues.h"
 #include "logic/PatternMatch.h"
+#include "logic/StringBuiltins.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -48,5 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (matched != 0 && matched != 1) std::abort();
     // A pattern prepared once, as a literal pattern of the logic is, answers the same.
     if (PreparedPattern(first).match(second) != matched) std::abort();
+    // A list split once, as a literal list of the logic is, answers the same.
+    const InlistItems list(first);
+    if (list.contains(second) != VRi_Inlist(second, first.substr(0, 79))) std::abort();
+    if (inlistOf(second, list) != inlistOf(second, first, {})) std::abort();
     return 0;
 }
