@@ -58,7 +58,88 @@ int32_t Interpreter::VRi_interpret(const std::string& logic) {
     return VRi_interpret(*readLogic_);
 }
 
-int32_t Interpreter::VRi_interpret(const DecodedLogic& logic) {
+const CompiledStatement* Interpreter::firstStatement(const DecodedLogic& logic) {
+    // What compiledStatement() finds once the reader starts at the body.
+    if (logic.empty() || !logic.headerValid()) return nullptr;
+    const DecodedToken* token = logic.tokenAt(logic.bodyStart());
+    return token != nullptr ? logic.statements().at(logic.indexOf(*token)) : nullptr;
+}
+
+[[gnu::always_inline]] inline int32_t Interpreter::blockStatements(bool blockMode, uint32_t myLevel, int32_t status) {
+    do {
+        if (const CompiledStatement* statement = compiledStatement()) {
+            const Flow flow = runCompiled(statement, blockMode, status);
+            if (flow == Flow::kEnded) return status;
+            if (flow == Flow::kLeft) break;
+            continue;
+        }
+        int8_t type = reader_.VRi_GetToken();
+        const char c = reader_.code();
+        if (type == kVariable || type == kFunction) {
+            reader_.putBack();
+            eval_exp();
+            reader_.VRi_GetHardToken(';', 6);
+        } else if (type == kBrace && c == '{') {
+            blockMode = true;
+        } else if (type == kBrace && c == '}') {
+            // What the block made stays until an enclosing runner ends;
+            // the level goes back so that levels stay below 100.
+            --level_;
+            return status;
+        } else if (type == kBranch && c == code::kIf) {
+            status = exec_if();
+        } else if (type == kBranch && c == code::kWhile) {
+            status = exec_while();
+        } else if (type == kBranch && c == code::kFor) {
+            status = exec_for();
+        } else if (type == kBranch && c == code::kDo) {
+            status = exec_do();
+        } else if (type == kBranch && c == code::kElse) {
+            skip_else_block();
+        } else if (type == kKeyword && (c == code::kChar || c == code::kInt)) {
+            reader_.putBack();
+            decl_var();
+        } else if (type == kKeyword && c == code::kReturn) {
+            returnValue_ = eval_exp();
+            if (callDepth_ == 1) {
+                endOfEdit_ = true;
+                return returnValue_;
+            }
+            status = returnValue_;
+            break;
+        }
+        if (endOfEdit_) return status;
+    } while (!reader_.isEnd() && blockMode);
+    memory_.VRi_FreeLevel(myLevel);
+    --level_;
+    return status;
+}
+
+[[gnu::always_inline]] inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
+    if (first == nullptr) return interp_block(true);
+    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
+        DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
+        const uint32_t myLevel = ++level_;
+        int32_t status = 0;
+        // interp_block's first round, its compiled statement known.
+        const Flow flow = runCompiled(first, true, status);
+        if (flow == Flow::kEnded) return status;
+        if (flow == Flow::kPlaced && !reader_.isEnd()) return blockStatements(true, myLevel, status);
+        memory_.VRi_FreeLevel(myLevel);
+        --level_;
+        return status;
+    });
+}
+
+int32_t Interpreter::interp_block(bool blockMode) {
+    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
+        DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
+        const uint32_t myLevel = ++level_;
+        return blockStatements(blockMode, myLevel, 0);
+    });
+}
+
+int32_t Interpreter::VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first) {
     if (logic.empty()) return 1;
     return guarded(errors_, 474, "VRi_interpret", [&]() -> int32_t {
         logic_ = &logic;
@@ -76,7 +157,7 @@ int32_t Interpreter::VRi_interpret(const DecodedLogic& logic) {
         expressionDepth_ = 0;
         endOfEdit_ = false;
         try {
-            interp_block(true);
+            runMainBlock(first);
         } catch (...) {
             releaseRun();
             throw;
@@ -84,61 +165,6 @@ int32_t Interpreter::VRi_interpret(const DecodedLogic& logic) {
         if (endOfEdit_) return returnValue_;  // a main-level return leaves the run as it is
         releaseRun();
         return returnValue_;
-    });
-}
-
-int32_t Interpreter::interp_block(bool blockMode) {
-    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
-        DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
-        const uint32_t myLevel = ++level_;
-        int32_t status = 0;
-        do {
-            if (const CompiledStatement* statement = compiledStatement()) {
-                const Flow flow = runCompiled(statement, blockMode, status);
-                if (flow == Flow::kEnded) return status;
-                if (flow == Flow::kLeft) break;
-                continue;
-            }
-            int8_t type = reader_.VRi_GetToken();
-            const char c = reader_.code();
-            if (type == kVariable || type == kFunction) {
-                reader_.putBack();
-                eval_exp();
-                reader_.VRi_GetHardToken(';', 6);
-            } else if (type == kBrace && c == '{') {
-                blockMode = true;
-            } else if (type == kBrace && c == '}') {
-                // What the block made stays until an enclosing runner ends;
-                // the level goes back so that levels stay below 100.
-                --level_;
-                return status;
-            } else if (type == kBranch && c == code::kIf) {
-                status = exec_if();
-            } else if (type == kBranch && c == code::kWhile) {
-                status = exec_while();
-            } else if (type == kBranch && c == code::kFor) {
-                status = exec_for();
-            } else if (type == kBranch && c == code::kDo) {
-                status = exec_do();
-            } else if (type == kBranch && c == code::kElse) {
-                skip_else_block();
-            } else if (type == kKeyword && (c == code::kChar || c == code::kInt)) {
-                reader_.putBack();
-                decl_var();
-            } else if (type == kKeyword && c == code::kReturn) {
-                returnValue_ = eval_exp();
-                if (callDepth_ == 1) {
-                    endOfEdit_ = true;
-                    return returnValue_;
-                }
-                status = returnValue_;
-                break;
-            }
-            if (endOfEdit_) return status;
-        } while (!reader_.isEnd() && blockMode);
-        memory_.VRi_FreeLevel(myLevel);
-        --level_;
-        return status;
     });
 }
 

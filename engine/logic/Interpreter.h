@@ -45,7 +45,13 @@ public:
     // Runs one edit's encoded logic; its result (1 when it ends without return).
     int32_t VRi_interpret(const std::string& logic);
     // The same over logic decoded when its edit set loaded.
-    int32_t VRi_interpret(const DecodedLogic& logic);
+    int32_t VRi_interpret(const DecodedLogic& logic) { return VRi_interpret(logic, firstStatement(logic)); }
+    // The same given the logic's firstStatement, which a caller running the
+    // logic again and again keeps from its first run.
+    int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first);
+    // The compiled statement a run of the logic reads first; nullptr when
+    // the run reads its first statement from the tokens.
+    static const CompiledStatement* firstStatement(const DecodedLogic& logic);
 
     // For the built-ins, which read their own argument lists.
     EngineErrors& errors() { return errors_; }
@@ -110,6 +116,12 @@ public:
 private:
     // Statements (Interpreter.cpp)
     int32_t interp_block(bool blockMode);
+    // The block's statements from the reader's place on, at the block's own
+    // level; the status it ends with.
+    int32_t blockStatements(bool blockMode, uint32_t myLevel, int32_t status);
+    // A run's logic as interp_block(true), entered at its first statement
+    // when that is compiled.
+    int32_t runMainBlock(const CompiledStatement* first);
     int32_t exec_if();
     int32_t afterTrueBranch(int32_t status);
     int32_t exec_while();

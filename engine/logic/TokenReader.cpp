@@ -20,10 +20,7 @@ void TokenReader::start(const std::string* logic, std::size_t position) {
     fieldNumber_ = 0;
 }
 
-void TokenReader::start(const DecodedLogic& logic, std::size_t position) {
-    start(&logic.bytes(), position);
-    decoded_ = &logic;
-}
+const std::string& TokenReader::emptyLogic() { return kEmpty; }
 
 void TokenReader::syntaxError() { errors_.fail(2017, "VRi_GetToken"); }
 

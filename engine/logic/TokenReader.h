@@ -29,8 +29,20 @@ public:
 
     // Starts reading `logic` (which ends at its NUL) at `position`.
     void start(const std::string* logic, std::size_t position);
-    // Starts reading decoded logic: its tokens are taken as decoded.
-    void start(const DecodedLogic& logic, std::size_t position);
+    // Starts reading decoded logic: its tokens are taken as decoded. Inline,
+    // as every edit run starts here.
+    void start(const DecodedLogic& logic, std::size_t position) {
+        const std::string& bytes = logic.bytes();
+        // Logic always ends with its NUL, so every position up to it is readable.
+        logic_ = !bytes.empty() && bytes.back() == '\0' ? &bytes : &emptyLogic();
+        decoded_ = &logic;
+        position_ = tokenStart_ = position;
+        current_ = next_ = -1;
+        setText("", 0);
+        type_ = kDelimiter;
+        code_ = code::kEnd;
+        fieldNumber_ = 0;
+    }
     const std::string& logic() const { return *logic_; }
 
     int8_t VRi_GetToken() {
@@ -140,6 +152,7 @@ private:
         first_ = length > 0 ? text[0] : '\0';
     }
     [[noreturn]] void syntaxError();
+    static const std::string& emptyLogic();
 
     EngineErrors& errors_;
     FieldValue fieldValue_;
