@@ -77,24 +77,6 @@ MessageRecord& EditRunner::nestedRecord(std::unique_ptr<MessageRecord>& nested) 
     return *nested;
 }
 
-int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
-                                   int32_t failed) {
-    EditEntry& edit = set.edits[std::size_t(index)];
-    if (edit.skipCount < 0) return failed;
-    const int32_t options = edit.options;
-    if (options == runflag::kNotRun) {
-        edit.runState &= runstate::kInvisible;
-        return failed;
-    }
-    if ((edit.runState & runstate::kInvisible) != 0) return failed;
-    const int32_t rules = runFlags | options;
-    // Most runs: logic decoded at load, no run under way, no skip test.
-    if (depth_ == 0 && edit.decoded != nullptr &&
-        ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0))
-        return runDecoded(setHandle, set, edit, index, rules, failed);
-    return runEdit(setHandle, set, edit, index, rules, failed);
-}
-
 // Local numbers of the fields an edit's message names, into its record.
 inline void EditRunner::nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record) {
     const std::vector<int32_t>& locals = fieldLocalsOf(set, layouts_);
@@ -134,8 +116,8 @@ inline int32_t EditRunner::settle(EditSetRecord& set, EditEntry& edit, int32_t o
 
 // runEdit for decoded logic outside any run with no skip test asked: the
 // same steps, with the kept record.
-int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index,
-                               int32_t rules, int32_t failed) {
+[[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
+                                                             int32_t index, int32_t rules, int32_t failed) {
     Depth depth(depth_);
     const int32_t named = std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount));
     record_.dateErrorKind = 0;
@@ -163,8 +145,8 @@ int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry&
     }
 }
 
-int32_t EditRunner::runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
-                            int32_t failed) {
+[[gnu::noinline]] int32_t EditRunner::runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index,
+                                              int32_t rules, int32_t failed) {
     const int32_t options = edit.options;
     Depth depth(depth_);
     // Preloaded logic (decoded, or kept as bytes) names the edit's fields
@@ -227,6 +209,30 @@ int32_t EditRunner::runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& ed
     }
 }
 
+// Inline: the batch loop takes it in.
+[[gnu::always_inline]] inline int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index,
+                                                         int32_t runFlags, int32_t failed) {
+    EditEntry& edit = set.edits[std::size_t(index)];
+    if (edit.skipCount < 0) return failed;
+    const int32_t options = edit.options;
+    if (options == runflag::kNotRun) {
+        edit.runState &= runstate::kInvisible;
+        return failed;
+    }
+    if ((edit.runState & runstate::kInvisible) != 0) return failed;
+    const int32_t rules = runFlags | options;
+    // Most runs: logic decoded at load, no run under way, no skip test.
+    if (depth_ == 0 && edit.decoded != nullptr &&
+        ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0))
+        return runDecoded(setHandle, set, edit, index, rules, failed);
+    return runEdit(setHandle, set, edit, index, rules, failed);
+}
+
+int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
+                                   int32_t failed) {
+    return runOne(setHandle, set, index, runFlags, failed);
+}
+
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
     return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
         SettleName settle(run_);
@@ -243,7 +249,7 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
             if (showEditName != '\0')
                 messages_.VRi_AddMessage(showEditName + set->edits[i].name.substr(0, kMaxShownName),
                                          messagekind::kText, 0);
-            failed = VRi_IntRunEdit(setHandle, *set, int32_t(i), runFlags, failed);
+            failed = runOne(setHandle, *set, int32_t(i), runFlags, failed);
         }
         if (count != nullptr) *count = messages_.VRi_MessageCount();
         return 0;

@@ -10,18 +10,6 @@ namespace vetra {
 
 namespace {
 
-// Keeps a recursion depth counter honest on every way out.
-struct DepthGuard {
-    int& depth;
-    DepthGuard(int& d, int limit, EngineErrors& errors, int32_t code, const char* routine) : depth(d) {
-        if (++depth > limit) {
-            --depth;
-            errors.fail(code, routine);
-        }
-    }
-    ~DepthGuard() { --depth; }
-};
-
 [[gnu::noinline]] void pushSearching(Interpreter& in, std::string_view name, int32_t size, int32_t type, int32_t value,
                                      int32_t& place) {
     guarded(in.errors(), 459, "VRi_LocalPush", [&] {
@@ -115,56 +103,13 @@ const CompiledStatement* Interpreter::firstStatement(const DecodedLogic& logic) 
     return status;
 }
 
-[[gnu::always_inline]] inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
-    if (first == nullptr) return interp_block(true);
-    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
-        DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
-        const uint32_t myLevel = ++level_;
-        int32_t status = 0;
-        // interp_block's first round, its compiled statement known.
-        const Flow flow = runCompiled(first, true, status);
-        if (flow == Flow::kEnded) return status;
-        if (flow == Flow::kPlaced && !reader_.isEnd()) return blockStatements(true, myLevel, status);
-        memory_.VRi_FreeLevel(myLevel);
-        --level_;
-        return status;
-    });
-}
+int32_t Interpreter::readOnInBlock(uint32_t myLevel, int32_t status) { return blockStatements(true, myLevel, status); }
 
 int32_t Interpreter::interp_block(bool blockMode) {
     return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
         DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
         const uint32_t myLevel = ++level_;
         return blockStatements(blockMode, myLevel, 0);
-    });
-}
-
-int32_t Interpreter::VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first) {
-    if (logic.empty()) return 1;
-    return guarded(errors_, 474, "VRi_interpret", [&]() -> int32_t {
-        logic_ = &logic;
-        messageOverride = 0;
-        if (!logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
-        reader_.start(logic, logic.bodyStart());
-        memory_.VRi_FreeLevel(kRunLevel);
-        locals_.clear();
-        callStackIndex_ = 0;
-        returnValue_ = 1;
-        level_ = kFirstBlockLevel;
-        tableOpenMode_ = 1;
-        callDepth_ = 1;
-        nesting_ = 0;
-        expressionDepth_ = 0;
-        endOfEdit_ = false;
-        try {
-            runMainBlock(first);
-        } catch (...) {
-            releaseRun();
-            throw;
-        }
-        if (endOfEdit_) return returnValue_;  // a main-level return leaves the run as it is
-        releaseRun();
-        return returnValue_;
     });
 }
 

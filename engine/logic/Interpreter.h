@@ -24,6 +24,18 @@ namespace vetra {
 
 class FieldText;
 
+// Keeps a recursion depth counter honest on every way out.
+struct DepthGuard {
+    int& depth;
+    DepthGuard(int& d, int limit, EngineErrors& errors, int32_t code, const char* routine) : depth(d) {
+        if (++depth > limit) {
+            --depth;
+            errors.fail(code, routine);
+        }
+    }
+    ~DepthGuard() { --depth; }
+};
+
 class Interpreter {
 public:
     static constexpr int kMaxFunctions = 26;
@@ -122,6 +134,8 @@ private:
     // A run's logic as interp_block(true), entered at its first statement
     // when that is compiled.
     int32_t runMainBlock(const CompiledStatement* first);
+    // blockStatements(true, ...) once the reader is placed inside the main block.
+    int32_t readOnInBlock(uint32_t myLevel, int32_t status);
     int32_t exec_if();
     int32_t afterTrueBranch(int32_t status);
     int32_t exec_while();
@@ -205,5 +219,51 @@ private:
     int builtinCalls_ = 0;
     bool endOfEdit_ = false;
 };
+
+// Inline: every edit run comes here, and its caller's loop takes it in.
+inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
+    if (first == nullptr) return interp_block(true);
+    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
+        DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
+        const uint32_t myLevel = ++level_;
+        int32_t status = 0;
+        // interp_block's first round, its compiled statement known.
+        const Flow flow = runCompiled(first, true, status);
+        if (flow == Flow::kEnded) return status;
+        if (flow == Flow::kPlaced && !reader_.isEnd()) return readOnInBlock(myLevel, status);
+        memory_.VRi_FreeLevel(myLevel);
+        --level_;
+        return status;
+    });
+}
+
+inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first) {
+    if (logic.empty()) return 1;
+    return guarded(errors_, 474, "VRi_interpret", [&]() -> int32_t {
+        logic_ = &logic;
+        messageOverride = 0;
+        if (!logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
+        reader_.start(logic, logic.bodyStart());
+        memory_.VRi_FreeLevel(kRunLevel);
+        locals_.clear();
+        callStackIndex_ = 0;
+        returnValue_ = 1;
+        level_ = kFirstBlockLevel;
+        tableOpenMode_ = 1;
+        callDepth_ = 1;
+        nesting_ = 0;
+        expressionDepth_ = 0;
+        endOfEdit_ = false;
+        try {
+            runMainBlock(first);
+        } catch (...) {
+            releaseRun();
+            throw;
+        }
+        if (endOfEdit_) return returnValue_;  // a main-level return leaves the run as it is
+        releaseRun();
+        return returnValue_;
+    });
+}
 
 }  // namespace vetra
