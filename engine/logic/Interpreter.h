@@ -58,8 +58,8 @@ public:
     int32_t VRi_interpret(const std::string& logic);
     // The same over logic decoded when its edit set loaded.
     int32_t VRi_interpret(const DecodedLogic& logic) { return VRi_interpret(logic, firstStatement(logic)); }
-    // The same given the logic's firstStatement, which a caller running the
-    // logic again and again keeps from its first run.
+    // The same given the logic's firstStatement (nothing else), which a
+    // caller running the logic again and again keeps from its first run.
     int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first);
     // The compiled statement a run of the logic reads first; nullptr when
     // the run reads its first statement from the tokens.
@@ -221,9 +221,10 @@ private:
 };
 
 // Inline: every edit run comes here, and its caller's loop takes it in.
+// The failure convention (guarded) is written out, so that no closure is made.
 inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
     if (first == nullptr) return interp_block(true);
-    return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
+    try {
         DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
         const uint32_t myLevel = ++level_;
         int32_t status = 0;
@@ -234,15 +235,19 @@ inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
         memory_.VRi_FreeLevel(myLevel);
         --level_;
         return status;
-    });
+    } catch (...) {
+        errors_.recordIfNone(456);
+        throw EngineFailure("interp_block");
+    }
 }
 
 inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first) {
-    if (logic.empty()) return 1;
-    return guarded(errors_, 474, "VRi_interpret", [&]() -> int32_t {
+    // A first statement is found only in logic that is not empty and whose header is valid.
+    if (first == nullptr && logic.empty()) return 1;
+    try {
         logic_ = &logic;
         messageOverride = 0;
-        if (!logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
+        if (first == nullptr && !logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
         reader_.start(logic, logic.bodyStart());
         memory_.VRi_FreeLevel(kRunLevel);
         locals_.clear();
@@ -263,7 +268,10 @@ inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic, const Compi
         if (endOfEdit_) return returnValue_;  // a main-level return leaves the run as it is
         releaseRun();
         return returnValue_;
-    });
+    } catch (...) {
+        errors_.recordIfNone(474);
+        throw EngineFailure("VRi_interpret");
+    }
 }
 
 }  // namespace vetra

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Description.h"
 #include "EditCompiler.h"
+#include "EngineTestSupport.h"
 #include "logic/DecodedLogic.h"
 #include "logic/EditRunner.h"
 #include "store/MetaFile.h"
@@ -128,4 +130,49 @@ TEST(EditRunPaths, AnEditGivenOtherDecodedLogicRunsThatLogic) {
     edit.runState = 0;
     engine.batch(0);
     EXPECT_NE(0, edit.runState & runstate::kFailed);
+}
+
+// The record an edit's message is built from holds its own fields only: a
+// field the edit before it named, past its own, is gone, whichever way each
+// edit runs (decoded, or read at the run inside a run of its own).
+TEST(EditRunPaths, AMessageNamesNoFieldOfTheEditBefore) {
+    const char* const kCatalogue = R"DESC(
+layout 1 MAIN
+  field 10 C 1 1 Code
+  field 20 C 2 1 Other
+table CODES.DBF
+  column CODE C 1
+  row A
+  index CODE CODE
+message 1 "Code %V1 other %V2 (%F2)"
+edit "Pair" 1
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE") && lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
+edit "Single" 1
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
+editset "RUN" "Pair" "Single"
+)DESC";
+    enginetest::TempDir dir;
+    const std::string path = enginetest::writeMetafile(dir, metabuild::parseDescription(kCatalogue));
+    TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
+    int32_t record = -1, set = 0, status = -1;
+    ASSERT_EQ(0, mf.records.VRi_AllocRecord(2, &record));
+    ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(record, "MAIN", 0));
+    ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&set, "RUN", &status, 1));
+    ASSERT_EQ(0, mf.records.VRi_UpdateRecord(record, "XY"));
+    int32_t count = -1;
+    for (const int32_t rules : {0, int32_t(runflag::kSkipEmpty)}) {
+        ASSERT_EQ(0, mf.VRi_RunBatch(set, rules, &count, 0, nullptr));
+        ASSERT_EQ(2, count);
+        char kind[2], text[256];
+        ASSERT_EQ(0, mf.messages.VRi_GetMessageText(kind, 1, text, 256));
+        EXPECT_STREQ("Code X other Y (Other)", text);
+        ASSERT_EQ(0, mf.messages.VRi_GetMessageText(kind, 2, text, 256));
+        EXPECT_STREQ("Code X other <BLANK> ()", text) << "rules " << rules;
+    }
 }
