@@ -37,7 +37,9 @@ struct alignas(64) EditEntry {
     int32_t errorCount = 0, warningCount = 0;
     std::shared_ptr<const DecodedLogic> decoded;  // the preloaded logic's tokens
     // The compiled statement a run of decoded starts with (worked out at the
-    // first run, and again whenever decoded is another).
+    // first run, and again whenever decoded is another: decoded is set once,
+    // when the set loads into a fresh entry, so an address seen before is
+    // never a new logic's).
     const DecodedLogic* plannedFor = nullptr;
     const CompiledStatement* firstStatement = nullptr;
     std::string name;
