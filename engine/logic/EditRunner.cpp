@@ -77,16 +77,77 @@ MessageRecord& EditRunner::nestedRecord(std::unique_ptr<MessageRecord>& nested) 
     return *nested;
 }
 
-int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
-                                   int32_t failed) {
-    EditEntry& edit = set.edits[std::size_t(index)];
-    if (edit.skipCount < 0) return failed;
-    const int32_t options = edit.options;
-    if (options == runflag::kNotRun) {
-        edit.runState &= runstate::kInvisible;
-        return failed;
+// Local numbers of the fields an edit's message names, into its record.
+inline void EditRunner::nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record) {
+    const std::vector<int32_t>& locals = fieldLocalsOf(set, layouts_);
+    for (int32_t k = 0; k < named; ++k) {
+        const std::size_t at = std::size_t(edit.firstField + k);
+        const int32_t local = at < locals.size() ? locals[at] : EditSetRecord::kNoLocal;
+        if (local == EditSetRecord::kNoLocal) errors_.fail(58, "VRi_IntRunEdit");
+        record.fields[std::size_t(k)] = local;
     }
-    if ((edit.runState & runstate::kInvisible) != 0) return failed;
+}
+
+// The run's outcome into the edit's run state and its field's mark; a
+// failure (or a warning not suppressed) reports its message.
+inline int32_t EditRunner::settle(EditSetRecord& set, EditEntry& edit, int32_t outcome, bool suppress,
+                                  MessageRecord& record, int32_t failed) {
+    if (outcome == 1) {
+        edit.runState |= runstate::kPassed;
+    } else if (outcome == 0) {
+        edit.runState |= runstate::kFailed;
+    } else if (outcome == 2) {
+        edit.runState |= runstate::kWarning | (suppress ? runstate::kWarningSuppressed : 0);
+    }
+    unsigned char* mark = nullptr;
+    if (edit.fieldCount == 1) {
+        const int32_t row = fieldRow(set, edit, 0);
+        if (row >= 0) mark = &layouts_.rows()[std::size_t(row)].runMarks;
+    }
+    if (outcome == 0 || (outcome == 2 && !suppress)) {
+        if (mark != nullptr) *mark |= 2;
+        ++failed;
+        reports_.VRi_ReportEditMessage(outcome, record);
+    } else if (mark != nullptr) {
+        *mark &= 1;
+    }
+    return failed;
+}
+
+// runEdit for decoded logic outside any run with no skip test asked: the
+// same steps, with the kept record.
+[[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
+                                                             int32_t index, int32_t rules, int32_t failed) {
+    Depth depth(depth_);
+    const int32_t named = std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount));
+    record_.dateErrorKind = 0;
+    for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
+    recordFields_ = named;
+    try {
+        CurrentRecord current(run_, &record_);
+        run_.currentSet = setHandle;
+        run_.currentEditIndex = index;
+        const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
+        run_.suppressWarnings = suppress ? 1 : 0;
+        record_.messageNumber = edit.messageNumber;
+        if (named > 0) nameFields(set, edit, named, record_);
+        run_.currentEditName.borrow(edit.name);
+        const DecodedLogic& logic = *edit.decoded;
+        if (edit.plannedFor != &logic) {
+            edit.firstStatement = Interpreter::firstStatement(logic);
+            edit.plannedFor = &logic;
+        }
+        const int32_t outcome = interpreter_.VRi_interpret(logic, edit.firstStatement);
+        return settle(set, edit, outcome, suppress, record_, failed);
+    } catch (...) {
+        errors_.recordIfNone(53);
+        throw EngineFailure("VRi_IntRunEdit");
+    }
+}
+
+[[gnu::noinline]] int32_t EditRunner::runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index,
+                                              int32_t rules, int32_t failed) {
+    const int32_t options = edit.options;
     Depth depth(depth_);
     // Preloaded logic (decoded, or kept as bytes) names the edit's fields
     // in its message; logic read at the run brings its own.
@@ -110,7 +171,6 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
         CurrentRecord current(run_, &record);
         run_.currentSet = setHandle;
         run_.currentEditIndex = index;
-        const int32_t rules = runFlags | options;
         if ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) != 0 && options != 0) {
             bool skipped = false;
             if ((rules & runflag::kSkipEmpty) != 0 && skippedForEmptyField(set, edit)) {
@@ -136,45 +196,41 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
             outcome = interpret(texts_.logicBuffer());
         } else {
             record.messageNumber = edit.messageNumber;
-            if (named > 0) {
-                const std::vector<int32_t>& locals = fieldLocalsOf(set, layouts_);
-                for (int32_t k = 0; k < named; ++k) {
-                    const std::size_t at = std::size_t(edit.firstField + k);
-                    const int32_t local = at < locals.size() ? locals[at] : EditSetRecord::kNoLocal;
-                    if (local == EditSetRecord::kNoLocal) errors_.fail(58, "VRi_IntRunEdit");
-                    record.fields[std::size_t(k)] = local;
-                }
-            }
+            if (named > 0) nameFields(set, edit, named, record);
             // The set holds the name while the run goes on; the run takes
             // it as its own when it ends.
             run_.currentEditName.borrow(edit.name);
             outcome = edit.decoded ? interpreter_.VRi_interpret(*edit.decoded) : interpret(*edit.logic);
         }
-
-        if (outcome == 1) {
-            edit.runState |= runstate::kPassed;
-        } else if (outcome == 0) {
-            edit.runState |= runstate::kFailed;
-        } else if (outcome == 2) {
-            edit.runState |= runstate::kWarning | (suppress ? runstate::kWarningSuppressed : 0);
-        }
-        unsigned char* mark = nullptr;
-        if (edit.fieldCount == 1) {
-            const int32_t row = fieldRow(set, edit, 0);
-            if (row >= 0) mark = &layouts_.rows()[std::size_t(row)].runMarks;
-        }
-        if (outcome == 0 || (outcome == 2 && !suppress)) {
-            if (mark != nullptr) *mark |= 2;
-            ++failed;
-            reports_.VRi_ReportEditMessage(outcome, record);
-        } else if (mark != nullptr) {
-            *mark &= 1;
-        }
-        return failed;
+        return settle(set, edit, outcome, suppress, record, failed);
     } catch (...) {
         errors_.recordIfNone(53);
         throw EngineFailure("VRi_IntRunEdit");
     }
+}
+
+// Inline: the batch loop takes it in.
+[[gnu::always_inline]] inline int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index,
+                                                         int32_t runFlags, int32_t failed) {
+    EditEntry& edit = set.edits[std::size_t(index)];
+    if (edit.skipCount < 0) return failed;
+    const int32_t options = edit.options;
+    if (options == runflag::kNotRun) {
+        edit.runState &= runstate::kInvisible;
+        return failed;
+    }
+    if ((edit.runState & runstate::kInvisible) != 0) return failed;
+    const int32_t rules = runFlags | options;
+    // Most runs: logic decoded at load, no run under way, no skip test.
+    if (depth_ == 0 && edit.decoded != nullptr &&
+        ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0))
+        return runDecoded(setHandle, set, edit, index, rules, failed);
+    return runEdit(setHandle, set, edit, index, rules, failed);
+}
+
+int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
+                                   int32_t failed) {
+    return runOne(setHandle, set, index, runFlags, failed);
 }
 
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
@@ -193,7 +249,7 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
             if (showEditName != '\0')
                 messages_.VRi_AddMessage(showEditName + set->edits[i].name.substr(0, kMaxShownName),
                                          messagekind::kText, 0);
-            failed = VRi_IntRunEdit(setHandle, *set, int32_t(i), runFlags, failed);
+            failed = runOne(setHandle, *set, int32_t(i), runFlags, failed);
         }
         if (count != nullptr) *count = messages_.VRi_MessageCount();
         return 0;

@@ -62,6 +62,17 @@ private:
     // Runs edit `index` of the set; answers the failed count after it.
     int32_t VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                            int32_t failed);
+    // VRi_IntRunEdit's body.
+    int32_t runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags, int32_t failed);
+    // The run itself, once the edit's options let it run (runDecoded: the
+    // common case of decoded logic, outside any run, without skip tests).
+    int32_t runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
+                    int32_t failed);
+    int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
+                       int32_t failed);
+    void nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record);
+    int32_t settle(EditSetRecord& set, EditEntry& edit, int32_t outcome, bool suppress, MessageRecord& record,
+                   int32_t failed);
     // A record of its own for a run started inside a run.
     MessageRecord& nestedRecord(std::unique_ptr<MessageRecord>& nested);
     bool skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit);

@@ -10,18 +10,6 @@ namespace vetra {
 
 namespace {
 
-// Keeps a recursion depth counter honest on every way out.
-struct DepthGuard {
-    int& depth;
-    DepthGuard(int& d, int limit, EngineErrors& errors, int32_t code, const char* routine) : depth(d) {
-        if (++depth > limit) {
-            --depth;
-            errors.fail(code, routine);
-        }
-    }
-    ~DepthGuard() { --depth; }
-};
-
 [[gnu::noinline]] void pushSearching(Interpreter& in, std::string_view name, int32_t size, int32_t type, int32_t value,
                                      int32_t& place) {
     guarded(in.errors(), 459, "VRi_LocalPush", [&] {
@@ -58,87 +46,70 @@ int32_t Interpreter::VRi_interpret(const std::string& logic) {
     return VRi_interpret(*readLogic_);
 }
 
-int32_t Interpreter::VRi_interpret(const DecodedLogic& logic) {
-    if (logic.empty()) return 1;
-    return guarded(errors_, 474, "VRi_interpret", [&]() -> int32_t {
-        logic_ = &logic;
-        messageOverride = 0;
-        if (!logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
-        reader_.start(logic, logic.bodyStart());
-        memory_.VRi_FreeLevel(kRunLevel);
-        locals_.clear();
-        callStackIndex_ = 0;
-        returnValue_ = 1;
-        level_ = kFirstBlockLevel;
-        tableOpenMode_ = 1;
-        callDepth_ = 1;
-        nesting_ = 0;
-        expressionDepth_ = 0;
-        endOfEdit_ = false;
-        try {
-            interp_block(true);
-        } catch (...) {
-            releaseRun();
-            throw;
-        }
-        if (endOfEdit_) return returnValue_;  // a main-level return leaves the run as it is
-        releaseRun();
-        return returnValue_;
-    });
+const CompiledStatement* Interpreter::firstStatement(const DecodedLogic& logic) {
+    // What compiledStatement() finds once the reader starts at the body.
+    if (logic.empty() || !logic.headerValid()) return nullptr;
+    const DecodedToken* token = logic.tokenAt(logic.bodyStart());
+    return token != nullptr ? logic.statements().at(logic.indexOf(*token)) : nullptr;
 }
+
+[[gnu::always_inline]] inline int32_t Interpreter::blockStatements(bool blockMode, uint32_t myLevel, int32_t status) {
+    do {
+        if (const CompiledStatement* statement = compiledStatement()) {
+            const Flow flow = runCompiled(statement, blockMode, status);
+            if (flow == Flow::kEnded) return status;
+            if (flow == Flow::kLeft) break;
+            continue;
+        }
+        int8_t type = reader_.VRi_GetToken();
+        const char c = reader_.code();
+        if (type == kVariable || type == kFunction) {
+            reader_.putBack();
+            eval_exp();
+            reader_.VRi_GetHardToken(';', 6);
+        } else if (type == kBrace && c == '{') {
+            blockMode = true;
+        } else if (type == kBrace && c == '}') {
+            // What the block made stays until an enclosing runner ends;
+            // the level goes back so that levels stay below 100.
+            --level_;
+            return status;
+        } else if (type == kBranch && c == code::kIf) {
+            status = exec_if();
+        } else if (type == kBranch && c == code::kWhile) {
+            status = exec_while();
+        } else if (type == kBranch && c == code::kFor) {
+            status = exec_for();
+        } else if (type == kBranch && c == code::kDo) {
+            status = exec_do();
+        } else if (type == kBranch && c == code::kElse) {
+            skip_else_block();
+        } else if (type == kKeyword && (c == code::kChar || c == code::kInt)) {
+            reader_.putBack();
+            decl_var();
+        } else if (type == kKeyword && c == code::kReturn) {
+            returnValue_ = eval_exp();
+            if (callDepth_ == 1) {
+                endOfEdit_ = true;
+                return returnValue_;
+            }
+            status = returnValue_;
+            break;
+        }
+        if (endOfEdit_) return status;
+    } while (!reader_.isEnd() && blockMode);
+    memory_.VRi_FreeLevel(myLevel);
+    --level_;
+    return status;
+}
+
+int32_t Interpreter::readOnInBlock(uint32_t myLevel, int32_t status) { return blockStatements(true, myLevel, status); }
 
 int32_t Interpreter::interp_block(bool blockMode) {
     return guarded(errors_, 456, "interp_block", [&]() -> int32_t {
         DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
         const uint32_t myLevel = ++level_;
-        int32_t status = 0;
-        do {
-            if (const CompiledStatement* statement = compiledStatement()) {
-                const Flow flow = runCompiled(statement, blockMode, status);
-                if (flow == Flow::kEnded) return status;
-                if (flow == Flow::kLeft) break;
-                continue;
-            }
-            int8_t type = reader_.VRi_GetToken();
-            const char c = reader_.code();
-            if (type == kVariable || type == kFunction) {
-                reader_.putBack();
-                eval_exp();
-                reader_.VRi_GetHardToken(';', 6);
-            } else if (type == kBrace && c == '{') {
-                blockMode = true;
-            } else if (type == kBrace && c == '}') {
-                // What the block made stays until an enclosing runner ends;
-                // the level goes back so that levels stay below 100.
-                --level_;
-                return status;
-            } else if (type == kBranch && c == code::kIf) {
-                status = exec_if();
-            } else if (type == kBranch && c == code::kWhile) {
-                status = exec_while();
-            } else if (type == kBranch && c == code::kFor) {
-                status = exec_for();
-            } else if (type == kBranch && c == code::kDo) {
-                status = exec_do();
-            } else if (type == kBranch && c == code::kElse) {
-                skip_else_block();
-            } else if (type == kKeyword && (c == code::kChar || c == code::kInt)) {
-                reader_.putBack();
-                decl_var();
-            } else if (type == kKeyword && c == code::kReturn) {
-                returnValue_ = eval_exp();
-                if (callDepth_ == 1) {
-                    endOfEdit_ = true;
-                    return returnValue_;
-                }
-                status = returnValue_;
-                break;
-            }
-            if (endOfEdit_) return status;
-        } while (!reader_.isEnd() && blockMode);
-        memory_.VRi_FreeLevel(myLevel);
-        --level_;
-        return status;
+        return blockStatements(blockMode, myLevel, 0);
     });
 }
 

@@ -24,6 +24,18 @@ namespace vetra {
 
 class FieldText;
 
+// Keeps a recursion depth counter honest on every way out.
+struct DepthGuard {
+    int& depth;
+    DepthGuard(int& d, int limit, EngineErrors& errors, int32_t code, const char* routine) : depth(d) {
+        if (++depth > limit) {
+            --depth;
+            errors.fail(code, routine);
+        }
+    }
+    ~DepthGuard() { --depth; }
+};
+
 class Interpreter {
 public:
     static constexpr int kMaxFunctions = 26;
@@ -45,7 +57,13 @@ public:
     // Runs one edit's encoded logic; its result (1 when it ends without return).
     int32_t VRi_interpret(const std::string& logic);
     // The same over logic decoded when its edit set loaded.
-    int32_t VRi_interpret(const DecodedLogic& logic);
+    int32_t VRi_interpret(const DecodedLogic& logic) { return VRi_interpret(logic, firstStatement(logic)); }
+    // The same given the logic's firstStatement (nothing else), which a
+    // caller running the logic again and again keeps from its first run.
+    int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first);
+    // The compiled statement a run of the logic reads first; nullptr when
+    // the run reads its first statement from the tokens.
+    static const CompiledStatement* firstStatement(const DecodedLogic& logic);
 
     // For the built-ins, which read their own argument lists.
     EngineErrors& errors() { return errors_; }
@@ -110,6 +128,14 @@ public:
 private:
     // Statements (Interpreter.cpp)
     int32_t interp_block(bool blockMode);
+    // The block's statements from the reader's place on, at the block's own
+    // level; the status it ends with.
+    int32_t blockStatements(bool blockMode, uint32_t myLevel, int32_t status);
+    // A run's logic as interp_block(true), entered at its first statement
+    // when that is compiled.
+    int32_t runMainBlock(const CompiledStatement* first);
+    // blockStatements(true, ...) once the reader is placed inside the main block.
+    int32_t readOnInBlock(uint32_t myLevel, int32_t status);
     int32_t exec_if();
     int32_t afterTrueBranch(int32_t status);
     int32_t exec_while();
@@ -193,5 +219,59 @@ private:
     int builtinCalls_ = 0;
     bool endOfEdit_ = false;
 };
+
+// Inline: every edit run comes here, and its caller's loop takes it in.
+// The failure convention (guarded) is written out, so that no closure is made.
+inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
+    if (first == nullptr) return interp_block(true);
+    try {
+        DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
+        const uint32_t myLevel = ++level_;
+        int32_t status = 0;
+        // interp_block's first round, its compiled statement known.
+        const Flow flow = runCompiled(first, true, status);
+        if (flow == Flow::kEnded) return status;
+        if (flow == Flow::kPlaced && !reader_.isEnd()) return readOnInBlock(myLevel, status);
+        memory_.VRi_FreeLevel(myLevel);
+        --level_;
+        return status;
+    } catch (...) {
+        errors_.recordIfNone(456);
+        throw EngineFailure("interp_block");
+    }
+}
+
+inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first) {
+    // A first statement is found only in logic that is not empty and whose header is valid.
+    if (first == nullptr && logic.empty()) return 1;
+    try {
+        logic_ = &logic;
+        messageOverride = 0;
+        if (first == nullptr && !logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
+        reader_.start(logic, logic.bodyStart());
+        memory_.VRi_FreeLevel(kRunLevel);
+        locals_.clear();
+        callStackIndex_ = 0;
+        returnValue_ = 1;
+        level_ = kFirstBlockLevel;
+        tableOpenMode_ = 1;
+        callDepth_ = 1;
+        nesting_ = 0;
+        expressionDepth_ = 0;
+        endOfEdit_ = false;
+        try {
+            runMainBlock(first);
+        } catch (...) {
+            releaseRun();
+            throw;
+        }
+        if (endOfEdit_) return returnValue_;  // a main-level return leaves the run as it is
+        releaseRun();
+        return returnValue_;
+    } catch (...) {
+        errors_.recordIfNone(474);
+        throw EngineFailure("VRi_interpret");
+    }
+}
 
 }  // namespace vetra

@@ -20,19 +20,6 @@ void TokenReader::start(const std::string* logic, std::size_t position) {
     fieldNumber_ = 0;
 }
 
-void TokenReader::start(const DecodedLogic& logic, std::size_t position) {
-    // Decoded logic always ends with its NUL: its bytes are not read here.
-    logic_ = &logic.bytes();
-    decoded_ = &logic;
-    position_ = tokenStart_ = position;
-    current_ = -1;
-    // The token the body starts with is known without looking it up.
-    next_ = position == logic.bodyStart() ? logic.bodyToken() : -1;
-    setText("", 0);
-    type_ = kDelimiter;
-    code_ = code::kEnd;
-    fieldNumber_ = 0;
-}
 
 void TokenReader::syntaxError() { errors_.fail(2017, "VRi_GetToken"); }
 

@@ -29,8 +29,22 @@ public:
 
     // Starts reading `logic` (which ends at its NUL) at `position`.
     void start(const std::string* logic, std::size_t position);
-    // Starts reading decoded logic: its tokens are taken as decoded.
-    void start(const DecodedLogic& logic, std::size_t position);
+    // Starts reading decoded logic: its tokens are taken as decoded. Inline,
+    // as every edit run starts here.
+    void start(const DecodedLogic& logic, std::size_t position) {
+        // Decoded logic always ends with its NUL (it is added when the logic
+        // is decoded): its bytes are not read here.
+        logic_ = &logic.bytes();
+        decoded_ = &logic;
+        position_ = tokenStart_ = position;
+        current_ = -1;
+        // The token the body starts with is known without looking it up.
+        next_ = position == logic.bodyStart() ? logic.bodyToken() : -1;
+        setText("", 0);
+        type_ = kDelimiter;
+        code_ = code::kEnd;
+        fieldNumber_ = 0;
+    }
     const std::string& logic() const { return *logic_; }
 
     int8_t VRi_GetToken() {

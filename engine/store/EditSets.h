@@ -23,6 +23,7 @@
 namespace vetra {
 
 class DecodedLogic;
+struct CompiledStatement;
 
 // What every run of an edit reads comes first, within the first cache line
 // of an entry (entries start on one): a run that passes touches no more.
@@ -35,6 +36,12 @@ struct alignas(64) EditEntry {
     uint8_t runState = 0;     // run marks; 8 skips the edit
     int32_t errorCount = 0, warningCount = 0;
     std::shared_ptr<const DecodedLogic> decoded;  // the preloaded logic's tokens
+    // The compiled statement a run of decoded starts with (worked out at the
+    // first run, and again whenever decoded is another: decoded is set once,
+    // when the set loads into a fresh entry, so an address seen before is
+    // never a new logic's).
+    const DecodedLogic* plannedFor = nullptr;
+    const CompiledStatement* firstStatement = nullptr;
     std::string name;
     int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
     std::optional<std::string> logic;  // preloaded logic

@@ -58,8 +58,11 @@ public:
 
     // Told the level after every VRi_FreeLevel, so that state kept beside
     // the blocks of a level (index searches, open tables) goes with them.
-    void addFreeLevelListener(std::function<void(uint32_t)> listener) {
-        freeLevelListeners_.push_back(std::move(listener));
+    // A plain routine and its context: every edit run frees a level, so
+    // telling it stays a direct call.
+    using FreeLevelRoutine = void (*)(void* context, uint32_t level);
+    void addFreeLevelListener(FreeLevelRoutine routine, void* context) {
+        freeLevelListeners_.push_back({routine, context});
     }
 
     bool exists() const { return tableExists_; }
@@ -133,7 +136,7 @@ private:
     // Live temporary blocks of level n or above.
     uint32_t temporariesFromLevel(uint32_t n) const;
     void tellFreeLevel(uint32_t level) {
-        for (const auto& listener : freeLevelListeners_) listener(level);
+        for (const FreeLevelListener& listener : freeLevelListeners_) listener.routine(listener.context, level);
     }
     void releaseSlot(uint32_t handle);
 
@@ -158,7 +161,11 @@ private:
     // temporary block goes above it, and finding it by walking down from
     // highest_ would pass every kept block above it.
     uint32_t topLevelOne_ = 0;
-    std::vector<std::function<void(uint32_t)>> freeLevelListeners_;
+    struct FreeLevelListener {
+        FreeLevelRoutine routine;
+        void* context;
+    };
+    std::vector<FreeLevelListener> freeLevelListeners_;
 };
 
 }  // namespace vetra
