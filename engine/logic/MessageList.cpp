@@ -49,10 +49,7 @@ int32_t MessageList::VRi_AddMessage(std::string_view text, int32_t kind, int32_t
     EditEntry* edit = currentEdit();
     if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
     if (kind == messagekind::kWarning) ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
-    message.textAt = uint32_t(textsUsed_);
-    message.textLength = uint32_t(text.size());
-    keepText(text);
-    kept_.push_back(message);
+    keep(message, text);
     ++count_;
     if (listening()) notify(text);
     return count_;
@@ -66,10 +63,7 @@ int32_t MessageList::addLate(std::string_view text) {
                       kPlaces - 1);
         text = notice;
         EngineMessage message;
-        message.textAt = uint32_t(textsUsed_);
-        message.textLength = uint32_t(text.size());
-        keepText(text);
-        kept_.push_back(message);
+        keep(message, text);
     }
     ++count_;
     if (listening()) notify(text);

@@ -96,11 +96,15 @@ private:
     Notify notify_ = nullptr;
     Listening listening_ = nullptr;
     void* context_ = nullptr;
-    // Appends a text to the kept texts, growing their room when it is full.
-    void keepText(std::string_view text) {
+    // Keeps a message, its text appended to the kept texts (their room grows
+    // when it is full).
+    void keep(EngineMessage& message, std::string_view text) {
+        message.textAt = uint32_t(textsUsed_);
+        message.textLength = uint32_t(text.size());
         if (text.size() > texts_.size() - textsUsed_) texts_.resize(2 * (textsUsed_ + text.size()));
         copyShort(texts_.data() + textsUsed_, text.data(), text.size());
         textsUsed_ += text.size();
+        kept_.push_back(message);
     }
 
     std::vector<EngineMessage> kept_;

@@ -377,10 +377,7 @@ int32_t InlistItems::containsGenerally(std::string_view value) const
 {
     const char* first = value.data();
     const char* last = first + value.size();
-    while (first != last && *first == ' ')
-        ++first;
-    while (last != first && last[-1] == ' ')
-        --last;
+    dropOuterBlanks(first, last);
     const std::size_t n = std::size_t(last - first);
     if (n >= 1 && n <= 3 && digitAnswers_) {
         uint32_t number = 0;

@@ -166,16 +166,22 @@ inline int32_t InlistItems::containsBySpans(std::string_view value) const
     }
 }
 
+// Moves first and last inward past the blanks at either end of [first, last).
+inline void dropOuterBlanks(const char*& first, const char*& last)
+{
+    while (first != last && *first == ' ')
+        ++first;
+    while (last != first && last[-1] == ' ')
+        --last;
+}
+
 // A few codes of up to seven characters and a few ranges: the value without
 // its outer blanks is one of the codes, or starts with a number in a range.
 inline int32_t InlistItems::containsInPlace(std::string_view value) const
 {
     const char* first = value.data();
     const char* last = first + value.size();
-    while (first != last && *first == ' ')
-        ++first;
-    while (last != first && last[-1] == ' ')
-        --last;
+    dropOuterBlanks(first, last);
     const std::size_t n = std::size_t(last - first);
     if (n >= shorttext::kMaxLength)
         return containsGenerally(std::string_view(first, n));
