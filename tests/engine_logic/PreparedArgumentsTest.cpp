@@ -330,8 +330,9 @@ TEST(PreparedArguments, ShortTextsReadAsOneNumber)
                     const uint64_t eight = st::asEightDigits(expected, n);
                     const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
                     ASSERT_EQ(st::allDigits(eight), digits) << "[" << text << "]";
-                    if (digits)
+                    if (digits) {
                         ASSERT_EQ(st::digitsValue(eight), uint32_t(std::stoul(text))) << "[" << text << "]";
+                    }
                 }
 }
 
