@@ -75,16 +75,16 @@ bool readConversion(std::string_view format, std::size_t i, Conversion& c, std::
 
 std::string formatted(const Conversion& c, int32_t value)
 {
-    std::string spec = "%" + c.flags;
+    std::string pattern = "%" + c.flags;
     if (c.width >= 0)
-        spec += std::to_string(c.width);
+        pattern += std::to_string(c.width);
     if (c.precision >= 0 && c.kind != 'c')
-        spec += "." + std::to_string(c.precision);
+        pattern += "." + std::to_string(c.precision);
     char buffer[kMaxWidth * 2 + 32];
     int written = 0;
     if (c.kind == 'c') {
-        spec += 'c';
-        written = std::snprintf(buffer, sizeof buffer, spec.c_str(),
+        pattern += 'c';
+        written = std::snprintf(buffer, sizeof buffer, pattern.c_str(),
                                 static_cast<int>(static_cast<unsigned char>(value)));
     } else if (c.kind == 'd' || c.kind == 'i') {
         long long n = value;
@@ -92,17 +92,17 @@ std::string formatted(const Conversion& c, int32_t value)
             n = static_cast<signed char>(value);
         else if (c.lengthBits == 16)
             n = static_cast<short>(value);
-        spec += "lld";
-        written = std::snprintf(buffer, sizeof buffer, spec.c_str(), n);
+        pattern += "lld";
+        written = std::snprintf(buffer, sizeof buffer, pattern.c_str(), n);
     } else {
         unsigned long long n = static_cast<uint32_t>(value);
         if (c.lengthBits == 8)
             n = static_cast<unsigned char>(value);
         else if (c.lengthBits == 16)
             n = static_cast<unsigned short>(value);
-        spec += "ll";
-        spec += c.kind;
-        written = std::snprintf(buffer, sizeof buffer, spec.c_str(), n);
+        pattern += "ll";
+        pattern += c.kind;
+        written = std::snprintf(buffer, sizeof buffer, pattern.c_str(), n);
     }
     if (written <= 0)
         return std::string();
