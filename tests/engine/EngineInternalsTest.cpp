@@ -44,6 +44,15 @@ TEST(ErrorTableShape, Has303RowsInTableOrder) {
 class Memory : public ::testing::Test {
 protected:
     void SetUp() override { memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000); }
+    // A fresh table with a block of each level allocated in turn (handles
+    // 1, 2, ...), then the handles `freed` freed one by one.
+    void allocateInTurn(const std::vector<uint32_t>& levels, const std::vector<uint32_t>& freed, const char* what) {
+        memory.VRi_FreeMem(MemoryTable::kTableHandle);
+        memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            ASSERT_EQ(uint32_t(i + 1), memory.VRi_AllocMem(levels[i], 29, 0, 8)) << what;
+        for (uint32_t h : freed) memory.VRi_FreeMem(h);
+    }
     EngineErrors errors;
     MemoryTable memory{errors};
 };
@@ -126,11 +135,8 @@ TEST_F(Memory, FreeingALevelAmongKeptBlocksLeavesThemAndTheHighestOfThem) {
         {"kept blocks only", {1, 100, 150, 200}, {3}, 2, {1, 2, 4}, 4},
     };
     for (const Case& c : kCases) {
-        memory.VRi_FreeMem(MemoryTable::kTableHandle);
-        memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
-        for (std::size_t i = 0; i < c.levels.size(); ++i)
-            ASSERT_EQ(uint32_t(i + 1), memory.VRi_AllocMem(c.levels[i], 29, 0, 8)) << c.what;
-        for (uint32_t h : c.freed) memory.VRi_FreeMem(h);
+        allocateInTurn(c.levels, c.freed, c.what);
+        if (HasFatalFailure()) return;
         memory.VRi_FreeLevel(c.level);
         for (uint32_t h = 1; h <= c.levels.size(); ++h) {
             const bool kept = std::find(c.live.begin(), c.live.end(), h) != c.live.end();
@@ -162,11 +168,8 @@ TEST_F(Memory, ATemporaryGoesAboveTheHighestLevelOneBlock) {
         {"level-1 blocks all freed", {1, 100, 1, 100}, {3, 1}, 0, 1},
     };
     for (const Case& c : kCases) {
-        memory.VRi_FreeMem(MemoryTable::kTableHandle);
-        memory.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
-        for (std::size_t i = 0; i < c.levels.size(); ++i)
-            ASSERT_EQ(uint32_t(i + 1), memory.VRi_AllocMem(c.levels[i], 29, 0, 8)) << c.what;
-        for (uint32_t h : c.freed) memory.VRi_FreeMem(h);
+        allocateInTurn(c.levels, c.freed, c.what);
+        if (HasFatalFailure()) return;
         if (c.movedToKept != 0) {
             ASSERT_EQ(c.movedToKept, memory.VRi_ReAllocMem(c.movedToKept, 100, 29, 0, 8));
         }
