@@ -59,12 +59,7 @@ struct alignas(32) CallArgument {
     // call (by the argument's place in the call); -1 none.
     int16_t prepared = -1;
     int32_t value = 0;         // kField: the local number; kExpression: the root node
-    // kField: the field row the local number names, found on first use and
-    // again whenever the field table changes (layouts are bound and freed
-    // after the logic loads).
-    mutable int32_t row = -1;
     int32_t token = -1;        // the argument's first token
-    mutable uint64_t rowGeneration = ~uint64_t(0);
     int32_t leadingName = -1;  // kExpression starting with a variable: its name's index
 };
 

@@ -132,15 +132,14 @@ int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const Expre
 int32_t Interpreter::evalArgument(int32_t root) { return evalRoot(root); }
 
 std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
-    if (sharedFields_ != nullptr) return sharedFields_->sharedTextOf(field.value, field.row, field.rowGeneration, stable);
+    if (sharedFields_ != nullptr) return sharedFields_->sharedText(field.value, stable);
     stable = false;
     const char* value = hooks_.fieldValue ? hooks_.fieldValue(field.value) : nullptr;
     return value != nullptr ? std::string_view(value, strnlen(value, TokenReader::kMaxText)) : std::string_view();
 }
 
 int32_t Interpreter::fieldNumber(const CallArgument& field) const {
-    if (sharedFields_ != nullptr)
-        return sharedFields_->sharedNumberOfRow(sharedFields_->rowOf(field.value, field.row, field.rowGeneration));
+    if (sharedFields_ != nullptr) return sharedFields_->sharedNumber(field.value);
     bool stable = false;
     return leadingInteger(fieldText(field, stable));
 }

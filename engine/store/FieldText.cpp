@@ -451,14 +451,6 @@ int32_t FieldText::readSharedNumber(int32_t local) {
     return s->number;
 }
 
-int32_t FieldText::sharedNumberOfRow(int32_t field) {
-    if (layouts_.validHandle(field)) {
-        const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
-        if (local > 0 && VRi_FieldByLocalNum(local) == field) return sharedNumber(local);
-    }
-    return leadingInteger(readUnshared(field));
-}
-
 std::string_view FieldText::sharedTextOfRow(int32_t field, bool& stable) {
     if (layouts_.validHandle(field)) {
         const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;

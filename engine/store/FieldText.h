@@ -55,18 +55,6 @@ public:
         }
         return readSharedText(local, stable);
     }
-    // The row of a local number, kept by a caller (row, rowGeneration) and
-    // found again once the field table changes.
-    int32_t rowOf(int32_t local, int32_t& row, uint64_t& rowGeneration) const {
-        if (rowGeneration != layouts_.generation()) {
-            row = VRi_FieldByLocalNum(local);
-            rowGeneration = layouts_.generation();
-        }
-        return row;
-    }
-    std::string_view sharedTextOf(int32_t local, int32_t&, uint64_t&, bool& stable) {
-        return sharedText(local, stable);
-    }
     // leadingInteger of sharedText's text, leaving the same behind: the date
     // built-ins read a date field's YYYYMMDD this way, worked out once per
     // shared read.
@@ -77,10 +65,8 @@ public:
         }
         return readSharedNumber(local);
     }
-    // The same for the field row VRi_FieldByLocalNum gives (a row of no
+    // sharedText for the field row VRi_FieldByLocalNum gives (a row of no
     // local number, or not the one its local number finds, is read afresh).
-    int32_t sharedNumberOfRow(int32_t field);
-    // sharedText for that row, likewise.
     std::string_view sharedTextOfRow(int32_t field, bool& stable);
     // sharedText for a shared read only, with a byte kept beside the read
     // (-1 after each new read) in which a caller keeps what it worked out

@@ -204,11 +204,10 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
             // A date built-in's number from the shared read: the fresh text's
             // leading integer, with the same left behind.
             const int32_t number = fresh.text == "<null>" ? 0 : leadingInteger(fresh.text);
-            const int32_t row = mf->fieldText.VRi_FieldByLocalNum(c.local);
             mf->layouts.noteRecordChange();
             for (int round = 0; round < 2; ++round) {
                 readBefore();
-                EXPECT_EQ(number, mf->fieldText.sharedNumberOfRow(row)) << c.local << " round " << round;
+                EXPECT_EQ(number, mf->fieldText.sharedNumber(c.local)) << c.local << " round " << round;
                 State after = state(nullptr);
                 after.text = fresh.text;
                 EXPECT_EQ(fresh, after) << c.local << " " << c.bytes << " after " << before << " round " << round;
