@@ -125,8 +125,8 @@ inline int32_t EditRunner::settle(EditSetRecord& set, EditEntry& edit, int32_t o
     recordFields_ = named;
     try {
         CurrentRecord current(run_, &record_);
+        // (The batch loop has made the edit current already.)
         run_.currentSet = setHandle;
-        run_.currentEditIndex = index;
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
         run_.suppressWarnings = suppress ? 1 : 0;
         record_.messageNumber = edit.messageNumber;
@@ -244,11 +244,16 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
         set->runFlags = runFlags;
         set->runField = 0;
         int32_t failed = 0;
-        for (std::size_t i = 0; i < set->edits.size() && failed >= 0; ++i) {
+        // (The edits are compared by address: no division by their size.)
+        for (std::size_t i = 0; set->edits.data() + i < set->edits.data() + set->edits.size() && failed >= 0; ++i) {
             run_.currentEditIndex = int32_t(i);
-            if (showEditName != '\0')
+            if (showEditName != '\0') {
                 messages_.VRi_AddMessage(showEditName + set->edits[i].name.substr(0, kMaxShownName),
                                          messagekind::kText, 0);
+                // The message's callback may have run other edits: this one
+                // is current again for its run, as runEdit makes it.
+                run_.currentEditIndex = int32_t(i);
+            }
             failed = runOne(setHandle, *set, int32_t(i), runFlags, failed);
         }
         if (count != nullptr) *count = messages_.VRi_MessageCount();

@@ -241,14 +241,16 @@ inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
     }
 }
 
-inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first) {
+// Taken into the batch loop: a call of its own costs as much as the resets it makes.
+[[gnu::always_inline]] inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic,
+                                                                 const CompiledStatement* first) {
     // A first statement is found only in logic that is not empty and whose header is valid.
     if (first == nullptr && logic.empty()) return 1;
     try {
         logic_ = &logic;
         messageOverride = 0;
         if (first == nullptr && !logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
-        reader_.start(logic, logic.bodyStart());
+        reader_.startAtBody(logic);
         memory_.VRi_FreeLevel(kRunLevel);
         locals_.clear();
         callStackIndex_ = 0;

@@ -32,19 +32,11 @@ public:
     // Starts reading decoded logic: its tokens are taken as decoded. Inline,
     // as every edit run starts here.
     void start(const DecodedLogic& logic, std::size_t position) {
-        // Decoded logic always ends with its NUL (it is added when the logic
-        // is decoded): its bytes are not read here.
-        logic_ = &logic.bytes();
-        decoded_ = &logic;
-        position_ = tokenStart_ = position;
-        current_ = -1;
         // The token the body starts with is known without looking it up.
-        next_ = position == logic.bodyStart() ? logic.bodyToken() : -1;
-        setText("", 0);
-        type_ = kDelimiter;
-        code_ = code::kEnd;
-        fieldNumber_ = 0;
+        startWith(logic, position, position == logic.bodyStart() ? logic.bodyToken() : -1);
     }
+    // start(logic, logic.bodyStart()), as every edit run starts.
+    void startAtBody(const DecodedLogic& logic) { startWith(logic, logic.bodyStart(), logic.bodyToken()); }
     const std::string& logic() const { return *logic_; }
 
     int8_t VRi_GetToken() {
@@ -128,6 +120,20 @@ public:
     }
 
 private:
+    // Decoded logic always ends with its NUL (it is added when the logic is
+    // decoded): its bytes are not read here. `next`: the token at `position`
+    // when known, else -1.
+    void startWith(const DecodedLogic& logic, std::size_t position, int next) {
+        logic_ = &logic.bytes();
+        decoded_ = &logic;
+        position_ = tokenStart_ = position;
+        current_ = -1;
+        next_ = next;
+        setText("", 0);
+        type_ = kDelimiter;
+        code_ = code::kEnd;
+        fieldNumber_ = 0;
+    }
     void take(const DecodedToken& token, const char* text) {
         type_ = token.type;
         code_ = token.code;

@@ -128,7 +128,11 @@ private:
         topLevelOne_ = 0;
     }
     // Whether a temporary block of level n or above (below 100) is live.
-    bool temporariesFrom(uint32_t n) const { return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0; }
+    // (Temporary levels start at 2: from there down, any live one counts.)
+    bool temporariesFrom(uint32_t n) const {
+        if (n <= 2) return temporaryLevels_ != 0;
+        return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0;
+    }
     unsigned char* newBlock(Entry& entry, uint32_t size);
     void freeLevelBlocks(uint32_t level);
     // Freeing a temporary level (2 to 99): only blocks of that level or above go.
