@@ -218,6 +218,40 @@ TEST_P(EditRuns, TheShowEditNameCharacterAddsAMessageBeforeEachEdit) {
     EXPECT_EQ("Always", message(7));
 }
 
+// The caller's function of the next test: on the name message of "Always
+// fails" it runs the edits of field Code (local 10) inside the batch run.
+TMetaFile* nestedEngine = nullptr;
+int32_t nestedSet = 0;
+int nestedRuns = 0;
+void runCodeEditsBeforeAlwaysFails(int32_t, const char* text) {
+    if (nestedEngine == nullptr || std::string(text) != "*Always fails") return;
+    ++nestedRuns;
+    int32_t count = 0;
+    nestedEngine->runner.VRi_RunSingle(nestedSet, 10, 0, &count);
+}
+
+// A run started by the callback of an edit's name message makes its own
+// edits current; the edit named runs as the current one all the same, and
+// its report counts to it.
+TEST_P(EditRuns, AnEditNamedByAMessageIsCurrentForItsRunAfterTheCallbackRanOthers) {
+    fill("XA");
+    mf->VRi_SetShowEditName('*');
+    nestedEngine = mf.get();
+    nestedSet = set;
+    nestedRuns = 0;
+    int32_t count = -1;
+    const int32_t result = mf->VRi_RunBatch(set, 0, &count, 0, &runCodeEditsBeforeAlwaysFails);
+    nestedEngine = nullptr;
+    ASSERT_EQ(0, result);
+    EXPECT_EQ(1, nestedRuns);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ("Always", message(count));
+    EXPECT_EQ(int32_t(kAlways), mf->messages.VRi_MessageEdit(count, nullptr));
+    EXPECT_EQ(1, edit(kAlways).errorCount);
+    EXPECT_EQ(2, edit(kValid).errorCount);  // once in the batch, once in the run inside it
+    EXPECT_EQ(mf->run.currentEditIndex, int32_t(kAlways));
+}
+
 TEST_P(EditRuns, EmptyFieldsSkipEditsUnlessExemptInAMultiFieldEdit) {
     fill("   ");
     EXPECT_EQ(1, batch(1));  // only "Always fails", which has no field

@@ -146,6 +146,46 @@ TEST_F(Memory, FreeingALevelAmongKeptBlocksLeavesThemAndTheHighestOfThem) {
     }
 }
 
+// Every edit run frees the run level (2), most often with no temporary
+// live: whatever was allocated and freed before, the free drops every
+// temporary and nothing else, and its listeners hear of it each time.
+TEST_F(Memory, FreeingTheRunLevelDropsEveryTemporaryAndIsToldEachTime) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> levels;  // allocated in turn: handles 1, 2, ...
+        std::vector<uint32_t> freed;   // then freed one by one
+        std::vector<uint32_t> live;    // the handles left after the free
+    };
+    const Case kCases[] = {
+        {"nothing allocated", {}, {}, {}},
+        {"temporaries all freed before", {2, 50, 99}, {1, 2, 3}, {}},
+        {"kept blocks only", {1, 100, 150}, {}, {1, 2, 3}},
+        {"a temporary of the top level", {1, 99}, {}, {1}},
+        {"one temporary left of several", {2, 40, 3}, {1, 3}, {}},
+        {"temporaries among kept blocks", {1, 2, 100, 3, 150}, {}, {1, 3, 5}},
+    };
+    std::vector<uint32_t> told;
+    memory.addFreeLevelListener(
+        [](void* context, uint32_t level) { static_cast<std::vector<uint32_t>*>(context)->push_back(level); }, &told);
+    for (const Case& c : kCases) {
+        allocateInTurn(c.levels, c.freed, c.what);
+        if (HasFatalFailure()) return;
+        told.clear();
+        for (int round = 0; round < 2; ++round) {
+            memory.VRi_FreeLevel(2);
+            for (uint32_t h = 1; h <= c.levels.size(); ++h) {
+                const bool kept = std::find(c.live.begin(), c.live.end(), h) != c.live.end();
+                EXPECT_EQ(kept, memory.block(h) != nullptr) << c.what << ", round " << round << ", handle " << h;
+            }
+        }
+        EXPECT_EQ(std::vector<uint32_t>({2, 2}), told) << c.what;
+        // A temporary allocated after it goes at the next free again.
+        const uint32_t next = memory.VRi_AllocMem(2, 45, 0, 8);
+        memory.VRi_FreeLevel(2);
+        EXPECT_EQ(nullptr, memory.block(next)) << c.what;
+    }
+}
+
 // A temporary block takes the first free handle above the highest level-1
 // block, however many kept blocks lie above that one, and after level-1
 // blocks under it, on top or above kept ones were freed or moved to
