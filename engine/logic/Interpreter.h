@@ -252,11 +252,13 @@ inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
         if (first == nullptr && !logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
         reader_.startAtBody(logic);
         memory_.VRi_FreeLevel(kRunLevel);
+        // First among the stores, which then need not be read again (the
+        // mode is an int held elsewhere, which another int could be).
+        tableOpenMode_ = 1;
         locals_.clear();
         callStackIndex_ = 0;
         returnValue_ = 1;
         level_ = kFirstBlockLevel;
-        tableOpenMode_ = 1;
         callDepth_ = 1;
         nesting_ = 0;
         expressionDepth_ = 0;
