@@ -18,7 +18,8 @@ namespace {
 // expression), S a string literal, N an expression. Arguments after "[" are
 // optional, each brought in by a comma. Each of these built-ins reads its
 // list in that order and ends with its closing parenthesis, so the list's
-// tokens are exactly those it reads.
+// tokens are exactly those it reads. (The destination of strcpy and strcat
+// is kept an expression: a field or literal one is read token by token.)
 struct CallShape {
     const char* name;
     const char* arguments;
@@ -29,6 +30,7 @@ constexpr CallShape kShapes[] = {
     {"trim", "TN"},   {"left", "TN"},       {"right", "TN"},     {"substr", "TN[N"},
     {"strcmp", "TT[N"}, {"datecmp", "TT"},  {"valid_date", "T"}, {"date_year", "T"},
     {"date_month", "T"}, {"date_day", "T"},
+    {"strcpy", "NT[N"}, {"strcat", "NT[N"},
     {"daydiff", "TTT"}, {"monthdiff", "TTT"}, {"yeardiff", "TTT"},
     {"dayinterval", "TTTTT"}, {"monthinterval", "TTTTT"}, {"yearinterval", "TTTTT"},
 };

@@ -55,6 +55,7 @@ private:
         case CompiledStatement::kExpression:
         case CompiledStatement::kAssign:
         case CompiledStatement::kDeclare:
+        case CompiledStatement::kDeclareArrays:
             resume = s.last;
             next = after(resume);
             break;
@@ -133,8 +134,8 @@ private:
         return true;
     }
 
-    // int or char, then names, each perhaps after "*", separated by "," and
-    // ended by ";" (an array is left to the token path).
+    // int or char, then names, each perhaps after "*" and perhaps an array
+    // ("[", a compiled size ended by "]"), separated by "," and ended by ";".
     bool declarationAt(int i, CompiledStatement& s) {
         s.kind = CompiledStatement::kDeclare;
         const int32_t base = tok(i).code == code::kChar ? vartype::kChar : vartype::kInt;
@@ -152,8 +153,18 @@ private:
             if (pos < 0 || tok(pos).type != kVariable) break;
             entry.name.assign(logic_.text(tok(pos)), tok(pos).textLength);
             pos = after(pos);
+            int32_t size = -1;
+            if (pos >= 0 && is(pos, kDelimiter, '[')) {
+                CompiledExpression e;
+                if (!expressionAt(after(pos), e) || !is(e.end, kDelimiter, ']')) break;
+                entry.type |= vartype::kArray;
+                size = e.root;
+                s.kind = CompiledStatement::kDeclareArrays;
+                pos = after(e.end);
+            }
             if (pos < 0) break;
             out_.declared_.push_back(entry);
+            out_.declaredSizes_.push_back(size);
             if (is(pos, kOperator, ',')) continue;
             if (!is(pos, kDelimiter, ';')) break;
             s.name = first;
@@ -162,6 +173,7 @@ private:
             return true;
         }
         out_.declared_.resize(std::size_t(first));
+        out_.declaredSizes_.resize(std::size_t(first));
         return false;
     }
 
@@ -194,6 +206,7 @@ void CompiledStatements::view(Building& from) {
     declared_.point(from.declared_);
     namePlaces_.point(from.namePlaces_);
     declaredPlaces_.point(from.declaredPlaces_);
+    declaredSizes_.point(from.declaredSizes_);
 }
 
 void CompiledStatements::lay(BlockLayout& layout, Building& from) {
@@ -203,6 +216,7 @@ void CompiledStatements::lay(BlockLayout& layout, Building& from) {
     layout.put(namePlaces_, from.namePlaces_);
     layout.put(declared_, from.declared_);
     layout.put(declaredPlaces_, from.declaredPlaces_);
+    layout.put(declaredSizes_, from.declaredSizes_);
 }
 
 void CompiledStatements::release() {

@@ -6,10 +6,11 @@
 // compiled statement where its block reads one and leaves the token reader
 // exactly where reading the tokens leaves it. Only what the compiler fully
 // understands is compiled: any other statement (for, do, a stray else,
-// braces, arrays, calls of user functions, expressions left to the token
-// path, a skip count leading outside the decoded tokens, malformed token
-// sequences) is read token by token as before, so its results and failure
-// codes stay those of the token reader.
+// braces outside an if's branch, arrays whose size is left to the token
+// path, calls of user functions, expressions left to the token path, a skip
+// count leading outside the decoded tokens, malformed token sequences) is
+// read token by token as before, so its results and failure codes stay
+// those of the token reader.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct CompiledStatement {
         kIf,          // if (expression) ...
         kWhile,       // while expression ...
         kDeclare,     // int or char, then names (a name may be a pointer)
+        kDeclareArrays,  // the same with arrays among the names, each size compiled
     };
     Kind kind = kExpression;
     bool jumpIsElse = false;        // kIf: the token its skip count leads to is an else
@@ -41,8 +43,8 @@ struct CompiledStatement {
     int32_t body = -1;   // kIf: its true branch when that is a compiled return (a statement index)
     int32_t skip = 0;    // kWhile: its skip count
     uint32_t start = 0;  // kWhile: its first byte, where each round starts again
-    int32_t name = -1;   // kAssign: the variable's name; kDeclare: the first entry declared
-    int32_t count = 0;   // kDeclare: the entries declared
+    int32_t name = -1;   // kAssign: the variable's name; kDeclare(Arrays): the first entry declared
+    int32_t count = 0;   // kDeclare(Arrays): the entries declared
     // The compiled statement the block reads next, where the reader is left
     // on an ordinary token (no end, no field reference): after the ";" of
     // an expression, assignment or declaration, or at the token an if
@@ -67,6 +69,7 @@ public:
         std::vector<CompiledStatement> statements_;
         std::vector<std::string> names_;
         std::vector<VariableEntry> declared_;
+        std::vector<int32_t> declaredSizes_;  // per entry declared: its array size's root, -1 none
         std::vector<int32_t> namePlaces_;
         std::vector<int32_t> declaredPlaces_;
     };
@@ -93,6 +96,8 @@ public:
     const CompiledStatement& statement(int32_t index) const { return statements_[std::size_t(index)]; }
     const std::string& name(int32_t index) const { return names_[std::size_t(index)]; }
     const VariableEntry& declared(int32_t index) const { return declared_[std::size_t(index)]; }
+    // The root of a declared array's size expression; -1 for a name without "[".
+    int32_t declaredSize(int32_t index) const { return declaredSizes_[std::size_t(index)]; }
     // Where the variable of a name, or a declared entry, was found last
     // (LocalTable's place).
     int32_t& namePlace(int32_t index) const { return namePlaces_[std::size_t(index)]; }
@@ -110,6 +115,7 @@ private:
     Slab<int32_t> namePlaces_;
     Slab<VariableEntry> declared_;
     Slab<int32_t> declaredPlaces_;
+    Slab<int32_t> declaredSizes_;
 };
 
 }  // namespace vetra

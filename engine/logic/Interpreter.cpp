@@ -222,15 +222,10 @@ void Interpreter::decl_var() {
             if (reader_.type() == kDelimiter && reader_.is('[')) {
                 entry.type |= vartype::kArray;
                 const int32_t size = eval_exp();
-                const int64_t bytes = int64_t(size) * elementSize(entry.type);
-                // Storage is reached through 16-bit offsets of a reference.
-                if (size < 0 || bytes > int64_t(MemoryTable::kMaxReferenceOffset)) errors_.fail(2001, "decl_var");
-                uint32_t handle = memory_.VRi_AllocMem(kRunLevel, 45, 0, uint32_t(bytes));
-                if (memory_.VRi_LockMem(handle) == nullptr && bytes > 0) errors_.fail(2001, "decl_var");
+                entry.value = arrayStorage(entry.type, size);
                 reader_.VRi_GetHardToken(']', 19);
                 reader_.VRi_GetToken();
                 entry.size = size;
-                entry.value = int32_t(MemoryTable::reference(handle, 0));
             }
             VRi_LocalPush(entry);
             if (reader_.type() == kOperator && reader_.is(',')) continue;
@@ -238,6 +233,15 @@ void Interpreter::decl_var() {
             errors_.fail(2002, "decl_var");
         }
     });
+}
+
+int32_t Interpreter::arrayStorage(int32_t type, int32_t size) {
+    const int64_t bytes = int64_t(size) * elementSize(type);
+    // Storage is reached through 16-bit offsets of a reference.
+    if (size < 0 || bytes > int64_t(MemoryTable::kMaxReferenceOffset)) errors_.fail(2001, "decl_var");
+    uint32_t handle = memory_.VRi_AllocMem(kRunLevel, 45, 0, uint32_t(bytes));
+    if (memory_.VRi_LockMem(handle) == nullptr && bytes > 0) errors_.fail(2001, "decl_var");
+    return int32_t(MemoryTable::reference(handle, 0));
 }
 
 void Interpreter::VRi_LocalPush(const VariableEntry& entry) {

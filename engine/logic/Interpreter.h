@@ -143,6 +143,8 @@ private:
     int32_t exec_for();
     void skip_else_block();
     void decl_var();
+    // An array's storage at the run's level, as a declaration makes it: its reference.
+    int32_t arrayStorage(int32_t type, int32_t size);
     void call();
     int get_args();
     void get_params(int arguments);
@@ -178,6 +180,11 @@ private:
     enum class Flow : uint8_t { kEnded, kLeft, kPlaced };
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status);
     [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
+    [[gnu::noinline]] void runDeclareArrays(const CompiledStatement& statement);  // CompiledArrays.cpp
+    // interp_block(false) entered after an if's ")" or an else, and a block
+    // in braces entered at its "{" (CompiledBlocks.cpp).
+    int32_t runBranchAfter(int32_t token);
+    int32_t runBlock(int32_t brace);
     int32_t runReturn(const CompiledStatement& statement);
     // Reads the token ending a statement and puts it back.
     [[gnu::noinline]] void placeAfter(int32_t end);

@@ -86,6 +86,9 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
         case CompiledStatement::kDeclare:
             runDeclare(*statement);
             break;
+        case CompiledStatement::kDeclareArrays:
+            runDeclareArrays(*statement);
+            break;
         case CompiledStatement::kWhile:
             status = runWhile(*statement);
             return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
@@ -158,10 +161,10 @@ void Interpreter::runAssign(const CompiledStatement& statement) {
 int32_t Interpreter::runBranch(const CompiledStatement& statement, bool taken) {
     if (taken) {
         reader_.readAt(statement.last);
-        return afterTrueBranch(interp_block(false));
+        return afterTrueBranch(runBranchAfter(statement.last));
     }
     reader_.readAt(statement.jump);
-    return interp_block(false);
+    return runBranchAfter(statement.jump);
 }
 
 // A true branch that is a return of the edit, as interp_block(false) runs

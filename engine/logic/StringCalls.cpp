@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "CallFrame.h"
+#include "CompiledCalls.h"
 #include "Interpreter.h"
 #include "PatternMatch.h"
 #include "StringBuiltins.h"
@@ -62,11 +63,22 @@ int32_t writeInto(Interpreter& in, FieldText& fieldText, const Destination& d, i
 }
 
 // strcpy and strcat: (D, S [, N]).
+constexpr int32_t copyNotVariable(bool append) { return append ? 2060 : 2057; }
+constexpr int32_t copyOwnCode(bool append) { return append ? 511 : 510; }
+constexpr const char* copyRoutine(bool append) { return append ? "call_strcat" : "call_strcpy"; }
+
+int32_t copyInto(Interpreter& in, FieldText& fieldText, const Destination& d, std::string_view source,
+                 std::optional<int32_t> count, bool append) {
+    return writeInto(in, fieldText, d, copyNotVariable(append), copyRoutine(append), [&](const StringDestination& target) {
+        return append ? appendString(target, source, count) : copyString(target, source, count);
+    });
+}
+
 int32_t copyCall(Interpreter& in, FieldText& fieldText, bool append) {
-    const int32_t notVariable = append ? 2060 : 2057;
+    const int32_t notVariable = copyNotVariable(append);
     const int32_t noClose = append ? 2061 : 2058;
-    const char* routine = append ? "call_strcat" : "call_strcpy";
-    return guarded(in.errors(), append ? 511 : 510, routine, [&]() -> int32_t {
+    const char* routine = copyRoutine(append);
+    return guarded(in.errors(), copyOwnCode(append), routine, [&]() -> int32_t {
         TokenReader& reader = in.reader();
         reader.VRi_GetHardToken('(', 12);
         const Destination d = readDestination(in, notVariable, routine);
@@ -80,9 +92,27 @@ int32_t copyCall(Interpreter& in, FieldText& fieldText, bool append) {
             count = in.eval_exp();
             reader.VRi_GetHardToken(')', 12);
         }
-        return writeInto(in, fieldText, d, notVariable, routine, [&](const StringDestination& target) {
-            return append ? appendString(target, source, count) : copyString(target, source, count);
-        });
+        return copyInto(in, fieldText, d, source, count, append);
+    });
+}
+
+// The same compiled, its destination an expression (the compiler leaves a
+// literal or a field to the token path): the variable the expression starts
+// with looked up first, then the destination, the source and the count
+// evaluated in turn.
+int32_t compiledCopy(Interpreter& in, FieldText& fieldText, const CompiledCall& call, bool append) {
+    return guarded(in.errors(), copyOwnCode(append), copyRoutine(append), [&]() -> int32_t {
+        Destination d;
+        if (const std::string* name = call.leadingVariable(0)) {
+            if (const VariableEntry* entry = in.VRi_FindVar(*name, false)) d.variableSize = entry->size;
+        }
+        d.reference = call.number(0);
+        ArgumentRoom room(in);
+        std::string_view source = call.text(1, room);
+        if (source.size() > kTextLimit) source = source.substr(0, kTextLimit);
+        std::optional<int32_t> count;
+        if (call.count() > 2) count = call.number(2);
+        return copyInto(in, fieldText, d, source, count, append);
     });
 }
 
@@ -278,6 +308,8 @@ void registerStringCalls(BuiltinTable& table, FieldText& fieldText, RecordLayout
     table.set("at", [](Interpreter& in) { return compareCall(in, true); });
     table.set("strcpy", [text](Interpreter& in) { return copyCall(in, *text, false); });
     table.set("strcat", [text](Interpreter& in) { return copyCall(in, *text, true); });
+    table.setCompiled("strcpy", [text](Interpreter& in, const CompiledCall& call) { return compiledCopy(in, *text, call, false); });
+    table.setCompiled("strcat", [text](Interpreter& in, const CompiledCall& call) { return compiledCopy(in, *text, call, true); });
     table.set("fmtstr", [text](Interpreter& in) { return callFmtstr(in, *text); });
     table.set("match", callMatch);
     table.set("inlist", callInlist);

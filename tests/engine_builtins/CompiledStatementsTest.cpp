@@ -11,6 +11,7 @@
 #include "BuiltinTestSupport.h"
 
 #include "EditCompiler.h"
+#include "logic/BuiltinTable.h"
 #include "logic/DecodedLogic.h"
 
 using namespace builtintest;
@@ -23,17 +24,18 @@ struct Observed {
     bool endedByReturn = false;
     std::string text;       // the text a result refers to, if any
     std::string variables;  // each local: name, type, size and value
-    std::string firstRun;   // the first run's result, code and variables
+    std::string memory;     // each live block of the run's levels: handle, level, kind, size and bytes
+    std::string firstRun;   // the first run's result, code, variables and memory
     std::vector<std::string> messages;
     bool operator==(const Observed& o) const {
         return result == o.result && code == o.code && endedByReturn == o.endedByReturn && text == o.text &&
-               variables == o.variables && firstRun == o.firstRun && messages == o.messages;
+               variables == o.variables && memory == o.memory && firstRun == o.firstRun && messages == o.messages;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Observed& r) {
     out << "result " << r.result << " code " << r.code << " return " << r.endedByReturn << " text \"" << r.text
-        << "\" variables {" << r.variables << "} first run {" << r.firstRun << "} messages";
+        << "\" variables {" << r.variables << "} memory {" << r.memory << "} first run {" << r.firstRun << "} messages";
     for (const std::string& m : r.messages) out << " [" << m << "]";
     return out;
 }
@@ -78,7 +80,7 @@ protected:
         mf->layouts.noteRecordChange();
         runOnce(decoded, r);
         std::ostringstream first;
-        first << r.result << ' ' << r.code << ' ' << r.variables;
+        first << r.result << ' ' << r.code << ' ' << r.variables << ' ' << r.memory;
         r = Observed{};
         r.firstRun = first.str();
         mf->errors.VRi_SetLastEngineError(0);
@@ -105,6 +107,20 @@ protected:
             variables << v.name << ':' << v.type << ':' << v.size << ':' << v.value << ' ';
         }
         r.variables = variables.str();
+        // What a run left in memory (a main-level return keeps it): the
+        // blocks of the run's levels (2 to 99), made by declarations and
+        // built-ins at the block levels they ran at.
+        std::ostringstream memory;
+        const vetra::MemoryTable& table = mf->memory;
+        for (uint32_t handle = 1; handle <= table.highestInUse() && handle < table.capacity(); ++handle) {
+            const uint32_t level = table.levelOf(handle);
+            if (level < 2 || level >= 100) continue;
+            const uint32_t size = table.blockSize(handle);
+            const unsigned char* bytes = table.block(handle);
+            memory << handle << ':' << level << ':' << table.VRi_MemKind(handle) << ':' << size << ':'
+                   << std::string(reinterpret_cast<const char*>(bytes), bytes != nullptr ? size : 0) << ' ';
+        }
+        r.memory = memory.str();
     }
 
     void expectSame(const std::string& logic, const std::string& note) {
@@ -194,6 +210,40 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
         // returning a computed value.
         {"return f(1) * 10 + f(0); function f(int n) { if (n == 1) return 5; return 6; }", 66},
         {"int x; x = 4; if (x >= 4) return x * 3; return 0;", 12},
+        // Arrays declared with their sizes: storage at the run's level, in
+        // the order of the names; sizes that are computed, negative, too
+        // large, unknown or left to the token path (a user function).
+        {"char key[8]; strcpy(key, #20); strcat(key, \"X\"); if (lookup(key, \"CODES.DBF.CODE\")) return 1; return strlen(key);",
+         6},
+        {"int n, a[3]; char *p, s[strlen(#20) + 1], c; n = 2; s = 65; return s[0] + n + strlen(#20) + a[1];", 72},
+        {"char s[0]; return 1;", kFails},
+        {"char s[-1]; return 1;", kFails},
+        {"char s[70000]; return 1;", kFails},
+        {"int a[40000]; return 1;", kFails},
+        {"char s[m]; return 1;", kFails},
+        {"char s[1 / 0]; return 1;", kFails},
+        {"int x; x = 1; char s[4]; char t[x]; return x;", 1},
+        {"char s[f()]; return strlen(s); function f() { char t[2]; return 3; }", 0},
+        // strcpy and strcat as statements: into a variable or an expression
+        // naming one, with counts, past the size, into a field (read token
+        // by token), into a number.
+        {"char s[9]; strcpy(s, #20, 3); strcat(s, \"xy\", -4); strcat(s + 0, \"!\"); return strlen(s) * 100 + s[5];", 832},
+        {"char s[4]; strcpy(s, #20); return 1;", kFails},
+        {"char s[9]; strcpy(s, \"ab\"); strcat(s, left(#20, 2)); strcpy(#20, s); return strlen(#20);", 5},
+        {"int k; strcpy(k, \"a\"); return 1;", kFails},
+        {"char s[6]; strcpy(s, \"abc\"); strcat(s, s); return strlen(s);", kFails},
+        // Blocks as branches: nested, empty, with an else block, at the end
+        // of the logic, with a loop inside, and in a function.
+        {"int x; x = 1; if (x) { if (x == 1) { x = x + 10; } else { x = 3; } x = x * 2; } else { x = 0; } return x;", 22},
+        {"if (empty(#20)) { } else { int y; y = 3; return y; } return 4;", 3},
+        {"if (1) { } return 4;", 4},
+        // What a block makes at its level stays after its "}" (the level goes back, nothing is freed).
+        {"int r; if (!empty(#20)) { r = left(#20, 2); } else { r = right(\"xyz\", 1); } return strlen(r);", 2},
+        {"int x; x = 1; if (x) { char s[3]; x = 2; }", 1},
+        {"int i; if (1) { for (i = 0; i < 2; i = i + 1) { i = i; } return i; } return 9;", 2},
+        {"return f(1) + f(0) * 10; function f(int n) { if (n) { return 7; } return 8; }", 87},
+        {"int x; x = 0; if (!empty(#20)) { x = 1; { x = 2; } x = 3; } return x;", 1},
+        {"int x; x = 5; if (x) { x = x - 1; if (x == 4) return x; x = 0; } return 9;", 4},
     };
     std::size_t compiled = 0;
     for (const Snippet& s : kSnippets) {
@@ -222,14 +272,51 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
     EXPECT_GT(compiled, 60u);  // most statements of the table are compiled
 }
 
+TEST_F(CompiledStatementsAgainstTokenPath, ArrayDeclarationsAndCopiesIntoVariablesAreCompiled) {
+    // The statement starting at the logic's first token, at its strcpy call
+    // and at its strcat call: compiled or left to the token path (a field or
+    // literal destination, a size the compiler leaves to the token path).
+    const struct {
+        const char* source;
+        bool declaration, copy, append;
+    } kLogics[] = {
+        {"char key[6]; if (empty(#20) || empty(#21)) return pass; strcpy(key, #20); strcat(key, #21); "
+         "if (lookup(key, \"CODES.DBF.CODE\")) return pass; return fail;",
+         true, true, true},
+        {"int n, a[3], b; char s[n + 2], *p; strcpy(s, \"a\", 1); strcat(s + 0, #20, -2); return 0;", true, true, true},
+        {"char s[4]; strcpy(#20, s); strcat(\"a\", s); return 0;", true, false, false},
+        {"char s[f()]; strcpy(s, \"a\"); strcat(s, s, 2, 3); return 0; function f() { return 3; }", false, true, false},
+    };
+    auto compiledAt = [](const vetra::DecodedLogic& logic, std::size_t position) {
+        const vetra::DecodedToken* token = logic.tokenAt(position);
+        return token != nullptr && logic.statements().at(logic.indexOf(*token)) != nullptr;
+    };
+    auto call = [](const char* name) { return std::string("M") + char('A' + vetra::BuiltinTable::indexOf(name)); };
+    for (const auto& l : kLogics) {
+        const std::string encoded = metabuild::compileEdit(l.source, nullptr).logic;
+        const vetra::DecodedLogic logic(encoded);
+        ASSERT_NE(std::string::npos, encoded.find(call("strcat"))) << l.source;
+        EXPECT_EQ(l.declaration, compiledAt(logic, logic.bodyStart())) << l.source;
+        EXPECT_EQ(l.copy, compiledAt(logic, encoded.find(call("strcpy")))) << l.source;
+        EXPECT_EQ(l.append, compiledAt(logic, encoded.find(call("strcat")))) << l.source;
+        expectSame(encoded, l.source);
+    }
+    // A declaration's arrays are blocks of the run's level, kept by a main-level return.
+    const Observed kept = runWith(metabuild::compileEdit("char a[3], b[5]; return 1;", nullptr).logic, Path::kStatements);
+    EXPECT_NE(std::string::npos, kept.memory.find(":2:45:5:")) << kept;
+}
+
 TEST_F(CompiledStatementsAgainstTokenPath, NestingPastTheInterpretersLimitFailsTheSameWay) {
     // Blocks inside blocks up to and past the limit of 64, the innermost
     // an assignment or a return (which an if runs directly).
     for (int depth : {30, 63, 64, 70}) {
-        for (const char* innermost : {"x = 7; return x;", "return 7;"}) {
+        for (const char* innermost : {"x = 7; return x;", "return 7;", "{ x = 7; }", "{ return 7; }"}) {
+            // Blocks in braces when the innermost is one.
+            const bool braces = innermost[0] == '{';
             std::string source = "int x; x = 0; ";
-            for (int i = 0; i < depth; ++i) source += "if (1) ";
+            for (int i = 0; i < depth; ++i) source += braces ? "if (1) { " : "if (1) ";
             source += innermost;
+            for (int i = 0; braces && i < depth; ++i) source += " }";
             const std::string logic = metabuild::compileEdit(source, nullptr).logic;
             ASSERT_FALSE(logic.empty()) << depth;
             const Observed read = runWith(logic, Path::kTokens);

@@ -90,6 +90,7 @@ TEST_F(RunEntry, EnteredAtItsFirstCompiledStatementARunEndsAsTheBlockLoopEndsIt)
         {"int n; char s[10]; strcpy(s, #20); return strlen(s);", true},
         {"int n; char s[10]; strcpy(s, #20);", true},
         {"int x; x = 1; char s[4]; if (x) return 3;", true},
+        {"char s[10]; strcpy(s, #20); return strlen(s);", true},
         // The first statement fails: as an operand, by nesting, by the reader.
         {"x = 1; return 2;", true},
         {"return 1 / 0;", true},
@@ -101,7 +102,7 @@ TEST_F(RunEntry, EnteredAtItsFirstCompiledStatementARunEndsAsTheBlockLoopEndsIt)
          true},
         // First statements read token by token.
         {"{ return 4; }", false},
-        {"char s[10]; strcpy(s, #20); return strlen(s);", false},
+        {"char s[f()]; strcpy(s, #20); return strlen(s); function f() { return 10; }", false},
         {"do { return 5; } while (1);", false},
     };
     for (const Snippet& s : kSnippets) {
