@@ -63,8 +63,7 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             statement = &statements.statement(statement->next);
             continue;
         }
-        switch (statement->kind) {
-        case CompiledStatement::kReturn:
+        if (statement->kind == CompiledStatement::kReturn) {
             // The edit's own return of a constant leaves the reader where it
             // is (see runReturn).
             if (statement->returnsValue && !statement->endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
@@ -78,6 +77,8 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             if (callDepth_ != 1) return Flow::kLeft;
             endOfEdit_ = true;
             return Flow::kEnded;
+        }
+        switch (statement->kind) {
         case CompiledStatement::kExpression:
             evalRoot(statement->expression.root);
             break;
