@@ -65,7 +65,7 @@ bool LocalTable::pushSearching(std::string_view name, int32_t size, int32_t type
 
 VariableEntry* LocalTable::find(const std::string& name) {
     for (std::size_t i = count_; i-- > 0;)
-        if (entries_[i].name == name) return &entries_[i];
+        if (sameName(entries_[i].name, name)) return &entries_[i];
     return nullptr;
 }
 

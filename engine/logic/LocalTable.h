@@ -147,7 +147,7 @@ private:
 
     // An entry a search for the name would find, if `place` is it.
     bool holds(int32_t place, std::string_view name) const {
-        return !repeats_ && !name.empty() && std::size_t(place) < count_ && entries_[std::size_t(place)].name == name;
+        return !repeats_ && !name.empty() && std::size_t(place) < count_ && sameName(entries_[std::size_t(place)].name, name);
     }
     bool pushSearching(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place);
     bool append(std::string_view name, int32_t size, int32_t type, int32_t value);

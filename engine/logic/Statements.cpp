@@ -32,18 +32,19 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
     for (;;) {
         if (statement->kind == CompiledStatement::kIf) {
             if (evalRoot(statement->expression.root) != 0) {
-                if (statement->body >= 0 && callDepth_ == 1) {
-                    // A true branch returning a constant: one block level
-                    // more (kept, as the edit ends), the nesting and the
-                    // depth checked; nothing else in it can fail.
-                    if (!statement->returnsValue || statement->endsOnField || builtinCalls_ != 0) {
-                        status = runReturnBranch(statements.statement(statement->body));
-                        return Flow::kEnded;
-                    }
+                // A true branch returning a constant (returnsValue is set
+                // only with its body): one block level more (kept, as the
+                // edit ends), the nesting and the depth checked; nothing
+                // else in it can fail.
+                if (statement->returnsValue && !statement->endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
                     if (nesting_ >= kMaxNesting || expressionDepth_ >= kMaxExpression) failTooDeep();
                     ++level_;
                     status = returnValue_ = statement->value;
                     endOfEdit_ = true;
+                    return Flow::kEnded;
+                }
+                if (statement->body >= 0 && callDepth_ == 1) {
+                    status = runReturnBranch(statements.statement(statement->body));
                     return Flow::kEnded;
                 }
                 status = runBranch(*statement, true);
@@ -62,11 +63,10 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             statement = &statements.statement(statement->next);
             continue;
         }
-        switch (statement->kind) {
-        case CompiledStatement::kReturn:
+        if (statement->kind == CompiledStatement::kReturn) {
             // The edit's own return of a constant leaves the reader where it
             // is (see runReturn).
-            if (statement->returnsValue && callDepth_ == 1 && !statement->endsOnField && builtinCalls_ == 0) {
+            if (statement->returnsValue && !statement->endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
                 if (expressionDepth_ >= kMaxExpression) failTooDeep();
                 status = returnValue_ = statement->value;
                 endOfEdit_ = true;
@@ -77,6 +77,8 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             if (callDepth_ != 1) return Flow::kLeft;
             endOfEdit_ = true;
             return Flow::kEnded;
+        }
+        switch (statement->kind) {
         case CompiledStatement::kExpression:
             evalRoot(statement->expression.root);
             break;
@@ -111,7 +113,8 @@ void Interpreter::runDeclare(const CompiledStatement& statement) {
         const CompiledStatements& statements = logic_->statements();
         // As VRi_LocalPush for each name, with the frame taken once.
         locals_.useFrame(logic_);
-        for (int32_t k = statement.name; k < statement.name + statement.count; ++k)
+        const int32_t end = statement.name + statement.count;
+        for (int32_t k = statement.name; k < end; ++k)
             if (!locals_.push(statements.declared(k), statements.declaredPlace(k))) errors_.fail(2004, "VRi_LocalPush");
     });
 }
@@ -139,10 +142,11 @@ void Interpreter::placeAfter(int32_t end) {
 // operand (2010); a char array or pointer takes the value in its first byte.
 void Interpreter::runAssign(const CompiledStatement& statement) {
     AssignmentDepth depth(expressionDepth_, kMaxExpression, errors_);
-    const std::string& name = logic_->statements().name(statement.name);
-    int32_t& place = logic_->statements().namePlace(statement.name);
+    const CompiledStatements& statements = logic_->statements();
+    const std::string& name = statements.name(statement.name);
+    int32_t& place = statements.namePlace(statement.name);
     VRi_FindVar(name, true, place);
-    const int32_t value = evalTree(statement.expression);
+    const int32_t value = evalRoot(statement.expression.root);
     // The value may have declared variables (a lookup declares its table's fields).
     VariableEntry* target = VRi_FindVar(name, true, place);
     if (target->type == vartype::kCharArray || target->type == vartype::kCharPointer) {

@@ -421,3 +421,31 @@ TEST_F(CompiledStatementsAgainstTokenPath, ARunInsideABuiltinLeavesTheOuterRunTo
         }
     }
 }
+
+TEST_F(CompiledStatementsAgainstTokenPath, AReturnEndingOnAFieldReferenceIsRunAsTheTokenPathRunsIt) {
+    // A return of a constant, alone, as an if's true branch (taken or not),
+    // after an assignment and in a function, with the last ";" (the one
+    // ending the last return's value) made a reference to local 20: placing
+    // the reader on it reads the field.
+    const char* const kSources[] = {
+        "return 5;",
+        "if (1) return 5;",
+        "if (strlen(#20) == 5) return 5;",
+        "if (0) return 4; return 5;",
+        "int x; x = 1; if (x == 1) return 5;",
+        "return f(); function f() { if (1) return 5; return 6; }",
+    };
+    const std::string call = metabuild::compileEdit("return strlen(#20);", nullptr).logic;
+    const std::size_t at = call.find('#');
+    ASSERT_NE(std::string::npos, at);
+    const std::string reference = call.substr(at, call.rfind(')') - at);
+    for (const char* source : kSources) {
+        const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << source;
+        const std::size_t semicolon = logic.rfind(';');
+        ASSERT_NE(std::string::npos, semicolon) << source;
+        const std::string onField = logic.substr(0, semicolon) + reference + logic.substr(semicolon);
+        expectSame(logic, source);
+        expectSame(onField, std::string("on a field: ") + source);
+    }
+}

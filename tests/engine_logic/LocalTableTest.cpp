@@ -189,4 +189,36 @@ TEST(LocalTableWalks, ANameOneCharacterAwayFromTheLastRunsIsANewName) {
     }
 }
 
+// Compiled logic reads a variable at the place it found the name last: a
+// place whose entry has a name one character away (for every length a name
+// may have and every place of the difference) or a name one character
+// longer or shorter is no match, and the search that follows finds nothing.
+TEST(LocalTableWalks, APlaceHoldingANameOneCharacterAwayIsNoMatch) {
+    LocalTable table;
+    int owner = 0;
+    for (std::size_t length = 1; length <= 19; ++length) {
+        const std::string held(length, 'q');
+        std::vector<std::string> others = {held + "q", held.substr(0, length - 1)};
+        for (std::size_t at = 0; at < length; ++at) {
+            others.push_back(held);
+            others.back()[at] = 'r';
+        }
+        table.clear();
+        table.useFrame(&owner);
+        int32_t place = -1;
+        ASSERT_TRUE(table.push(held, 0, vetra::vartype::kInt, 7, place));
+        ASSERT_EQ(0, place);
+        for (const std::string& other : others) {
+            int32_t at = 0;
+            EXPECT_EQ(nullptr, table.placed(other, at)) << "held " << held << ", read as " << other;
+            EXPECT_EQ(nullptr, table.find(other, at)) << "held " << held << ", read as " << other;
+            EXPECT_EQ(0, at);
+        }
+        int32_t at = 0;
+        const VariableEntry* found = table.placed(held, at);
+        ASSERT_NE(nullptr, found) << "length " << length;
+        EXPECT_EQ(7, found->value);
+    }
+}
+
 }  // namespace
