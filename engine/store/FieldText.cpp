@@ -351,31 +351,34 @@ void FieldText::place(Shared& s, uint32_t n) {
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
     s.length = row.length;
     s.bytes = layouts_.fieldAddress(s.row);
-    s.room = s.bytes != nullptr ? layouts_.bytesFrom(s.row) : 0;
-    if (row.length < 0 || row.length > kSharedText)
+    s.wordCopy = s.bytes != nullptr && row.length <= int32_t(kWords) && layouts_.bytesFrom(s.row) >= int32_t(kWords);
+    if (row.length < 0 || row.length > kSharedText) {
         s.kind = kLong;
-    else
-        s.kind = isTextKind(row.typeCode[0]) ? kShortText : kShortOther;
-}
-
-void FieldText::readTextInto(Shared& s) {
-    // What VRi_FldAccess leaves for a text field: no date form, not a blank
-    // date, datePartFlag_ untouched.
-    stamp(s);
+        return;
+    }
+    s.kind = isTextKind(row.typeCode[0]) ? kShortText : kShortOther;
+    if (s.kind != kShortText) return;
+    // What VRi_FldAccess leaves for a text field besides its text, the same
+    // for each of its reads while it stays in place: no date form, not a
+    // blank date, datePartFlag_ untouched.
     s.form = ' ';
     s.dateBlank = 0;
     s.partFlag = 0;
     s.missing = s.bytes == nullptr;
     s.unusual = s.missing;
-    if (s.missing) {
-        s.textLength = 0;
-        return;
-    }
+    s.imageLength = s.missing ? 0 : row.length + 1;
+    s.textLength = 0;
+}
+
+// Inline: most first reads are of short text fields.
+inline void FieldText::readTextInto(Shared& s) {
+    // Only the text changes from read to read (place set the rest).
+    stamp(s);
+    if (s.missing) return;
     const std::size_t length = std::size_t(s.length);
-    s.imageLength = int32_t(length + 1);
-    if (length <= kWords && s.room >= int32_t(kWords)) {
-        // A short field: a fixed copy of the record's bytes (the image past
-        // the NUL is never used), and its first NUL found a word at a time.
+    if (s.wordCopy) {
+        // A fixed copy of the record's bytes (the image past the NUL is
+        // never used), and its first NUL found a word at a time.
         std::memcpy(s.image, s.bytes, kWords);
         s.image[length] = '\0';
         s.textLength = int32_t(std::min(firstZeroByte(s.image), length));

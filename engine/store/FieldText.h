@@ -187,7 +187,7 @@ private:
         char kind = 0;
         int32_t row = -1;
         int32_t length = 0;
-        int32_t room = 0;  // bytes from the first one to the record buffer's end
+        bool wordCopy = false;  // the field is short and its first 16 bytes lie in the record buffer
         uint64_t placedAt = ~uint64_t(0);
         const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
