@@ -227,6 +227,38 @@ std::size_t firstZeroByte(const char* bytes) {
     return kWords;
 }
 
+// A mask of a word's first n bytes (none below 1, all from 8).
+uint64_t firstBytes(int32_t n) {
+    if (n >= 8) return ~uint64_t(0);
+    return n <= 0 ? 0 : (uint64_t(1) << (8 * n)) - 1;
+}
+
+// The first 16 bytes of a short field (at most 16 bytes long) whose 16
+// bytes all lie in its record buffer, as two words, and which of their
+// bytes are the field's.
+struct ShortField {
+    uint64_t words[2];
+    uint64_t masks[2];
+    ShortField(const unsigned char* bytes, int32_t length) {
+        std::memcpy(words, bytes, sizeof words);
+        masks[0] = firstBytes(length);
+        masks[1] = firstBytes(length - 8);
+    }
+    // Whether 16 other bytes start with the field's bytes.
+    bool sameAs(const unsigned char* other) const {
+        uint64_t w[2];
+        std::memcpy(w, other, sizeof w);
+        return (((w[0] ^ words[0]) & masks[0]) | ((w[1] ^ words[1]) & masks[1])) == 0;
+    }
+    // Puts the field's bytes over the first bytes of 16, the others kept.
+    void overlay(char* out) const {
+        uint64_t w[2];
+        std::memcpy(w, out, sizeof w);
+        for (int i = 0; i < 2; ++i) w[i] = (w[i] & ~masks[i]) | (words[i] & masks[i]);
+        std::memcpy(out, w, sizeof w);
+    }
+};
+
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // A field read as its bytes: not a date (D), nor a binary integer (I, L),
@@ -404,19 +436,35 @@ bool FieldText::readDecodedInto(Shared& s) {
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
     Memo* memo = memoFor(s.row, row, false);
     if (memo == nullptr) return false;
-    if (!memoHolds(memo, row, s.bytes)) {
-        // What VRi_FldAccess writes into the field text buffer, without its
-        // failure handling: nothing here can fail.
+    if (s.wordCopy) {
+        // The usual field: its bytes compared and copied as two words.
+        const ShortField field{s.bytes, row.length};
+        if (memo->length != row.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
+            !field.sameAs(memo->bytes)) {
+            settle();
+            field.overlay(text_);
+            decodeShared(row, s.bytes, *memo);
+            memo->length = row.length;
+            memo->blankFirstMonthDigit = blankFirstMonthDigit_;
+            std::memcpy(memo->bytes, field.words, sizeof memo->bytes);
+        }
+    } else if (!memoHolds(memo, row, s.bytes)) {
         settle();
-        dateBlank_ = 0;
-        lastDateForm_ = ' ';
         std::memcpy(text_, s.bytes, std::size_t(row.length));
-        text_[row.length] = '\0';
-        decodeInto(row, s.bytes, upperAscii(row.typeCode[0]), *memo);
+        decodeShared(row, s.bytes, *memo);
         keepBytes(*memo, row, s.bytes);
     }
     takeMemo(s, *memo);
     return true;
+}
+
+void FieldText::decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo) {
+    // What VRi_FldAccess writes into the field text buffer, without its
+    // failure handling: nothing here can fail.
+    dateBlank_ = 0;
+    lastDateForm_ = ' ';
+    text_[row.length] = '\0';
+    decodeInto(row, bytes, upperAscii(row.typeCode[0]), memo);
 }
 
 void FieldText::takeMemo(Shared& s, const Memo& memo) {

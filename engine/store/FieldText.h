@@ -238,6 +238,9 @@ private:
     // decoded from its bytes; false, having read nothing, for a field not
     // wholly in a bound record or whose memo has no room yet. Throws nothing.
     bool readDecodedInto(Shared& s);
+    // decodeInto for a shared read, the field text buffer (settled) holding
+    // the field's bytes.
+    void decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo);
     // The shared image, flags and number of a memo that holds the field's bytes.
     void takeMemo(Shared& s, const Memo& memo);
     // A first read of a short date or number field through VRi_FldAccess.
