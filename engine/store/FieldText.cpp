@@ -566,7 +566,10 @@ int32_t FieldText::readSharedNumber(int32_t local) {
 std::string_view FieldText::sharedTextOfRow(int32_t field, bool& stable) {
     if (layouts_.validHandle(field)) {
         const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
-        if (local > 0 && VRi_FieldByLocalNum(local) == field) return sharedText(local, stable);
+        // The row a local number's placed slot holds is VRi_FieldByLocalNum's.
+        const Shared* s = local > 0 ? placedSlot(local) : nullptr;
+        const int32_t found = s != nullptr ? s->row : local > 0 ? VRi_FieldByLocalNum(local) : -1;
+        if (found == field) return sharedText(local, stable);
     }
     const std::string_view text = readUnshared(field);
     stable = text.data() != text_;
