@@ -354,7 +354,8 @@ const char* FieldText::VRi_FieldValueByNumber(int32_t local) {
     return text;
 }
 
-FieldText::Shared* FieldText::placeSlot(int32_t local) {
+// Out of line: the reads that find their slot placed stay short.
+[[gnu::noinline]] FieldText::Shared* FieldText::placeSlot(int32_t local) {
     const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
     if (n == 0 || n >= uint32_t(kDirect)) return nullptr;
     if (n >= sharedCount_) {
