@@ -136,6 +136,7 @@ int32_t eightDigitValue(uint64_t word) {
 struct DateValue {
     int32_t value = 0;
     int32_t partFlag = 0;
+    bool eightDigits = false;  // its first eight bytes are digits (form 1)
 };
 
 DateValue dateOf(const unsigned char* bytes, int32_t length, char form, bool blankFirstMonthDigit) {
@@ -146,6 +147,7 @@ DateValue dateOf(const unsigned char* bytes, int32_t length, char form, bool bla
         std::memcpy(&word, bytes, 8);
         if (eightDigits(word)) {
             r.value = eightDigitValue(word);
+            r.eightDigits = true;
             return r;
         }
     }
@@ -618,13 +620,14 @@ void FieldText::decodeInto(const LayoutField& row, const unsigned char* bytes, c
     if (kind == 'D') {
         const char form = row.typeCode[1];
         lastDateForm_ = form;
-        const int32_t width = formWidth(form);
-        if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
         const DateValue date = dateOf(bytes, row.length, form, blankFirstMonthDigit_);
+        // A date that starts with a digit is no blank date.
+        const int32_t width = date.eightDigits ? 0 : formWidth(form);
+        if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
         partFlag = date.partFlag;
         value = date.value;
-        // Eight whole digits not starting with 0 are their own decimal form.
-        if (form == '1' && row.length == 8 && partFlag == 0 && value >= 10000000)
+        // Eight digits not starting with 0 are their own decimal form.
+        if (date.eightDigits && row.length == 8 && value >= 10000000)
             textLength = 8;
         else if (value != 0)
             textLength = writeDecimal(text_, value);
