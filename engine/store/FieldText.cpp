@@ -73,7 +73,8 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-void writeDecimal(char* out, int32_t value) {
+// Answers the length of the text written.
+int32_t writeDecimal(char* out, int32_t value) {
     // Most values are dates, YYYYMMDD: eight digits, written as four pairs.
     if (value >= 10000000 && value <= 99999999) {
         uint32_t rest = uint32_t(value);
@@ -84,7 +85,7 @@ void writeDecimal(char* out, int32_t value) {
             out[at + 1] = kDigitPairs[2 * pair + 1];
         }
         out[8] = '\0';
-        return;
+        return 8;
     }
     char digits[10];
     char* const end = digits + sizeof digits;
@@ -102,10 +103,113 @@ void writeDecimal(char* out, int32_t value) {
     } else {
         *--p = char('0' + magnitude);
     }
-    if (value < 0) *out++ = '-';
+    const int32_t sign = value < 0 ? 1 : 0;
+    if (sign != 0) *out++ = '-';
     const std::size_t n = std::size_t(end - p);
     std::memcpy(out, p, n);
     out[n] = '\0';
+    return sign + int32_t(n);
+}
+
+// Whether eight bytes, read as one little-endian word, are all ASCII
+// digits: a byte below '0' sets its top bit less '0' (the lowest such byte
+// borrows from nothing below it), one above '9' its top bit plus 0x46, and
+// one above 127 its own.
+bool eightDigits(uint64_t word) {
+    constexpr uint64_t kZeros = 0x3030303030303030u, kPastNine = 0x4646464646464646u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    return (((word - kZeros) | (word + kPastNine) | word) & kHighs) == 0;
+}
+
+// The number eight digits spell (eightDigits), the first byte the highest
+// digit: neighbouring digits, then pairs, then quads joined in place.
+int32_t eightDigitValue(uint64_t word) {
+    uint64_t d = word - 0x3030303030303030u;
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+    return int32_t(d);
+}
+
+// A date field's value as YYYYMMDD (0: nothing to write over its bytes)
+// and the date-part flag its bytes set (0: none).
+struct DateValue {
+    int32_t value = 0;
+    int32_t partFlag = 0;
+    bool eightDigits = false;  // its first eight bytes are digits (form 1)
+};
+
+DateValue dateOf(const unsigned char* bytes, int32_t length, char form, bool blankFirstMonthDigit) {
+    DateValue r;
+    if (form == '1' && length >= 8) {
+        // The usual date: eight digits, each part whole.
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        if (eightDigits(word)) {
+            r.value = eightDigitValue(word);
+            r.eightDigits = true;
+            return r;
+        }
+    }
+    DatePart d{bytes, length};
+    int32_t& value = r.value;
+    // The last part found wanting names the flag.
+    auto test = [&](int32_t p, int32_t q, int32_t flag) {
+        if (!d.digits(p, q)) r.partFlag = flag;
+    };
+    switch (form) {
+    case '1':
+        test(7, 8, kDayFlag), test(5, 6, kMonthFlag), test(1, 4, kYearFlag);
+        value = d.number(1, 8);
+        break;
+    case '2':
+        value = d.binary();
+        break;
+    case '3':
+        test(5, 6, kDayFlag), test(3, 4, kMonthFlag), test(1, 2, kYearFlag);
+        value = d.number(1, 6);
+        if (value != 0) value += 19000000;
+        break;
+    case '4':
+        value = d.binary();
+        if (value != 0) value += 19000000;
+        break;
+    case '5': {
+        test(4, 5, kDayFlag);
+        bool monthOk = d.digits(1, 2) || (blankFirstMonthDigit && d.at(1) == ' ' && d.digits(2, 2));
+        if (!monthOk) r.partFlag = kMonthFlag;
+        test(7, 8, kYearFlag);
+        value = d.number(7, 8) * 10000 + d.number(1, 2) * 100 + d.number(4, 5) + 19000000;
+        if (value == 19000000) value = 0;
+        break;
+    }
+    case '6':
+        test(4, 5, kDayFlag), test(1, 2, kMonthFlag), test(7, 10, kYearFlag);
+        value = d.number(7, 10) * 10000 + d.number(1, 2) * 100 + d.number(4, 5);
+        break;
+    case '7':
+        test(3, 4, kDayFlag), test(1, 2, kMonthFlag), test(5, 6, kYearFlag);
+        value = d.number(5, 6) * 10000 + d.number(1, 2) * 100 + d.number(3, 4) + 19000000;
+        if (value == 19000000) value = 0;
+        break;
+    case '8':
+        test(3, 4, kDayFlag), test(1, 2, kMonthFlag), test(5, 8, kYearFlag);
+        value = d.number(5, 8) * 10000 + d.number(1, 2) * 100 + d.number(3, 4);
+        break;
+    case '9':
+        test(1, 2, kMonthFlag), test(3, 6, kYearFlag);
+        value = d.number(3, 6) * 10000 + d.number(1, 2) * 100;
+        if (value > 0) value += 1;
+        break;
+    case 'A':
+        test(1, 2, kMonthFlag), test(3, 4, kYearFlag);
+        value = d.number(3, 4) * 10000 + d.number(1, 2) * 100;
+        if (value != 0) value += 19000000 + 1;
+        break;
+    default:
+        break;
+    }
+    return r;
 }
 
 // The bytes a short text field's first read copies whole.
@@ -124,6 +228,38 @@ std::size_t firstZeroByte(const char* bytes) {
     }
     return kWords;
 }
+
+// A mask of a word's first n bytes (none below 1, all from 8).
+uint64_t firstBytes(int32_t n) {
+    if (n >= 8) return ~uint64_t(0);
+    return n <= 0 ? 0 : (uint64_t(1) << (8 * n)) - 1;
+}
+
+// The first 16 bytes of a short field (at most 16 bytes long) whose 16
+// bytes all lie in its record buffer, as two words, and which of their
+// bytes are the field's.
+struct ShortField {
+    uint64_t words[2];
+    uint64_t masks[2];
+    ShortField(const unsigned char* bytes, int32_t length) {
+        std::memcpy(words, bytes, sizeof words);
+        masks[0] = firstBytes(length);
+        masks[1] = firstBytes(length - 8);
+    }
+    // Whether 16 other bytes start with the field's bytes.
+    bool sameAs(const unsigned char* other) const {
+        uint64_t w[2];
+        std::memcpy(w, other, sizeof w);
+        return (((w[0] ^ words[0]) & masks[0]) | ((w[1] ^ words[1]) & masks[1])) == 0;
+    }
+    // Puts the field's bytes over the first bytes of 16, the others kept.
+    void overlay(char* out) const {
+        uint64_t w[2];
+        std::memcpy(w, out, sizeof w);
+        for (int i = 0; i < 2; ++i) w[i] = (w[i] & ~masks[i]) | (words[i] & masks[i]);
+        std::memcpy(out, w, sizeof w);
+    }
+};
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -220,69 +356,8 @@ const char* FieldText::VRi_FieldValueByNumber(int32_t local) {
     return text;
 }
 
-void FieldText::readDate(const unsigned char* bytes, int32_t length, char form) {
-    DatePart d{bytes, length};
-    int32_t value = 0;
-    auto test = [&](int32_t p, int32_t q, int32_t flag) {
-        if (!d.digits(p, q)) datePartFlag_ = flag;
-    };
-    switch (form) {
-    case '1':
-        test(7, 8, kDayFlag), test(5, 6, kMonthFlag), test(1, 4, kYearFlag);
-        value = d.number(1, 8);
-        break;
-    case '2':
-        value = d.binary();
-        break;
-    case '3':
-        test(5, 6, kDayFlag), test(3, 4, kMonthFlag), test(1, 2, kYearFlag);
-        value = d.number(1, 6);
-        if (value != 0) value += 19000000;
-        break;
-    case '4':
-        value = d.binary();
-        if (value != 0) value += 19000000;
-        break;
-    case '5': {
-        test(4, 5, kDayFlag);
-        bool monthOk = d.digits(1, 2) ||
-                       (blankFirstMonthDigit_ && d.at(1) == ' ' && d.digits(2, 2));
-        if (!monthOk) datePartFlag_ = kMonthFlag;
-        test(7, 8, kYearFlag);
-        value = d.number(7, 8) * 10000 + d.number(1, 2) * 100 + d.number(4, 5) + 19000000;
-        if (value == 19000000) value = 0;
-        break;
-    }
-    case '6':
-        test(4, 5, kDayFlag), test(1, 2, kMonthFlag), test(7, 10, kYearFlag);
-        value = d.number(7, 10) * 10000 + d.number(1, 2) * 100 + d.number(4, 5);
-        break;
-    case '7':
-        test(3, 4, kDayFlag), test(1, 2, kMonthFlag), test(5, 6, kYearFlag);
-        value = d.number(5, 6) * 10000 + d.number(1, 2) * 100 + d.number(3, 4) + 19000000;
-        if (value == 19000000) value = 0;
-        break;
-    case '8':
-        test(3, 4, kDayFlag), test(1, 2, kMonthFlag), test(5, 8, kYearFlag);
-        value = d.number(5, 8) * 10000 + d.number(1, 2) * 100 + d.number(3, 4);
-        break;
-    case '9':
-        test(1, 2, kMonthFlag), test(3, 6, kYearFlag);
-        value = d.number(3, 6) * 10000 + d.number(1, 2) * 100;
-        if (value > 0) value += 1;
-        break;
-    case 'A':
-        test(1, 2, kMonthFlag), test(3, 4, kYearFlag);
-        value = d.number(3, 4) * 10000 + d.number(1, 2) * 100;
-        if (value != 0) value += 19000000 + 1;
-        break;
-    default:
-        return;
-    }
-    if (value != 0) writeDecimal(text_, value);
-}
-
-FieldText::Shared* FieldText::placeSlot(int32_t local) {
+// Out of line: the reads that find their slot placed stay short.
+[[gnu::noinline]] FieldText::Shared* FieldText::placeSlot(int32_t local) {
     const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
     if (n == 0 || n >= uint32_t(kDirect)) return nullptr;
     if (n >= sharedCount_) {
@@ -311,31 +386,34 @@ void FieldText::place(Shared& s, uint32_t n) {
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
     s.length = row.length;
     s.bytes = layouts_.fieldAddress(s.row);
-    s.room = s.bytes != nullptr ? layouts_.bytesFrom(s.row) : 0;
-    if (row.length < 0 || row.length > kSharedText)
+    s.wordCopy = s.bytes != nullptr && row.length <= int32_t(kWords) && layouts_.bytesFrom(s.row) >= int32_t(kWords);
+    if (row.length < 0 || row.length > kSharedText) {
         s.kind = kLong;
-    else
-        s.kind = isTextKind(row.typeCode[0]) ? kShortText : kShortOther;
-}
-
-void FieldText::readTextInto(Shared& s) {
-    // What VRi_FldAccess leaves for a text field: no date form, not a blank
-    // date, datePartFlag_ untouched.
-    stamp(s);
+        return;
+    }
+    s.kind = isTextKind(row.typeCode[0]) ? kShortText : kShortOther;
+    if (s.kind != kShortText) return;
+    // What VRi_FldAccess leaves for a text field besides its text, the same
+    // for each of its reads while it stays in place: no date form, not a
+    // blank date, datePartFlag_ untouched.
     s.form = ' ';
     s.dateBlank = 0;
     s.partFlag = 0;
     s.missing = s.bytes == nullptr;
     s.unusual = s.missing;
-    if (s.missing) {
-        s.textLength = 0;
-        return;
-    }
+    s.imageLength = s.missing ? 0 : row.length + 1;
+    s.textLength = 0;
+}
+
+// Inline: most first reads are of short text fields.
+inline void FieldText::readTextInto(Shared& s) {
+    // Only the text changes from read to read (place set the rest).
+    stamp(s);
+    if (s.missing) return;
     const std::size_t length = std::size_t(s.length);
-    s.imageLength = int32_t(length + 1);
-    if (length <= kWords && s.room >= int32_t(kWords)) {
-        // A short field: a fixed copy of the record's bytes (the image past
-        // the NUL is never used), and its first NUL found a word at a time.
+    if (s.wordCopy) {
+        // A fixed copy of the record's bytes (the image past the NUL is
+        // never used), and its first NUL found a word at a time.
         std::memcpy(s.image, s.bytes, kWords);
         s.image[length] = '\0';
         s.textLength = int32_t(std::min(firstZeroByte(s.image), length));
@@ -346,39 +424,76 @@ void FieldText::readTextInto(Shared& s) {
     s.textLength = int32_t(strnlen(s.image, length));
 }
 
-FieldText::Shared* FieldText::readPlainShared(int32_t local) {
+FieldText::Shared* FieldText::readStraight(int32_t local) {
     Shared* s = placedSlot(local);
-    if (s == nullptr || s->kind != kShortText) return nullptr;
-    readTextInto(*s);
-    return s;
+    if (s == nullptr) return nullptr;
+    if (s->kind == kShortText) {
+        readTextInto(*s);
+        return s;
+    }
+    return s->kind == kShortOther && readDecodedInto(*s) ? s : nullptr;
 }
 
-void FieldText::readMemoInto(Shared& s, const Memo& memo) {
+bool FieldText::readDecodedInto(Shared& s) {
+    if (s.bytes == nullptr) return false;
+    const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
+    Memo* memo = memoFor(s.row, row, false);
+    if (memo == nullptr) return false;
+    if (s.wordCopy) {
+        // The usual field: its bytes compared and copied as two words.
+        const ShortField field{s.bytes, row.length};
+        if (memo->length != row.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
+            !field.sameAs(memo->bytes)) {
+            settle();
+            field.overlay(text_);
+            decodeShared(row, s.bytes, *memo);
+            memo->length = row.length;
+            memo->blankFirstMonthDigit = blankFirstMonthDigit_;
+            std::memcpy(memo->bytes, field.words, sizeof memo->bytes);
+        }
+    } else if (!memoHolds(memo, row, s.bytes)) {
+        settle();
+        std::memcpy(text_, s.bytes, std::size_t(row.length));
+        decodeShared(row, s.bytes, *memo);
+        keepBytes(*memo, row, s.bytes);
+    }
+    takeMemo(s, *memo);
+    return true;
+}
+
+void FieldText::decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo) {
+    // What VRi_FldAccess writes into the field text buffer, without its
+    // failure handling: nothing here can fail.
+    dateBlank_ = 0;
+    lastDateForm_ = ' ';
+    text_[row.length] = '\0';
+    decodeInto(row, bytes, upperAscii(row.typeCode[0]), memo);
+}
+
+void FieldText::takeMemo(Shared& s, const Memo& memo) {
     // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
     // text over the buffer's first bytes, its date form, blank flag and date-part flag.
     stamp(s);
-    s.form = upperAscii(layouts_.rows()[std::size_t(s.row)].typeCode[0]) == 'D' ? memo.form : ' ';
+    s.form = memo.form;
     s.dateBlank = memo.dateBlank;
     s.partFlag = memo.partFlag;
     s.missing = false;
     s.unusual = s.partFlag != 0;
     std::memcpy(s.image, memo.text, sizeof memo.text);
     s.imageLength = int32_t(sizeof memo.text);
-    s.textLength = int32_t(strnlen(s.image, sizeof memo.text));
+    s.textLength = memo.textLength;
+    s.numberKnown = memo.numberKnown;
+    s.number = memo.number;
 }
 
 void FieldText::readOtherInto(Shared& s) {
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
-    if (s.bytes != nullptr) {
-        const Memo* memo = memoFor(s.row, row);
-        if (memoHolds(memo, row, s.bytes)) return readMemoInto(s, *memo);
-    }
     // Read now, with the date-part flag this read sets kept apart.
     const int32_t before = datePartFlag_;
     datePartFlag_ = 0;
     const char* text = nullptr;
     try {
-        text = accessAt(s.row, s.bytes, s.bytes != nullptr);
+        text = accessAt(s.row, s.bytes);
     } catch (...) {
         if (datePartFlag_ == 0) datePartFlag_ = before;
         throw;
@@ -420,7 +535,7 @@ std::string_view FieldText::readSharedText(int32_t local, bool& stable) {
     if (s != nullptr && s->kind == kShortText) {
         readTextInto(*s);
     } else if (s != nullptr && s->kind == kShortOther) {
-        readOtherInto(*s);
+        if (!readDecodedInto(*s)) readOtherInto(*s);
     } else {
         // No row, a field too long to share, or a local number beyond the
         // table: only a text in the field text buffer changes with the next read.
@@ -454,7 +569,10 @@ int32_t FieldText::readSharedNumber(int32_t local) {
 std::string_view FieldText::sharedTextOfRow(int32_t field, bool& stable) {
     if (layouts_.validHandle(field)) {
         const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
-        if (local > 0 && VRi_FieldByLocalNum(local) == field) return sharedText(local, stable);
+        // The row a local number's placed slot holds is VRi_FieldByLocalNum's.
+        const Shared* s = local > 0 ? placedSlot(local) : nullptr;
+        const int32_t found = s != nullptr ? s->row : local > 0 ? VRi_FieldByLocalNum(local) : -1;
+        if (found == field) return sharedText(local, stable);
     }
     const std::string_view text = readUnshared(field);
     stable = text.data() != text_;
@@ -465,7 +583,7 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
     return accessAt(field, layouts_.validHandle(field) ? layouts_.fieldAddress(field) : nullptr);
 }
 
-const char* FieldText::accessAt(int32_t field, const unsigned char* bytes, bool memoMissed) {
+const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
     settle();
     return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
         dateBlank_ = 0;
@@ -478,46 +596,61 @@ const char* FieldText::accessAt(int32_t field, const unsigned char* bytes, bool 
         const char kind = upperAscii(row.typeCode[0]);
         if (kind != 'D' && kind != 'I' && kind != 'L') return text_;
         Memo* memo = memoFor(field, row);
-        if (!memoMissed && memoHolds(memo, row, bytes)) {
+        if (memoHolds(memo, row, bytes)) {
             std::memcpy(text_, memo->text, sizeof memo->text);
             if (kind == 'D') lastDateForm_ = memo->form;
             dateBlank_ = memo->dateBlank;
             if (memo->partFlag != 0) datePartFlag_ = memo->partFlag;
             return text_;
         }
-        int32_t partFlag = 0;
-        if (kind == 'D') {
-            char form = row.typeCode[1];
-            lastDateForm_ = form;
-            int32_t width = formWidth(form);
-            if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
-            const int32_t before = datePartFlag_;
-            datePartFlag_ = 0;
-            readDate(bytes, row.length, form);
-            partFlag = datePartFlag_;
-            if (partFlag == 0) datePartFlag_ = before;
-        } else {
-            writeDecimal(text_, DatePart{bytes, row.length}.binary());
-        }
-        if (memo != nullptr) {
-            memo->length = row.length;
-            memo->blankFirstMonthDigit = blankFirstMonthDigit_;
-            memo->form = lastDateForm_;
-            memo->dateBlank = dateBlank_;
-            memo->partFlag = partFlag;
-            std::memcpy(memo->bytes, bytes, std::size_t(row.length));
-            std::memcpy(memo->text, text_, sizeof memo->text);
-        }
+        // A longer field keeps no memo: what the read works out goes nowhere.
+        Memo scratch;
+        Memo& into = memo != nullptr ? *memo : scratch;
+        decodeInto(row, bytes, kind, into);
+        if (memo != nullptr) keepBytes(*memo, row, bytes);
+        if (into.partFlag != 0) datePartFlag_ = into.partFlag;
         return text_;
     });
 }
 
-FieldText::Memo* FieldText::memoFor(int32_t field, const LayoutField& row) {
+void FieldText::decodeInto(const LayoutField& row, const unsigned char* bytes, char kind, Memo& into) {
+    int32_t partFlag = 0;
+    int32_t value = 0;
+    int32_t textLength = -1;  // -1: the field's bytes, up to a NUL among them
+    if (kind == 'D') {
+        const char form = row.typeCode[1];
+        lastDateForm_ = form;
+        const DateValue date = dateOf(bytes, row.length, form, blankFirstMonthDigit_);
+        // A date that starts with a digit is no blank date.
+        const int32_t width = date.eightDigits ? 0 : formWidth(form);
+        if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
+        partFlag = date.partFlag;
+        value = date.value;
+        // Eight digits not starting with 0 are their own decimal form.
+        if (date.eightDigits && row.length == 8 && value >= 10000000)
+            textLength = 8;
+        else if (value != 0)
+            textLength = writeDecimal(text_, value);
+    } else {
+        value = DatePart{bytes, row.length}.binary();
+        textLength = writeDecimal(text_, value);
+    }
+    into.form = lastDateForm_;
+    into.dateBlank = dateBlank_;
+    into.partFlag = partFlag;
+    // A decimal form's leading integer is its value.
+    into.numberKnown = textLength >= 0;
+    into.number = value;
+    into.textLength = textLength >= 0 ? textLength : int32_t(strnlen(text_, std::size_t(row.length)));
+    std::memcpy(into.text, text_, sizeof into.text);
+}
+
+FieldText::Memo* FieldText::memoFor(int32_t field, const LayoutField& row, bool grow) {
     // Only short fields: their texts (the bytes, or at most 11 characters of
     // a number) fit the memo with their NUL.
     if (row.length < 0 || row.length > kMemoBytes) return nullptr;
     const uint64_t generation = layouts_.generation();
-    if (std::size_t(field) >= memos_.size()) memos_.resize(layouts_.rows().size());
+    if (grow && std::size_t(field) >= memos_.size()) memos_.resize(layouts_.rows().size());
     if (std::size_t(field) >= memos_.size()) return nullptr;
     Memo& memo = memos_[std::size_t(field)];
     if (memo.generation != generation) {

@@ -71,11 +71,11 @@ public:
     // sharedText for a shared read only, with a byte kept beside the read
     // (-1 after each new read) in which a caller keeps what it worked out
     // from the text. False, having read nothing, for a field whose first
-    // read in the run is not a short text field's (the caller reads it the
-    // usual way then).
+    // read in the run is not a short field's read straight from its bytes
+    // (the caller reads it the usual way then).
     bool sharedTextWithNote(int32_t local, std::string_view& text, int8_t*& note) {
         Shared* s = freshShared(local);
-        if (s == nullptr && (s = readPlainShared(local)) == nullptr) return false;
+        if (s == nullptr && (s = readStraight(local)) == nullptr) return false;
         text = replayText(*s);
         note = &s->note;
         return true;
@@ -109,7 +109,6 @@ public:
     }
 
 private:
-    void readDate(const unsigned char* bytes, int32_t length, char form);
     // Rows by local number, found once per generation of the field table:
     // edits name the same fields record after record.
     struct Found {
@@ -134,20 +133,37 @@ private:
         int32_t length = -1;
         bool blankFirstMonthDigit = false;
         char form = ' ';
+        bool numberKnown = false;  // number holds the text's leading integer
         int32_t dateBlank = 0;
         int32_t partFlag = 0;  // the date-part flag the read set; 0 none
+        int32_t textLength = 0;
+        int32_t number = 0;
         unsigned char bytes[kMemoBytes] = {};
         char text[kMemoBytes + 12] = {};
     };
-    Memo* memoFor(int32_t field, const LayoutField& row);
+    // The memo of a short field row (nullptr for a longer one); `grow`
+    // false: nullptr as well when the memo table has no room for the row
+    // yet, so that nothing is allocated.
+    Memo* memoFor(int32_t field, const LayoutField& row, bool grow = true);
     // Whether a memo holds the text of these field bytes.
     bool memoHolds(const Memo* memo, const LayoutField& row, const unsigned char* bytes) const {
         return memo != nullptr && memo->length == row.length && memo->blankFirstMonthDigit == blankFirstMonthDigit_ &&
                std::memcmp(memo->bytes, bytes, std::size_t(row.length)) == 0;
     }
     // VRi_FldAccess for a field whose address is known (nullptr: none).
-    // memoMissed: the caller found that the field's memo does not hold these bytes.
-    const char* accessAt(int32_t field, const unsigned char* bytes, bool memoMissed = false);
+    const char* accessAt(int32_t field, const unsigned char* bytes);
+    // What VRi_FldAccess works out for a date or binary field (kind D, I or
+    // L) whose memo does not hold its bytes, the field text buffer holding
+    // the field's bytes and NUL: the text written over them, the date form
+    // and blank flag set, and `into` given the text, flags and number (the
+    // date-part flag left to the caller). Throws nothing.
+    void decodeInto(const LayoutField& row, const unsigned char* bytes, char kind, Memo& into);
+    // Marks a memo as holding these bytes of the row.
+    void keepBytes(Memo& memo, const LayoutField& row, const unsigned char* bytes) const {
+        memo.length = row.length;
+        memo.blankFirstMonthDigit = blankFirstMonthDigit_;
+        std::memcpy(memo.bytes, bytes, std::size_t(row.length));
+    }
     std::vector<Memo> memos_;
 
     // One field's shared read, by local number: what VRi_FldAccess
@@ -171,7 +187,7 @@ private:
         char kind = 0;
         int32_t row = -1;
         int32_t length = 0;
-        int32_t room = 0;  // bytes from the first one to the record buffer's end
+        bool wordCopy = false;  // the field is short and its first 16 bytes lie in the record buffer
         uint64_t placedAt = ~uint64_t(0);
         const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
@@ -210,15 +226,24 @@ private:
     }
     Shared* placeSlot(int32_t local);
     void place(Shared& s, uint32_t n);
-    // The first read of a short text field (no date or number form), as
+    // The first read of a short field straight from its bytes, as
     // VRi_FldAccess would have written it into the field text buffer;
-    // nullptr, having read nothing, for any other field.
-    Shared* readPlainShared(int32_t local);
+    // nullptr, having read nothing, for a field that takes the general path
+    // (no row, a long field, not wholly in a bound record, a date or binary
+    // field before its memo has room).
+    Shared* readStraight(int32_t local);
+    // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
-    // A first shared read of a short date or number field whose bytes its
-    // memo holds: the memo's text goes straight into the shared image.
-    void readMemoInto(Shared& s, const Memo& memo);
-    // A first read of a short date or number field.
+    // A short date or binary field's first read, its text from its memo or
+    // decoded from its bytes; false, having read nothing, for a field not
+    // wholly in a bound record or whose memo has no room yet. Throws nothing.
+    bool readDecodedInto(Shared& s);
+    // decodeInto for a shared read, the field text buffer (settled) holding
+    // the field's bytes.
+    void decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo);
+    // The shared image, flags and number of a memo that holds the field's bytes.
+    void takeMemo(Shared& s, const Memo& memo);
+    // A first read of a short date or number field through VRi_FldAccess.
     void readOtherInto(Shared& s);
     // sharedText when the local number has no shared read that holds.
     std::string_view readSharedText(int32_t local, bool& stable);

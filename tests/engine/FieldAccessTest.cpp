@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <map>
 #include <cstring>
 #include <string>
 #include <memory>
@@ -445,6 +447,215 @@ TEST(ShortDateFields, ReadNothingPastTheFieldsEnd) {
             EXPECT_STREQ(k.text, text) << k.local << " round " << round;
             EXPECT_EQ(k.partFlag, mf.fieldText.datePartFlag()) << k.local << " round " << round;
             EXPECT_EQ(0, mf.fieldText.dateBlank()) << k.local;
+        }
+    }
+}
+
+namespace {
+
+// Two metafile objects over the same layouts and record bytes: `general`
+// reads each field the general way (VRi_FieldValueByNumber), `shared`
+// through the shared reads, first reads and replays alike.
+class SharedReadPaths : public ::testing::Test {
+protected:
+    static constexpr int32_t kRecordLength = 200;
+    enum Local {
+        kCode = 1, kDate, kWideDate, kSlashDate, kCount, kSmall, kLongDate, kLongText, kEndDate, kCutDate,
+        kLooseDate = 20, kLooseCode
+    };
+    struct Column {
+        int32_t local;
+        int32_t start, length;
+    };
+    // Each field's place in the record (the loose ones lie in an unbound layout).
+    static constexpr Column kColumns[] = {
+        {kCode, 1, 3},        {kDate, 4, 8},       {kWideDate, 12, 10}, {kSlashDate, 22, 10},
+        {kCount, 32, 4},      {kSmall, 36, 2},     {kLongDate, 38, 20}, {kLongText, 61, 100},
+        {kEndDate, 193, 8},   {kCutDate, 197, 8},
+    };
+
+    void SetUp() override {
+        metabuild::Catalogue c;
+        metabuild::LayoutSpec kinds{1, "KINDS", {}};
+        kinds.fields = {{kCode, "C", 1, 3, ' ', "Code", "", ""},
+                        {kDate, "D1", 4, 8, ' ', "Date", "", ""},
+                        {kWideDate, "D1", 12, 10, ' ', "WideDate", "", ""},
+                        {kSlashDate, "D6", 22, 10, ' ', "SlashDate", "", ""},
+                        {kCount, "I", 32, 4, ' ', "Count", "", ""},
+                        {kSmall, "L", 36, 2, ' ', "Small", "", ""},
+                        {kLongDate, "D1", 38, 20, ' ', "LongDate", "", ""},
+                        {kLongText, "C", 61, 100, ' ', "LongText", "", ""},
+                        {kEndDate, "D1", 193, 8, ' ', "EndDate", "", ""},
+                        {kCutDate, "D1", 197, 8, ' ', "CutDate", "", ""}};
+        metabuild::LayoutSpec loose{2, "LOOSE", {}};
+        loose.fields = {{kLooseDate, "D1", 1, 8, ' ', "LooseDate", "", ""},
+                        {kLooseCode, "C", 9, 4, ' ', "LooseCode", "", ""}};
+        c.layouts = {kinds, loose};
+        const std::string path = enginetest::writeMetafile(dir, c);
+        for (auto* mf : {&general, &shared}) {
+            *mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+            int32_t record = -1;
+            ASSERT_EQ(0, (*mf)->records.VRi_AllocRecord(kRecordLength, &record));
+            ASSERT_EQ(0, (*mf)->layouts.VRi_OptInitRecordLayout(record, "KINDS", 0));
+            records.push_back(record);
+        }
+    }
+
+    // Record k: each field takes the k-th of its values, in turn.
+    std::string record(std::size_t k) const {
+        static const std::vector<std::string> kValues[] = {
+            {"AB1", "   ", std::string("A\0B", 3), "7  "},
+            {"20031231", "20031231", "20039999", "99999999", "        ", "2003    ", "200312  ", "01231999",
+             "2003AB31", "0000000 ", "1999123 ", "-5      "},
+            {"20031231  ", "          ", "2003999999", "0101    20"},
+            {"12/31/2003", "  /  /    ", "12/31/2O03", "99/99/9999", "01/05/2003"},
+            {SharedReadPaths::binary(20031231), SharedReadPaths::binary(-5), SharedReadPaths::binary(0),
+             SharedReadPaths::binary(INT32_MIN), SharedReadPaths::binary(7)},
+            {std::string("\x4d\x00", 2), std::string("\xff\xff", 2), std::string("\x00\x00", 2)},
+            {"20031231            ", "                    ", "2003AB31xxxxxxxxxxxx"},
+            {"Smith" + std::string(95, ' '), std::string(100, 'x'), std::string(100, ' ')},
+            {"19991231", "2003AB31", "        ", "19991231", "20000229"},
+        };
+        std::string bytes(kRecordLength, ' ');
+        for (std::size_t i = 0; i < std::size(kValues); ++i) {
+            const Column& column = kColumns[i];
+            const std::string& value = kValues[i][k % kValues[i].size()];
+            bytes.replace(std::size_t(column.start - 1), value.size(), value);
+        }
+        return bytes;
+    }
+    void put(std::size_t k) {
+        const std::string bytes = record(k);
+        for (std::size_t i = 0; i < 2; ++i) {
+            TMetaFile& mf = i == 0 ? *general : *shared;
+            std::memcpy(mf.records.bytes(records[i]), bytes.data(), bytes.size());
+            mf.layouts.noteRecordChange();
+        }
+    }
+    static std::string binary(int32_t value) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[std::size_t(i)] = char(uint32_t(value) >> (8 * i));
+        return b;
+    }
+
+    // What a read answers and leaves behind, the field text buffer included.
+    struct State {
+        std::string text, buffer;
+        int32_t partFlag, blank, status;
+        char form;
+        bool operator==(const State& o) const {
+            return text == o.text && buffer == o.buffer && partFlag == o.partFlag && blank == o.blank &&
+                   status == o.status && form == o.form;
+        }
+    };
+    static State state(FieldText& f, const char* text, std::size_t cut = std::string::npos) {
+        std::string t = text != nullptr ? std::string(text).substr(0, cut) : "<null>";
+        return State{t, std::string(f.textBuffer(), 120), f.datePartFlag(), f.dateBlank(), f.fieldStatus(),
+                     f.lastDateForm()};
+    }
+    static State state(FieldText& f, std::string_view view) {
+        const std::string text = view.data() != nullptr ? std::string(view) : std::string();
+        return state(f, view.data() != nullptr ? text.c_str() : nullptr);
+    }
+    // The same reads before each one in both objects: the long text field,
+    // which fills the buffer well past the short fields' texts; with
+    // `pendingDate`, then a date field whose shared read has been made, so
+    // that the buffer has not yet taken its text (asked before a short date
+    // or binary field, whose first read must let the buffer take it).
+    void readBefore(bool pendingDate) {
+        // The date read first as well, so that its read after the long field is a replay.
+        auto readDate = [&] {
+            bool stable = false;
+            general->fieldText.VRi_FieldValueByNumber(kWideDate);
+            shared->fieldText.sharedText(kWideDate, stable);
+        };
+        if (pendingDate) readDate();
+        general->fieldText.VRi_FieldValueByNumber(kLongText);
+        shared->fieldText.VRi_FieldValueByNumber(kLongText);
+        if (pendingDate) readDate();
+        general->fieldText.clearFieldStatus();
+        shared->fieldText.clearFieldStatus();
+    }
+
+    TempDir dir;
+    std::unique_ptr<TMetaFile> general, shared;
+    std::vector<int32_t> records;
+};
+
+}  // namespace
+
+// Every way a field's shared read is asked for (empty's read with its note,
+// a call argument's text, the field hook's text, a date argument's number)
+// answers and leaves behind what the general read leaves, on its first read
+// of a record and when it answers again, over records whose fields change
+// from run to run: short text, dates with 99s, 9999, blanks, parts missing
+// and a leading 0, binary integers, fields longer than the memo or than a
+// shared read, a field at the record's end, one cut short by the record's
+// end and fields of an unbound layout.
+TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
+    enum Path { kWithNote, kText, kHook, kNumber };
+    const int32_t locals[] = {kCode,     kDate,     kWideDate, kSlashDate, kCount,     kSmall,    kLongDate,
+                              kLongText, kEndDate,  kCutDate,  kLooseDate, kLooseCode, -kDate,    999};
+    for (Path path : {kWithNote, kText, kHook, kNumber}) {
+        for (std::size_t k = 0; k < 14; ++k) {
+            put(k);
+            // The note each shared read should hold (none yet: the record changed).
+            std::map<int32_t, int8_t> notes;
+            for (int32_t local : locals) {
+                FieldText& f = shared->fieldText;
+                for (int round = 0; round < 2; ++round) {
+                    const std::string where = "path " + std::to_string(path) + " record " + std::to_string(k) +
+                                              " field " + std::to_string(local) + " round " + std::to_string(round);
+                    const bool shortDate = local == kDate || local == kWideDate || local == kSlashDate ||
+                                           local == kCount || local == kSmall || local == kEndDate;
+                    readBefore(shortDate && round == 0);
+                    const char* fresh = general->fieldText.VRi_FieldValueByNumber(local);
+                    const State expected = state(general->fieldText, fresh);
+                    const State cut = state(general->fieldText, fresh, std::size_t(FieldText::kSharedText));
+                    switch (path) {
+                    case kWithNote: {
+                        const State before = state(f, "");
+                        std::string_view text;
+                        int8_t* note = nullptr;
+                        const int32_t slot = std::abs(local);
+                        if (!f.sharedTextWithNote(local, text, note)) {
+                            // Nothing read: the caller reads the field the usual way.
+                            EXPECT_EQ(before, state(f, "")) << where;
+                            bool stable = false;
+                            EXPECT_EQ(cut, state(f, f.sharedText(local, stable))) << where;
+                            notes[slot] = -1;
+                            break;
+                        }
+                        EXPECT_EQ(cut, state(f, text)) << where;
+                        // A new read's note is unset; a caller's note stays while the read holds.
+                        EXPECT_EQ(notes.count(slot) != 0 ? notes[slot] : -1, *note) << where;
+                        *note = int8_t(round + 1);
+                        notes[slot] = *note;
+                        break;
+                    }
+                    case kText: {
+                        bool stable = false;
+                        EXPECT_EQ(cut, state(f, f.sharedText(local, stable))) << where;
+                        const int32_t handle = f.VRi_FieldByLocalNum(local);
+                        const bool shortField =
+                            handle < 0 || shared->layouts.rows()[std::size_t(handle)].length <= FieldText::kSharedText;
+                        EXPECT_EQ(shortField, stable) << where;
+                        break;
+                    }
+                    case kHook:
+                        EXPECT_EQ(expected, state(f, f.VRi_SharedFieldValue(local))) << where;
+                        break;
+                    case kNumber: {
+                        const int32_t number = fresh != nullptr ? leadingInteger(fresh) : 0;
+                        EXPECT_EQ(number, f.sharedNumber(local)) << where;
+                        State after = state(f, "");
+                        after.text = expected.text;
+                        EXPECT_EQ(expected, after) << where;
+                        break;
+                    }
+                    }
+                }
+            }
         }
     }
 }
