@@ -451,11 +451,14 @@ int32_t FieldText::readSharedNumber(int32_t local) {
     return s->number;
 }
 
+int32_t FieldText::sharedLocalOfRow(int32_t field) const {
+    if (!layouts_.validHandle(field)) return 0;
+    const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
+    return local > 0 && VRi_FieldByLocalNum(local) == field ? local : 0;
+}
+
 std::string_view FieldText::sharedTextOfRow(int32_t field, bool& stable) {
-    if (layouts_.validHandle(field)) {
-        const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
-        if (local > 0 && VRi_FieldByLocalNum(local) == field) return sharedText(local, stable);
-    }
+    if (const int32_t local = sharedLocalOfRow(field); local != 0) return sharedText(local, stable);
     const std::string_view text = readUnshared(field);
     stable = text.data() != text_;
     return text;
