@@ -32,9 +32,14 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 bool isDateRow(const LayoutField& row) { return upper(row.typeCode[0]) == 'D'; }
 
-// Whether %V of a field not a date may show the field's shared read (when
-// it is bound to a record): a field short enough to share one.
-bool sharesRead(const LayoutField& row) { return row.length >= 0 && row.length <= FieldText::kSharedText; }
+// Whether %V may show the field's shared read (when it is bound to a
+// record): a field not a date, short enough to share one.
+bool sharesRead(const LayoutField& row) {
+    return !isDateRow(row) && row.length >= 0 && row.length <= FieldText::kSharedText;
+}
+
+// Whether %V of a field reads its record: not for a date form of no width.
+bool valueReads(const LayoutField& row) { return !isDateRow(row) || dateValueWidth(row.typeCode[1]) != 0; }
 
 // Appends a number's decimal digits.
 template <class Out>
@@ -235,17 +240,25 @@ bool MessageBuilder::cutAfter(const Template& message, std::size_t done, const M
 }
 
 const MessageBuilder::Frame* MessageBuilder::frameFor(const Template& message, const MessageRecord& record) {
-    const Frame& frame = message.frame;
+    Frame& frame = message.frame;
     bool holds = frame.generation == layouts_.generation();
     for (std::size_t i = 0; holds && i < frame.named.size(); ++i)
         holds = record.fields[frame.named[i].first] == frame.named[i].second;
     if (!holds) makeFrame(message, record);
-    return frame.usable ? &frame : nullptr;
+    if (!frame.usable) return nullptr;
+    // Where fields lie changes only with the placements.
+    if (frame.placedAt != layouts_.placements()) {
+        for (Frame::Slot& slot : frame.slots) slot.bound = layouts_.fieldAddress(slot.field) != nullptr;
+        frame.placedAt = layouts_.placements();
+    }
+    return &frame;
 }
 
 void MessageBuilder::makeFrame(const Template& message, const MessageRecord& record) {
     Frame& frame = message.frame;
-    frame.generation = layouts_.generation();
+    // Until it is whole the frame holds for no field table.
+    frame.generation = ~uint64_t(0);
+    frame.placedAt = ~uint64_t(0);
     frame.usable = true;
     frame.named.clear();
     frame.slots.clear();
@@ -266,19 +279,18 @@ void MessageBuilder::makeFrame(const Template& message, const MessageRecord& rec
             if (std::none_of(frame.named.begin(), frame.named.end(), [&](const auto& n) { return n.first == index; }))
                 frame.named.emplace_back(index, local);
             field = fieldOf(local);
-            // A value that reads nothing (no field, a date form of no width) is written in.
-            slot = holder.letter == 'V' && field >= 0 &&
-                   !(isDateRow(layouts_.rows()[std::size_t(field)]) &&
-                     dateValueWidth(layouts_.rows()[std::size_t(field)].typeCode[1]) == 0);
+            // A value that reads nothing is written in.
+            slot = holder.letter == 'V' && field >= 0 && valueReads(layouts_.rows()[std::size_t(field)]);
         }
         if (slot) {
             Frame::Slot s;
             s.at = uint32_t(room.size());
             s.holder = uint32_t(i);
+            s.end = holder.end;
             s.need = uint32_t(rest);
+            s.fill = holder.fill;
             s.field = field;
-            if (field >= 0 && sharesRead(layouts_.rows()[std::size_t(field)]) &&
-                !isDateRow(layouts_.rows()[std::size_t(field)]))
+            if (field >= 0 && sharesRead(layouts_.rows()[std::size_t(field)]))
                 s.sharedLocal = fieldText_.sharedLocalOfRow(field);
             frame.slots.push_back(s);
             continue;
@@ -294,6 +306,7 @@ void MessageBuilder::makeFrame(const Template& message, const MessageRecord& rec
     }
     room.append(text.data() + done, text.size() - done);
     frame.text.assign(room.data(), room.size());
+    frame.generation = layouts_.generation();
 }
 
 void MessageBuilder::fillFrame(const Template& message, const Frame& frame, const MessageRecord& record,
@@ -303,10 +316,9 @@ void MessageBuilder::fillFrame(const Template& message, const Frame& frame, cons
     for (const Frame::Slot& slot : frame.slots) {
         out.append(text + at, slot.at - at);
         at = slot.at;
-        const PlaceHolder& holder = message.holders[slot.holder];
-        if (holder.fill != kField) {
-            substitute(holder, true, record, out);
-        } else if (slot.sharedLocal != 0 && layouts_.fieldAddress(slot.field) != nullptr) {
+        if (slot.fill != kField) {
+            substitute(message.holders[slot.holder], true, record, out);
+        } else if (slot.sharedLocal != 0 && slot.bound) {
             bool stable = false;
             appendValue(fieldText_.sharedText(slot.sharedLocal, stable), out);
         } else {
@@ -314,7 +326,7 @@ void MessageBuilder::fillFrame(const Template& message, const Frame& frame, cons
         }
         if (out.size() + slot.need > kMaxBuilt) {
             // A cut may fall before the next slot.
-            if (!cutAfter(message, holder.end, record, out)) fillFrom(message, slot.holder + 1, holder.end, record, out);
+            if (!cutAfter(message, slot.end, record, out)) fillFrom(message, slot.holder + 1, slot.end, record, out);
             return;
         }
     }

@@ -4,7 +4,9 @@
 // check, %E edit name, %F %L %S %N field names, %K errors outside an edit,
 // %V value, %W underscores as wide as the field. A message of the table is
 // read once, with its place-holders found, and a text is built in one pass
-// in a room of the builder's own.
+// in a room of the builder's own. A table message also keeps a frame with
+// the names of the fields its record names written in: while those stay,
+// a text is the frame with the values filled in.
 #pragma once
 
 #include <cstdint>
@@ -119,11 +121,15 @@ private:
         struct Slot {
             uint32_t at = 0;
             uint32_t holder = 0;
+            uint32_t end = 0;  // of the place-holder in the template
             uint32_t need = 0;
+            Fill fill = kField;
+            bool bound = false;        // the field lies in a bound record
             int32_t field = -1;        // the row a %V shows
             int32_t sharedLocal = 0;   // its local number when a shared read serves it; else 0
         };
         uint64_t generation = ~uint64_t(0);
+        uint64_t placedAt = ~uint64_t(0);  // the record placements `bound` was found at
         bool usable = false;  // false: a cut may fall before the first slot
         std::vector<std::pair<uint32_t, int32_t>> named;  // record field index, local number
         std::string text;
