@@ -244,8 +244,13 @@ const MessageBuilder::Frame* MessageBuilder::frameFor(const Template& message, c
     bool holds = frame.generation == layouts_.generation();
     for (std::size_t i = 0; holds && i < frame.named.size(); ++i)
         holds = record.fields[frame.named[i].first] == frame.named[i].second;
-    if (!holds) makeFrame(message, record);
+    if (!holds) {
+        if (frame.made >= kTrialFrames && frame.used < frame.made * kUsesPerFrame) return nullptr;
+        makeFrame(message, record);
+        ++frame.made;
+    }
     if (!frame.usable) return nullptr;
+    ++frame.used;
     // Where fields lie changes only with the placements.
     if (frame.placedAt != layouts_.placements()) {
         for (Frame::Slot& slot : frame.slots) slot.bound = layouts_.fieldAddress(slot.field) != nullptr;

@@ -130,6 +130,10 @@ private:
         };
         uint64_t generation = ~uint64_t(0);
         uint64_t placedAt = ~uint64_t(0);  // the record placements `bound` was found at
+        // Frames made and texts filled from them: a message that edits
+        // naming other fields share is made again and again, and is then
+        // built holder by holder instead.
+        uint64_t made = 0, used = 0;
         bool usable = false;  // false: a cut may fall before the first slot
         std::vector<std::pair<uint32_t, int32_t>> named;  // record field index, local number
         std::string text;
@@ -212,6 +216,10 @@ private:
     // yet, &missing_ none, else the message. Other numbers go in a map of at
     // most kMaxTemplates (nullopt: none), emptied when full.
     static constexpr int32_t kDirect = 10000;
+    // A frame is made again after kTrialFrames only while each one served
+    // kUsesPerFrame texts on average.
+    static constexpr uint64_t kTrialFrames = 4;
+    static constexpr uint64_t kUsesPerFrame = 4;
     static constexpr std::size_t kMaxTemplates = 4096;
     std::vector<const Template*> direct_;
     std::vector<std::unique_ptr<Template>> known_;

@@ -279,14 +279,18 @@ TEST_F(MessageTexts, EveryTemplateGivesThePlainReadingsTextOnEveryRecord) {
     mf->run.currentEditName = "An edit";
     mf->run.outsideErrorCount = 12;
     int checked = 0, tableChecked = 0;
-    for (std::size_t w = 0; w < writes.size(); ++w) {
-        // Written byte for byte (NULs too), as a caller's record may hold them.
-        for (const Write& write : writes[w]) {
-            unsigned char* bytes = mf->records.bytes(records[std::size_t(write.record)]);
-            std::memcpy(bytes + write.column - 1, write.bytes.data(), write.bytes.size());
-            mf->records.noteChange();
-        }
-        for (std::size_t f = 0; f < fieldSets.size(); ++f) {
+    // Each field set goes through the records in turn, as an edit's message
+    // does from record to record.
+    for (std::size_t f = 0; f < fieldSets.size(); ++f) {
+        for (int32_t slot : records) ASSERT_EQ(0, mf->records.VRi_SetRecord(slot, ' '));
+        for (std::size_t w = 0; w < writes.size(); ++w) {
+            // Written byte for byte (NULs too), as a caller's record may hold
+            // them; record w holds the writes up to its own.
+            for (const Write& write : writes[w]) {
+                unsigned char* bytes = mf->records.bytes(records[std::size_t(write.record)]);
+                std::memcpy(bytes + write.column - 1, write.bytes.data(), write.bytes.size());
+                mf->records.noteChange();
+            }
             mf->run.dateErrorKind = dateKinds[(w + f) % 4];
             MessageRecord record;
             for (std::size_t k = 0; k < fieldSets[f].size(); ++k) record.fields[k] = fieldSets[f][k];
@@ -341,4 +345,27 @@ TEST_F(MessageTexts, ATableMessageFollowsTheFieldTableAndWhereRecordsLie) {
         }
     }
     EXPECT_GT(tableChecked, int(steps.size() * templates.size() / 2));
+}
+
+TEST_F(MessageTexts, AMessageThatEditsNamingOtherFieldsShareKeepsItsText) {
+    // Edits that name other fields take turns with each message, and then
+    // one of them fails again and again.
+    unsigned char* bytes = mf->records.bytes(records[0]);
+    std::memcpy(bytes, "XAnn  1234", 10);
+    mf->records.noteChange();
+    const std::vector<std::vector<int32_t>> turns = {{20, 10}, {10, 20}, {401, 40}, {0, 402}, {101, 30}, {999, 20}};
+    std::vector<std::size_t> order;
+    for (int round = 0; round < 4; ++round)
+        for (std::size_t t = 0; t < turns.size(); ++t) order.push_back(t);
+    order.insert(order.end(), 24, 2);
+    PlainReading plain(*mf);
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        MessageRecord record;
+        for (std::size_t k = 0; k < turns[order[step]].size(); ++k) record.fields[k] = turns[order[step]][k];
+        for (std::size_t i = 0; i < templates.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", template \"" + templates[i] + "\"");
+            checkTemplate(i, record, step % 2 == 0 ? turns[order[step]] : std::vector<int32_t>(), plain);
+            if (HasFailure()) return;
+        }
+    }
 }
