@@ -30,6 +30,17 @@ int32_t dateValueWidth(char form) {
 // the locale's other capitals need not be asked for.
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+bool isDateRow(const LayoutField& row) { return upper(row.typeCode[0]) == 'D'; }
+
+// Whether %V may show the field's shared read (when it is bound to a
+// record): a field not a date, short enough to share one.
+bool sharesRead(const LayoutField& row) {
+    return !isDateRow(row) && row.length >= 0 && row.length <= FieldText::kSharedText;
+}
+
+// Whether %V of a field reads its record: not for a date form of no width.
+bool valueReads(const LayoutField& row) { return !isDateRow(row) || dateValueWidth(row.typeCode[1]) != 0; }
+
 // Appends a number's decimal digits.
 template <class Out>
 void appendNumber(Out& out, int64_t number) {
@@ -66,34 +77,40 @@ int32_t MessageBuilder::fieldOf(int32_t local) const {
     return field;
 }
 
+void MessageBuilder::appendValue(std::string_view value, Built& out) {
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\n' || value.back() == '\r'))
+        value.remove_suffix(1);
+    if (value.empty())
+        out.append(kBlank, 7);
+    else
+        out.append(value);
+}
+
 [[gnu::always_inline]] inline void MessageBuilder::valueOf(int32_t field, Built& out) {
     if (field < 0) {
         out.append(kBlank, 7);
         return;
     }
-    const std::size_t start = out.size();
     const LayoutField& row = layouts_.rows()[std::size_t(field)];
-    if (upper(row.typeCode[0]) == 'D') {
-        // A date as the record holds it, in its own date form.
+    if (isDateRow(row)) {
+        // A date as the record holds it, in its own date form (padded with
+        // blanks to its width, which the end's blanks drop again).
         const unsigned char* bytes = layouts_.fieldAddress(field);
         int32_t width = dateValueWidth(row.typeCode[1]);
         if (width == 0) return;
-        if (bytes != nullptr)
-            out.append(reinterpret_cast<const char*>(bytes), std::size_t(std::min(width, row.length)));
-        out.resize(start + std::size_t(width), ' ');
-    } else if (row.length >= 0 && row.length <= FieldText::kSharedText && layouts_.fieldAddress(field) != nullptr) {
+        appendValue(bytes != nullptr ? std::string_view(reinterpret_cast<const char*>(bytes),
+                                                        std::size_t(std::min(width, row.length)))
+                                     : std::string_view(),
+                    out);
+    } else if (sharesRead(row) && layouts_.fieldAddress(field) != nullptr) {
         // A field bound to a record and short enough to share: the read the
         // failing edit made of it serves, leaving what a read leaves.
         bool stable = false;
-        out.append(fieldText_.sharedTextOfRow(field, stable));
+        appendValue(fieldText_.sharedTextOfRow(field, stable), out);
     } else {
         const char* text = fieldText_.VRi_FldAccess(field);
-        if (text != nullptr) out.append(text, std::strlen(text));
+        appendValue(text != nullptr ? std::string_view(text) : std::string_view(), out);
     }
-    std::size_t end = out.size();
-    while (end > start && (out.at(end - 1) == ' ' || out.at(end - 1) == '\n' || out.at(end - 1) == '\r')) --end;
-    out.resize(end);
-    if (end == start) out.append(kBlank, 7);
 }
 
 [[gnu::always_inline]] inline void MessageBuilder::substitute(const PlaceHolder& holder, bool known,
@@ -192,20 +209,133 @@ void MessageBuilder::fill(std::string_view rest, const MessageRecord& record, Bu
 }
 
 void MessageBuilder::fill(const Template& message, const MessageRecord& record, Built& out) {
+    // A frame's cuts are worked out for a text built from the start.
+    if (const Frame* frame = out.size() == 0 ? frameFor(message, record) : nullptr) {
+        fillFrame(message, *frame, record, out);
+        return;
+    }
+    fillFrom(message, 0, 0, record, out);
+}
+
+void MessageBuilder::fillFrom(const Template& message, std::size_t next, std::size_t done,
+                              const MessageRecord& record, Built& out) {
     const std::string_view text = message.text;
-    std::size_t done = 0;
-    for (const PlaceHolder& holder : message.holders) {
+    for (std::size_t i = next; i < message.holders.size(); ++i) {
+        const PlaceHolder& holder = message.holders[i];
         out.append(text.data() + done, holder.at - done);
         substitute(holder, true, record, out);
         done = holder.end;
-        if (out.size() + (text.size() - done) > kMaxBuilt) {
-            // Cut: what is left of the rest is read afresh.
-            std::string_view rest = text.substr(done);
-            if (!cut(out, rest)) fill(rest, record, out);
+        if (cutAfter(message, done, record, out)) return;
+    }
+    out.append(text.data() + done, text.size() - done);
+}
+
+bool MessageBuilder::cutAfter(const Template& message, std::size_t done, const MessageRecord& record, Built& out) {
+    const std::string_view text = message.text;
+    if (out.size() + (text.size() - done) <= kMaxBuilt) return false;
+    // Cut: what is left of the rest is read afresh.
+    std::string_view rest = text.substr(done);
+    if (!cut(out, rest)) fill(rest, record, out);
+    return true;
+}
+
+const MessageBuilder::Frame* MessageBuilder::frameFor(const Template& message, const MessageRecord& record) {
+    Frame& frame = message.frame;
+    bool holds = frame.generation == layouts_.generation();
+    for (std::size_t i = 0; holds && i < frame.named.size(); ++i)
+        holds = record.fields[frame.named[i].first] == frame.named[i].second;
+    if (!holds) {
+        if (frame.made >= kTrialFrames && frame.used < frame.made * kUsesPerFrame) return nullptr;
+        makeFrame(message, record);
+        ++frame.made;
+    }
+    if (!frame.usable) return nullptr;
+    ++frame.used;
+    // Where fields lie changes only with the placements.
+    if (frame.placedAt != layouts_.placements()) {
+        for (Frame::Slot& slot : frame.slots) slot.bound = layouts_.fieldAddress(slot.field) != nullptr;
+        frame.placedAt = layouts_.placements();
+    }
+    return &frame;
+}
+
+void MessageBuilder::makeFrame(const Template& message, const MessageRecord& record) {
+    Frame& frame = message.frame;
+    // Until it is whole the frame holds for no field table.
+    frame.generation = ~uint64_t(0);
+    frame.placedAt = ~uint64_t(0);
+    frame.usable = true;
+    frame.named.clear();
+    frame.slots.clear();
+    const std::string_view text = message.text;
+    Built& room = frameRoom_;
+    room.clear();
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < message.holders.size(); ++i) {
+        const PlaceHolder& holder = message.holders[i];
+        room.append(text.data() + done, holder.at - done);
+        done = holder.end;
+        const std::size_t rest = text.size() - done;
+        bool slot = holder.fill != kField && holder.fill != kNoField;
+        int32_t field = -1;
+        if (holder.fill == kField) {
+            const uint32_t index = uint32_t(holder.reference - 1);
+            const int32_t local = record.fields[index];
+            if (std::none_of(frame.named.begin(), frame.named.end(), [&](const auto& n) { return n.first == index; }))
+                frame.named.emplace_back(index, local);
+            field = fieldOf(local);
+            // A value that reads nothing is written in.
+            slot = holder.letter == 'V' && field >= 0 && valueReads(layouts_.rows()[std::size_t(field)]);
+        }
+        if (slot) {
+            Frame::Slot s;
+            s.at = uint32_t(room.size());
+            s.holder = uint32_t(i);
+            s.end = holder.end;
+            s.need = uint32_t(rest);
+            s.fill = holder.fill;
+            s.field = field;
+            if (field >= 0 && sharesRead(layouts_.rows()[std::size_t(field)]))
+                s.sharedLocal = fieldText_.sharedLocalOfRow(field);
+            frame.slots.push_back(s);
+            continue;
+        }
+        substitute(holder, false, record, room);
+        if (frame.slots.empty()) {
+            // Before the first slot a cut is known now: such a text is built holder by holder.
+            if (room.size() + rest > kMaxBuilt) frame.usable = false;
+        } else {
+            Frame::Slot& last = frame.slots.back();
+            last.need = std::max(last.need, uint32_t(room.size() - last.at + rest));
+        }
+    }
+    room.append(text.data() + done, text.size() - done);
+    frame.text.assign(room.data(), room.size());
+    frame.generation = layouts_.generation();
+}
+
+void MessageBuilder::fillFrame(const Template& message, const Frame& frame, const MessageRecord& record,
+                               Built& out) {
+    const char* text = frame.text.data();
+    std::size_t at = 0;
+    for (const Frame::Slot& slot : frame.slots) {
+        out.append(text + at, slot.at - at);
+        at = slot.at;
+        if (slot.fill != kField) {
+            substitute(message.holders[slot.holder], true, record, out);
+        } else if (slot.sharedLocal != 0 && slot.bound) {
+            bool stable = false;
+            appendValue(fieldText_.sharedText(slot.sharedLocal, stable), out);
+        } else {
+            valueOf(slot.field, out);
+        }
+        if (out.size() + slot.need > kMaxBuilt) {
+            // A cut may fall before the next slot.
+            if (!cutAfter(message, slot.end, record, out)) fillFrom(message, slot.holder + 1, slot.end, record, out);
             return;
         }
     }
-    out.append(text.data() + done, text.size() - done);
+    out.append(text + at, frame.text.size() - at);
 }
 
 std::optional<MessageBuilder::Template> MessageBuilder::readTemplate(int32_t number) {

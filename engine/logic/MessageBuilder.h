@@ -4,7 +4,9 @@
 // check, %E edit name, %F %L %S %N field names, %K errors outside an edit,
 // %V value, %W underscores as wide as the field. A message of the table is
 // read once, with its place-holders found, and a text is built in one pass
-// in a room of the builder's own.
+// in a room of the builder's own. A table message also keeps a frame with
+// the names of the fields its record names written in: while those stay,
+// a text is the frame with the values filled in.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "RunState.h"
@@ -104,11 +107,44 @@ private:
         mutable int32_t field = -1;
         mutable uint64_t generation = ~uint64_t(0);
     };
+    // A table message as the fields its record names last made it: every
+    // place-holder that reads no record byte and no run state (field names,
+    // columns, widths, "xxx", a missing field's <BLANK>) written into its
+    // text, the others left as slots filled when a text is built. It holds
+    // while the field table keeps its generation and the record names the
+    // same fields.
+    struct Frame {
+        // A slot: its place-holder (by index) goes at `at` of the text. A text
+        // this far long when it is filled plus `need` passes kMaxBuilt only
+        // when a cut may fall before the next slot: the rest is then built
+        // the usual way.
+        struct Slot {
+            uint32_t at = 0;
+            uint32_t holder = 0;
+            uint32_t end = 0;  // of the place-holder in the template
+            uint32_t need = 0;
+            Fill fill = kField;
+            bool bound = false;        // the field lies in a bound record
+            int32_t field = -1;        // the row a %V shows
+            int32_t sharedLocal = 0;   // its local number when a shared read serves it; else 0
+        };
+        uint64_t generation = ~uint64_t(0);
+        uint64_t placedAt = ~uint64_t(0);  // the record placements `bound` was found at
+        // Frames made and texts filled from them: a message that edits
+        // naming other fields share is made again and again, and is then
+        // built holder by holder instead.
+        uint64_t made = 0, used = 0;
+        bool usable = false;  // false: a cut may fall before the first slot
+        std::vector<std::pair<uint32_t, int32_t>> named;  // record field index, local number
+        std::string text;
+        std::vector<Slot> slots;
+    };
     // A message of the metafile, read once: its text (blanks at the end
-    // dropped) and its place-holders in order.
+    // dropped), its place-holders in order and its frame.
     struct Template {
         std::string text;
         std::vector<PlaceHolder> holders;
+        mutable Frame frame;
     };
     // The first place-holder of `text` from `from`; false when none is left
     // (a % as the last character is text).
@@ -117,8 +153,22 @@ private:
     // at kMaxBuilt characters after each substitution. `out` holds what is
     // built so far.
     void fill(std::string_view rest, const MessageRecord& record, Built& out);
-    // The same for a template whose place-holders are known.
+    // The same for a template whose place-holders are known: from its frame
+    // when that holds, else holder by holder.
     void fill(const Template& message, const MessageRecord& record, Built& out);
+    // Holder by holder from holder `next`, `out` holding the text built up
+    // to `done` of the template.
+    void fillFrom(const Template& message, std::size_t next, std::size_t done, const MessageRecord& record,
+                  Built& out);
+    // After the substitution of a place-holder ending at `done`: when a cut
+    // falls, builds the rest of the text cut and answers true.
+    bool cutAfter(const Template& message, std::size_t done, const MessageRecord& record, Built& out);
+    // The template's frame for this record, made again when it does not
+    // hold; nullptr when the text is built holder by holder.
+    const Frame* frameFor(const Template& message, const MessageRecord& record);
+    void makeFrame(const Template& message, const MessageRecord& record);
+    // Fills from the frame; the text is the same as fillFrom's.
+    void fillFrame(const Template& message, const Frame& frame, const MessageRecord& record, Built& out);
     // After a substitution: cuts the built text (out, then the rest of its
     // template) to kMaxBuilt characters; true when nothing of the rest is left.
     static bool cut(Built& out, std::string_view& rest);
@@ -151,6 +201,9 @@ private:
     std::optional<Template> readTemplate(int32_t number);
     // Appends the value %V shows of a field-table row (-1: none).
     void valueOf(int32_t field, Built& out);
+    // Appends a value read for %V: its blanks and line ends at the end
+    // dropped, <BLANK> when nothing is left.
+    static void appendValue(std::string_view value, Built& out);
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;
@@ -163,6 +216,10 @@ private:
     // yet, &missing_ none, else the message. Other numbers go in a map of at
     // most kMaxTemplates (nullopt: none), emptied when full.
     static constexpr int32_t kDirect = 10000;
+    // A frame is made again after kTrialFrames only while each one served
+    // kUsesPerFrame texts on average.
+    static constexpr uint64_t kTrialFrames = 4;
+    static constexpr uint64_t kUsesPerFrame = 4;
     static constexpr std::size_t kMaxTemplates = 4096;
     std::vector<const Template*> direct_;
     std::vector<std::unique_ptr<Template>> known_;
@@ -172,6 +229,7 @@ private:
     // its room serves the next message.
     std::string source_;
     Built built_;
+    Built frameRoom_;  // where a frame's text is made
 };
 
 // The text of a date-check reason code; empty for a code that has none.

@@ -566,14 +566,18 @@ int32_t FieldText::readSharedNumber(int32_t local) {
     return s->number;
 }
 
+int32_t FieldText::sharedLocalOfRow(int32_t field) {
+    if (!layouts_.validHandle(field)) return 0;
+    const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
+    if (local <= 0) return 0;
+    // The row a local number's placed slot holds is VRi_FieldByLocalNum's.
+    const Shared* s = placedSlot(local);
+    const int32_t found = s != nullptr ? s->row : VRi_FieldByLocalNum(local);
+    return found == field ? local : 0;
+}
+
 std::string_view FieldText::sharedTextOfRow(int32_t field, bool& stable) {
-    if (layouts_.validHandle(field)) {
-        const int32_t local = layouts_.rows()[std::size_t(field)].localNumber;
-        // The row a local number's placed slot holds is VRi_FieldByLocalNum's.
-        const Shared* s = local > 0 ? placedSlot(local) : nullptr;
-        const int32_t found = s != nullptr ? s->row : local > 0 ? VRi_FieldByLocalNum(local) : -1;
-        if (found == field) return sharedText(local, stable);
-    }
+    if (const int32_t local = sharedLocalOfRow(field); local != 0) return sharedText(local, stable);
     const std::string_view text = readUnshared(field);
     stable = text.data() != text_;
     return text;

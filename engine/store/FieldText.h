@@ -68,6 +68,10 @@ public:
     // sharedText for the field row VRi_FieldByLocalNum gives (a row of no
     // local number, or not the one its local number finds, is read afresh).
     std::string_view sharedTextOfRow(int32_t field, bool& stable);
+    // The local number whose sharedText sharedTextOfRow gives for a row;
+    // 0 when it reads the row afresh. Holds while the field table keeps its
+    // generation.
+    int32_t sharedLocalOfRow(int32_t field);
     // sharedText for a shared read only, with a byte kept beside the read
     // (-1 after each new read) in which a caller keeps what it worked out
     // from the text. False, having read nothing, for a field whose first

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -58,6 +59,21 @@ std::vector<std::string> makeTemplates() {
             for (int k = 0; k < 39; ++k) text += "%N1";
             out.push_back(text + tail + "%S1");
         }
+    // A value early, field names after it: the cut falls after the value,
+    // at a place that moves with the value's length.
+    for (int count : {36, 37, 38, 39})
+        for (int lead = 0; lead < 3; ++lead) {
+            std::string text = "%V1" + std::string(std::size_t(lead), '.');
+            for (int k = 0; k < count; ++k) text += "%N1";
+            out.push_back(text + "%S1%V2");
+        }
+    {
+        std::string text = "%E\"%V2\"";
+        for (int k = 0; k < 19; ++k) text += "%N1";
+        text += "%V1";
+        for (int k = 0; k < 19; ++k) text += "%N1";
+        out.push_back(text + "%DC%V3%K");
+    }
     out.push_back("trailing blanks   ");
     out.push_back(std::string(600, 'L') + "%S1");  // a literal alone passes 511
     out.push_back(std::string(600, 'L'));
@@ -165,6 +181,12 @@ protected:
                        {402, "S", 121, 79, ' ', "Note79", "", ""},
                        {403, "S", 200, 80, ' ', "Note80", "", ""}};
         c.layouts.push_back(wide);
+        // The same local numbers elsewhere, under other names and lengths.
+        metabuild::LayoutSpec moved{6, "MOVED", {}};
+        moved.fields = {{401, "S", 5, 6, ' ', "Moved1", "MovedOne", "M1"},
+                        {402, "D8", 11, 8, ' ', "Moved2", "", ""},
+                        {403, "S", 1, 4, ' ', "Moved3", "", ""}};
+        c.layouts.push_back(moved);
         for (std::size_t i = 0; i < templates.size(); ++i)
             if (inTable(i)) c.messages.push_back({kFirstNumber + int32_t(i), templates[i]});
         path = enginetest::writeMetafile(dir, c);
@@ -186,6 +208,41 @@ protected:
     ReadState readState() {
         FieldText& f = mf->fieldText;
         return {f.textBuffer(), f.lastDateForm(), f.dateBlank(), f.datePartFlag(), f.fieldStatus()};
+    }
+
+    // Builds template i from a record by the caller's text and, when the
+    // table holds it, by its number, each after `readFirst` were read as an
+    // edit reads them; both must give the plain reading's text and leave
+    // what it leaves (the field status from a cleared one).
+    // Answers whether the table's message was built.
+    bool checkTemplate(std::size_t i, const MessageRecord& record, const std::vector<int32_t>& readFirst,
+                       PlainReading& plain) {
+        for (int32_t local : readFirst) mf->fieldText.VRi_SharedFieldValue(local);
+        mf->fieldText.clearFieldStatus();
+        std::string own = templates[i];
+        MessageRecord caller = record;
+        mf->messageBuilder.VRi_GetMessage(caller, MessageBuilder::kModeCallerText, own, 1000);
+        const ReadState afterCaller = readState();
+        mf->fieldText.clearFieldStatus();
+        const std::string expected = plain.text(templates[i], caller);
+        EXPECT_EQ(expected, own);
+        EXPECT_TRUE(afterCaller == readState()) << "what the reads left differs";
+        if (!inTable(i)) return false;
+        for (int32_t local : readFirst) mf->fieldText.VRi_SharedFieldValue(local);
+        mf->fieldText.clearFieldStatus();
+        MessageRecord table = record;
+        table.messageNumber = kFirstNumber + int32_t(i);
+        const std::string built = mf->messageBuilder.VRi_GetMessage(table, MessageBuilder::kModeTable, 1000);
+        const ReadState afterTable = readState();
+        EXPECT_EQ(expected, built);
+        mf->fieldText.clearFieldStatus();
+        plain.text(templates[i], table);
+        EXPECT_TRUE(afterTable == readState()) << "what the reads left differs";
+        // The table-mode limit and the short mode cut it again.
+        MessageRecord again = table;
+        EXPECT_EQ(expected.substr(0, 255), mf->messageBuilder.VRi_GetMessage(again, MessageBuilder::kModeTable, 255));
+        EXPECT_EQ(expected.substr(0, 72), mf->messageBuilder.VRi_GetMessage(again, MessageBuilder::kModeShort, 300));
+        return true;
     }
 
     const std::vector<std::string> templates = makeTemplates();
@@ -222,14 +279,18 @@ TEST_F(MessageTexts, EveryTemplateGivesThePlainReadingsTextOnEveryRecord) {
     mf->run.currentEditName = "An edit";
     mf->run.outsideErrorCount = 12;
     int checked = 0, tableChecked = 0;
-    for (std::size_t w = 0; w < writes.size(); ++w) {
-        // Written byte for byte (NULs too), as a caller's record may hold them.
-        for (const Write& write : writes[w]) {
-            unsigned char* bytes = mf->records.bytes(records[std::size_t(write.record)]);
-            std::memcpy(bytes + write.column - 1, write.bytes.data(), write.bytes.size());
-            mf->records.noteChange();
-        }
-        for (std::size_t f = 0; f < fieldSets.size(); ++f) {
+    // Each field set goes through the records in turn, as an edit's message
+    // does from record to record.
+    for (std::size_t f = 0; f < fieldSets.size(); ++f) {
+        for (int32_t slot : records) ASSERT_EQ(0, mf->records.VRi_SetRecord(slot, ' '));
+        for (std::size_t w = 0; w < writes.size(); ++w) {
+            // Written byte for byte (NULs too), as a caller's record may hold
+            // them; record w holds the writes up to its own.
+            for (const Write& write : writes[w]) {
+                unsigned char* bytes = mf->records.bytes(records[std::size_t(write.record)]);
+                std::memcpy(bytes + write.column - 1, write.bytes.data(), write.bytes.size());
+                mf->records.noteChange();
+            }
             mf->run.dateErrorKind = dateKinds[(w + f) % 4];
             MessageRecord record;
             for (std::size_t k = 0; k < fieldSets[f].size(); ++k) record.fields[k] = fieldSets[f][k];
@@ -237,34 +298,74 @@ TEST_F(MessageTexts, EveryTemplateGivesThePlainReadingsTextOnEveryRecord) {
                 SCOPED_TRACE("record " + std::to_string(w) + ", fields " + std::to_string(f) + ", template \"" +
                              templates[i] + "\"");
                 // Half the time the fields were read by an edit first.
-                if ((i + w) % 2 == 0)
-                    for (int32_t local : fieldSets[f]) mf->fieldText.VRi_SharedFieldValue(local);
-                std::string own = templates[i];
-                MessageRecord caller = record;
-                mf->messageBuilder.VRi_GetMessage(caller, MessageBuilder::kModeCallerText, own, 1000);
-                const ReadState afterCaller = readState();
-                const std::string expected = plain.text(templates[i], caller);
-                ASSERT_EQ(expected, own);
-                ASSERT_TRUE(afterCaller == readState()) << "what the reads left differs";
+                const bool readFirst = (i + w) % 2 == 0;
+                if (checkTemplate(i, record, readFirst ? fieldSets[f] : std::vector<int32_t>(), plain))
+                    ++tableChecked;
                 ++checked;
-                if (!inTable(i)) continue;
-                if ((i + w) % 2 == 0)
-                    for (int32_t local : fieldSets[f]) mf->fieldText.VRi_SharedFieldValue(local);
-                MessageRecord table = record;
-                table.messageNumber = kFirstNumber + int32_t(i);
-                const std::string built = mf->messageBuilder.VRi_GetMessage(table, MessageBuilder::kModeTable, 1000);
-                const ReadState afterTable = readState();
-                ASSERT_EQ(expected, built);
-                plain.text(templates[i], table);
-                ASSERT_TRUE(afterTable == readState()) << "what the reads left differs";
-                // The table-mode limit and the short mode cut it again.
-                MessageRecord again = table;
-                EXPECT_EQ(expected.substr(0, 255), mf->messageBuilder.VRi_GetMessage(again, MessageBuilder::kModeTable, 255));
-                EXPECT_EQ(expected.substr(0, 72), mf->messageBuilder.VRi_GetMessage(again, MessageBuilder::kModeShort, 300));
-                ++tableChecked;
+                if (HasFailure()) return;
             }
         }
     }
     EXPECT_EQ(int(writes.size() * fieldSets.size() * templates.size()), checked);
     EXPECT_GT(tableChecked, checked / 2);
+}
+
+TEST_F(MessageTexts, ATableMessageFollowsTheFieldTableAndWhereRecordsLie) {
+    // Each step changes what the same record's fields name or where they
+    // lie; every template built before it is built again after it.
+    const int32_t wide = records[2];
+    unsigned char* bytes = mf->records.bytes(wide);
+    std::memcpy(bytes, "Value  one  2003101", 19);
+    mf->records.noteChange();
+    MessageRecord record;
+    const std::vector<int32_t> named = {401, 402, 403, 20, 40};
+    for (std::size_t k = 0; k < named.size(); ++k) record.fields[k] = named[k];
+    PlainReading plain(*mf);
+    mf->run.currentEditName = "Moves";
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as bound", [] {}},
+        {"layout freed", [&] { ASSERT_EQ(0, mf->layouts.VRi_FreeRecordLayout("WIDE")); }},
+        {"another layout bound", [&] { ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(wide, "MOVED", 0)); }},
+        {"record freed", [&] { ASSERT_EQ(0, mf->records.VRi_FreeRecord(wide)); }},
+        {"record given again", [&] {
+             int32_t slot = -1;
+             ASSERT_EQ(0, mf->records.VRi_AllocRecord(300, &slot));
+             ASSERT_EQ(0, mf->records.VRi_SetRecord(slot, '7'));
+             ASSERT_EQ(0, mf->layouts.VRi_OptInitRecordLayout(slot, "MOVED", 0));
+         }},
+    };
+    int tableChecked = 0;
+    for (const auto& [name, change] : steps) {
+        change();
+        ASSERT_FALSE(HasFatalFailure()) << name;
+        for (std::size_t i = 0; i < templates.size(); ++i) {
+            SCOPED_TRACE(std::string(name) + ", template \"" + templates[i] + "\"");
+            if (checkTemplate(i, record, i % 2 == 0 ? named : std::vector<int32_t>(), plain)) ++tableChecked;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(tableChecked, int(steps.size() * templates.size() / 2));
+}
+
+TEST_F(MessageTexts, AMessageThatEditsNamingOtherFieldsShareKeepsItsText) {
+    // Edits that name other fields take turns with each message, and then
+    // one of them fails again and again.
+    unsigned char* bytes = mf->records.bytes(records[0]);
+    std::memcpy(bytes, "XAnn  1234", 10);
+    mf->records.noteChange();
+    const std::vector<std::vector<int32_t>> turns = {{20, 10}, {10, 20}, {401, 40}, {0, 402}, {101, 30}, {999, 20}};
+    std::vector<std::size_t> order;
+    for (int round = 0; round < 4; ++round)
+        for (std::size_t t = 0; t < turns.size(); ++t) order.push_back(t);
+    order.insert(order.end(), 24, 2);
+    PlainReading plain(*mf);
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        MessageRecord record;
+        for (std::size_t k = 0; k < turns[order[step]].size(); ++k) record.fields[k] = turns[order[step]][k];
+        for (std::size_t i = 0; i < templates.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", template \"" + templates[i] + "\"");
+            checkTemplate(i, record, step % 2 == 0 ? turns[order[step]] : std::vector<int32_t>(), plain);
+            if (HasFailure()) return;
+        }
+    }
 }
