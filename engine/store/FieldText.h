@@ -23,7 +23,11 @@ public:
 
     FieldText(EngineErrors& errors, RecordLayouts& layouts)
         : recordChanges_(&layouts.recordChangeCount()), placements_(&layouts.placementCount()), errors_(errors),
-          layouts_(layouts) {}
+          layouts_(layouts) {
+        // Room for every slot at once, so that the table never moves: a
+        // call may hold one field's shared text while reading another.
+        shared_.reserve(std::size_t(kDirect));
+    }
 
     void reset();
 
@@ -269,7 +273,8 @@ private:
         pending_ = nullptr;
     }
     // Local numbers below kDirect have shared reads, in a table as long as
-    // the largest local number a row has asked for.
+    // the largest local number a row has asked for (its room reserved: it
+    // grows in place).
     std::vector<Shared> shared_;
     uint32_t sharedCount_ = 0;
     const Shared* pending_ = nullptr;

@@ -279,6 +279,21 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
     EXPECT_STREQ("Brown", mf->fieldText.VRi_SharedFieldValue(20));
 }
 
+// A compiled call may hold one field's shared text while it reads another
+// (inlist(#20, #5000, ...)): reading a local number beyond every row's must
+// not move the text already read.
+TEST_F(FieldAccess, ASharedTextStaysInPlaceWhileLargerLocalNumbersAreRead) {
+    read(20, "Smith");
+    mf->layouts.noteRecordChange();
+    bool stable = false;
+    const std::string_view first = mf->fieldText.sharedText(20, stable);
+    ASSERT_EQ("Smith", std::string(first).substr(0, 5));
+    const std::string before(first);
+    for (int32_t local : {5000, 9000, 16383}) mf->fieldText.sharedText(local, stable);
+    EXPECT_EQ(first.data(), mf->fieldText.sharedText(20, stable).data());
+    EXPECT_EQ(before, std::string(first));
+}
+
 TEST_F(FieldAccess, OtherKindsReadAsCharactersOrIntegers) {
     for (int32_t value : {0, 7, 9, 10, 99, 100, 101, 12345, 999999, 1000000, -1, -10, -100, INT32_MAX, INT32_MIN}) {
         EXPECT_EQ(std::to_string(value), read(30, binary(value)));
