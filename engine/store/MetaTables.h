@@ -176,7 +176,7 @@ public:
                kept.serials.size() == table.fields.size();
     }
     // declareKept when its declarations are the block they were last
-    // time; false, changing nothing, otherwise. Never fails.
+    // time; false otherwise, the variables as they were. Never fails.
     bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) const {
         if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return true;
         return declareFields_ != nullptr && declareBlockAgain_ != nullptr &&

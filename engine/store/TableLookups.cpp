@@ -190,6 +190,10 @@ int32_t TableLookups::seekOrReadLookUp(int32_t k, std::string_view keyText, int3
     });
 }
 
+void TableLookups::declareKept(Target& t, int32_t tableOpenMode) {
+    guarded(errors_, 480, "VRi_StrLookUp", [&] { tables_.declareKept(*t.table, t.buffers, tableOpenMode); });
+}
+
 int64_t TableLookups::idxLookUp(int32_t k, std::string_view keyText, int32_t mode) {
     Target& t = targets_[std::size_t(k)];
     if (!t.hasTag) return -1;

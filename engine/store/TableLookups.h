@@ -64,9 +64,14 @@ public:
     // for the key was answered before (with its record's values, when it
     // found one) and whose value buffers are still in place: no seek and no
     // record read. -1, having done nothing, when it cannot answer so.
+    // Fails only as strLookUp would, while declaring the table's fields.
     inline int32_t keptLookUp(int32_t target, std::string_view key, int32_t mode, int32_t tableOpenMode);
     // Off, every lookup goes the way of a first one (tests compare both).
     void setKeptLookUps(bool on) { keptLookUps_ = on; }
+    // strLookUp when keptLookUp cannot answer: the index searched, or the
+    // records read in order.
+    int32_t seekOrReadLookUp(int32_t target, std::string_view key, int32_t n, int32_t m, std::string* out,
+                             int32_t mode, int32_t tableOpenMode);
     int64_t idxLookUp(int32_t target, std::string_view key, int32_t mode);
 
     // Index seeks answered so far are kept up to this many (all targets
@@ -99,10 +104,9 @@ private:
         while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n' || text[n - 1] == '\r')) --n;
         return std::string_view(text.data(), n);
     }
-    // strLookUp when keptLookUp cannot answer: the index searched, or the
-    // records read in order.
-    int32_t seekOrReadLookUp(int32_t target, std::string_view key, int32_t n, int32_t m, std::string* out,
-                             int32_t mode, int32_t tableOpenMode);
+    // The declarations of keptLookUp not made as the block they were, as
+    // strLookUp makes them (a failure is strLookUp's).
+    void declareKept(Target& target, int32_t tableOpenMode);
 
     // The record number the tag gives for the key: the metafile does not
     // change while it is open, so a seek that answered once answers the
@@ -142,18 +146,15 @@ int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mo
     const std::string_view image = answers_.imageOf(*answer);
     const bool found = record >= 1;
     if (found && (image.empty() || image.size() != t.buffers.imageSize || record > table.recordCount)) return -1;
-    // What the seek's way does: the table read from the top with its
-    // buffers declared, emptied for a key with no record, given the
-    // record's values (and left past it) for one with a record. The
-    // declarations come first, being the one part that may not be done so.
-    if (!tables_.declareKeptAgain(table, t.buffers, tableOpenMode)) return -1;
+    // What the seek's way does, in its order: the table read from the top
+    // with its buffers declared (emptied first for a key with no record),
+    // given the record's values (and left past it) for one with a record.
+    table.position = table.dataStart;
+    table.recordsRead = 0;
+    if (!found) MetaTables::clearValues(t.buffers);
+    if (!tables_.declareKeptAgain(table, t.buffers, tableOpenMode)) declareKept(t, tableOpenMode);
     index_.VRi_indexcleanup();
-    if (!found) {
-        MetaTables::clearValues(t.buffers);
-        table.position = table.dataStart;
-        table.recordsRead = 0;
-        return 0;
-    }
+    if (!found) return 0;
     MetaTables::putValues(t.buffers, image);
     table.position = table.dataStart + int64_t(record) * table.recordLength;
     table.recordsRead = record;
