@@ -111,6 +111,17 @@ public:
         count_ += n;
         return first;
     }
+    // useFrame(owner) and then pushBlockAgain, when the frame is at hand
+    // (so that nothing is allocated, and nothing fails); nullptr otherwise,
+    // having changed at most the frame.
+    VariableEntry* pushBlockAgain(const void* owner, uint64_t key, std::size_t n) noexcept {
+        if (owner != frame_->owner && count_ == 0) {
+            const Frame* recent = recent_[recentIndex(owner)];
+            if (recent == nullptr || recent->owner != owner) return nullptr;
+            useFrame(owner);
+        }
+        return pushBlockAgain(key, n);
+    }
     // Notes that the entries from `start` up to count_ were just made by
     // the block of `key`, for pushBlockAgain to find next time.
     void markBlock(uint64_t key, std::size_t start) noexcept {

@@ -38,10 +38,10 @@ int32_t LookupBuiltins::resolveSite(const LookupSite& site, bool indexName) {
     return site.target;
 }
 
-int32_t LookupBuiltins::lookup(std::string_view key, const LookupSite& site, int32_t n, int32_t m,
-                               int32_t mode) {
+int32_t LookupBuiltins::seekingLookUp(std::string_view key, const LookupSite& site, int32_t n, int32_t m,
+                                      int32_t mode) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
-        return lookups_.strLookUp(targetOf(site, false), key, n, m, nullptr, mode, tableOpenMode_);
+        return lookups_.seekOrReadLookUp(targetOf(site, false), key, n, m, nullptr, mode, tableOpenMode_);
     });
 }
 

@@ -30,7 +30,14 @@ public:
     int32_t ilookup(std::string_view key, std::string_view table);
     // The same of a table named by a literal of the loaded logic: its target
     // is found on the first call and kept in the site.
-    int32_t lookup(std::string_view key, const LookupSite& site, int32_t n, int32_t m, int32_t mode);
+    // A key whose answer is kept is answered in place.
+    int32_t lookup(std::string_view key, const LookupSite& site, int32_t n, int32_t m, int32_t mode) {
+        if (site.epoch == lookups_.epoch()) {
+            const int32_t answered = lookups_.keptLookUp(site.target, key, mode, tableOpenMode_);
+            if (answered >= 0) return answered;
+        }
+        return seekingLookUp(key, site, n, m, mode);
+    }
     int32_t ilookup(std::string_view key, const LookupSite& site);
     // binlookup: element i (j = 0) or element j of row i of a binary table.
     // A table that cannot be opened is 2035; a position outside the table
@@ -57,6 +64,9 @@ private:
         return site.epoch == lookups_.epoch() ? site.target : resolveSite(site, indexName);
     }
     int32_t resolveSite(const LookupSite& site, bool indexName);
+    // lookup of a site when its answer is not kept: the index searched, or
+    // the records read.
+    int32_t seekingLookUp(std::string_view key, const LookupSite& site, int32_t n, int32_t m, int32_t mode);
     int32_t readNext();
 
     EngineErrors& errors_;

@@ -37,7 +37,7 @@ void TMetaFile::MetaInit() {
         tables.setDeclareLocal([this](const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) {
             declareTableField(name, handle, size, declaredAt);
         });
-        tables.setDeclareFields(&TMetaFile::declareTableFields, this);
+        tables.setDeclareFields(&TMetaFile::declareTableFields, this, &TMetaFile::declareBlockAgain);
         registerBuiltins();
         messages.setNotify(
             [](void* context, const char* text) {
@@ -83,26 +83,34 @@ void TMetaFile::declareTableField(const std::string& name, uint32_t handle, int3
 
 void TMetaFile::declareTableFields(void* context, const std::vector<TableField>& fields, const KeptBuffers& kept,
                                    int32_t* declaredAt) {
+    if (fields.empty()) return;
     TMetaFile& mf = *static_cast<TMetaFile*>(context);
-    const std::size_t n = fields.size();
-    if (n == 0) return;
     LocalTable& locals = mf.interpreter.locals();
     // As the first push of a run would: the run's entries go to its edit's frame.
     locals.useFrame(mf.interpreter.runningLogic());
+    if (!declareBlockAgain(context, kept, declaredAt))
+        mf.declareFieldsAgain(fields, kept.serials[0], locals.count(), declaredAt);
+}
+
+bool TMetaFile::declareBlockAgain(void* context, const KeptBuffers& kept, int32_t* declaredAt) {
+    const std::size_t n = kept.sizes.size();
+    if (n == 0) return false;
+    TMetaFile& mf = *static_cast<TMetaFile*>(context);
+    LocalTable& locals = mf.interpreter.locals();
+    const std::size_t start = locals.count();
     // A kept table's buffers are its own: the first one's serial names the
     // table's fields (their names never change) while it lives.
-    const uint64_t key = kept.serials[0];
-    const std::size_t start = locals.count();
-    VariableEntry* entry = locals.pushBlockAgain(key, n);
-    if (entry == nullptr) return mf.declareFieldsAgain(fields, key, start, declaredAt);
-    const TableField* f = fields.data();
+    VariableEntry* entry = locals.pushBlockAgain(mf.interpreter.runningLogic(), kept.serials[0], n);
+    if (entry == nullptr) return false;
     const uint32_t* size = kept.sizes.data();  // each field's length and its end
+    const int32_t* value = kept.references.data();
     for (std::size_t i = 0; i < n; ++i) {
         entry[i].size = int32_t(size[i]);
         entry[i].type = vartype::kCharArray;
-        entry[i].value = int32_t(MemoryTable::reference(f[i].valueHandle, 0));
+        entry[i].value = value[i];
         declaredAt[i] = int32_t(start + i);
     }
+    return true;
 }
 
 void TMetaFile::declareFieldsAgain(const std::vector<TableField>& fields, uint64_t key, std::size_t start,

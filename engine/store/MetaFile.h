@@ -145,6 +145,9 @@ private:
     // run made at these entries again, else declareFieldsAgain.
     static void declareTableFields(void* context, const std::vector<TableField>& fields, const KeptBuffers& kept,
                                    int32_t* declaredAt);
+    // declareTableFields when the block is made again, else false (the
+    // tables' hook for that case alone).
+    static bool declareBlockAgain(void* context, const KeptBuffers& kept, int32_t* declaredAt);
     // The fields from entry `start` on, one by one, marked as the block of
     // `key` when they came one after another.
     void declareFieldsAgain(const std::vector<TableField>& fields, uint64_t key, std::size_t start,

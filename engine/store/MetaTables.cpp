@@ -113,7 +113,7 @@ void MetaTables::makeValueBuffers(OpenTable& table, int32_t tableOpenMode) {
         table.fields.push_back(whole);
     }
     for (TableField& f : table.fields) {
-        int32_t kind = tableOpenMode == 1 ? 40 : 41;
+        const int32_t kind = kindOf(tableOpenMode);
         f.valueHandle = memory_.VRi_AllocMem(kTableLevel, kind, 0, uint32_t(f.length) + 1);
         if (tableOpenMode == 1 && table.kind != OpenTable::Binary && declare_)
             declare_(f.name, f.valueHandle, f.length + 1, nullptr);
@@ -147,6 +147,7 @@ void MetaTables::checkValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t 
         kept.declaredAt.assign(table.fields.size(), -1);
         kept.blocks.assign(table.fields.size(), nullptr);
         kept.sizes.assign(table.fields.size(), 0);
+        kept.references.assign(table.fields.size(), 0);
         kept.imageSize = 0;
         for (std::size_t i = 0; i < table.fields.size(); ++i) {
             TableField& f = table.fields[i];
@@ -154,6 +155,7 @@ void MetaTables::checkValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t 
             serials[i] = memory_.serialOf(f.valueHandle);
             kept.blocks[i] = memory_.block(f.valueHandle);
             kept.sizes[i] = uint32_t(f.length) + 1;
+            kept.references[i] = int32_t(MemoryTable::reference(f.valueHandle, 0));
             kept.imageSize += kept.sizes[i];
         }
     }

@@ -52,6 +52,7 @@ struct KeptBuffers {
     // block stays where it is while its serial does.
     std::vector<unsigned char*> blocks;
     std::vector<uint32_t> sizes;
+    std::vector<int32_t> references;  // each block's reference (its handle's, from its start)
     std::size_t imageSize = 0;  // the sizes together
     // The memory's kept changes and the blocks' kind when every block was
     // last found (or made) to be the one kept: while neither moves, each
@@ -137,8 +138,13 @@ public:
     // `kept` holds the fields' buffers (its first serial names them).
     using DeclareFields = void (*)(void* context, const std::vector<TableField>& fields, const KeptBuffers& kept,
                                    int32_t* declaredAt);
-    void setDeclareFields(DeclareFields declare, void* context) {
+    // The same for the common case alone: the fields declared in the very
+    // entries, one block, that their last declaration made. False, changing
+    // nothing, for any other case; it never fails.
+    using DeclareBlockAgain = bool (*)(void* context, const KeptBuffers& kept, int32_t* declaredAt);
+    void setDeclareFields(DeclareFields declare, void* context, DeclareBlockAgain again = nullptr) {
         declareFields_ = declare;
+        declareBlockAgain_ = again;
         declareFieldsContext_ = context;
     }
 
@@ -156,13 +162,28 @@ public:
     // declared again as variables in table-open mode 1.
     void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear = true) {
         if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
-        const int32_t kind = tableOpenMode == 1 ? 40 : 41;
-        // No kept block freed or reallocated since they were all found kept:
-        // they still are, of the same kind, with no serial to check.
-        if (kept.checkedAt != memory_.keptChanges() || kept.kind != kind || kept.serials.size() != table.fields.size())
-            checkValueBuffers(table, kept, kind, clear);
+        if (!valueBuffersKept(table, kept, tableOpenMode))
+            checkValueBuffers(table, kept, kindOf(tableOpenMode), clear);
         else if (clear)
             clearValues(kept);
+        declareKept(table, kept, tableOpenMode);
+    }
+    // True when no kept block was freed or reallocated since they were all
+    // found kept, in this mode: they still are, with no serial to check
+    // (the table being one that has value buffers in a non-zero mode).
+    bool valueBuffersKept(const OpenTable& table, const KeptBuffers& kept, int32_t tableOpenMode) const {
+        return kept.checkedAt == memory_.keptChanges() && kept.kind == kindOf(tableOpenMode) &&
+               kept.serials.size() == table.fields.size();
+    }
+    // declareKept when its declarations are the block they were last
+    // time; false otherwise, the variables as they were. Never fails.
+    bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) const {
+        if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return true;
+        return declareFields_ != nullptr && declareBlockAgain_ != nullptr &&
+               declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
+    }
+    // keepValueBuffers' declaration of kept buffers that are in place.
+    void declareKept(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) {
         if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return;
         if (declareFields_)
             declareFields_(declareFieldsContext_, table.fields, kept, kept.declaredAt.data());
@@ -208,6 +229,8 @@ public:
     }
 
 private:
+    // The memory kind of value buffers in a non-zero table-open mode.
+    static int32_t kindOf(int32_t tableOpenMode) { return tableOpenMode == 1 ? 40 : 41; }
     std::shared_ptr<const OpenTable> readTable(const std::string& name);
     void makeValueBuffers(OpenTable& table, int32_t tableOpenMode);
     // keepValueBuffers when the blocks were not all found kept last time:
@@ -222,6 +245,7 @@ private:
     MetaContainer& container_;
     DeclareLocal declare_;
     DeclareFields declareFields_ = nullptr;
+    DeclareBlockAgain declareBlockAgain_ = nullptr;
     void* declareFieldsContext_ = nullptr;
     // Tables read so far, by the name they were asked for: at most one for
     // each name of the metafile's directory (in any spelling asked).

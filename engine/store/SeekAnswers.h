@@ -48,21 +48,21 @@ public:
     // find and then add with it.
     static uint64_t hashOf(int32_t target, int32_t mode, std::string_view key) {
         // Eight key bytes at a time, the last few by loads that may overlap
-        // bytes already taken: keys are short, and this runs on every lookup.
-        uint64_t h = mix((uint64_t(uint32_t(target)) << 32) | uint32_t(mode), uint64_t(key.size()));
+        // bytes already taken: keys are short, and this runs on every lookup
+        // (a key of up to eight bytes takes one mix).
         const char* p = key.data();
         const std::size_t size = key.size();
+        uint64_t h = ((uint64_t(uint32_t(target)) << 32) ^ uint32_t(mode) ^ uint64_t(size) << 20) * kMultiplier;
         std::size_t n = size;
-        for (; n >= 8; p += 8, n -= 8) h = mix(h, load64(p));
-        if (n == 0) return mix(h, 0);
-        uint64_t w;
+        for (; n > 8; p += 8, n -= 8) h = mix(h, load64(p));
+        uint64_t w = 0;
         if (size >= 8)
             w = load64(p + n - 8);  // the key's last eight bytes
         else if (n >= 4)
             w = load32(p) | load32(p + n - 4) << 32;
-        else
+        else if (n > 0)
             w = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
-        return mix(mix(h, w), 0);
+        return mix(h, w);
     }
     Answer* findAnswer(uint64_t hash, int32_t target, int32_t mode, std::string_view key) {
         if (count_ == 0) return nullptr;
@@ -94,8 +94,9 @@ private:
         uint32_t keyAt = 0, keyLength = 0;
         Answer answer;
     };
+    static constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     static uint64_t mix(uint64_t h, uint64_t w) {
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ w) * kMultiplier;
         return h ^ (h >> 32);
     }
     static uint64_t load64(const char* p) {

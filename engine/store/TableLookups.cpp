@@ -9,8 +9,6 @@ namespace vetra {
 
 namespace {
 
-constexpr std::size_t kMaxKey = 511;
-
 // Epochs of every metafile's lookups come from one count, so that a target
 // number kept with its epoch never names the target of another metafile.
 uint64_t nextEpoch() {
@@ -49,14 +47,6 @@ std::string_view columnView(std::string_view text, int32_t n, int32_t m) {
     std::size_t start = n > 0 ? std::size_t(n - 1) : 0;
     return subStrView(text.data(), text.size(), start, m > 0 ? std::size_t(m) : 0);
 }
-
-// The key as compared: its first 511 characters without trailing blanks,
-// carriage returns and line feeds.
-inline std::string_view keyOf(std::string_view text) {
-    std::size_t n = std::min(text.size(), kMaxKey);
-    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n' || text[n - 1] == '\r')) --n;
-    return std::string_view(text.data(), n);
-}
 }  // namespace
 
 TableLookups::TableLookups(EngineErrors& errors, MetaTables& tables, CompactIndex& index)
@@ -84,6 +74,7 @@ void TableLookups::resolve(Target& t, const std::string& name) {
     if (auto opened = tables_.VRi_OpenTable(t.tableName, 0)) t.table = std::make_unique<OpenTable>(*opened);
     if (!t.table) return;
     const OpenTable& table = *t.table;
+    t.indexed = table.kind == OpenTable::Records && t.hasTag && table.entry.indexImageOffset != 0;
     if (t.hasTag)
         for (std::size_t i = 0; i < table.fields.size(); ++i)
             if (sameTagName(table.fields[i].name, t.tag)) {
@@ -143,8 +134,8 @@ int32_t TableLookups::indexLookUp(int32_t k, Target& t, std::string_view key, in
     return 1;
 }
 
-int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, int32_t m, std::string* out,
-                                int32_t mode, int32_t tableOpenMode) {
+int32_t TableLookups::seekOrReadLookUp(int32_t k, std::string_view keyText, int32_t n, int32_t m, std::string* out,
+                                       int32_t mode, int32_t tableOpenMode) {
     return guarded(errors_, 480, "VRi_StrLookUp", [&]() -> int32_t {
         Target& t = targets_[std::size_t(k)];
         const char delimiter = m < 0 ? char(-m) : '\0';
@@ -155,8 +146,7 @@ int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, 
         // opened afresh.
         table.position = table.dataStart;
         table.recordsRead = 0;
-        if (table.kind == OpenTable::Records && t.hasTag && table.entry.indexImageOffset != 0)
-            return indexLookUp(k, t, key, mode, out, tableOpenMode);
+        if (t.indexed) return indexLookUp(k, t, key, mode, out, tableOpenMode);
         tables_.keepValueBuffers(table, t.buffers, tableOpenMode);
         auto give = [&](std::string_view text) {
             if (out != nullptr) {
@@ -198,6 +188,10 @@ int32_t TableLookups::strLookUp(int32_t k, std::string_view keyText, int32_t n, 
         }
         return 0;
     });
+}
+
+void TableLookups::declareKept(Target& t, int32_t tableOpenMode) {
+    guarded(errors_, 480, "VRi_StrLookUp", [&] { tables_.declareKept(*t.table, t.buffers, tableOpenMode); });
 }
 
 int64_t TableLookups::idxLookUp(int32_t k, std::string_view keyText, int32_t mode) {

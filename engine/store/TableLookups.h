@@ -53,7 +53,25 @@ public:
     uint64_t epoch() const { return epoch_; }
     // The lookups of a resolved target, as the by-name ones above.
     int32_t strLookUp(int32_t target, std::string_view key, int32_t n, int32_t m, std::string* out,
-                      int32_t mode, int32_t tableOpenMode = 0);
+                      int32_t mode, int32_t tableOpenMode = 0) {
+        if (out == nullptr) {
+            const int32_t answered = keptLookUp(target, key, mode, tableOpenMode);
+            if (answered >= 0) return answered;
+        }
+        return seekOrReadLookUp(target, key, n, m, out, mode, tableOpenMode);
+    }
+    // strLookUp (without the record's text) of an indexed table whose seek
+    // for the key was answered before (with its record's values, when it
+    // found one) and whose value buffers are still in place: no seek and no
+    // record read. -1, having done nothing, when it cannot answer so.
+    // Fails only as strLookUp would, while declaring the table's fields.
+    inline int32_t keptLookUp(int32_t target, std::string_view key, int32_t mode, int32_t tableOpenMode);
+    // Off, every lookup goes the way of a first one (tests compare both).
+    void setKeptLookUps(bool on) { keptLookUps_ = on; }
+    // strLookUp when keptLookUp cannot answer: the index searched, or the
+    // records read in order.
+    int32_t seekOrReadLookUp(int32_t target, std::string_view key, int32_t n, int32_t m, std::string* out,
+                             int32_t mode, int32_t tableOpenMode);
     int64_t idxLookUp(int32_t target, std::string_view key, int32_t mode);
 
     // Index seeks answered so far are kept up to this many (all targets
@@ -75,7 +93,20 @@ private:
         std::unique_ptr<OpenTable> table;
         int32_t keyField = -1;          // the field the tag names, for reading in order
         KeptBuffers buffers;
+        bool indexed = false;  // a table of records searched through its tag
     };
+
+    // The key as compared: its first kMaxKey characters without trailing
+    // blanks, carriage returns and line feeds.
+    static constexpr std::size_t kMaxKey = 511;
+    static std::string_view keyOf(std::string_view text) {
+        std::size_t n = text.size() < kMaxKey ? text.size() : kMaxKey;
+        while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n' || text[n - 1] == '\r')) --n;
+        return std::string_view(text.data(), n);
+    }
+    // The declarations of keptLookUp not made as the block they were, as
+    // strLookUp makes them (a failure is strLookUp's).
+    void declareKept(Target& target, int32_t tableOpenMode);
 
     // The record number the tag gives for the key: the metafile does not
     // change while it is open, so a seek that answered once answers the
@@ -100,7 +131,35 @@ private:
     // Working texts of a lookup, kept so that their room serves the next one.
     std::string key_, record_, image_;
     SeekAnswers answers_{kMaxSeekAnswers, kMaxRowImageBytes};  // of all targets
+    bool keptLookUps_ = true;
 };
+
+int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mode, int32_t tableOpenMode) {
+    Target& t = targets_[std::size_t(k)];
+    if (!t.indexed || tableOpenMode == 0 || !keptLookUps_) return -1;
+    OpenTable& table = *t.table;
+    if (!tables_.valueBuffersKept(table, t.buffers, tableOpenMode)) return -1;
+    const std::string_view key = keyOf(keyText);
+    const SeekAnswers::Answer* answer = answers_.findAnswer(k, mode, key);
+    if (answer == nullptr) return -1;
+    const int32_t record = answer->record;
+    const std::string_view image = answers_.imageOf(*answer);
+    const bool found = record >= 1;
+    if (found && (image.empty() || image.size() != t.buffers.imageSize || record > table.recordCount)) return -1;
+    // What the seek's way does, in its order: the table read from the top
+    // with its buffers declared (emptied first for a key with no record),
+    // given the record's values (and left past it) for one with a record.
+    table.position = table.dataStart;
+    table.recordsRead = 0;
+    if (!found) MetaTables::clearValues(t.buffers);
+    if (!tables_.declareKeptAgain(table, t.buffers, tableOpenMode)) declareKept(t, tableOpenMode);
+    index_.VRi_indexcleanup();
+    if (!found) return 0;
+    MetaTables::putValues(t.buffers, image);
+    table.position = table.dataStart + int64_t(record) * table.recordLength;
+    table.recordsRead = record;
+    return 1;
+}
 
 // Splits TABLE.EXT.TAG at its second point; tag empty when there is none.
 void splitTableName(const std::string& name, std::string& table, std::string& tag, bool& hasTag);

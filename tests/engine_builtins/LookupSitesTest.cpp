@@ -5,6 +5,7 @@
 // after the metafile itself is opened again with other contents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -274,5 +275,88 @@ TEST_F(LookupSites, KeptBuffersChangedBetweenLookupsAreFoundOut) {
             expectCase(*mf, secondLogic, second, note + " (again)");
             expectCase(*mf, tenthLogic, tenth, note + " (after)");
         }
+    }
+}
+
+namespace {
+
+// A lookup's variables as the run left them: names, sizes, types, and the
+// text each table field's buffer holds.
+std::string variablesOf(TMetaFile& mf) {
+    std::string text;
+    const LocalTable& locals = mf.interpreter.locals();
+    for (std::size_t i = 0; i < locals.count(); ++i) {
+        const VariableEntry& v = locals.at(i);
+        text += v.name + "/" + std::to_string(v.size) + "/" + std::to_string(v.type);
+        const MemoryTable::Span span = mf.memory.resolve(uint32_t(v.value));
+        if (v.type == vartype::kCharArray && span.data != nullptr)
+            text += "=" + std::string(reinterpret_cast<const char*>(span.data), std::min<std::size_t>(span.size, 16));
+        text += " ";
+    }
+    return text;
+}
+
+}  // namespace
+
+// A key whose seek was answered before is answered in place, without a
+// seek or a record read: each case, run after run and with the buffers
+// moved under the lookups, gives what the whole way gives (the engine with
+// kept lookups off): results, codes, and the variables left, with their texts.
+TEST_F(LookupSites, KeptAnswersGiveWhatTheWholeWayGives) {
+    const char* const logics[] = {
+        "return lookup(\"02\", \"KINDS.DBF.CODE\");",                    // found
+        "return lookup(\"07\", \"KINDS.DBF.CODE\");",                    // not found
+        "lookup(\"02\", \"KINDS.DBF.CODE\"); return lookup(\"02 \", \"KINDS.DBF.CODE\") * 256 + LABEL[1];",
+        "lookup(\"10\", \"KINDS.DBF.CODE\"); lookup(\"01\", \"KINDS.DBF.CODE\"); return LABEL[2];",
+        "lookup(\"10\", \"KINDS.DBF.CODE\"); lookup(\"07\", \"KINDS.DBF.CODE\"); return LABEL[0] + CODE[1];",
+        "lookup(\"07\", \"KINDS.DBF.CODE\"); lookup(\"10\", \"KINDS.DBF.CODE\"); return LABEL[0] + CODE[1];",
+        "lookup(\"02\", \"KINDS.DBF.CODE\"); LABEL[1] = 'Q'; return lookup(\"02\", \"KINDS.DBF.CODE\") + LABEL[1];",
+        "char LABEL[3]; lookup(\"10\", \"KINDS.DBF.CODE\"); return LABEL[0];",
+        "lookup(\"10\", \"KINDS.DBF.CODE\"); char CODE[5]; lookup(\"02\", \"KINDS.DBF.CODE\"); return CODE[1];",
+        "return f() + LABEL[3]; function f() { return lookup(\"10\", \"KINDS.DBF.CODE\"); }",
+        "return rlookup(\"10\", \"KINDS.DBF.CODE\") + ilookup(\"02\", \"KINDS.DBF.CODE\") * 2 + LABEL[0];",
+        "return LABEL[0];",  // the last edit's variables are gone
+        "return lookup(\"02\", \"KINDS.DBF.CODE\", 1 / 0);",
+    };
+    struct Move {
+        const char* what;
+        void (*apply)(TMetaFile&);
+    };
+    const Move moves[] = {
+        {"nothing", [](TMetaFile&) {}},
+        {"LABEL's block reallocated",
+         [](TMetaFile& mf) { mf.memory.VRi_ReAllocMem(keptBufferOfSize(mf, 9), 200, 40, 0, 4096); }},
+        {"the kept level freed", [](TMetaFile& mf) { mf.memory.VRi_FreeLevel(200); }},
+        {"the table looked up in another mode",
+         [](TMetaFile& mf) { mf.lookups.VRi_StrLookUp("07", "KINDS.DBF.CODE", 1, 0, nullptr, 0, 2); }},
+    };
+    for (const bool compiled : {true, false}) {
+        auto kept = open(first_);
+        auto whole = open(first_);
+        whole->lookups.setKeptLookUps(false);
+        std::vector<std::unique_ptr<DecodedLogic>> loaded;
+        for (const char* source : logics) loaded.push_back(std::make_unique<DecodedLogic>(encoded(source), compiled));
+        for (const Move& move : moves) {
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t i = 0; i < loaded.size(); ++i) {
+                    const std::string note = std::string(logics[i]) + (compiled ? " compiled, " : " token path, ") +
+                                             move.what + " round " + std::to_string(round);
+                    const Case want = run(*whole, *loaded[i]);
+                    const std::string wantVariables = variablesOf(*whole);
+                    const Case got = run(*kept, *loaded[i]);
+                    EXPECT_EQ(want.result, got.result) << note;
+                    EXPECT_EQ(want.code, got.code) << note;
+                    EXPECT_EQ(wantVariables, variablesOf(*kept)) << note;
+                }
+            }
+            move.apply(*kept);
+            move.apply(*whole);
+        }
+        // The kept way did answer: a found key and a missing one (in a mode
+        // that declares nothing), and never with kept lookups off.
+        const int32_t target = kept->lookups.target("KINDS.DBF.CODE");
+        EXPECT_EQ(1, kept->lookups.keptLookUp(target, "02", 0, 2));
+        EXPECT_EQ(0, kept->lookups.keptLookUp(target, "07", 0, 2));
+        EXPECT_EQ(-1, whole->lookups.keptLookUp(whole->lookups.target("KINDS.DBF.CODE"), "02", 0, 2));
     }
 }
