@@ -104,11 +104,10 @@ int32_t CompiledCall::date(int i) const {
 
 namespace {
 
-using Call = const CompiledCall&;
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// empty's answer for its argument's text, read last.
+}  // namespace
+
 int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
     if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
     if (text.size() > 80) text = text.substr(0, 80);
@@ -117,27 +116,24 @@ int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
     return 1;
 }
 
-[[gnu::noinline]] int32_t callEmptyAnyArgument(Interpreter& in, Call call, FieldText& fieldText) {
+int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
         ArgumentRoom room(in);
         return emptyAnswer(call.text(0, room), fieldText);
     });
 }
 
+namespace {
+
+using Call = const CompiledCall&;
+
 int32_t callEmpty(Interpreter& in, Call call, FieldText& fieldText) {
-    // A field's shared read keeps the answer beside it: the run's later
-    // calls naming the field answer with no text.
     const CallArgument& a = call.at(0);
-    FieldText* shared = in.sharedFieldReads();
-    if (a.kind == CallArgument::kField && shared == &fieldText) {
-        std::string_view text;
-        int8_t* answer = nullptr;
-        if (fieldText.sharedTextWithNote(a.value, text, answer)) {
-            if (*answer < 0) *answer = int8_t(emptyAnswer(text, fieldText));
-            return *answer;
-        }
-    }
-    return callEmptyAnyArgument(in, call, fieldText);
+    int32_t answer = 0;
+    if (a.kind == CallArgument::kField && in.sharedFieldReads() == &fieldText &&
+        emptyOfSharedField(fieldText, a.value, answer))
+        return answer;
+    return emptyOfAnyArgument(in, call, fieldText);
 }
 
 int32_t callStrlen(Interpreter& in, Call call) {
@@ -285,6 +281,7 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     auto p = std::make_shared<CompiledCallParts>(parts);
     FieldText* fieldText = &parts.fieldText;
     table.setCompiled("empty", [fieldText](Interpreter& in, Call c) { return callEmpty(in, c, *fieldText); });
+    table.setEmptyFieldReads(fieldText);
     table.setCompiled("strlen", callStrlen);
     table.setCompiled("val", callVal);
     table.setCompiled("strcmp", callStrcmp);

@@ -78,6 +78,26 @@ private:
     const ExpressionNode& node_;
 };
 
+// empty's answer for its argument's text, read last.
+int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
+
+// empty of a field from the field's shared read, which keeps the answer
+// beside it: the run's later calls naming the field answer with no text.
+// False, having read nothing, where the field has no shared read to keep
+// it (its first read in the run is not a short text field's).
+[[gnu::always_inline]] inline bool emptyOfSharedField(FieldText& fields, int32_t local, int32_t& answer) {
+    std::string_view text;
+    int8_t* note = nullptr;
+    if (!fields.sharedTextWithNote(local, text, note)) return false;
+    if (*note < 0) *note = int8_t(emptyAnswer(text, fields));
+    answer = *note;
+    return true;
+}
+
+// empty with its argument's text read as any text argument is read (the
+// way on where emptyOfSharedField answers nothing).
+[[gnu::noinline]] int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText);
+
 struct CompiledCallParts {
     FieldText& fieldText;            // the flags field reads leave behind
     std::function<int32_t()> today;  // the engine's today, YYYYMMDD

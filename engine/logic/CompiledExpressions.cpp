@@ -294,6 +294,7 @@ private:
         if (!advance(pos)) return -1;
         n.left = int32_t(out_.arguments_.size());
         n.right = count;
+        if (builtin == empty_ && arguments[0].kind == CallArgument::kField) n.op = ExpressionNode::kEmptyOfField;
         out_.arguments_.insert(out_.arguments_.end(), arguments, arguments + count);
         return add(n);
     }
@@ -358,6 +359,7 @@ private:
     CompiledExpressions::Building& out_;
     const std::array<const char*, BuiltinTable::kCount>& shapes_;
     const int inlist_ = BuiltinTable::indexOf("inlist"), match_ = BuiltinTable::indexOf("match");
+    const int empty_ = BuiltinTable::indexOf("empty");
     const int lookup_ = BuiltinTable::indexOf("lookup"), rlookup_ = BuiltinTable::indexOf("rlookup"),
               ilookup_ = BuiltinTable::indexOf("ilookup");
     std::vector<int32_t> memo_;

@@ -5,6 +5,7 @@
 #include "BuiltinTestSupport.h"
 
 #include "EditCompiler.h"
+#include "logic/CompiledCalls.h"
 #include "logic/DecodedLogic.h"
 
 using namespace builtintest;
@@ -120,6 +121,14 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"return datecmp(#106, \"01/02/2003\") * 100 + datecmp(#104, #101) * 10 + date_year(#104) + date_month(#105) + date_day(#30);", true},
         {"return empty(#106) + empty(\"x\") * 2 + empty(#101) * 4 + empty(\"\") * 8 + empty(#20) * 16 + empty(#104) * 32;", true},
         {"return strlen(#9999) + empty(#9999) * 10 + val(#30) * 100 + inlist(#9999, \"a\") * 1000;", true},
+        // empty of a field asked again: answered from the field's shared
+        // read, first read as a text, a date, a binary or a missing field,
+        // read anew once the field is written, and inside other calls.
+        {"return empty(#106) + empty(#106) * 2 + empty(#20) * 4 + empty(#20) * 8 + empty(#104) * 16 + "
+         "empty(#104) * 32 + empty(#9999) * 64 + empty(#9999) * 128;", true},
+        {"int n; n = empty(#20); putfield(#20, \"   \"); return n + empty(#20) * 2 + empty(#20) * 4 + "
+         "inlist(empty(#20) + empty(#101), \"1\") * 8 + strlen(left(\"abc\", empty(#106) + 1)) * 16;", true},
+        {"if (empty(#20) || empty(#105)) return 1; if (!empty(#101) && !empty(#106)) return 2; return 3;", true},
         {"char s[9]; strcpy(s, \"20030405\"); return date_year(s) + date_month(s + 0) + val(s) + strlen(s);", true},
         {"int n; n = 5; return val(n);", true},
         {"int n; n = 5; return val(n + 1);", true},
@@ -206,4 +215,18 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
     }
     EXPECT_EQ(1, runWith(metabuild::compileEdit("return strlen(" + calls + ");", nullptr).logic, true).result);
     EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);
+}
+
+// A call of empty on a field is answered by the walker only while empty's
+// compiled routine is the engine's own: one registered after it is called.
+TEST_F(CompiledAgainstTokenPath, EmptyOfAFieldRunsARoutineRegisteredLater) {
+    const std::string logic = metabuild::compileEdit("return empty(#20) * 10 + empty(#20);", nullptr).logic;
+    ASSERT_FALSE(logic.empty());
+    EXPECT_EQ(0, runWith(logic, true).result);
+    reopen();
+    mf->interpreter.builtins().setCompiled("empty", [](vetra::Interpreter&, const vetra::CompiledCall&) { return 3; });
+    prepare();
+    vetra::DecodedLogic decoded(logic, true);
+    ASSERT_GT(decoded.compiled().count(), 0u);
+    EXPECT_EQ(33, mf->interpreter.VRi_interpret(decoded));
 }
