@@ -281,13 +281,13 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     auto p = std::make_shared<CompiledCallParts>(parts);
     FieldText* fieldText = &parts.fieldText;
     table.setCompiled("empty", [fieldText](Interpreter& in, Call c) { return callEmpty(in, c, *fieldText); });
-    table.setEmptyFieldReads(fieldText);
     table.setCompiled("strlen", callStrlen);
     table.setCompiled("val", callVal);
     table.setCompiled("strcmp", callStrcmp);
     // As routines of their own, so that the table's call reaches them directly.
     table.setCompiled("match", [](Interpreter& in, Call c) { return callMatch(in, c); });
     table.setCompiled("inlist", [](Interpreter& in, Call c) { return callInlist(in, c); });
+    table.setWalkerFieldReads(fieldText);
     table.setCompiled("left", [](Interpreter& in, Call c) { return callCut(in, c, 0); });
     table.setCompiled("right", [](Interpreter& in, Call c) { return callCut(in, c, 1); });
     table.setCompiled("trim", [](Interpreter& in, Call c) { return callCut(in, c, 2); });

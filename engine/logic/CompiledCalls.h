@@ -12,6 +12,7 @@
 
 #include "BuiltinTable.h"
 #include "CompiledExpressions.h"
+#include "PatternMatch.h"
 #include "store/FieldText.h"
 
 namespace vetra {
@@ -97,6 +98,29 @@ int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
 // empty with its argument's text read as any text argument is read (the
 // way on where emptyOfSharedField answers nothing).
 [[gnu::noinline]] int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText);
+
+// A call of the walker's own form (ExpressionNode::CallForm) on a field, as
+// the built-in's routine answers it when the field reads are shared; false,
+// having read nothing, for an empty whose field keeps no answer (see
+// emptyOfSharedField).
+[[gnu::always_inline]] inline bool answerOnField(FieldText& fields, EngineErrors& errors,
+                                                 const CompiledExpressions& compiled, const ExpressionNode& node,
+                                                 int32_t& answer) {
+    const CallArgument& field = compiled.argument(node.left);
+    if (node.op == ExpressionNode::kEmptyOfField) return emptyOfSharedField(fields, field.value, answer);
+    const int32_t prepared = compiled.argument(node.left + 1).prepared;
+    // The text a field argument gives needs no copy: nothing reads a field
+    // before the list or pattern is tested.
+    bool stable = false;
+    if (node.op == ExpressionNode::kInlistOfField) {
+        answer = guarded(errors, 502, "call_inlist",
+                         [&] { return inlistOf(fields.sharedText(field.value, stable), compiled.list(prepared)); });
+    } else {
+        answer = guarded(errors, 514, "call_match",
+                         [&] { return compiled.pattern(prepared).match(fields.sharedText(field.value, stable)); });
+    }
+    return true;
+}
 
 struct CompiledCallParts {
     FieldText& fieldText;            // the flags field reads leave behind

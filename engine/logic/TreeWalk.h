@@ -37,11 +37,11 @@ struct BuiltinCallUnderWay {
 [[gnu::always_inline]] inline int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
     const ExpressionNode& node = compiled.node(index);
     if (node.kind == ExpressionNode::kCall) {
-        // empty of a field, as empty's routine answers it, without the routine.
-        if (node.op == ExpressionNode::kEmptyOfField && sharedFields_ != nullptr &&
-            sharedFields_ == builtins_.emptyFieldReads()) {
+        // empty, inlist and match on a field, as their routines answer, without the routines.
+        if (node.op != ExpressionNode::kAnyCall && sharedFields_ != nullptr &&
+            sharedFields_ == builtins_.walkerFieldReads()) {
             int32_t answer = 0;
-            if (emptyOfSharedField(*sharedFields_, compiled.argument(node.left).value, answer)) return answer;
+            if (answerOnField(*sharedFields_, errors_, compiled, node, answer)) return answer;
             BuiltinCallUnderWay underWay(builtinCalls_);
             return emptyOfAnyArgument(*this, CompiledCall(*this, compiled, node), *sharedFields_);
         }

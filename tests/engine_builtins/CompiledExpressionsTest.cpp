@@ -129,6 +129,15 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"int n; n = empty(#20); putfield(#20, \"   \"); return n + empty(#20) * 2 + empty(#20) * 4 + "
          "inlist(empty(#20) + empty(#101), \"1\") * 8 + strlen(left(\"abc\", empty(#106) + 1)) * 16;", true},
         {"if (empty(#20) || empty(#105)) return 1; if (!empty(#101) && !empty(#106)) return 2; return 3;", true},
+        // inlist and match of a field with a prepared list or pattern: text,
+        // date, binary, blank date and missing fields, asked again, and after
+        // the field is written.
+        {"return inlist(#20, \"Smith\") + inlist(#20, \"Smith\") * 2 + inlist(#101, \"2003-2004\") * 4 + "
+         "inlist(#104, \"1-99999999\") * 8 + inlist(#9999, \"a, \") * 16 + inlist(#106, \" \") * 32 + "
+         "match(#20, \"aaaaa\") * 64 + match(#105, \"ddddddd\") * 128 + match(#9999, \"\") * 256 + match(#21, \"@@\") * 512;", true},
+        {"int n; n = inlist(#20, \"Smith\") + match(#20, \"Aaaaa\") * 2; putfield(#20, \"Jo\"); return n + "
+         "inlist(#20, \"Jo\") * 4 + match(#20, \"aa\") * 8 + valid_date(#101) * 16 + inlist(#101, \"20030101-20031231\") * 32 + "
+         "date_year(#105) * 64;", true},
         {"char s[9]; strcpy(s, \"20030405\"); return date_year(s) + date_month(s + 0) + val(s) + strlen(s);", true},
         {"int n; n = 5; return val(n);", true},
         {"int n; n = 5; return val(n + 1);", true},
@@ -217,16 +226,28 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
     EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);
 }
 
-// A call of empty on a field is answered by the walker only while empty's
-// compiled routine is the engine's own: one registered after it is called.
-TEST_F(CompiledAgainstTokenPath, EmptyOfAFieldRunsARoutineRegisteredLater) {
-    const std::string logic = metabuild::compileEdit("return empty(#20) * 10 + empty(#20);", nullptr).logic;
-    ASSERT_FALSE(logic.empty());
-    EXPECT_EQ(0, runWith(logic, true).result);
-    reopen();
-    mf->interpreter.builtins().setCompiled("empty", [](vetra::Interpreter&, const vetra::CompiledCall&) { return 3; });
-    prepare();
-    vetra::DecodedLogic decoded(logic, true);
-    ASSERT_GT(decoded.compiled().count(), 0u);
-    EXPECT_EQ(33, mf->interpreter.VRi_interpret(decoded));
+// Calls of empty, inlist and match on a field are answered by the walker
+// only while the built-in's compiled routine is the engine's own: one
+// registered after it is called.
+TEST_F(CompiledAgainstTokenPath, CallsOnAFieldRunARoutineRegisteredLater) {
+    const struct {
+        const char* name;
+        const char* source;
+        int32_t own;  // the answer of the engine's own routine
+    } kCalls[] = {
+        {"empty", "return empty(#20) * 10 + empty(#20);", 0},
+        {"inlist", "return inlist(#20, \"Smith\") * 10 + inlist(#20, \"Smith\");", 11},
+        {"match", "return match(#20, \"aaaaa\") * 10 + match(#20, \"aaaaa\");", 11},
+    };
+    for (const auto& c : kCalls) {
+        const std::string logic = metabuild::compileEdit(c.source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << c.source;
+        EXPECT_EQ(c.own, runWith(logic, true).result) << c.source;
+        reopen();
+        mf->interpreter.builtins().setCompiled(c.name, [](vetra::Interpreter&, const vetra::CompiledCall&) { return 3; });
+        prepare();
+        vetra::DecodedLogic decoded(logic, true);
+        ASSERT_GT(decoded.compiled().count(), 0u) << c.source;
+        EXPECT_EQ(33, mf->interpreter.VRi_interpret(decoded)) << c.source;
+    }
 }
