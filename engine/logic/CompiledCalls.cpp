@@ -216,14 +216,14 @@ int32_t callCut(Interpreter& in, Call call, int which) {
         const std::string_view s = call.text(0, room);
         const int32_t n = call.number(1);
         switch (which) {
-        case 0: return frame::resultText(in, leftOf(s, n), frame::kind::kLeft);
-        case 1: return frame::resultText(in, rightOf(s, n), frame::kind::kRight);
-        case 2: return frame::resultText(in, trimmedOf(s, n), frame::kind::kTrim);
+        case 0: return frame::resultText(in, leftPart(s, n), frame::kind::kLeft);
+        case 1: return frame::resultText(in, rightPart(s, n), frame::kind::kRight);
+        case 2: return frame::resultText(in, trimmedPart(s, n), frame::kind::kTrim);
         default: break;
         }
         std::optional<int32_t> length;
         if (call.count() > 2) length = call.number(2);
-        return frame::resultText(in, substringOf(s, n, length), frame::kind::kSubstr);
+        return frame::resultText(in, substringPart(s, n, length), frame::kind::kSubstr);
     });
 }
 

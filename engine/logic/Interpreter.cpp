@@ -408,10 +408,8 @@ void Interpreter::addWorkText() { workTexts_.push_back(std::make_unique<std::str
 
 int32_t Interpreter::newText(std::string_view text, int32_t kind) {
     std::size_t size = std::min<std::size_t>(text.size() + 1, MemoryTable::kMaxReferenceOffset);
-    uint32_t handle = memory_.VRi_AllocMem(level_, kind, 0, uint32_t(size));
-    unsigned char* block = memory_.VRi_LockMem(handle);
-    std::memcpy(block, text.data(), size - 1);
-    block[size - 1] = 0;
+    // Cut to the block, which ends with a zero.
+    const uint32_t handle = memory_.allocHolding(level_, kind, text.substr(0, size - 1), uint32_t(size));
     return int32_t(MemoryTable::reference(handle, 0));
 }
 

@@ -17,15 +17,18 @@ struct Observed {
     int32_t code = 0;
     std::string text;  // the text a result refers to, if any
     std::vector<std::string> messages;
+    // Every live block after the run: handle, level, kind and size.
+    std::string memory;
     bool operator==(const Observed& o) const {
-        return result == o.result && code == o.code && text == o.text && messages == o.messages;
+        return result == o.result && code == o.code && text == o.text && messages == o.messages &&
+               memory == o.memory;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Observed& r) {
     out << "result " << r.result << " code " << r.code << " text \"" << r.text << "\" messages";
     for (const std::string& m : r.messages) out << " [" << m << "]";
-    return out;
+    return out << " memory" << r.memory;
 }
 
 }  // namespace
@@ -58,6 +61,12 @@ protected:
             r.code = mf->errors.last();
         }
         for (int32_t i = 1; i <= mf->messages.VRi_MessageCount(); ++i) r.messages.push_back(mf->messages.text(i));
+        const vetra::MemoryTable& memory = mf->memory;
+        for (uint32_t h = 1; h <= memory.highestInUse() && h < memory.capacity(); ++h) {
+            if (memory.levelOf(h) == 0) continue;
+            r.memory += " " + std::to_string(h) + ":" + std::to_string(memory.levelOf(h)) + "/" +
+                        std::to_string(memory.VRi_MemKind(h)) + "/" + std::to_string(memory.blockSize(h));
+        }
         return r;
     }
 
@@ -155,6 +164,16 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         // Arguments copied into working texts in every position, nested.
         {"return strcmp(left(#20, 3), trim(#21, 3)) + inlist(substr(#20, 2), left(\"mith,ab\", 7), trim(\"aaaa\", 3)) * 10 + "
          "match(trim(left(#20, 4), 3), left(\"aaaa\", 4)) * 100 + strlen(right(#21, 1)) * 1000;", true},
+        // Cuts inside inlist and match, then a block allocated later: the
+        // same results and the same handles, levels and sizes of every block.
+        {"int r; r = inlist(substr(#20, 2, 2), \"mi,10-20\") + match(trim(#20, 0), \"aaaaa\") * 10; "
+         "return substr(#20, r - 9);", true},
+        {"int r; r = inlist(substr(#21, 1, 1), \")\") + match(trim(#21, 2), \"xx\") * 10 + "
+         "inlist(left(trim(\"  51 \", 2), 2), \"51-58\") * 100; return right(#20, r % 4 + 2);", true},
+        {"char s[4]; strcpy(s, substr(#20, 2, 2)); return strcmp(s, substr(trim(#20, 1), 2, 2)) + inlist(substr(s, 1), \"mi\") * 2;", true},
+        {"return inlist(substr(#20, 2, -1), \"mi\");", true},
+        {"return match(trim(substr(#20, 9, 2), 0), \"\") + strlen(substr(substr(#20, 2), 2, 0)) * 10 + strlen(left(\"\", 3)) * 100;", true},
+        {"if (inlist(substr(#20, 1, 1), \"S\")) { int n; n = match(trim(#21, 3), \"xx\"); } return trim(#20, 2);", true},
         {"return trim(\"ab\", \"1\");", false},
         {"return datecmp(#101);", false},
         {"return substr(#20, 1, 2, 3);", true},
