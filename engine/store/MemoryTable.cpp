@@ -1,6 +1,7 @@
 #include "MemoryTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace vetra {
@@ -42,15 +43,14 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_vi
         // same small blocks edit after edit.
         if (!entry.block) entry.block = std::make_unique<std::vector<unsigned char>>();
         // Small blocks get room in steps, so that a slot's storage soon
-        // fits every size it is asked for again; a larger one gets its size.
-        if (entry.block->capacity() < size) {
-            std::size_t room = size;
-            if (size <= kKeptBlockBytes)
-                for (room = 64; room < size;) room *= 2;
+        // fits every size it is asked for again.
+        if (size <= kKeptBlockBytes && entry.block->capacity() < size) {
+            std::size_t room = 64;
+            while (room < size) room *= 2;
             entry.block->reserve(room);
         }
-        entry.block->assign(bytes.begin(), bytes.end());
-        entry.block->resize(size);
+        entry.block->assign(size, 0);
+        if (!bytes.empty()) std::memcpy(entry.block->data(), bytes.data(), bytes.size());
     } catch (const std::bad_alloc&) {
         entry.block.reset();
         return nullptr;
