@@ -79,6 +79,12 @@ std::string_view CompiledCall::text(int i, ArgumentRoom& room) const {
     return argumentText(in_, at(i), [&]() -> std::string& { return *room; });
 }
 
+std::string_view CompiledCall::textReadAtOnce(int i, ArgumentRoom& room) const {
+    const CallArgument& a = at(i);
+    if (a.kind != CallArgument::kExpression) return text(i, room);
+    return in_.textAt(in_.evalArgument(a.value));
+}
+
 int32_t CompiledCall::number(int i) const { return in_.evalArgument(at(i).value); }
 
 int32_t CompiledCall::date(int i) const {
@@ -177,7 +183,7 @@ int32_t callMatch(Interpreter& in, Call call) {
         const PreparedPattern* prepared = call.isLiteral(1) ? call.pattern(1) : nullptr;
         if (prepared == nullptr) return matchReadingThePattern(in, call);
         ArgumentRoom room(in);
-        return prepared->match(call.text(0, room));
+        return prepared->match(call.textReadAtOnce(0, room));
     });
 }
 
@@ -203,7 +209,7 @@ int32_t callInlist(Interpreter& in, Call call) {
         const InlistItems* items = call.isLiteral(1) ? call.list(1) : nullptr;
         if (items == nullptr || call.count() != 2) return inlistWithOptions(in, call, items);
         ArgumentRoom value(in);
-        return inlistOf(call.text(0, value), *items);
+        return inlistOf(call.textReadAtOnce(0, value), *items);
     });
 }
 

@@ -50,6 +50,10 @@ public:
     // own; the others are put into `room`.
     std::string_view text(int i, std::string& room) const;
     std::string_view text(int i, ArgumentRoom& room) const;
+    // text for a caller that is done with the text before anything else
+    // runs (no other argument is read, nothing is allocated): an
+    // expression's text is read in its block instead of copied.
+    std::string_view textReadAtOnce(int i, ArgumentRoom& room) const;
     // An expression argument's value.
     int32_t number(int i) const;
     // A date argument: a literal as a date (MM/DD/YYYY or its leading

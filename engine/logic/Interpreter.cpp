@@ -384,15 +384,14 @@ std::string Interpreter::textArgument() {
     return textOf(eval_exp()).value_or(std::string());
 }
 
-void Interpreter::textInto(int32_t reference, std::string& out) const {
+std::string_view Interpreter::textAt(int32_t reference) const {
     MemoryTable::Span span = memory_.resolve(uint32_t(reference));
-    if (span.data == nullptr) {
-        out.clear();
-        return;
-    }
+    if (span.data == nullptr) return {};
     const char* text = reinterpret_cast<const char*>(span.data);
-    out.assign(text, strnlen(text, span.size));
+    return std::string_view(text, strnlen(text, span.size));
 }
+
+void Interpreter::textInto(int32_t reference, std::string& out) const { out.assign(textAt(reference)); }
 
 void Interpreter::textArgumentInto(std::string& out) {
     reader_.VRi_GetToken();

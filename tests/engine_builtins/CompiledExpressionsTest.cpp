@@ -172,6 +172,10 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
          "inlist(left(trim(\"  51 \", 2), 2), \"51-58\") * 100; return right(#20, r % 4 + 2);", true},
         {"char s[4]; strcpy(s, substr(#20, 2, 2)); return strcmp(s, substr(trim(#20, 1), 2, 2)) + inlist(substr(s, 1), \"mi\") * 2;", true},
         {"return inlist(substr(#20, 2, -1), \"mi\");", true},
+        // inlist and match read an expression's text in its block: char
+        // arrays, pointers into them, numbers that refer to no block.
+        {"char s[6]; strcpy(s, \"mith\"); return inlist(s, \"mith\") + match(s + 1, \"aaa\") * 10 + inlist(5, \"1-9\") * 100 + "
+         "match(0, \"\") * 1000 + inlist(s + 9, \"\") * 10000;", true},
         {"return match(trim(substr(#20, 9, 2), 0), \"\") + strlen(substr(substr(#20, 2), 2, 0)) * 10 + strlen(left(\"\", 3)) * 100;", true},
         {"if (inlist(substr(#20, 1, 1), \"S\")) { int n; n = match(trim(#21, 3), \"xx\"); } return trim(#20, 2);", true},
         {"return trim(\"ab\", \"1\");", false},
