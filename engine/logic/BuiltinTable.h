@@ -13,6 +13,7 @@ namespace vetra {
 
 class Interpreter;
 class CompiledCall;
+class FieldText;
 
 class BuiltinTable {
 public:
@@ -47,7 +48,14 @@ public:
         };
         slot.state = kept.get();
         compiledState_[std::size_t(indexOf(name))] = std::move(kept);
+        if (name == "empty" || name == "inlist" || name == "match") walkerFields_ = nullptr;
     }
+    // The field reads whose shared reads the compiled routines of empty,
+    // inlist and match answer from; set after those routines, so that the
+    // walker answers their calls on a field from them as the routines would
+    // (ExpressionNode::CallForm; nullptr: it never does).
+    void setWalkerFieldReads(FieldText* fields) { walkerFields_ = fields; }
+    FieldText* walkerFieldReads() const { return walkerFields_; }
     // The routine for a compiled call of the built-in; nullptr when it has
     // none (the call is then read token by token). The index is one the
     // expression compiler took from the logic, within the table.
@@ -60,6 +68,7 @@ private:
     std::array<Handler, kCount> handlers_;
     std::array<CompiledRoutine, kCount> compiled_{};
     std::array<std::shared_ptr<const void>, kCount> compiledState_;
+    FieldText* walkerFields_ = nullptr;
 };
 
 }  // namespace vetra

@@ -70,7 +70,7 @@ bool namesCharacters(Interpreter& in, const std::string& name) {
     return entry != nullptr && (entry->type == vartype::kCharArray || entry->type == vartype::kCharPointer);
 }
 
-int32_t resultText(Interpreter& in, const std::optional<std::string>& text, int32_t kind) {
+int32_t resultText(Interpreter& in, std::optional<std::string_view> text, int32_t kind) {
     if (!text) in.errors().fail(3001, "VRi_AllocMem");
     return in.newText(*text, kind);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Interpreter.h"
 
@@ -79,6 +80,6 @@ bool namesCharacters(Interpreter& in, const std::string& name);
 
 // A new block at the current level holding the text; nullopt (a negative
 // size from left, right or substr) fails as the memory manager fails it.
-int32_t resultText(Interpreter& in, const std::optional<std::string>& text, int32_t kind);
+int32_t resultText(Interpreter& in, std::optional<std::string_view> text, int32_t kind);
 
 }  // namespace vetra::frame

@@ -79,6 +79,12 @@ std::string_view CompiledCall::text(int i, ArgumentRoom& room) const {
     return argumentText(in_, at(i), [&]() -> std::string& { return *room; });
 }
 
+std::string_view CompiledCall::textReadAtOnce(int i, ArgumentRoom& room) const {
+    const CallArgument& a = at(i);
+    if (a.kind != CallArgument::kExpression) return text(i, room);
+    return in_.textAt(in_.evalArgument(a.value));
+}
+
 int32_t CompiledCall::number(int i) const { return in_.evalArgument(at(i).value); }
 
 int32_t CompiledCall::date(int i) const {
@@ -104,11 +110,10 @@ int32_t CompiledCall::date(int i) const {
 
 namespace {
 
-using Call = const CompiledCall&;
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// empty's answer for its argument's text, read last.
+}  // namespace
+
 int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
     if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
     if (text.size() > 80) text = text.substr(0, 80);
@@ -117,27 +122,24 @@ int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
     return 1;
 }
 
-[[gnu::noinline]] int32_t callEmptyAnyArgument(Interpreter& in, Call call, FieldText& fieldText) {
+int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
         ArgumentRoom room(in);
         return emptyAnswer(call.text(0, room), fieldText);
     });
 }
 
+namespace {
+
+using Call = const CompiledCall&;
+
 int32_t callEmpty(Interpreter& in, Call call, FieldText& fieldText) {
-    // A field's shared read keeps the answer beside it: the run's later
-    // calls naming the field answer with no text.
     const CallArgument& a = call.at(0);
-    FieldText* shared = in.sharedFieldReads();
-    if (a.kind == CallArgument::kField && shared == &fieldText) {
-        std::string_view text;
-        int8_t* answer = nullptr;
-        if (fieldText.sharedTextWithNote(a.value, text, answer)) {
-            if (*answer < 0) *answer = int8_t(emptyAnswer(text, fieldText));
-            return *answer;
-        }
-    }
-    return callEmptyAnyArgument(in, call, fieldText);
+    int32_t answer = 0;
+    if (a.kind == CallArgument::kField && in.sharedFieldReads() == &fieldText &&
+        emptyOfSharedField(fieldText, a.value, answer))
+        return answer;
+    return emptyOfAnyArgument(in, call, fieldText);
 }
 
 int32_t callStrlen(Interpreter& in, Call call) {
@@ -181,7 +183,7 @@ int32_t callMatch(Interpreter& in, Call call) {
         const PreparedPattern* prepared = call.isLiteral(1) ? call.pattern(1) : nullptr;
         if (prepared == nullptr) return matchReadingThePattern(in, call);
         ArgumentRoom room(in);
-        return prepared->match(call.text(0, room));
+        return prepared->match(call.textReadAtOnce(0, room));
     });
 }
 
@@ -207,7 +209,7 @@ int32_t callInlist(Interpreter& in, Call call) {
         const InlistItems* items = call.isLiteral(1) ? call.list(1) : nullptr;
         if (items == nullptr || call.count() != 2) return inlistWithOptions(in, call, items);
         ArgumentRoom value(in);
-        return inlistOf(call.text(0, value), *items);
+        return inlistOf(call.textReadAtOnce(0, value), *items);
     });
 }
 
@@ -220,14 +222,14 @@ int32_t callCut(Interpreter& in, Call call, int which) {
         const std::string_view s = call.text(0, room);
         const int32_t n = call.number(1);
         switch (which) {
-        case 0: return frame::resultText(in, leftOf(s, n), frame::kind::kLeft);
-        case 1: return frame::resultText(in, rightOf(s, n), frame::kind::kRight);
-        case 2: return frame::resultText(in, trimmedOf(s, n), frame::kind::kTrim);
+        case 0: return frame::resultText(in, leftPart(s, n), frame::kind::kLeft);
+        case 1: return frame::resultText(in, rightPart(s, n), frame::kind::kRight);
+        case 2: return frame::resultText(in, trimmedPart(s, n), frame::kind::kTrim);
         default: break;
         }
         std::optional<int32_t> length;
         if (call.count() > 2) length = call.number(2);
-        return frame::resultText(in, substringOf(s, n, length), frame::kind::kSubstr);
+        return frame::resultText(in, substringPart(s, n, length), frame::kind::kSubstr);
     });
 }
 
@@ -291,6 +293,7 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     // As routines of their own, so that the table's call reaches them directly.
     table.setCompiled("match", [](Interpreter& in, Call c) { return callMatch(in, c); });
     table.setCompiled("inlist", [](Interpreter& in, Call c) { return callInlist(in, c); });
+    table.setWalkerFieldReads(fieldText);
     table.setCompiled("left", [](Interpreter& in, Call c) { return callCut(in, c, 0); });
     table.setCompiled("right", [](Interpreter& in, Call c) { return callCut(in, c, 1); });
     table.setCompiled("trim", [](Interpreter& in, Call c) { return callCut(in, c, 2); });

@@ -12,6 +12,7 @@
 
 #include "BuiltinTable.h"
 #include "CompiledExpressions.h"
+#include "PatternMatch.h"
 #include "store/FieldText.h"
 
 namespace vetra {
@@ -49,6 +50,10 @@ public:
     // own; the others are put into `room`.
     std::string_view text(int i, std::string& room) const;
     std::string_view text(int i, ArgumentRoom& room) const;
+    // text for a caller that is done with the text before anything else
+    // runs (no other argument is read, nothing is allocated): an
+    // expression's text is read in its block instead of copied.
+    std::string_view textReadAtOnce(int i, ArgumentRoom& room) const;
     // An expression argument's value.
     int32_t number(int i) const;
     // A date argument: a literal as a date (MM/DD/YYYY or its leading
@@ -77,6 +82,49 @@ private:
     const CompiledExpressions& compiled_;
     const ExpressionNode& node_;
 };
+
+// empty's answer for its argument's text, read last.
+int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
+
+// empty of a field from the field's shared read, which keeps the answer
+// beside it: the run's later calls naming the field answer with no text.
+// False, having read nothing, where the field has no shared read to keep
+// it (its first read in the run is not a short text field's).
+[[gnu::always_inline]] inline bool emptyOfSharedField(FieldText& fields, int32_t local, int32_t& answer) {
+    std::string_view text;
+    int8_t* note = nullptr;
+    if (!fields.sharedTextWithNote(local, text, note)) return false;
+    if (*note < 0) *note = int8_t(emptyAnswer(text, fields));
+    answer = *note;
+    return true;
+}
+
+// empty with its argument's text read as any text argument is read (the
+// way on where emptyOfSharedField answers nothing).
+[[gnu::noinline]] int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText);
+
+// A call of the walker's own form (ExpressionNode::CallForm) on a field, as
+// the built-in's routine answers it when the field reads are shared; false,
+// having read nothing, for an empty whose field keeps no answer (see
+// emptyOfSharedField).
+[[gnu::always_inline]] inline bool answerOnField(FieldText& fields, EngineErrors& errors,
+                                                 const CompiledExpressions& compiled, const ExpressionNode& node,
+                                                 int32_t& answer) {
+    const CallArgument& field = compiled.argument(node.left);
+    if (node.op == ExpressionNode::kEmptyOfField) return emptyOfSharedField(fields, field.value, answer);
+    const int32_t prepared = compiled.argument(node.left + 1).prepared;
+    // The text a field argument gives needs no copy: nothing reads a field
+    // before the list or pattern is tested.
+    bool stable = false;
+    if (node.op == ExpressionNode::kInlistOfField) {
+        answer = guarded(errors, 502, "call_inlist",
+                         [&] { return inlistOf(fields.sharedText(field.value, stable), compiled.list(prepared)); });
+    } else {
+        answer = guarded(errors, 514, "call_match",
+                         [&] { return compiled.pattern(prepared).match(fields.sharedText(field.value, stable)); });
+    }
+    return true;
+}
 
 struct CompiledCallParts {
     FieldText& fieldText;            // the flags field reads leave behind

@@ -296,8 +296,18 @@ private:
         if (!advance(pos)) return -1;
         n.left = int32_t(out_.arguments_.size());
         n.right = count;
+        n.op = callForm(builtin, arguments, count);
         out_.arguments_.insert(out_.arguments_.end(), arguments, arguments + count);
         return add(n);
+    }
+
+    char callForm(int builtin, const CallArgument* arguments, int count) const {
+        if (arguments[0].kind != CallArgument::kField) return ExpressionNode::kAnyCall;
+        if (builtin == empty_) return ExpressionNode::kEmptyOfField;
+        const bool prepared = count == 2 && arguments[1].kind == CallArgument::kLiteral && arguments[1].prepared >= 0;
+        if (prepared && builtin == inlist_) return ExpressionNode::kInlistOfField;
+        if (prepared && builtin == match_) return ExpressionNode::kMatchOfField;
+        return ExpressionNode::kAnyCall;
     }
 
     bool argument(int& pos, char kind, int depth, CallArgument& out) {
@@ -360,6 +370,7 @@ private:
     CompiledExpressions::Building& out_;
     const std::array<const char*, BuiltinTable::kCount>& shapes_;
     const int inlist_ = BuiltinTable::indexOf("inlist"), match_ = BuiltinTable::indexOf("match");
+    const int empty_ = BuiltinTable::indexOf("empty");
     const int lookup_ = BuiltinTable::indexOf("lookup"), rlookup_ = BuiltinTable::indexOf("rlookup"),
               ilookup_ = BuiltinTable::indexOf("ilookup");
     std::vector<int32_t> memo_;

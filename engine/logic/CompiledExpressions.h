@@ -37,8 +37,13 @@ struct ExpressionNode {
     // operator is switched on as they run. kCompareValue compares with a
     // constant right operand, kept in `value`.
     enum Kind : uint8_t { kValue, kToday, kVariable, kUnary, kBinary, kParentheses, kCall, kCompare, kCompareValue, kLogical };
+    // kCall: the calls the walker answers without the built-in's routine
+    // where it can (kept in `op`): empty of a field, and inlist and match
+    // of a field with a list or pattern prepared from a literal, without
+    // inlist's options. Any other call is kAnyCall.
+    enum CallForm : char { kAnyCall = 0, kEmptyOfField, kInlistOfField, kMatchOfField };
     Kind kind = kValue;
-    char op = 0;           // the operator's code (unary and binary)
+    char op = 0;           // the operator's code (unary and binary); kCall: its CallForm
     uint8_t truth = 0;     // kCompare, kCompareValue, kLogical: the values by outcome
     int32_t value = 0;     // kValue: the value; kVariable: its name's index; kCall: the built-in's index
     int32_t left = -1;     // operands: node indexes; kCall: its first argument's index

@@ -388,15 +388,14 @@ std::string Interpreter::textArgument() {
     return textOf(eval_exp()).value_or(std::string());
 }
 
-void Interpreter::textInto(int32_t reference, std::string& out) const {
+std::string_view Interpreter::textAt(int32_t reference) const {
     MemoryTable::Span span = memory_.resolve(uint32_t(reference));
-    if (span.data == nullptr) {
-        out.clear();
-        return;
-    }
+    if (span.data == nullptr) return {};
     const char* text = reinterpret_cast<const char*>(span.data);
-    out.assign(text, strnlen(text, span.size));
+    return std::string_view(text, strnlen(text, span.size));
 }
+
+void Interpreter::textInto(int32_t reference, std::string& out) const { out.assign(textAt(reference)); }
 
 void Interpreter::textArgumentInto(std::string& out) {
     reader_.VRi_GetToken();
@@ -412,10 +411,8 @@ void Interpreter::addWorkText() { workTexts_.push_back(std::make_unique<std::str
 
 int32_t Interpreter::newText(std::string_view text, int32_t kind) {
     std::size_t size = std::min<std::size_t>(text.size() + 1, MemoryTable::kMaxReferenceOffset);
-    uint32_t handle = memory_.VRi_AllocMem(level_, kind, 0, uint32_t(size));
-    unsigned char* block = memory_.VRi_LockMem(handle);
-    std::memcpy(block, text.data(), size - 1);
-    block[size - 1] = 0;
+    // Cut to the block, which ends with a zero.
+    const uint32_t handle = memory_.allocHolding(level_, kind, text.substr(0, size - 1), uint32_t(size));
     return int32_t(MemoryTable::reference(handle, 0));
 }
 

@@ -92,6 +92,8 @@ public:
     // The same into `out` (the empty text when it is no reference), which
     // keeps its room.
     void textInto(int32_t reference, std::string& out) const;
+    // The same in its block, valid until the block is written or freed.
+    std::string_view textAt(int32_t reference) const;
     // textArgument into `out`.
     void textArgumentInto(std::string& out);
 

@@ -101,25 +101,25 @@ int32_t positionOf(std::string_view needle, std::string_view text, int32_t unit)
     }
 }
 
-std::optional<std::string> leftOf(std::string_view s, int32_t n)
+std::optional<std::string_view> leftPart(std::string_view s, int32_t n)
 {
     if (n < 0)
         return std::nullopt;
     s = firstOf(s, kCutCopy);
-    return std::string(s.substr(0, std::min(s.size(), std::size_t(n))));
+    return s.substr(0, std::min(s.size(), std::size_t(n)));
 }
 
-std::optional<std::string> rightOf(std::string_view s, int32_t n)
+std::optional<std::string_view> rightPart(std::string_view s, int32_t n)
 {
     s = firstOf(s, kCutCopy);
     if (n < 0)
         return std::nullopt;
     const std::size_t take = std::min(s.size(), std::size_t(n));
-    return std::string(s.substr(s.size() - take));
+    return s.substr(s.size() - take);
 }
 
-std::optional<std::string> substringOf(std::string_view s, int32_t start,
-                                       std::optional<int32_t> length)
+std::optional<std::string_view> substringPart(std::string_view s, int32_t start,
+                                              std::optional<int32_t> length)
 {
     if (length && *length < 0)
         return std::nullopt;
@@ -127,10 +127,29 @@ std::optional<std::string> substringOf(std::string_view s, int32_t start,
     const int64_t wanted = int64_t(start) - 1;
     const std::size_t offset = wanted < 0 ? 0 : std::min(s.size(), std::size_t(wanted));
     const std::string_view rest = s.substr(offset);
-    return std::string(length ? rest.substr(0, std::min(rest.size(), std::size_t(*length))) : rest);
+    return length ? rest.substr(0, std::min(rest.size(), std::size_t(*length))) : rest;
 }
 
-std::string trimmedOf(std::string_view s, int32_t ends)
+namespace {
+
+std::optional<std::string> copied(std::optional<std::string_view> part)
+{
+    return part ? std::optional<std::string>(std::in_place, *part) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> leftOf(std::string_view s, int32_t n) { return copied(leftPart(s, n)); }
+
+std::optional<std::string> rightOf(std::string_view s, int32_t n) { return copied(rightPart(s, n)); }
+
+std::optional<std::string> substringOf(std::string_view s, int32_t start,
+                                       std::optional<int32_t> length)
+{
+    return copied(substringPart(s, start, length));
+}
+
+std::string_view trimmedPart(std::string_view s, int32_t ends)
 {
     s = firstOf(s, kLongCopy);
     if (ends == 1 || ends == 2) {
@@ -141,8 +160,10 @@ std::string trimmedOf(std::string_view s, int32_t ends)
         const std::size_t last = s.find_last_not_of(" \n\r");
         s = last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
     }
-    return std::string(s);
+    return s;
 }
+
+std::string trimmedOf(std::string_view s, int32_t ends) { return std::string(trimmedPart(s, ends)); }
 
 std::string changedCase(std::string_view s, int32_t caseFlag)
 {

@@ -31,15 +31,22 @@ int32_t positionOf(std::string_view needle, std::string_view text, int32_t unit 
 // characters of S. nullopt when the built-in's result block would have a
 // negative size (n or length below 0): the call then fails as the memory
 // manager fails such a request.
+// The ...Part forms give the result as a part of S, so that a caller that
+// copies it into a block makes the only copy.
+std::optional<std::string_view> leftPart(std::string_view s, int32_t n);
+std::optional<std::string_view> rightPart(std::string_view s, int32_t n);
+// A start below 1 counts from the first character.
+std::optional<std::string_view> substringPart(std::string_view s, int32_t start,
+                                              std::optional<int32_t> length);
 std::optional<std::string> leftOf(std::string_view s, int32_t n);
 std::optional<std::string> rightOf(std::string_view s, int32_t n);
-// A start below 1 counts from the first character.
 std::optional<std::string> substringOf(std::string_view s, int32_t start,
                                        std::optional<int32_t> length);
 
 // trim (S, ends) on the first 99 characters: 0 drops trailing blanks, line
 // feeds and carriage returns; 1 leading blanks and tabs; 2 both; any other
 // value copies S.
+std::string_view trimmedPart(std::string_view s, int32_t ends);
 std::string trimmedOf(std::string_view s, int32_t ends);
 
 // upper and lower (call_upperlower): 1 turns a to z into upper case, -1 A to

@@ -37,6 +37,14 @@ struct BuiltinCallUnderWay {
 [[gnu::always_inline]] inline int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
     const ExpressionNode& node = compiled.node(index);
     if (node.kind == ExpressionNode::kCall) {
+        // empty, inlist and match on a field, as their routines answer, without the routines.
+        if (node.op != ExpressionNode::kAnyCall && sharedFields_ != nullptr &&
+            sharedFields_ == builtins_.walkerFieldReads()) {
+            int32_t answer = 0;
+            if (answerOnField(*sharedFields_, errors_, compiled, node, answer)) return answer;
+            BuiltinCallUnderWay underWay(builtinCalls_);
+            return emptyOfAnyArgument(*this, CompiledCall(*this, compiled, node), *sharedFields_);
+        }
         // Arguments taken from the tree where the built-in has a compiled routine.
         if (const BuiltinTable::CompiledRoutine* routine = builtins_.compiled(node.value)) {
             BuiltinCallUnderWay underWay(builtinCalls_);

@@ -1,6 +1,7 @@
 #include "MemoryTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace vetra {
@@ -35,7 +36,7 @@ void MemoryTable::createTable(uint32_t size) {
     highest_ = 0;
 }
 
-unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size) {
+unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_view bytes) {
     if (size > kMaxBlockBytes) return nullptr;
     try {
         // A slot's kept storage serves again: runs allocate and free the
@@ -49,6 +50,7 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size) {
             entry.block->reserve(room);
         }
         entry.block->assign(size, 0);
+        if (!bytes.empty()) std::memcpy(entry.block->data(), bytes.data(), bytes.size());
     } catch (const std::bad_alloc&) {
         entry.block.reset();
         return nullptr;
@@ -58,6 +60,16 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size) {
 
 uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
                                    uint32_t size) {
+    return allocate(level, kind, noFail, size, {});
+}
+
+uint32_t MemoryTable::allocHolding(uint32_t level, int32_t kind, std::string_view bytes,
+                                   uint32_t size) {
+    return allocate(level, kind, 0, size, bytes.substr(0, size));
+}
+
+uint32_t MemoryTable::allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
+                               std::string_view bytes) {
     return guarded(errors_, 467, "VRi_AllocMem", [&]() -> uint32_t {
         if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
         uint32_t capacity = uint32_t(entries_.size());
@@ -98,7 +110,7 @@ uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
         Entry& entry = entries_[slot];
         setLevel(entry, level);
         if (slot == firstFree_) ++firstFree_;
-        if (newBlock(entry, size) == nullptr) {
+        if (newBlock(entry, size, bytes) == nullptr) {
             setLevel(entry, 0);
             errors_.fail(3001, "VRi_AllocMem");
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "EngineErrors.h"
@@ -33,6 +34,9 @@ public:
     explicit MemoryTable(EngineErrors& errors) : errors_(errors) {}
 
     uint32_t VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail, uint32_t size);
+    // VRi_AllocMem failing on every error, the block starting with `bytes`
+    // (at most `size` of them) instead of zeros: a result text is written once.
+    uint32_t allocHolding(uint32_t level, int32_t kind, std::string_view bytes, uint32_t size);
     uint32_t VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind, int32_t noFail,
                             uint32_t size);
     unsigned char* VRi_LockMem(uint32_t handle);
@@ -133,7 +137,9 @@ private:
         if (n <= 2) return temporaryLevels_ != 0;
         return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0;
     }
-    unsigned char* newBlock(Entry& entry, uint32_t size);
+    // The block's first bytes are `bytes` (at most `size`), the rest zeros.
+    unsigned char* newBlock(Entry& entry, uint32_t size, std::string_view bytes);
+    uint32_t allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
     void freeLevelBlocks(uint32_t level);
     // Freeing a temporary level (2 to 99): only blocks of that level or above go.
     void freeTemporaryBlocks(uint32_t level);

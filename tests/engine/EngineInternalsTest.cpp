@@ -246,6 +246,48 @@ TEST_F(Memory, ResizeKeepsContentsAndOversizedRequestsFail) {
     EXPECT_EQ(nullptr, memory.VRi_LockMem(h));  // the handle is lost
 }
 
+// A block allocated holding its bytes is the block VRi_AllocMem gives
+// with those bytes written into it: the same handle, level, kind, size,
+// serial and bytes (zeros after them, also in a slot used before), and the
+// same handles for the blocks allocated after it.
+TEST_F(Memory, ABlockHoldingItsBytesIsTheBlockAllocatedAndWritten) {
+    struct Step {
+        uint32_t level;
+        std::string bytes;
+        uint32_t size;
+        bool freeLevelAfter;
+    };
+    const std::string large(5000, 'L');
+    const std::vector<Step> steps = {
+        {1, "", 8, false},           {11, "Smith", 6, false},   {11, "mi", 3, false},
+        {12, "abcdefgh", 8, true},   {11, "ab", 8, false},      {2, large, 5001, false},
+        {11, "cut to size", 4, false}, {100, "kept", 5, false}, {11, std::string("a\0b", 3), 4, true},
+        {11, "again", 6, false},
+    };
+    EngineErrors otherErrors;
+    MemoryTable written{otherErrors};
+    written.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+    for (const Step& step : steps) {
+        const std::string what = "level " + std::to_string(step.level) + " bytes " + step.bytes.substr(0, 12);
+        const uint32_t h = memory.allocHolding(step.level, 31, step.bytes, step.size);
+        const uint32_t w = written.VRi_AllocMem(step.level, 31, 0, step.size);
+        std::memcpy(written.VRi_LockMem(w), step.bytes.data(), std::min<std::size_t>(step.bytes.size(), step.size));
+        ASSERT_EQ(w, h) << what;
+        EXPECT_EQ(written.levelOf(w), memory.levelOf(h)) << what;
+        EXPECT_EQ(written.VRi_MemKind(w), memory.VRi_MemKind(h)) << what;
+        EXPECT_EQ(written.serialOf(w), memory.serialOf(h)) << what;
+        ASSERT_EQ(written.blockSize(w), memory.blockSize(h)) << what;
+        EXPECT_EQ(0, std::memcmp(written.block(w), memory.block(h), step.size)) << what;
+        EXPECT_EQ(written.highestInUse(), memory.highestInUse()) << what;
+        if (step.freeLevelAfter) {
+            memory.VRi_FreeLevel(11);
+            written.VRi_FreeLevel(11);
+        }
+    }
+    EXPECT_EQ(written.VRi_AllocMem(11, 29, 0, 4), memory.VRi_AllocMem(11, 29, 0, 4));
+    EXPECT_EQ(written.VRi_AllocMem(1, 29, 0, 4), memory.VRi_AllocMem(1, 29, 0, 4));
+}
+
 TEST_F(Memory, FreeByAddressIgnoresUnknownAddresses) {
     unsigned char* block = memory.VRi_AllocLock(1, 3, 16);
     int outside = 0;

@@ -5,6 +5,7 @@
 #include "BuiltinTestSupport.h"
 
 #include "EditCompiler.h"
+#include "logic/CompiledCalls.h"
 #include "logic/DecodedLogic.h"
 
 using namespace builtintest;
@@ -16,15 +17,18 @@ struct Observed {
     int32_t code = 0;
     std::string text;  // the text a result refers to, if any
     std::vector<std::string> messages;
+    // Every live block after the run: handle, level, kind and size.
+    std::string memory;
     bool operator==(const Observed& o) const {
-        return result == o.result && code == o.code && text == o.text && messages == o.messages;
+        return result == o.result && code == o.code && text == o.text && messages == o.messages &&
+               memory == o.memory;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Observed& r) {
     out << "result " << r.result << " code " << r.code << " text \"" << r.text << "\" messages";
     for (const std::string& m : r.messages) out << " [" << m << "]";
-    return out;
+    return out << " memory" << r.memory;
 }
 
 }  // namespace
@@ -57,6 +61,12 @@ protected:
             r.code = mf->errors.last();
         }
         for (int32_t i = 1; i <= mf->messages.VRi_MessageCount(); ++i) r.messages.push_back(mf->messages.text(i));
+        const vetra::MemoryTable& memory = mf->memory;
+        for (uint32_t h = 1; h <= memory.highestInUse() && h < memory.capacity(); ++h) {
+            if (memory.levelOf(h) == 0) continue;
+            r.memory += " " + std::to_string(h) + ":" + std::to_string(memory.levelOf(h)) + "/" +
+                        std::to_string(memory.VRi_MemKind(h)) + "/" + std::to_string(memory.blockSize(h));
+        }
         return r;
     }
 
@@ -120,6 +130,23 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"return datecmp(#106, \"01/02/2003\") * 100 + datecmp(#104, #101) * 10 + date_year(#104) + date_month(#105) + date_day(#30);", true},
         {"return empty(#106) + empty(\"x\") * 2 + empty(#101) * 4 + empty(\"\") * 8 + empty(#20) * 16 + empty(#104) * 32;", true},
         {"return strlen(#9999) + empty(#9999) * 10 + val(#30) * 100 + inlist(#9999, \"a\") * 1000;", true},
+        // empty of a field asked again: answered from the field's shared
+        // read, first read as a text, a date, a binary or a missing field,
+        // read anew once the field is written, and inside other calls.
+        {"return empty(#106) + empty(#106) * 2 + empty(#20) * 4 + empty(#20) * 8 + empty(#104) * 16 + "
+         "empty(#104) * 32 + empty(#9999) * 64 + empty(#9999) * 128;", true},
+        {"int n; n = empty(#20); putfield(#20, \"   \"); return n + empty(#20) * 2 + empty(#20) * 4 + "
+         "inlist(empty(#20) + empty(#101), \"1\") * 8 + strlen(left(\"abc\", empty(#106) + 1)) * 16;", true},
+        {"if (empty(#20) || empty(#105)) return 1; if (!empty(#101) && !empty(#106)) return 2; return 3;", true},
+        // inlist and match of a field with a prepared list or pattern: text,
+        // date, binary, blank date and missing fields, asked again, and after
+        // the field is written.
+        {"return inlist(#20, \"Smith\") + inlist(#20, \"Smith\") * 2 + inlist(#101, \"2003-2004\") * 4 + "
+         "inlist(#104, \"1-99999999\") * 8 + inlist(#9999, \"a, \") * 16 + inlist(#106, \" \") * 32 + "
+         "match(#20, \"aaaaa\") * 64 + match(#105, \"ddddddd\") * 128 + match(#9999, \"\") * 256 + match(#21, \"@@\") * 512;", true},
+        {"int n; n = inlist(#20, \"Smith\") + match(#20, \"Aaaaa\") * 2; putfield(#20, \"Jo\"); return n + "
+         "inlist(#20, \"Jo\") * 4 + match(#20, \"aa\") * 8 + valid_date(#101) * 16 + inlist(#101, \"20030101-20031231\") * 32 + "
+         "date_year(#105) * 64;", true},
         {"char s[9]; strcpy(s, \"20030405\"); return date_year(s) + date_month(s + 0) + val(s) + strlen(s);", true},
         {"int n; n = 5; return val(n);", true},
         {"int n; n = 5; return val(n + 1);", true},
@@ -137,6 +164,20 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         // Arguments copied into working texts in every position, nested.
         {"return strcmp(left(#20, 3), trim(#21, 3)) + inlist(substr(#20, 2), left(\"mith,ab\", 7), trim(\"aaaa\", 3)) * 10 + "
          "match(trim(left(#20, 4), 3), left(\"aaaa\", 4)) * 100 + strlen(right(#21, 1)) * 1000;", true},
+        // Cuts inside inlist and match, then a block allocated later: the
+        // same results and the same handles, levels and sizes of every block.
+        {"int r; r = inlist(substr(#20, 2, 2), \"mi,10-20\") + match(trim(#20, 0), \"aaaaa\") * 10; "
+         "return substr(#20, r - 9);", true},
+        {"int r; r = inlist(substr(#21, 1, 1), \")\") + match(trim(#21, 2), \"xx\") * 10 + "
+         "inlist(left(trim(\"  51 \", 2), 2), \"51-58\") * 100; return right(#20, r % 4 + 2);", true},
+        {"char s[4]; strcpy(s, substr(#20, 2, 2)); return strcmp(s, substr(trim(#20, 1), 2, 2)) + inlist(substr(s, 1), \"mi\") * 2;", true},
+        {"return inlist(substr(#20, 2, -1), \"mi\");", true},
+        // inlist and match read an expression's text in its block: char
+        // arrays, pointers into them, numbers that refer to no block.
+        {"char s[6]; strcpy(s, \"mith\"); return inlist(s, \"mith\") + match(s + 1, \"aaa\") * 10 + inlist(5, \"1-9\") * 100 + "
+         "match(0, \"\") * 1000 + inlist(s + 9, \"\") * 10000;", true},
+        {"return match(trim(substr(#20, 9, 2), 0), \"\") + strlen(substr(substr(#20, 2), 2, 0)) * 10 + strlen(left(\"\", 3)) * 100;", true},
+        {"if (inlist(substr(#20, 1, 1), \"S\")) { int n; n = match(trim(#21, 3), \"xx\"); } return trim(#20, 2);", true},
         {"return trim(\"ab\", \"1\");", false},
         {"return datecmp(#101);", false},
         {"return substr(#20, 1, 2, 3);", true},
@@ -206,4 +247,30 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
     }
     EXPECT_EQ(1, runWith(metabuild::compileEdit("return strlen(" + calls + ");", nullptr).logic, true).result);
     EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);
+}
+
+// Calls of empty, inlist and match on a field are answered by the walker
+// only while the built-in's compiled routine is the engine's own: one
+// registered after it is called.
+TEST_F(CompiledAgainstTokenPath, CallsOnAFieldRunARoutineRegisteredLater) {
+    const struct {
+        const char* name;
+        const char* source;
+        int32_t own;  // the answer of the engine's own routine
+    } kCalls[] = {
+        {"empty", "return empty(#20) * 10 + empty(#20);", 0},
+        {"inlist", "return inlist(#20, \"Smith\") * 10 + inlist(#20, \"Smith\");", 11},
+        {"match", "return match(#20, \"aaaaa\") * 10 + match(#20, \"aaaaa\");", 11},
+    };
+    for (const auto& c : kCalls) {
+        const std::string logic = metabuild::compileEdit(c.source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << c.source;
+        EXPECT_EQ(c.own, runWith(logic, true).result) << c.source;
+        reopen();
+        mf->interpreter.builtins().setCompiled(c.name, [](vetra::Interpreter&, const vetra::CompiledCall&) { return 3; });
+        prepare();
+        vetra::DecodedLogic decoded(logic, true);
+        ASSERT_GT(decoded.compiled().count(), 0u) << c.source;
+        EXPECT_EQ(33, mf->interpreter.VRi_interpret(decoded)) << c.source;
+    }
 }
