@@ -104,7 +104,7 @@ private:
     bool inSpans(int32_t n) const;
     bool inSpansInPlace(int32_t n) const {
         const auto in = [n](const PlacedSpan& s) { return uint32_t(n) - s.low <= s.width; };
-        return in(spans_[0]) | in(spans_[1]);
+        return (int(in(spans_[0])) | int(in(spans_[1]))) != 0;  // both tested, no branch
     }
     bool inManySpans(int32_t n) const;
 
