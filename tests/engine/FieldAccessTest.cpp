@@ -57,6 +57,17 @@ protected:
 
 enum Local { D1 = 101, D2, D3, D4, D5, D6, D7, D8, D9, DA };
 
+// What a read answers and leaves behind, the field text buffer included.
+struct ReadState {
+    std::string text, buffer;
+    int32_t partFlag, blank, status;
+    char form;
+    bool operator==(const ReadState& o) const {
+        return text == o.text && buffer == o.buffer && partFlag == o.partFlag && blank == o.blank &&
+               status == o.status && form == o.form;
+    }
+};
+
 }  // namespace
 
 TEST_F(FieldAccess, DateFieldsReadInEveryForm) {
@@ -170,15 +181,7 @@ TEST_F(FieldAccess, SharedReadsLeaveWhatAFreshReadLeaves) {
         {20, std::string("A\0B", 3)}, {20, "     "}, {70, "00042"}, {60, "-7 x"},
         {301, ""},  // a field of a layout bound to no record
     };
-    struct State {
-        std::string text, buffer;
-        int32_t partFlag, blank, status;
-        char form;
-        bool operator==(const State& o) const {
-            return text == o.text && buffer == o.buffer && partFlag == o.partFlag && blank == o.blank &&
-                   status == o.status && form == o.form;
-        }
-    };
+    using State = ReadState;
     auto state = [&](const char* text) {
         FieldText& f = mf->fieldText;
         return State{text != nullptr ? text : "<null>", std::string(f.textBuffer(), 40), f.datePartFlag(),
@@ -553,16 +556,7 @@ protected:
         return b;
     }
 
-    // What a read answers and leaves behind, the field text buffer included.
-    struct State {
-        std::string text, buffer;
-        int32_t partFlag, blank, status;
-        char form;
-        bool operator==(const State& o) const {
-            return text == o.text && buffer == o.buffer && partFlag == o.partFlag && blank == o.blank &&
-                   status == o.status && form == o.form;
-        }
-    };
+    using State = ReadState;
     static State state(FieldText& f, const char* text, std::size_t cut = std::string::npos) {
         std::string t = text != nullptr ? std::string(text).substr(0, cut) : "<null>";
         return State{t, std::string(f.textBuffer(), 120), f.datePartFlag(), f.dateBlank(), f.fieldStatus(),
