@@ -43,6 +43,10 @@ int32_t EditRunner::fieldRow(const EditSetRecord& set, const EditEntry& edit, in
     return at < set.fieldList.size() ? set.fieldList[at] : -1;
 }
 
+int32_t EditRunner::markRowOf(const EditSetRecord& set, const EditEntry& edit) const {
+    return edit.fieldCount == 1 ? fieldRow(set, edit, 0) : -1;
+}
+
 bool EditRunner::skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit) {
     fieldText_.clearFieldStatus();
     for (int32_t k = 0; k < edit.fieldCount; ++k) {
@@ -78,6 +82,7 @@ MessageRecord& EditRunner::nestedRecord(std::unique_ptr<MessageRecord>& nested) 
 }
 
 // Local numbers of the fields an edit's message names, into its record.
+// Fails (58) at the first field without one, after those before it.
 inline void EditRunner::nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record) {
     const std::vector<int32_t>& locals = fieldLocalsOf(set, layouts_);
     for (int32_t k = 0; k < named; ++k) {
@@ -88,9 +93,10 @@ inline void EditRunner::nameFields(EditSetRecord& set, const EditEntry& edit, in
     }
 }
 
-// The run's outcome into the edit's run state and its field's mark; a
-// failure (or a warning not suppressed) reports its message.
-inline int32_t EditRunner::settle(EditSetRecord& set, EditEntry& edit, int32_t outcome, bool suppress,
+// The run's outcome into the edit's run state and the run mark of row
+// markRow (markRowOf); a failure (or a warning not suppressed) reports its
+// message.
+inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outcome, bool suppress,
                                   MessageRecord& record, int32_t failed) {
     if (outcome == 1) {
         edit.runState |= runstate::kPassed;
@@ -99,11 +105,7 @@ inline int32_t EditRunner::settle(EditSetRecord& set, EditEntry& edit, int32_t o
     } else if (outcome == 2) {
         edit.runState |= runstate::kWarning | (suppress ? runstate::kWarningSuppressed : 0);
     }
-    unsigned char* mark = nullptr;
-    if (edit.fieldCount == 1) {
-        const int32_t row = fieldRow(set, edit, 0);
-        if (row >= 0) mark = &layouts_.rows()[std::size_t(row)].runMarks;
-    }
+    unsigned char* mark = markRow >= 0 ? &layouts_.rows()[std::size_t(markRow)].runMarks : nullptr;
     if (outcome == 0 || (outcome == 2 && !suppress)) {
         if (mark != nullptr) *mark |= 2;
         ++failed;
@@ -130,15 +132,27 @@ inline int32_t EditRunner::settle(EditSetRecord& set, EditEntry& edit, int32_t o
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
         run_.suppressWarnings = suppress ? 1 : 0;
         record_.messageNumber = edit.messageNumber;
-        if (named > 0) nameFields(set, edit, named, record_);
+        if (named > 0) {
+            // Checked in full once for each field-table generation (the
+            // set's fieldLocals stay as they are until it changes).
+            const uint64_t generation = layouts_.generation();
+            if (edit.namedLocalsGeneration == generation) {
+                const int32_t* locals = set.fieldLocals.data() + edit.firstField;
+                for (int32_t k = 0; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+            } else {
+                nameFields(set, edit, named, record_);
+                edit.namedLocalsGeneration = generation;
+            }
+        }
         run_.currentEditName.borrow(edit.name);
         const DecodedLogic& logic = *edit.decoded;
         if (edit.plannedFor != &logic) {
             edit.firstStatement = Interpreter::firstStatement(logic);
+            edit.markRow = markRowOf(set, edit);
             edit.plannedFor = &logic;
         }
         const int32_t outcome = interpreter_.VRi_interpret(logic, edit.firstStatement);
-        return settle(set, edit, outcome, suppress, record_, failed);
+        return settle(edit, edit.markRow, outcome, suppress, record_, failed);
     } catch (...) {
         errors_.recordIfNone(53);
         throw EngineFailure("VRi_IntRunEdit");
@@ -202,7 +216,7 @@ inline int32_t EditRunner::settle(EditSetRecord& set, EditEntry& edit, int32_t o
             run_.currentEditName.borrow(edit.name);
             outcome = edit.decoded ? interpreter_.VRi_interpret(*edit.decoded) : interpret(*edit.logic);
         }
-        return settle(set, edit, outcome, suppress, record, failed);
+        return settle(edit, markRowOf(set, edit), outcome, suppress, record, failed);
     } catch (...) {
         errors_.recordIfNone(53);
         throw EngineFailure("VRi_IntRunEdit");

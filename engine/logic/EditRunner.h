@@ -71,13 +71,16 @@ private:
     int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
                        int32_t failed);
     void nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record);
-    int32_t settle(EditSetRecord& set, EditEntry& edit, int32_t outcome, bool suppress, MessageRecord& record,
+    int32_t settle(EditEntry& edit, int32_t markRow, int32_t outcome, bool suppress, MessageRecord& record,
                    int32_t failed);
     // A record of its own for a run started inside a run.
     MessageRecord& nestedRecord(std::unique_ptr<MessageRecord>& nested);
     bool skippedForEmptyField(const EditSetRecord& set, const EditEntry& edit);
     bool skippedForFailedField(const EditSetRecord& set, const EditEntry& edit);
     int32_t fieldRow(const EditSetRecord& set, const EditEntry& edit, int32_t k) const;
+    // The row whose run mark the edit's outcome sets: a one-field edit's
+    // field, -1 for none.
+    int32_t markRowOf(const EditSetRecord& set, const EditEntry& edit) const;
     int32_t interpret(const std::string& logic);
 
     EngineErrors& errors_;

@@ -42,6 +42,14 @@ struct alignas(64) EditEntry {
     // never a new logic's).
     const DecodedLogic* plannedFor = nullptr;
     const CompiledStatement* firstStatement = nullptr;
+    // Planned with firstStatement too: the field-table row whose run mark a
+    // one-field edit's outcome sets (-1 for none; the set's field list does
+    // not change once loaded, so neither does this).
+    int32_t markRow = -1;
+    // The field table's generation at which every field the message names
+    // had a local number in the set's fieldLocals: until the table changes,
+    // a run copies them without looking at each again.
+    uint64_t namedLocalsGeneration = UINT64_MAX;
     std::string name;
     int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
     std::optional<std::string> logic;  // preloaded logic

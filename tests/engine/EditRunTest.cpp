@@ -188,6 +188,98 @@ TEST_P(EditRuns, AMessageNamesTheFieldItsRowHoldsAfterTheLayoutChanged) {
     EXPECT_EQ("Code A is not valid (Other at (1))", message(1));
 }
 
+namespace {
+
+// What a batch run leaves that a caller can see: its messages (kind, edit,
+// text), every edit's run state and counts, every field row's run mark.
+std::vector<std::string> traceBatch(TMetaFile& mf, int32_t set) {
+    int32_t count = -1;
+    EXPECT_EQ(0, mf.VRi_RunBatch(set, 0, &count, 0, nullptr));
+    std::vector<std::string> trace{"count " + std::to_string(count)};
+    for (int32_t i = 1; i <= count; ++i) {
+        char kind[2] = {}, text[256] = {};
+        EXPECT_EQ(0, mf.messages.VRi_GetMessageText(kind, i, text, 256));
+        trace.push_back(std::string(kind) + " " + std::to_string(mf.messages.VRi_MessageEdit(i, nullptr)) + " " +
+                        text);
+    }
+    for (const EditEntry& e : mf.editSets.find(set)->edits)
+        trace.push_back(e.name + " " + std::to_string(e.runState) + " " + std::to_string(e.errorCount) + " " +
+                        std::to_string(e.warningCount) + " " + std::to_string(e.skipCount));
+    for (const LayoutField& row : mf.layouts.rows()) trace.push_back("mark " + std::to_string(row.runMarks));
+    return trace;
+}
+
+// Forgets what earlier runs worked out for each edit, as a fresh load would.
+void forgetPlans(EditSetRecord& set) {
+    for (EditEntry& e : set.edits) {
+        e.plannedFor = nullptr;
+        e.firstStatement = nullptr;
+        e.markRow = -1;
+        e.namedLocalsGeneration = UINT64_MAX;
+    }
+}
+
+}  // namespace
+
+// A run keeps, for each edit, what it worked out at the edit's first run
+// (its run-mark row, that the fields its message names have local numbers).
+// After the field table changes, a layout is bound again or the set is
+// loaded again, a run must give what it gives with nothing kept.
+TEST_P(EditRuns, WhatARunKeepsForAnEditGivesWhatWorkingItOutAgainGives) {
+    struct Change {
+        const char* name;
+        const char* recordAfter;  // Code is X again wherever the layout puts it
+        bool messagesChange;      // the run after it names other fields
+        void (*apply)(TMetaFile& mf, int32_t record, int32_t& set, int32_t preload);
+    };
+    const Change changes[] = {
+        {"another record bound, the field table grows", "XA", false,
+         [](TMetaFile& mf, int32_t, int32_t&, int32_t) {
+             int32_t other = -1;
+             ASSERT_EQ(0, mf.records.VRi_AllocRecord(10, &other));
+             ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(other, "SWAP", 0));
+         }},
+        {"the layout freed and another bound in its place", "AX", true,
+         [](TMetaFile& mf, int32_t record, int32_t&, int32_t) {
+             ASSERT_EQ(0, mf.layouts.VRi_FreeRecordLayout("MAIN"));
+             ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(record, "SWAP", 0));
+         }},
+        {"the layout bound again and the set loaded again (its rows as they were)", "AX", true,
+         [](TMetaFile& mf, int32_t record, int32_t& set, int32_t preload) {
+             ASSERT_EQ(0, mf.layouts.VRi_FreeRecordLayout("MAIN"));
+             ASSERT_EQ(0, mf.layouts.VRi_OptInitRecordLayout(record, "SWAP", 0));
+             int32_t status = -1;
+             ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&set, "RUN", &status, preload));
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        // [0] keeps what its runs worked out; [1] forgets it after the change.
+        std::unique_ptr<TMetaFile> both[2];
+        int32_t records[2] = {-1, -1}, sets[2] = {0, 0};
+        std::vector<std::string> before[2], after[2];
+        for (int m = 0; m < 2; ++m) {
+            both[m] = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+            TMetaFile& file = *both[m];
+            int32_t status = -1;
+            ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &records[m]));
+            ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(records[m], "MAIN", 0));
+            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&sets[m], "RUN", &status, GetParam()));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(records[m], "XA"));
+            before[m] = traceBatch(file, sets[m]);
+            change.apply(file, records[m], sets[m], GetParam());
+            if (m == 1) forgetPlans(*file.editSets.find(sets[m]));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(records[m], change.recordAfter));
+            after[m] = traceBatch(file, sets[m]);
+        }
+        EXPECT_EQ(before[1], before[0]);
+        EXPECT_EQ(after[1], after[0]);
+        if (change.messagesChange && GetParam() == 1) {
+            EXPECT_NE(before[0][1], after[0][1]);
+        }
+    }
+}
+
 // A field's skip option (8) holds across a reload of the set: the batch run
 // after it skips the same edits as the one before it.
 TEST_P(EditRuns, AFieldsSkipOptionHoldsAcrossAReloadOfTheSet) {
