@@ -369,3 +369,67 @@ TEST_F(MessageTexts, AMessageThatEditsNamingOtherFieldsShareKeepsItsText) {
         }
     }
 }
+
+TEST_F(MessageTexts, AReportedMessageIsKeptAsTheBuilderWouldGiveItsText) {
+    // Reported messages are built where the list keeps them. Every table
+    // template and a number the table lacks, over and over, so that the
+    // list's room grows while texts are built into it and the list runs
+    // past its overflow notice; each text must be what the builder gives
+    // alone, the earlier ones left as they were.
+    unsigned char* bytes = mf->records.bytes(records[0]);
+    std::memcpy(bytes, "XAnn  1234", 10);
+    mf->records.noteChange();
+    std::vector<std::string> notified;
+    mf->messages.setNotify([](void* context, const char* text) {
+        static_cast<std::vector<std::string>*>(context)->push_back(text);
+    }, nullptr, &notified);
+    std::vector<int32_t> numbers;
+    for (std::size_t i = 0; i < templates.size(); ++i)
+        if (inTable(i)) numbers.push_back(kFirstNumber + int32_t(i));
+    numbers.push_back(kFirstNumber - 1);  // not in the table
+    const int32_t kinds[] = {messagekind::kError, messagekind::kWarning, messagekind::kText};
+    mf->messages.VRi_ClearMessages();
+    mf->run.outsideErrorCount = 0;
+    mf->run.outsideWarningCount = 0;
+    const std::size_t roomBefore = mf->messages.textRoom();
+    std::vector<std::string> expected;
+    int32_t errors = 0, warnings = 0;
+    for (int32_t n = 0; n < MessageList::kPlaces + 10; ++n) {
+        MessageRecord record;
+        record.fields[0] = n % 3 == 0 ? 401 : 20;
+        record.fields[1] = 402;
+        const int32_t number = numbers[std::size_t(n) % numbers.size()];
+        const int32_t kind = kinds[n % 3];
+        MessageRecord alone = record;
+        alone.messageNumber = number;
+        MessageRecord reported = alone;
+        expected.push_back(mf->messageBuilder.VRi_GetMessage(alone, MessageBuilder::kModeTable,
+                                                             EditReports::kMessageLimit));
+        mf->reports.VRi_AddBuiltMessage(reported, kind, number);
+        EXPECT_EQ(alone.messageNumber, reported.messageNumber);
+        EXPECT_EQ(alone.dateErrorKind, reported.dateErrorKind);
+        if (n < MessageList::kPlaces - 1) {
+            errors += kind == messagekind::kError;
+            warnings += kind == messagekind::kWarning;
+        }
+    }
+    EXPECT_LT(roomBefore, mf->messages.textRoom()) << "the room never grew under a text being built";
+    EXPECT_EQ(MessageList::kPlaces + 10, mf->messages.VRi_MessageCount());
+    EXPECT_EQ(errors, mf->run.outsideErrorCount);
+    EXPECT_EQ(warnings, mf->run.outsideWarningCount);
+    ASSERT_EQ(expected.size(), notified.size());
+    for (int32_t n = 0; n < MessageList::kPlaces - 1; ++n) {
+        SCOPED_TRACE("message " + std::to_string(n + 1));
+        const EngineMessage* kept = mf->messages.message(n + 1);
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(expected[std::size_t(n)], mf->messages.text(n + 1));
+        EXPECT_EQ(expected[std::size_t(n)], notified[std::size_t(n)]);
+        EXPECT_EQ(kinds[n % 3], kept->kind);
+        EXPECT_EQ(numbers[std::size_t(n) % numbers.size()], kept->value);
+    }
+    // The notice takes the last place; later texts are only handed on.
+    EXPECT_NE(std::string::npos, mf->messages.text(MessageList::kPlaces).find("MAXIMUM OF 399 ERRORS"));
+    EXPECT_EQ(nullptr, mf->messages.message(MessageList::kPlaces + 1));
+    for (std::size_t n = MessageList::kPlaces; n < expected.size(); ++n) EXPECT_EQ(expected[n], notified[n]);
+    mf->messages.setNotify(nullptr, nullptr, nullptr);
+}
