@@ -6,7 +6,9 @@
 
 namespace vetra {
 
-void MemoryTable::setLevel(Entry& entry, uint32_t level) {
+// Inline where it is used: a slot freed or taken has its level known
+// there, and most of the checks below fold away.
+[[gnu::always_inline]] inline void MemoryTable::setLevel(Entry& entry, uint32_t level) {
     constexpr unsigned __int128 kOne = 1;
     if (entry.level >= kFirstKeptLevel) ++keptChanges_;
     if (entry.level >= 2 && entry.level < kFirstKeptLevel && --temporariesAtLevel_[entry.level] == 0)
@@ -163,7 +165,7 @@ unsigned char* MemoryTable::VRi_LockMem(uint32_t handle) {
 
 void MemoryTable::VRi_UnlockMem(uint32_t) {}
 
-void MemoryTable::releaseSlot(uint32_t handle) {
+[[gnu::always_inline]] inline void MemoryTable::releaseSlot(uint32_t handle) {
     Entry& entry = entries_[handle];
     if (entry.block && entry.block->capacity() <= kKeptBlockBytes)
         entry.block->clear();  // a free slot's block is never reached: every lookup checks the level
@@ -201,6 +203,10 @@ void MemoryTable::VRi_Free(const void* address) {
             }
         }
     });
+}
+
+void MemoryTable::tellMoreListeners(uint32_t level) {
+    for (std::size_t i = 0; i < moreListeners_.size(); ++i) moreListeners_[i].routine(moreListeners_[i].context, level);
 }
 
 uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {

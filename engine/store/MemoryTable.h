@@ -66,7 +66,10 @@ public:
     // telling it stays a direct call.
     using FreeLevelRoutine = void (*)(void* context, uint32_t level);
     void addFreeLevelListener(FreeLevelRoutine routine, void* context) {
-        freeLevelListeners_.push_back({routine, context});
+        if (firstListener_.routine == nullptr)
+            firstListener_ = {routine, context};
+        else
+            moreListeners_.push_back({routine, context});
     }
 
     bool exists() const { return tableExists_; }
@@ -145,9 +148,14 @@ private:
     void freeTemporaryBlocks(uint32_t level);
     // Live temporary blocks of level n or above.
     uint32_t temporariesFromLevel(uint32_t n) const;
+    // Told in the order they were added. There is mostly one (the
+    // metafile's), kept apart so that telling it reads no vector.
     void tellFreeLevel(uint32_t level) {
-        for (const FreeLevelListener& listener : freeLevelListeners_) listener.routine(listener.context, level);
+        if (firstListener_.routine == nullptr) return;
+        firstListener_.routine(firstListener_.context, level);
+        if (!moreListeners_.empty()) tellMoreListeners(level);
     }
+    void tellMoreListeners(uint32_t level);
     void releaseSlot(uint32_t handle);
 
     EngineErrors& errors_;
@@ -175,7 +183,8 @@ private:
         FreeLevelRoutine routine;
         void* context;
     };
-    std::vector<FreeLevelListener> freeLevelListeners_;
+    FreeLevelListener firstListener_{nullptr, nullptr};
+    std::vector<FreeLevelListener> moreListeners_;
 };
 
 }  // namespace vetra

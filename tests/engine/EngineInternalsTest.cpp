@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -184,6 +185,58 @@ TEST_F(Memory, FreeingTheRunLevelDropsEveryTemporaryAndIsToldEachTime) {
         memory.VRi_FreeLevel(2);
         EXPECT_EQ(nullptr, memory.block(next)) << c.what;
     }
+}
+
+// Every listener hears every level freed, in the order the listeners were
+// added, on the quick path (no temporary of the level live) and on the
+// walking one, with one listener or several.
+TEST_F(Memory, EveryFreeLevelListenerIsToldInTheOrderAdded) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> levels;  // allocated in turn: handles 1, 2, ...
+        std::vector<uint32_t> freedLevels;
+    };
+    const Case kCases[] = {
+        {"nothing live", {}, {2, 2, 1, 100, 200}},
+        {"temporaries of the freed levels", {1, 2, 11, 12}, {12, 11, 2}},
+        {"kept blocks and temporaries", {1, 100, 5, 150, 3}, {5, 2, 100, 1, 200}},
+        {"a level no block has", {1, 2}, {50, 99, 2}},
+    };
+    using Heard = std::vector<std::pair<int, uint32_t>>;
+    struct Listener {
+        int id;
+        Heard* heard;
+    };
+    const auto tell = [](void* context, uint32_t level) {
+        const Listener& l = *static_cast<const Listener*>(context);
+        l.heard->push_back({l.id, level});
+    };
+    for (std::size_t count = 1; count <= 3; ++count) {
+        for (const Case& c : kCases) {
+            Heard heard;
+            std::vector<Listener> listeners;
+            for (std::size_t i = 0; i < count; ++i) listeners.push_back({int(i), &heard});
+            EngineErrors otherErrors;
+            MemoryTable table{otherErrors};
+            table.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+            for (Listener& l : listeners) table.addFreeLevelListener(tell, &l);
+            for (uint32_t level : c.levels) table.VRi_AllocMem(level, 29, 0, 8);
+            Heard expected;
+            for (uint32_t level : c.freedLevels) {
+                table.VRi_FreeLevel(level);
+                for (std::size_t i = 0; i < count; ++i) expected.push_back({int(i), level});
+            }
+            EXPECT_EQ(expected, heard) << c.what << ", " << count << " listeners";
+        }
+    }
+    // Without a table nothing is freed and nobody is told.
+    Heard heard;
+    Listener only{0, &heard};
+    memory.VRi_FreeMem(MemoryTable::kTableHandle);
+    memory.addFreeLevelListener(tell, &only);
+    memory.VRi_FreeLevel(2);
+    memory.VRi_FreeLevel(1);
+    EXPECT_TRUE(heard.empty());
 }
 
 // A temporary block takes the first free handle above the highest level-1
