@@ -52,8 +52,9 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
 
 // The same call compiled: the key from the tree, the table's site found when
 // the logic loaded (the shape asks a literal name), n and m evaluated after
-// the key as the token path reads them.
-int32_t compiledLookup(Interpreter& in, const CompiledCall& call, LookupBuiltins& lookups, int32_t mode) {
+// the key as the token path reads them. Its guard, the site's check and the
+// kept answer's call are made one function: most lookups do only these.
+[[gnu::flatten]] int32_t compiledLookup(Interpreter& in, const CompiledCall& call, LookupBuiltins& lookups, int32_t mode) {
     return guarded(in.errors(), 477, "internal_call_lookup", [&]() -> int32_t {
         frame::WorkText room(in);
         std::string_view key = call.text(0, *room);

@@ -65,7 +65,8 @@ public:
     // found one) and whose value buffers are still in place: no seek and no
     // record read. -1, having done nothing, when it cannot answer so.
     // Fails only as strLookUp would, while declaring the table's fields.
-    inline int32_t keptLookUp(int32_t target, std::string_view key, int32_t mode, int32_t tableOpenMode);
+    // Kept out of its callers' code, which would only grow around it.
+    [[gnu::noinline]] inline int32_t keptLookUp(int32_t target, std::string_view key, int32_t mode, int32_t tableOpenMode);
     // Off, every lookup goes the way of a first one (tests compare both).
     void setKeptLookUps(bool on) { keptLookUps_ = on; }
     // strLookUp when keptLookUp cannot answer: the index searched, or the

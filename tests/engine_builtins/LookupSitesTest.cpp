@@ -123,10 +123,12 @@ protected:
         return metabuild::compileEdit(source, nullptr).logic + std::string(1, '\0');
     }
 
-    static Case run(TMetaFile& mf, const DecodedLogic& logic) {
+    // `failedIn`, when given, gets the name the failure carries out.
+    static Case run(TMetaFile& mf, const DecodedLogic& logic, std::string* failedIn = nullptr) {
         try {
             return {nullptr, mf.interpreter.VRi_interpret(logic), 0};
-        } catch (const EngineFailure&) {
+        } catch (const EngineFailure& failure) {
+            if (failedIn != nullptr) *failedIn = failure.what();
             return {nullptr, kFails, mf.errors.last()};
         }
     }
@@ -317,6 +319,11 @@ TEST_F(LookupSites, KeptAnswersGiveWhatTheWholeWayGives) {
         "return rlookup(\"10\", \"KINDS.DBF.CODE\") + ilookup(\"02\", \"KINDS.DBF.CODE\") * 2 + LABEL[0];",
         "return LABEL[0];",  // the last edit's variables are gone
         "return lookup(\"02\", \"KINDS.DBF.CODE\", 1 / 0);",
+        // A key that is not a literal, with n (and m) after it: the key is
+        // the call's own copy while they are evaluated.
+        "char K[3]; strcpy(K, \"02\"); return lookup(K, \"KINDS.DBF.CODE\", 1) * 256 + LABEL[0];",
+        "char K[3]; strcpy(K, \"10\"); return lookup(K, \"KINDS.DBF.CODE\", 1, 2) * 256 + LABEL[1];",
+        "char K[3]; strcpy(K, \"02\"); return lookup(K, \"KINDS.DBF.CODE\", 1, 1 / 0);",
     };
     struct Move {
         const char* what;
@@ -341,11 +348,13 @@ TEST_F(LookupSites, KeptAnswersGiveWhatTheWholeWayGives) {
                 for (std::size_t i = 0; i < loaded.size(); ++i) {
                     const std::string note = std::string(logics[i]) + (compiled ? " compiled, " : " token path, ") +
                                              move.what + " round " + std::to_string(round);
-                    const Case want = run(*whole, *loaded[i]);
+                    std::string wantFailure, gotFailure;
+                    const Case want = run(*whole, *loaded[i], &wantFailure);
                     const std::string wantVariables = variablesOf(*whole);
-                    const Case got = run(*kept, *loaded[i]);
+                    const Case got = run(*kept, *loaded[i], &gotFailure);
                     EXPECT_EQ(want.result, got.result) << note;
                     EXPECT_EQ(want.code, got.code) << note;
+                    EXPECT_EQ(wantFailure, gotFailure) << note;
                     EXPECT_EQ(wantVariables, variablesOf(*kept)) << note;
                 }
             }
