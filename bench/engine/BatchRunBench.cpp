@@ -5,7 +5,8 @@
 // and through an empty edit set as the floor (the cost of writing the
 // record and of a run). Each reports the allocations per record once the
 // run is warm and the peak memory of the process.
-// Run by hand: build/bench/engine_batch_bench
+// Run by hand: build/bench/engine_batch_bench (TAVRIN_BENCH_RECORDS and
+// TAVRIN_BENCH_EDIT below narrow it for a profile).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -73,6 +74,7 @@ namespace {
 const int kRecords = std::getenv("TAVRIN_BENCH_RECORDS") != nullptr ? std::atoi(std::getenv("TAVRIN_BENCH_RECORDS")) : 100000;
 constexpr int kDistinct = 1000;  // records generated, then cycled through
 const char* const kExchange = "NAACCR 11 Data Exchange";
+const char* const kSampleSet = "NAACCR 11 Edits";
 
 struct Column {
     int32_t start = 0, length = 0;
@@ -86,6 +88,14 @@ std::string metafileWithMoreSets() {
     metabuild::Catalogue c = metabuild::readDescriptionFile(TAVRIN_SOURCE_DIR "/data/vetra/TAVRIN11.desc");
     generated = benchset::addGeneratedSet(c, kGeneratedEdits);
     c.editSets.push_back({"EMPTY", {}});
+    // TAVRIN_BENCH_EDIT=n keeps only the sample set's n-th edit (from 0), for
+    // the cost of one edit in a profile.
+    if (const char* only = std::getenv("TAVRIN_BENCH_EDIT")) {
+        for (metabuild::EditSetSpec& set : c.editSets) {
+            const std::size_t n = std::size_t(std::atoi(only));
+            if (set.name == kSampleSet && n < set.edits.size()) set.edits = {set.edits[n]};
+        }
+    }
     // A file of this process's own: runs side by side must not share one.
     static const std::string path = "/tmp/tavrin_batch_bench." + std::to_string(getpid()) + ".rmf";
     std::atexit([] { std::remove(path.c_str()); });
@@ -215,7 +225,7 @@ void runBatch(benchmark::State& state, const char* setName) {
     state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
-void WholeSampleEditSet(benchmark::State& state) { runBatch(state, "NAACCR 11 Edits"); }
+void WholeSampleEditSet(benchmark::State& state) { runBatch(state, kSampleSet); }
 void EmptyEditSet(benchmark::State& state) { runBatch(state, "EMPTY"); }
 void GeneratedEditSet(benchmark::State& state) { runBatch(state, generated.name.c_str()); }
 
