@@ -87,26 +87,36 @@ std::string_view CompiledCall::textReadAtOnce(int i, ArgumentRoom& room) const {
 
 int32_t CompiledCall::number(int i) const { return in_.evalArgument(at(i).value); }
 
-int32_t CompiledCall::date(int i) const {
-    const CallArgument& a = at(i);
+namespace {
+
+// CompiledCall::date for the arguments other than a field with shared reads.
+[[gnu::noinline]] int32_t otherDate(Interpreter& in, const CompiledExpressions& compiled, const CallArgument& a) {
     if (a.kind == CallArgument::kLiteral) {
-        std::string unused;
-        return dateFromLiteral(text(i, unused));
+        const DecodedLogic& logic = *in.runningLogic();
+        const DecodedToken& token = logic.token(a.token);
+        return dateFromLiteral(std::string_view(logic.text(token), token.textLength));
     }
-    if (a.kind == CallArgument::kField) {
-        // A shared read's number is answered here without a call (most date arguments).
-        if (FieldText* shared = in_.sharedFieldReads()) return shared->sharedNumber(a.value);
-        return in_.fieldNumber(a);
-    }
+    if (a.kind == CallArgument::kField) return in.fieldNumber(a);
     // A char array or pointer standing alone is the address of a date text.
-    const bool lone = compiled_.node(a.value).kind == ExpressionNode::kVariable;
-    const bool characters = lone && frame::namesCharacters(in_, compiled_.name(compiled_.node(a.value).value));
-    const int32_t value = in_.evalArgument(a.value);
+    const bool lone = compiled.node(a.value).kind == ExpressionNode::kVariable;
+    const bool characters = lone && frame::namesCharacters(in, compiled.name(compiled.node(a.value).value));
+    const int32_t value = in.evalArgument(a.value);
     if (!characters) return value;
-    frame::WorkText room(in_);
-    in_.textInto(value, *room);
+    frame::WorkText room(in);
+    in.textInto(value, *room);
     return leadingInteger(*room);
 }
+
+// A shared read's number is answered here without a call (most date arguments).
+inline int32_t dateArgument(Interpreter& in, const CompiledExpressions& compiled, const CallArgument& a) {
+    if (a.kind == CallArgument::kField)
+        if (FieldText* shared = in.sharedFieldReads()) return shared->sharedNumber(a.value);
+    return otherDate(in, compiled, a);
+}
+
+}  // namespace
+
+int32_t CompiledCall::date(int i) const { return dateArgument(in_, compiled_, at(i)); }
 
 namespace {
 
@@ -273,12 +283,15 @@ int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation
     if (op == kDateValue) return date1;
     if (op == kDateCompare) return VRi_DateCompare(date1, call.date(1));
     if (op != kValidDate) return dateDifference(in, call, date1, op);
-    return guarded(in.errors(), 476, "VRi_ValidDate", [&]() -> int32_t {
-        const DateCheck check =
-            VRi_ValidDate(date1, {p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today()});
-        p.lastDateCheck = check.code;
-        return check.result;
-    });
+    // Nothing in the test can fail: no failure to record (476) is left to guard.
+    const DateCheckInput input{p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today};
+    if (isUsualValidDate(date1, input)) {
+        p.lastDateCheck = 0;
+        return 0;
+    }
+    const DateCheck check = VRi_ValidDate(date1, input);
+    p.lastDateCheck = check.code;
+    return check.result;
 }
 
 }  // namespace

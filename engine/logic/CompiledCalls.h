@@ -127,9 +127,9 @@ int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
 }
 
 struct CompiledCallParts {
-    FieldText& fieldText;            // the flags field reads leave behind
-    std::function<int32_t()> today;  // the engine's today, YYYYMMDD
-    int32_t& lastDateCheck;          // reason code of the last validity test
+    FieldText& fieldText;    // the flags field reads leave behind
+    const int32_t& today;    // the engine's today, YYYYMMDD, read at each call
+    int32_t& lastDateCheck;  // reason code of the last validity test
 };
 
 // The compiled routines of the string, date and field-test built-ins (the

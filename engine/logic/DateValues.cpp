@@ -42,11 +42,6 @@ DateParts VRi_SplitDate(int32_t date)
     return p;
 }
 
-int32_t VRi_DateCompare(int32_t date1, int32_t date2)
-{
-    return date1 < date2 ? -1 : date1 > date2 ? 1 : 0;
-}
-
 int32_t VRi_DayOfYear(int32_t year, int32_t month, int32_t day)
 {
     if (month < 1 || month > 12)
@@ -143,6 +138,9 @@ namespace {
 
 int32_t reasonCode(int32_t date, const DateCheckInput& input)
 {
+    // The usual date passes every test below.
+    if (isUsualValidDate(date, input))
+        return 0;
     if (input.datePartFlag != 0)
         return input.datePartFlag;
     DateParts p = VRi_SplitDate(date);
@@ -150,10 +148,6 @@ int32_t reasonCode(int32_t date, const DateCheckInput& input)
         p.day = 15;  // month-and-year forms store no day
     const int32_t thisYear = input.today / 10000;
     const bool yearInRange = p.year > thisYear - 150 && p.year <= thisYear + 5;
-    // The usual date, answered at once: a known year in range, a month of
-    // 1 to 12 and a day that every month has pass every test below.
-    if (yearInRange && !isUnknownYear(p.year) && uint32_t(p.month - 1) < 12 && uint32_t(p.day - 1) < 28)
-        return 0;
     if (!isUnknownYear(p.year) && !yearInRange)
         return 16;
     if (p.month >= 13 && p.month <= 98)

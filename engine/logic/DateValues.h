@@ -25,7 +25,10 @@ struct DateParts {
 DateParts VRi_SplitDate(int32_t date);
 
 // VRi_DateCompare: -1, 0 or 1 comparing the two numbers.
-int32_t VRi_DateCompare(int32_t date1, int32_t date2);
+inline int32_t VRi_DateCompare(int32_t date1, int32_t date2)
+{
+    return date1 < date2 ? -1 : date1 > date2 ? 1 : 0;
+}
 
 // VRi_DayOfYear: day of the year from 1; 0 for a month outside 1 to 12.
 int32_t VRi_DayOfYear(int32_t year, int32_t month, int32_t day);
@@ -71,6 +74,25 @@ struct DateCheck {
 
 // VRi_ValidDate. The engine keeps `code` as its last date check.
 DateCheck VRi_ValidDate(int32_t date, const DateCheckInput& input);
+
+// The usual date, which VRi_ValidDate finds valid (code 0) at once: no
+// date-part flag, a form that stores a day, a known year from 149 years
+// before today's to 5 after it, a month of 1 to 12 and a day every month
+// has. False says nothing: VRi_ValidDate answers then. Inline, so that the
+// date built-ins answer most dates without a call.
+inline bool isUsualValidDate(int32_t date, const DateCheckInput& input)
+{
+    if (input.datePartFlag != 0 || input.lastDateForm == '9' || input.lastDateForm == 'A')
+        return false;
+    const int32_t year = date / 10000;
+    const int32_t thisYear = input.today / 10000;
+    if (year <= thisYear - 150 || year > thisYear + 5 || year == 0 || year == 9999)
+        return false;
+    const int32_t rest = date - year * 10000;
+    const int32_t month = rest / 100;
+    const int32_t day = rest - month * 100;
+    return uint32_t(month - 1) < 12 && uint32_t(day - 1) < 28;
+}
 
 // The value VRi_SetToday keeps: today from the local clock as YYYYMMDD.
 int32_t VRi_TodayFromClock();

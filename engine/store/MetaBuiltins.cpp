@@ -20,7 +20,7 @@ void TMetaFile::registerBuiltins() {
     registerVariableCalls(table, variables, hooks);
     registerOutputCalls(table);
     registerMessageCalls(table, {flags, messages, messageBuilder, reports, run});
-    registerCompiledCalls(table, {fieldText, [this] { return today_; }, run.dateErrorKind});
+    registerCompiledCalls(table, {fieldText, today_, run.dateErrorKind});
     interpreter.shareFieldReads(&fieldText);
 }
 
