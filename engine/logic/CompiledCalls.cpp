@@ -97,6 +97,7 @@ namespace {
         return dateFromLiteral(std::string_view(logic.text(token), token.textLength));
     }
     if (a.kind == CallArgument::kField) return in.fieldNumber(a);
+    if (compiled.node(a.value).kind == ExpressionNode::kToday) return in.todayArgument();
     // A char array or pointer standing alone is the address of a date text.
     const bool lone = compiled.node(a.value).kind == ExpressionNode::kVariable;
     const bool characters = lone && frame::namesCharacters(in, compiled.name(compiled.node(a.value).value));

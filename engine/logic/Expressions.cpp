@@ -131,6 +131,11 @@ int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const Expre
 
 int32_t Interpreter::evalArgument(int32_t root) { return evalRoot(root); }
 
+int32_t Interpreter::todayArgument() {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    return hooks_.today ? hooks_.today() : 0;
+}
+
 std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
     if (sharedFields_ != nullptr) return sharedFields_->sharedText(field.value, stable);
     stable = false;

@@ -118,6 +118,8 @@ public:
     // leadingInteger of that text (a date field's YYYYMMDD), kept with a shared read.
     int32_t fieldNumber(const CallArgument& field) const;
     int32_t evalArgument(int32_t root);
+    // evalArgument of a tree that is dt_today alone, without the walk.
+    int32_t todayArgument();
     // Field texts for compiled calls taken straight from the shared reads
     // (the same answer as the field value hook, without the hook).
     void shareFieldReads(FieldText* fields) { sharedFields_ = fields; }
