@@ -4,6 +4,7 @@
 
 #include "CallFrame.h"
 #include "DateBuiltins.h"
+#include "DateCheckMemo.h"
 #include "DateValues.h"
 #include "Interpreter.h"
 #include "PatternMatch.h"
@@ -108,16 +109,19 @@ namespace {
     return leadingInteger(*room);
 }
 
-// A shared read's number is answered here without a call (most date arguments).
-inline int32_t dateArgument(Interpreter& in, const CompiledExpressions& compiled, const CallArgument& a) {
+// CompiledCall::date, inline where the date routines read their
+// arguments: a shared read's number is answered without a call (most date
+// arguments).
+[[gnu::always_inline]] inline int32_t dateArgument(Interpreter& in, const CompiledCall& call, int i) {
+    const CallArgument& a = call.at(i);
     if (a.kind == CallArgument::kField)
         if (FieldText* shared = in.sharedFieldReads()) return shared->sharedNumber(a.value);
-    return otherDate(in, compiled, a);
+    return otherDate(in, call.compiled(), a);
 }
 
 }  // namespace
 
-int32_t CompiledCall::date(int i) const { return dateArgument(in_, compiled_, at(i)); }
+int32_t CompiledCall::date(int i) const { return dateArgument(in_, *this, i); }
 
 namespace {
 
@@ -260,7 +264,7 @@ int32_t numberOrText(Interpreter& in, Call call, int i) {
 // daydiff ... yeardiff (D1, D2, mode) and dayinterval ... yearinterval
 // (D1, D2, minimum, maximum, mode), their arguments read in that order.
 int32_t dateDifference(Interpreter& in, Call call, int32_t date1, DateOperation op) {
-    const int32_t date2 = call.date(1);
+    const int32_t date2 = dateArgument(in, call, 1);
     const int32_t third = numberOrText(in, call, 2);
     switch (op) {
     case kDayDiff: return VRi_DayDiff(date1, date2, third);
@@ -277,20 +281,23 @@ int32_t dateDifference(Interpreter& in, Call call, int32_t date1, DateOperation 
     }
 }
 
-int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation op) {
+// What the date routines share: the engine's parts and the validity tests kept.
+struct DateCallState {
+    CompiledCallParts parts;
+    DateCheckMemo validity;
+};
+
+int32_t callDate(Interpreter& in, Call call, DateCallState& state, DateOperation op) {
+    CompiledCallParts& p = state.parts;
     // Only the fields read for this call's own arguments set the flag.
     p.fieldText.clearDatePartFlag();
-    const int32_t date1 = call.date(0);
+    const int32_t date1 = dateArgument(in, call, 0);
     if (op == kDateValue) return date1;
-    if (op == kDateCompare) return VRi_DateCompare(date1, call.date(1));
+    if (op == kDateCompare) return VRi_DateCompare(date1, dateArgument(in, call, 1));
     if (op != kValidDate) return dateDifference(in, call, date1, op);
     // Nothing in the test can fail: no failure to record (476) is left to guard.
-    const DateCheckInput input{p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today};
-    if (isUsualValidDate(date1, input)) {
-        p.lastDateCheck = 0;
-        return 0;
-    }
-    const DateCheck check = VRi_ValidDate(date1, input);
+    const DateCheck check =
+        state.validity.check(date1, {p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today});
     p.lastDateCheck = check.code;
     return check.result;
 }
@@ -298,7 +305,7 @@ int32_t callDate(Interpreter& in, Call call, CompiledCallParts& p, DateOperation
 }  // namespace
 
 void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
-    auto p = std::make_shared<CompiledCallParts>(parts);
+    auto p = std::make_shared<DateCallState>(DateCallState{parts, {}});
     FieldText* fieldText = &parts.fieldText;
     table.setCompiled("empty", [fieldText](Interpreter& in, Call c) { return callEmpty(in, c, *fieldText); });
     table.setCompiled("strlen", callStrlen);

@@ -42,6 +42,7 @@ public:
         : in_(in), compiled_(compiled), node_(node) {}
 
     int count() const { return node_.right; }
+    const CompiledExpressions& compiled() const { return compiled_; }
     const CallArgument& at(int i) const { return compiled_.argument(node_.left + i); }
     bool isLiteral(int i) const { return at(i).kind == CallArgument::kLiteral; }
     // A text argument as the built-in reads it: a literal's text, a field's
