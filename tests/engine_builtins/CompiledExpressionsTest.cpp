@@ -19,14 +19,16 @@ struct Observed {
     std::vector<std::string> messages;
     // Every live block after the run: handle, level, kind and size.
     std::string memory;
+    int32_t lastDateCheck = 0;  // the reason code of the last validity test
     bool operator==(const Observed& o) const {
         return result == o.result && code == o.code && text == o.text && messages == o.messages &&
-               memory == o.memory;
+               memory == o.memory && lastDateCheck == o.lastDateCheck;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Observed& r) {
-    out << "result " << r.result << " code " << r.code << " text \"" << r.text << "\" messages";
+    out << "result " << r.result << " code " << r.code << " last date check " << r.lastDateCheck << " text \""
+        << r.text << "\" messages";
     for (const std::string& m : r.messages) out << " [" << m << "]";
     return out << " memory" << r.memory;
 }
@@ -52,6 +54,11 @@ protected:
         prepare();
         vetra::DecodedLogic decoded(logic, compiled);
         if (expressions != nullptr) *expressions = decoded.compiled().count();
+        return observe(decoded);
+    }
+
+    // One run of the logic on the engine as it stands.
+    Observed observe(const vetra::DecodedLogic& decoded) {
         Observed r;
         try {
             r.result = mf->interpreter.VRi_interpret(decoded);
@@ -67,6 +74,7 @@ protected:
             r.memory += " " + std::to_string(h) + ":" + std::to_string(memory.levelOf(h)) + "/" +
                         std::to_string(memory.VRi_MemKind(h)) + "/" + std::to_string(memory.blockSize(h));
         }
+        r.lastDateCheck = mf->run.dateErrorKind;
         return r;
     }
 
@@ -272,5 +280,65 @@ TEST_F(CompiledAgainstTokenPath, CallsOnAFieldRunARoutineRegisteredLater) {
         vetra::DecodedLogic decoded(logic, true);
         ASSERT_GT(decoded.compiled().count(), 0u) << c.source;
         EXPECT_EQ(33, mf->interpreter.VRi_interpret(decoded)) << c.source;
+    }
+}
+
+// The date built-ins on date fields of every kind of content, record after
+// record on one engine (the validity tests it keeps carry over from record
+// to record): each field tested again and again, other dates tested in
+// between, fields written between tests, dt_today as an argument. Each
+// record's result, failure and last date check match the token path's.
+TEST_F(CompiledAgainstTokenPath, DateCallsRecordAfterRecordMatchTheTokenPath) {
+    // D1 (#101), D6 (#106), D9 (#109) and DA (#110): valid, unknown (99,
+    // 9999) and missing parts, days past the month's end, years out of
+    // range, blanks, partial and not dates at all.
+    const char* kD1[] = {"20040115", "20041299", "20049999", "99990101", "20040231", "20030229", "20040229",
+                         "20041200", "20040100", "20040001", "00000000", "        ", "2004    ", "200412  ",
+                         "2004AB31", "18500101", "21000101", "-2004011", "20049901", "20040132", "20040115",
+                         "20041299", "19991231", "20040128"};
+    const char* kD6[] = {"01/15/2004", "12/99/2004", "99/99/9999", "02/30/2003", "  /  /    ",
+                         "13/01/2004", " 1/05/03  ", "12/31/1999", "01/15/2004"};
+    const char* kD9[] = {"200412", "200499", "999999", "      ", "200413", "200400", "1850 1"};
+    const char* kDA[] = {"1204", "9904", "    ", "1304", "0004", "12 4"};
+    const char* kSources[] = {
+        "int a; a = valid_date(#101); return a * 3 + valid_date(#101);",
+        "int a, b; a = valid_date(#101); b = valid_date(#106); "
+        "return datecmp(#101, #106) * 7 + datecmp(#106, dt_today) * 3 + (a == valid_date(#101)) + b * 11;",
+        "int a; a = valid_date(#101); putfield(#101, \"20031299\"); "
+        "return a + valid_date(#101) * 5 + valid_date(#109) * 11 + date_month(#101);",
+        "return date_year(#101) + date_month(#101) * 10000 + date_day(#101) * 1000000 + valid_date(#110) + "
+        "valid_date(#109) * 3 + valid_date(#101) * 9;",
+        "if (empty(#101) || empty(#106)) return 4; if (valid_date(#101) != 0 || valid_date(#106) != 0) return 1; "
+        "if (datecmp(#101, #106) > 0) return 2; return 3;",
+        "int a; a = valid_date(#110); putfield(#110, \"0499\"); return a + valid_date(#110) * 3 + valid_date(#101);",
+        "return datecmp(#101, dt_today) + datecmp(dt_today, #106) * 3 + datecmp(#101, (dt_today)) * 9 + "
+        "valid_date(dt_today) * 27;",
+        "int i, n; n = 0; for (i = 0; i < 3; i = i + 1) n = n * 4 + valid_date(#101) + valid_date(#106) * 2 + "
+        "valid_date(#109); return n + valid_date(20041299) * 100;",
+    };
+    const std::size_t rows = std::size(kD1);
+    for (const char* source : kSources) {
+        const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << source;
+        std::vector<Observed> byPath[2];
+        for (const bool compiled : {true, false}) {
+            reopen();
+            prepare();
+            const vetra::DecodedLogic decoded(logic, compiled);
+            if (compiled) {
+                ASSERT_GT(decoded.compiled().count(), 0u) << source;
+            }
+            for (std::size_t i = 0; i < rows; ++i) {
+                put(101, kD1[i], 2);
+                put(106, kD6[i % std::size(kD6)], 2);
+                put(109, kD9[i % std::size(kD9)], 2);
+                put(110, kDA[i % std::size(kDA)], 2);
+                mf->layouts.noteRecordChange();  // as a record update notes it
+                byPath[compiled].push_back(observe(decoded));
+            }
+        }
+        for (std::size_t i = 0; i < rows; ++i) {
+            EXPECT_EQ(byPath[false][i], byPath[true][i]) << source << " record " << i << " D1 \"" << kD1[i] << "\"";
+        }
     }
 }

@@ -2,11 +2,13 @@
 // test with its reason codes, and the date built-ins' own arithmetic.
 
 #include "logic/DateBuiltins.h"
+#include "logic/DateCheckMemo.h"
 #include "logic/DateValues.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +152,43 @@ TEST(DateValues, ValidityOfMissingAndUnknownYearsWhateverToday)
     for (const auto& c : cases)
         EXPECT_EQ(vetra::VRi_ValidDate(c.date, vetra::DateCheckInput{0, ' ', c.today}).code, c.code)
             << c.date << " today " << c.today;
+}
+
+// The kept validity tests answer as the test itself for every input and in
+// any order: a date asked again, dates that share a place, the same date
+// under another form, date-part flag or today.
+TEST(DateCheckMemo, AnswersAsTheTestItselfInAnyOrder)
+{
+    std::vector<int32_t> dates;
+    for (int32_t year : {0, 1, 1876, 1877, 2004, 2031, 2032, 9999})
+        for (int32_t month : {0, 1, 2, 12, 13, 98, 99})
+            for (int32_t day : {0, 1, 15, 28, 29, 30, 31, 32, 99})
+                dates.push_back(year * 10000 + month * 100 + day);
+    for (int32_t odd : {-20040115, -115, dt_unknown, 2004, 200412})
+        dates.push_back(odd);
+    const char forms[] = {' ', '1', '6', '9', 'A'};
+    const int32_t flags[] = {0, 4, 8, 16};
+    const int32_t todays[] = {kToday, 20040101};
+    vetra::DateCheckMemo memo;
+    auto expectSame = [&](int32_t date, const vetra::DateCheckInput& input) {
+        const vetra::DateCheck kept = memo.check(date, input);
+        const vetra::DateCheck fresh = vetra::VRi_ValidDate(date, input);
+        EXPECT_EQ(fresh.code, kept.code) << date << " form '" << input.lastDateForm << "' flag " << input.datePartFlag
+                                         << " today " << input.today;
+        EXPECT_EQ(fresh.result, kept.result) << date;
+    };
+    // Forward, backward, then each date and form under every today in turn.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::size_t k = 0; k < dates.size(); ++k) {
+            const int32_t date = dates[pass == 1 ? dates.size() - 1 - k : k];
+            for (const char form : forms) {
+                for (const int32_t today : todays) {
+                    for (const int32_t flag : flags)
+                        expectSame(date, vetra::DateCheckInput{flag, form, pass == 2 ? today : todays[0]});
+                }
+            }
+        }
+    }
 }
 
 TEST(DateBuiltins, PartsUseTruncatingArithmetic)
