@@ -32,7 +32,7 @@ public:
     // no one would read it.
     void VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number) {
         // Most texts are written straight into the list's room.
-        if (char* room = messages_.roomForNext(MessageBuilder::kMaxBuilt)) {
+        if (char* room = messages_.roomForNext(MessageBuilder::kMaxBuilt + MessageBuilder::kMoveSize)) {
             const std::size_t length = builder_.quickText(record, kMessageLimit, room);
             if (length != MessageBuilder::kNotQuick) {
                 messages_.keepWritten(length, kind, number);

@@ -41,6 +41,12 @@ bool sharesRead(const LayoutField& row) {
 // Whether %V of a field reads its record: not for a date form of no width.
 bool valueReads(const LayoutField& row) { return !isDateRow(row) || dateValueWidth(row.typeCode[1]) != 0; }
 
+// Copies n bytes in whole moves of kMoveSize: reads and writes up to
+// kMoveSize - 1 bytes past n, for fewer steps than a call.
+inline void copyInMoves(char* to, const char* from, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += MessageBuilder::kMoveSize) std::memcpy(to + i, from + i, MessageBuilder::kMoveSize);
+}
+
 // Appends a number's decimal digits.
 template <class Out>
 void appendNumber(Out& out, int64_t number) {
@@ -316,7 +322,7 @@ inline std::size_t MessageBuilder::fillQuick(const Frame& frame, const MessageRe
     const char* text = frame.text.data();
     std::size_t at = 0;
     for (const Frame::Slot& slot : frame.slots) {
-        copyShort(out, text + at, slot.at - at);
+        copyInMoves(out, text + at, slot.at - at);
         out += slot.at - at;
         at = slot.at;
         std::string_view value;
@@ -332,8 +338,8 @@ inline std::size_t MessageBuilder::fillQuick(const Frame& frame, const MessageRe
         copyShort(out, value.data(), value.size());
         out += value.size();
     }
-    const std::size_t rest = frame.text.size() - at;
-    copyShort(out, text + at, rest);
+    const std::size_t rest = frame.textSize - at;
+    copyInMoves(out, text + at, rest);
     return std::size_t(out - start) + rest;
 }
 
@@ -389,8 +395,10 @@ void MessageBuilder::makeFrame(const Template& message, const MessageRecord& rec
         }
     }
     room.append(text.data() + done, text.size() - done);
-    frame.text.assign(room.data(), room.size());
-    planQuick(frame, frame.text.size());
+    frame.text.assign(room.data(), room.data() + room.size());
+    frame.text.resize(room.size() + kMoveSize - 1, '\0');
+    frame.textSize = room.size();
+    planQuick(frame, frame.textSize);
     frame.generation = layouts_.generation();
 }
 
@@ -415,7 +423,7 @@ void MessageBuilder::fillFrame(const Template& message, const Frame& frame, cons
             return;
         }
     }
-    out.append(text + at, frame.text.size() - at);
+    out.append(text + at, frame.textSize - at);
 }
 
 std::optional<MessageBuilder::Template> MessageBuilder::readTemplate(int32_t number) {

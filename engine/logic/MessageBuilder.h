@@ -57,10 +57,13 @@ public:
                                std::string_view callerTemplate = std::string_view());
 
     // buildText's text in table mode written at `to`, which has room for
-    // kMaxBuilt characters, when the message's frame holds and is filled
+    // kMaxBuilt + kMoveSize characters, when the message's frame holds and is filled
     // the quick way; answers its length, or kNotQuick having written
     // nothing. The record takes the date check and override either way.
     static constexpr std::size_t kNotQuick = ~std::size_t(0);
+    // quickText writes its text in moves of this many bytes: up to one
+    // move less one past the text's end.
+    static constexpr std::size_t kMoveSize = 16;
     std::size_t quickText(MessageRecord& record, int32_t limit, char* to);
 
 private:
@@ -68,11 +71,11 @@ private:
     // serves every later one.
     class Built {
     public:
-        Built() : room_(1024), capacity_(room_.size()) {}
+        Built() : room_(1024), capacity_(room_.size()) { static_assert(kMaxBuilt + kMoveSize <= 1024); }
         std::size_t size() const { return size_; }
         const char* data() const { return room_.data(); }
         // The room itself, for a text written straight into it; it holds
-        // kMaxBuilt characters and more.
+        // kMaxBuilt + kMoveSize characters and more.
         char* room() { return room_.data(); }
         void setSize(std::size_t n) { size_ = n; }
         char at(std::size_t i) const { return room_[i]; }
@@ -157,7 +160,9 @@ private:
         bool quick = false;
         bool quickPlaced = false;  // quick, and every shared read's field bound
         std::vector<std::pair<uint32_t, int32_t>> named;  // record field index, local number
-        std::string text;
+        // The text, then kMoveSize - 1 bytes that copies in whole moves read past it.
+        std::vector<char> text;
+        std::size_t textSize = 0;
         std::vector<Slot> slots;
     };
     // A message of the metafile, read once: its text (blanks at the end
