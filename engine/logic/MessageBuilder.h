@@ -57,9 +57,9 @@ public:
                                std::string_view callerTemplate = std::string_view());
 
     // buildText's text in table mode written at `to`, which has room for
-    // kMaxBuilt + kMoveSize characters, when the message's frame holds and is filled
-    // the quick way; answers its length, or kNotQuick having written
-    // nothing. The record takes the date check and override either way.
+    // kMaxBuilt + kMoveSize characters, when the message's frame holds and
+    // is filled the quick way; answers its length, or kNotQuick having
+    // written nothing. The record takes the date check and override either way.
     static constexpr std::size_t kNotQuick = ~std::size_t(0);
     // quickText writes its text in moves of this many bytes: up to one
     // move less one past the text's end.

@@ -67,12 +67,7 @@ public:
     // VRi_AddMessage for the text of `length` characters written at roomForNext.
     int32_t keepWritten(std::size_t length, int32_t kind, int32_t value) {
         EngineMessage message = counted(kind, value);
-        message.textAt = uint32_t(textsUsed_);
-        message.textLength = uint32_t(length);
-        const std::string_view text(texts_.data() + textsUsed_, length);
-        textsUsed_ += length;
-        kept_.push_back(message);
-        return added(text);
+        return added(keepPlaced(message, length));
     }
     void VRi_ClearMessages();
 
@@ -139,12 +134,19 @@ private:
     // Keeps a message, its text appended to the kept texts (their room grows
     // when it is full).
     void keep(EngineMessage& message, std::string_view text) {
-        message.textAt = uint32_t(textsUsed_);
-        message.textLength = uint32_t(text.size());
         if (text.size() > texts_.size() - textsUsed_) texts_.resize(2 * (textsUsed_ + text.size()));
         copyShort(texts_.data() + textsUsed_, text.data(), text.size());
-        textsUsed_ += text.size();
+        keepPlaced(message, text.size());
+    }
+    // Keeps a message whose text of `length` characters is written where
+    // the kept texts end; answers the kept text.
+    std::string_view keepPlaced(EngineMessage& message, std::size_t length) {
+        message.textAt = uint32_t(textsUsed_);
+        message.textLength = uint32_t(length);
+        const std::string_view text(texts_.data() + textsUsed_, length);
+        textsUsed_ += length;
         kept_.push_back(message);
+        return text;
     }
 
     std::vector<EngineMessage> kept_;
