@@ -6,6 +6,13 @@ MessageRecord EditReports::currentRecordCopy() const {
     return run_.currentRecord != nullptr ? *run_.currentRecord : MessageRecord{};
 }
 
+int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
+    const int32_t number = override_ > 0 ? override_ : record.messageNumber;
+    flags_.VRi_IncrementFlag(number);
+    VRi_AddBuiltMessage(record, outcome, number);
+    return 0;
+}
+
 void EditReports::VRi_RaiseError(int32_t n) {
     const int32_t saved = override_;
     override_ = 0;

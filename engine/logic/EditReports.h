@@ -25,18 +25,20 @@ public:
     // The message of outcome 0 (error) or 2 (warning): counts the flag of its
     // number (the override when above 0), builds its text from the record
     // and adds it with that number as value. Answers 0.
-    // Inline, as the next one: every failing edit comes here.
-    int32_t VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {
-        const int32_t number = override_ > 0 ? override_ : record.messageNumber;
-        flags_.VRi_IncrementFlag(number);
-        VRi_AddBuiltMessage(record, outcome, number);
-        return 0;
-    }
+    int32_t VRi_ReportEditMessage(int32_t outcome, MessageRecord& record);
 
     // Adds a message of that kind and number with its text built from the
     // record (table mode, at most kMessageLimit characters), or empty when
     // no one would read it.
     void VRi_AddBuiltMessage(MessageRecord& record, int32_t kind, int32_t number) {
+        // Most texts are written straight into the list's room.
+        if (char* room = messages_.roomForNext(MessageBuilder::kMaxBuilt + MessageBuilder::kMoveSize)) {
+            const std::size_t length = builder_.quickText(record, kMessageLimit, room);
+            if (length != MessageBuilder::kNotQuick) {
+                messages_.keepWritten(length, kind, number);
+                return;
+            }
+        }
         std::string_view text;
         if (messages_.textWanted()) text = builder_.buildText(record, MessageBuilder::kModeTable, kMessageLimit);
         messages_.VRi_AddMessage(text, kind, number);

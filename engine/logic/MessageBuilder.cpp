@@ -41,6 +41,12 @@ bool sharesRead(const LayoutField& row) {
 // Whether %V of a field reads its record: not for a date form of no width.
 bool valueReads(const LayoutField& row) { return !isDateRow(row) || dateValueWidth(row.typeCode[1]) != 0; }
 
+// Copies n bytes in whole moves of kMoveSize: reads and writes up to
+// kMoveSize - 1 bytes past n, for fewer steps than a call.
+inline void copyInMoves(char* to, const char* from, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += MessageBuilder::kMoveSize) std::memcpy(to + i, from + i, MessageBuilder::kMoveSize);
+}
+
 // Appends a number's decimal digits.
 template <class Out>
 void appendNumber(Out& out, int64_t number) {
@@ -77,13 +83,10 @@ int32_t MessageBuilder::fieldOf(int32_t local) const {
     return field;
 }
 
-void MessageBuilder::appendValue(std::string_view value, Built& out) {
+std::string_view MessageBuilder::shownValue(std::string_view value) {
     while (!value.empty() && (value.back() == ' ' || value.back() == '\n' || value.back() == '\r'))
         value.remove_suffix(1);
-    if (value.empty())
-        out.append(kBlank, 7);
-    else
-        out.append(value);
+    return value.empty() ? std::string_view(kBlank, 7) : value;
 }
 
 [[gnu::always_inline]] inline void MessageBuilder::valueOf(int32_t field, Built& out) {
@@ -241,10 +244,7 @@ bool MessageBuilder::cutAfter(const Template& message, std::size_t done, const M
 
 const MessageBuilder::Frame* MessageBuilder::frameFor(const Template& message, const MessageRecord& record) {
     Frame& frame = message.frame;
-    bool holds = frame.generation == layouts_.generation();
-    for (std::size_t i = 0; holds && i < frame.named.size(); ++i)
-        holds = record.fields[frame.named[i].first] == frame.named[i].second;
-    if (!holds) {
+    if (!holds(frame, record)) {
         if (frame.made >= kTrialFrames && frame.used < frame.made * kUsesPerFrame) return nullptr;
         makeFrame(message, record);
         ++frame.made;
@@ -253,10 +253,94 @@ const MessageBuilder::Frame* MessageBuilder::frameFor(const Template& message, c
     ++frame.used;
     // Where fields lie changes only with the placements.
     if (frame.placedAt != layouts_.placements()) {
-        for (Frame::Slot& slot : frame.slots) slot.bound = layouts_.fieldAddress(slot.field) != nullptr;
+        bool sharedBound = true;
+        for (Frame::Slot& slot : frame.slots) {
+            const unsigned char* bytes = layouts_.fieldAddress(slot.field);
+            slot.bound = bytes != nullptr;
+            if (slot.quick == Frame::kDateBytes) slot.bytes = reinterpret_cast<const char*>(bytes);
+            if (slot.quick == Frame::kSharedRead && !slot.bound) sharedBound = false;
+        }
+        frame.quickPlaced = frame.quick && sharedBound;
         frame.placedAt = layouts_.placements();
     }
     return &frame;
+}
+
+inline const MessageBuilder::Frame* MessageBuilder::quickFrame(const MessageRecord& record) {
+    const int32_t number = record.messageNumber;
+    if (uint32_t(number) >= direct_.size()) return nullptr;
+    const Template* message = direct_[std::size_t(number)];
+    if (message == nullptr) return nullptr;
+    Frame& frame = message->frame;
+    if (!frame.quickPlaced || frame.placedAt != layouts_.placements() || !holds(frame, record)) return nullptr;
+    ++frame.used;
+    return &frame;
+}
+
+namespace {
+
+// The longest text dateErrorText gives: its codes are 0, the powers of
+// two and the largest int32_t.
+std::size_t longestDateErrorText() {
+    std::size_t longest = std::strlen(dateErrorText(0));
+    for (int32_t bit = 0; bit < 31; ++bit) longest = std::max(longest, std::strlen(dateErrorText(int32_t(1) << bit)));
+    return std::max(longest, std::strlen(dateErrorText(2147483647)));
+}
+
+}  // namespace
+
+void MessageBuilder::planQuick(Frame& frame, std::size_t textSize) {
+    static const std::size_t longestReason = longestDateErrorText();
+    frame.quick = frame.usable;
+    // The longest the text can be after each slot, every value at its longest.
+    std::size_t longest = 0, at = 0;
+    for (Frame::Slot& slot : frame.slots) {
+        std::size_t most = 0;
+        if (slot.fill == kDateCheck) {
+            slot.quick = Frame::kReason;
+            most = longestReason;
+        } else if (slot.fill == kField && isDateRow(layouts_.rows()[std::size_t(slot.field)])) {
+            const LayoutField& row = layouts_.rows()[std::size_t(slot.field)];
+            slot.quick = row.length >= 0 ? Frame::kDateBytes : Frame::kSlow;
+            slot.width = uint32_t(std::min(dateValueWidth(row.typeCode[1]), std::max(row.length, 0)));
+            most = std::max<std::size_t>(slot.width, 7);
+        } else if (slot.fill == kField && slot.sharedLocal != 0) {
+            slot.quick = Frame::kSharedRead;
+            most = FieldText::kSharedText;  // a shared read's text is cut to this, <BLANK> is shorter
+        } else {
+            slot.quick = Frame::kSlow;
+        }
+        longest += slot.at - at + most;
+        at = slot.at;
+        if (slot.quick == Frame::kSlow || longest + slot.need > kMaxBuilt) frame.quick = false;
+    }
+    if (longest + (textSize - at) > kMaxBuilt) frame.quick = false;
+}
+
+inline std::size_t MessageBuilder::fillQuick(const Frame& frame, const MessageRecord& record, char* const start) {
+    char* out = start;
+    const char* text = frame.text.data();
+    std::size_t at = 0;
+    for (const Frame::Slot& slot : frame.slots) {
+        copyInMoves(out, text + at, slot.at - at);
+        out += slot.at - at;
+        at = slot.at;
+        std::string_view value;
+        if (slot.quick == Frame::kSharedRead) {
+            bool stable = false;
+            value = shownValue(fieldText_.sharedText(slot.sharedLocal, stable));
+        } else if (slot.quick == Frame::kDateBytes) {
+            value = shownValue(slot.bytes != nullptr ? std::string_view(slot.bytes, slot.width) : std::string_view());
+        } else {
+            const char* reason = dateErrorText(record.dateErrorKind);
+            value = std::string_view(reason, std::strlen(reason));
+        }
+        copyShort(out, value.data(), value.size());
+        out += value.size();
+    }
+    const std::size_t rest = frame.textSize - at;
+    copyInMoves(out, text + at, rest);
+    return std::size_t(out - start) + rest;
 }
 
 void MessageBuilder::makeFrame(const Template& message, const MessageRecord& record) {
@@ -265,6 +349,7 @@ void MessageBuilder::makeFrame(const Template& message, const MessageRecord& rec
     frame.generation = ~uint64_t(0);
     frame.placedAt = ~uint64_t(0);
     frame.usable = true;
+    frame.quickPlaced = false;
     frame.named.clear();
     frame.slots.clear();
     const std::string_view text = message.text;
@@ -310,7 +395,10 @@ void MessageBuilder::makeFrame(const Template& message, const MessageRecord& rec
         }
     }
     room.append(text.data() + done, text.size() - done);
-    frame.text.assign(room.data(), room.size());
+    frame.text.assign(room.data(), room.data() + room.size());
+    frame.text.resize(room.size() + kMoveSize - 1, '\0');
+    frame.textSize = room.size();
+    planQuick(frame, frame.textSize);
     frame.generation = layouts_.generation();
 }
 
@@ -335,7 +423,7 @@ void MessageBuilder::fillFrame(const Template& message, const Frame& frame, cons
             return;
         }
     }
-    out.append(text + at, frame.text.size() - at);
+    out.append(text + at, frame.textSize - at);
 }
 
 std::optional<MessageBuilder::Template> MessageBuilder::readTemplate(int32_t number) {
@@ -379,6 +467,14 @@ const MessageBuilder::Template* MessageBuilder::firstTemplate(int32_t number) {
 
 std::string_view MessageBuilder::buildText(MessageRecord& record, int32_t mode, int32_t limit,
                                            std::string_view callerTemplate) {
+    if (mode == kModeTable) {
+        // A table message whose frame is filled the quick way cannot fail.
+        const std::size_t size = quickText(record, limit, built_.room());
+        if (size != kNotQuick) {
+            built_.setSize(size);
+            return built_.view();
+        }
+    }
     return guarded(errors_, 473, "VRi_GetMessage", [&]() -> std::string_view {
         record.dateErrorKind = run_.dateErrorKind;
         if (override_ != 0) record.messageNumber = override_;
@@ -406,6 +502,17 @@ std::string_view MessageBuilder::buildText(MessageRecord& record, int32_t mode, 
         if (limit >= 0 && built_.size() > std::size_t(limit)) built_.resize(std::size_t(limit));
         return built_.view();
     });
+}
+
+std::size_t MessageBuilder::quickText(MessageRecord& record, int32_t limit, char* to) {
+    record.dateErrorKind = run_.dateErrorKind;
+    if (override_ != 0) record.messageNumber = override_;
+    const Frame* frame = quickFrame(record);
+    if (frame == nullptr) return kNotQuick;
+    // A first read of a field may fail as in any build of a text.
+    const std::size_t size =
+        guarded(errors_, 473, "VRi_GetMessage", [&]() -> std::size_t { return fillQuick(*frame, record, to); });
+    return limit >= 0 && size > std::size_t(limit) ? std::size_t(limit) : size;
 }
 
 int32_t MessageBuilder::VRi_GetMessage(MessageRecord& record, int32_t mode, std::string& text, int32_t limit) {

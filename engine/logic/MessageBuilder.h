@@ -56,14 +56,28 @@ public:
     std::string_view buildText(MessageRecord& record, int32_t mode, int32_t limit,
                                std::string_view callerTemplate = std::string_view());
 
+    // buildText's text in table mode written at `to`, which has room for
+    // kMaxBuilt + kMoveSize characters, when the message's frame holds and
+    // is filled the quick way; answers its length, or kNotQuick having
+    // written nothing. The record takes the date check and override either way.
+    static constexpr std::size_t kNotQuick = ~std::size_t(0);
+    // quickText writes its text in moves of this many bytes: up to one
+    // move less one past the text's end.
+    static constexpr std::size_t kMoveSize = 16;
+    std::size_t quickText(MessageRecord& record, int32_t limit, char* to);
+
 private:
     // The text being built: its room grows to the longest text built and
     // serves every later one.
     class Built {
     public:
-        Built() : room_(1024), capacity_(room_.size()) {}
+        Built() : room_(1024), capacity_(room_.size()) { static_assert(kMaxBuilt + kMoveSize <= 1024); }
         std::size_t size() const { return size_; }
         const char* data() const { return room_.data(); }
+        // The room itself, for a text written straight into it; it holds
+        // kMaxBuilt + kMoveSize characters and more.
+        char* room() { return room_.data(); }
+        void setSize(std::size_t n) { size_ = n; }
         char at(std::size_t i) const { return room_[i]; }
         std::string_view view() const { return std::string_view(room_.data(), size_); }
         void clear() { size_ = 0; }
@@ -114,6 +128,9 @@ private:
     // while the field table keeps its generation and the record names the
     // same fields.
     struct Frame {
+        // How a slot is filled on the quick way (fillQuick): a shared read,
+        // a date's bytes, a date check's reason; kSlow: only the usual way.
+        enum Quick : uint8_t { kSharedRead, kDateBytes, kReason, kSlow };
         // A slot: its place-holder (by index) goes at `at` of the text. A text
         // this far long when it is filled plus `need` passes kMaxBuilt only
         // when a cut may fall before the next slot: the rest is then built
@@ -127,6 +144,9 @@ private:
             bool bound = false;        // the field lies in a bound record
             int32_t field = -1;        // the row a %V shows
             int32_t sharedLocal = 0;   // its local number when a shared read serves it; else 0
+            Quick quick = kSlow;
+            uint32_t width = 0;             // of a date's value
+            const char* bytes = nullptr;    // a date's first byte, found with `bound`
         };
         uint64_t generation = ~uint64_t(0);
         uint64_t placedAt = ~uint64_t(0);  // the record placements `bound` was found at
@@ -135,8 +155,14 @@ private:
         // built holder by holder instead.
         uint64_t made = 0, used = 0;
         bool usable = false;  // false: a cut may fall before the first slot
+        // Every slot is filled the quick way and no value, however long,
+        // brings a cut: the text is the frame's with the values put in.
+        bool quick = false;
+        bool quickPlaced = false;  // quick, and every shared read's field bound
         std::vector<std::pair<uint32_t, int32_t>> named;  // record field index, local number
-        std::string text;
+        // The text, then kMoveSize - 1 bytes that copies in whole moves read past it.
+        std::vector<char> text;
+        std::size_t textSize = 0;
         std::vector<Slot> slots;
     };
     // A message of the metafile, read once: its text (blanks at the end
@@ -163,6 +189,21 @@ private:
     // After the substitution of a place-holder ending at `done`: when a cut
     // falls, builds the rest of the text cut and answers true.
     bool cutAfter(const Template& message, std::size_t done, const MessageRecord& record, Built& out);
+    // Whether the frame was made for the fields the record names, under this field table.
+    bool holds(const Frame& frame, const MessageRecord& record) const {
+        if (frame.generation != layouts_.generation()) return false;
+        for (const auto& [index, local] : frame.named)
+            if (record.fields[index] != local) return false;
+        return true;
+    }
+    // The frame of the record's table message when it holds and is filled
+    // the quick way where records lie now; else nullptr, having done nothing.
+    const Frame* quickFrame(const MessageRecord& record);
+    // The frame's text with the values put in, written at `to` (quick
+    // frames only); answers its length, at most kMaxBuilt.
+    std::size_t fillQuick(const Frame& frame, const MessageRecord& record, char* to);
+    // Works out the frame's quick way, once it is made.
+    void planQuick(Frame& frame, std::size_t textSize);
     // The template's frame for this record, made again when it does not
     // hold; nullptr when the text is built holder by holder.
     const Frame* frameFor(const Template& message, const MessageRecord& record);
@@ -201,9 +242,10 @@ private:
     std::optional<Template> readTemplate(int32_t number);
     // Appends the value %V shows of a field-table row (-1: none).
     void valueOf(int32_t field, Built& out);
-    // Appends a value read for %V: its blanks and line ends at the end
-    // dropped, <BLANK> when nothing is left.
-    static void appendValue(std::string_view value, Built& out);
+    // A value read for %V as it is shown: its blanks and line ends at the
+    // end dropped, <BLANK> when nothing is left.
+    static std::string_view shownValue(std::string_view value);
+    static void appendValue(std::string_view value, Built& out) { out.append(shownValue(value)); }
 
     EngineErrors& errors_;
     RecordLayouts& layouts_;

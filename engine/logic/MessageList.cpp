@@ -32,27 +32,11 @@ char MessageList::kindLetter(int32_t kind) {
     return kind == messagekind::kError ? 'E' : kind == messagekind::kWarning ? 'W' : 'M';
 }
 
-[[gnu::always_inline]] inline EditEntry* MessageList::currentEdit() {
-    EditSetRecord* set = sets_.find(run_.currentSet);
-    if (set == nullptr || run_.currentEditIndex < 0 ||
-        std::size_t(run_.currentEditIndex) >= set->edits.size())
-        return nullptr;
-    return &set->edits[std::size_t(run_.currentEditIndex)];
-}
-
 int32_t MessageList::VRi_AddMessage(std::string_view text, int32_t kind, int32_t value) {
     if (count_ >= kPlaces - 1) return addLate(text);
-    EngineMessage message;
-    message.editIndex = run_.currentEditIndex;
-    message.kind = kind;
-    message.value = value;
-    EditEntry* edit = currentEdit();
-    if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
-    if (kind == messagekind::kWarning) ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
+    EngineMessage message = counted(kind, value);
     keep(message, text);
-    ++count_;
-    if (listening()) notify(text);
-    return count_;
+    return added(text);
 }
 
 int32_t MessageList::addLate(std::string_view text) {

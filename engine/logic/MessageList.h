@@ -57,6 +57,18 @@ public:
 
     // Appends a message; answers the new count (which may pass 400).
     int32_t VRi_AddMessage(std::string_view text, int32_t kind, int32_t value);
+    // Where the next message's text of up to n characters may be written
+    // before keepWritten adds it; nullptr when that message takes no place
+    // of its own or its text would not fit the room as it is (it is then
+    // added the usual way).
+    char* roomForNext(std::size_t n) {
+        return count_ < kPlaces - 1 && n <= texts_.size() - textsUsed_ ? texts_.data() + textsUsed_ : nullptr;
+    }
+    // VRi_AddMessage for the text of `length` characters written at roomForNext.
+    int32_t keepWritten(std::size_t length, int32_t kind, int32_t value) {
+        EngineMessage message = counted(kind, value);
+        return added(keepPlaced(message, length));
+    }
     void VRi_ClearMessages();
 
     int32_t VRi_MessageCount() const { return count_; }
@@ -80,7 +92,30 @@ public:
     int32_t VRi_GetMessageText(char* kind, int32_t index, char* text, int32_t length);
 
 private:
-    EditEntry* currentEdit();
+    EditEntry* currentEdit() {
+        EditSetRecord* set = sets_.find(run_.currentSet);
+        if (set == nullptr || run_.currentEditIndex < 0 || std::size_t(run_.currentEditIndex) >= set->edits.size())
+            return nullptr;
+        return &set->edits[std::size_t(run_.currentEditIndex)];
+    }
+    // A message taking a place: charged to the edit current now (or to the
+    // counts outside an edit).
+    EngineMessage counted(int32_t kind, int32_t value) {
+        EngineMessage message;
+        message.editIndex = run_.currentEditIndex;
+        message.kind = kind;
+        message.value = value;
+        EditEntry* edit = currentEdit();
+        if (kind == messagekind::kError) ++(edit != nullptr ? edit->errorCount : run_.outsideErrorCount);
+        if (kind == messagekind::kWarning) ++(edit != nullptr ? edit->warningCount : run_.outsideWarningCount);
+        return message;
+    }
+    // After a message is kept: counted and handed on.
+    int32_t added(std::string_view text) {
+        ++count_;
+        if (listening()) notify(text);
+        return count_;
+    }
     // VRi_AddMessage once the list is full but for its last place, which
     // takes the overflow notice; later messages are only counted.
     int32_t addLate(std::string_view text);
@@ -99,12 +134,19 @@ private:
     // Keeps a message, its text appended to the kept texts (their room grows
     // when it is full).
     void keep(EngineMessage& message, std::string_view text) {
-        message.textAt = uint32_t(textsUsed_);
-        message.textLength = uint32_t(text.size());
         if (text.size() > texts_.size() - textsUsed_) texts_.resize(2 * (textsUsed_ + text.size()));
         copyShort(texts_.data() + textsUsed_, text.data(), text.size());
-        textsUsed_ += text.size();
+        keepPlaced(message, text.size());
+    }
+    // Keeps a message whose text of `length` characters is written where
+    // the kept texts end; answers the kept text.
+    std::string_view keepPlaced(EngineMessage& message, std::size_t length) {
+        message.textAt = uint32_t(textsUsed_);
+        message.textLength = uint32_t(length);
+        const std::string_view text(texts_.data() + textsUsed_, length);
+        textsUsed_ += length;
         kept_.push_back(message);
+        return text;
     }
 
     std::vector<EngineMessage> kept_;

@@ -8,12 +8,6 @@ int32_t EngineFlags::VRi_PutFlag(int32_t n, int32_t value) {
     return 0;
 }
 
-int32_t EngineFlags::VRi_IncrementFlag(int32_t n) {
-    if (!settable(n)) return -1;
-    flags_[std::size_t(n)] = int32_t(uint32_t(flags_[std::size_t(n)]) + 1u);
-    return 0;
-}
-
 int32_t EngineFlags::VRi_GetFlag(int32_t n) const {
     return readable(n) ? flags_[std::size_t(n)] : kMarker;
 }

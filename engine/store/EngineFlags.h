@@ -22,7 +22,12 @@ public:
     // The engine's own operations (the edit language's built-ins use these):
     // 0, or -1 for a number outside 1..1001, which changes nothing.
     int32_t VRi_PutFlag(int32_t n, int32_t value);
-    int32_t VRi_IncrementFlag(int32_t n);
+    // Inline: every failing edit counts its message's flag.
+    int32_t VRi_IncrementFlag(int32_t n) {
+        if (!settable(n)) return -1;
+        flags_[std::size_t(n)] = int32_t(uint32_t(flags_[std::size_t(n)]) + 1u);
+        return 0;
+    }
     // Flag n for 1..1000, kMarker for any other number.
     int32_t VRi_GetFlag(int32_t n) const;
     void VRi_intClearAllFlags() { flags_.fill(0); }

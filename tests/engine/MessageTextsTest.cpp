@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -37,6 +38,38 @@ const std::vector<std::string>& pieces() {
             for (const char* reference : references) p.push_back(std::string("%") + *letter + reference);
         return p;
     }();
+    return all;
+}
+
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int k = 0; k < count; ++k) out += text;
+    return out;
+}
+
+// Templates as failing edits' reports give them (field 1 a short text, 2
+// a 79-character one, 3 a date, 4 a 120-character one, 5 and 6 dates
+// longer and shorter than their forms), with texts that reach the
+// 255-character cut of a report and the 511-character cut.
+const std::vector<std::string>& reportTemplates() {
+    static const std::vector<std::string> all = {
+        "nothing to fill in",
+        "%S1 is required",
+        "%S1 \"%V1\" is not a valid code",
+        "%S2 \"%V2\" does not fit %S1 \"%V1\"",
+        "%S3 \"%V3\" is not a valid date: %D1",
+        "%S5 \"%V5\" is after %S6 \"%V6\"",
+        // The 255 cut falls in the value, just after it or in the text after it.
+        std::string(236, '<') + "%V2>",
+        "%V1" + std::string(200, '-') + "%V2" + std::string(40, '+'),
+        // After a long value the 511 cut takes the end of the rest of the
+        // template: names of no field, which show nothing, and "tail".
+        repeated("%N1", 28) + "%V2" + repeated("%F50", 34) + "tail",
+        "%V2" + repeated("%N1", 28) + repeated("%F50", 34) + "tail",
+        // Filled the usual way: the edit's name, a long field.
+        "%E: %V1",
+        "%S4 \"%V4\" and %S1 \"%V1\"",
+    };
     return all;
 }
 
@@ -74,6 +107,7 @@ std::vector<std::string> makeTemplates() {
         for (int k = 0; k < 19; ++k) text += "%N1";
         out.push_back(text + "%DC%V3%K");
     }
+    for (const std::string& text : reportTemplates()) out.push_back(text);
     out.push_back("trailing blanks   ");
     out.push_back(std::string(600, 'L') + "%S1");  // a literal alone passes 511
     out.push_back(std::string(600, 'L'));
@@ -179,7 +213,10 @@ protected:
         metabuild::LayoutSpec wide{5, "WIDE", {}};
         wide.fields = {{401, "S", 1, 120, ' ', "Remarks", "RemarksText", "Rmk"},
                        {402, "S", 121, 79, ' ', "Note79", "", ""},
-                       {403, "S", 200, 80, ' ', "Note80", "", ""}};
+                       {403, "S", 200, 80, ' ', "Note80", "", ""},
+                       // Dates longer and shorter than their forms show.
+                       {404, "D1", 280, 12, ' ', "Long8", "", ""},
+                       {405, "D6", 292, 4, ' ', "Short10", "", ""}};
         c.layouts.push_back(wide);
         // The same local numbers elsewhere, under other names and lengths.
         metabuild::LayoutSpec moved{6, "MOVED", {}};
@@ -431,5 +468,115 @@ TEST_F(MessageTexts, AReportedMessageIsKeptAsTheBuilderWouldGiveItsText) {
     EXPECT_NE(std::string::npos, mf->messages.text(MessageList::kPlaces).find("MAXIMUM OF 399 ERRORS"));
     EXPECT_EQ(nullptr, mf->messages.message(MessageList::kPlaces + 1));
     for (std::size_t n = MessageList::kPlaces; n < expected.size(); ++n) EXPECT_EQ(expected[n], notified[n]);
+    mf->messages.setNotify(nullptr, nullptr, nullptr);
+}
+
+TEST_F(MessageTexts, AReportedMessageHasTheTextTheUsualBuildGivesItRecordAfterRecord) {
+    // A failing edit's report writes a table message straight into the
+    // message list's room when its frame holds. Every report template is
+    // reported record after record, round after round (the frames made in
+    // the first round serve the later ones), with the list read between
+    // reports; each kept text must be the text the caller's-template build
+    // gives (cut to the report's 255 characters) and the plain reading's,
+    // and the field reads must leave what that build leaves.
+    struct Values {
+        // Fields 20 (5), 402 (79), 40 (a D6 date of 10), 404 (a D1 date of 12), 405 (a D6 date of 4).
+        std::string name, note, date, longDate, shortDate;
+    };
+    const std::vector<Values> values = {
+        {"     ", std::string(79, ' '), "          ", "            ", "    "},
+        {"Ann  ", "nineteen characters" + std::string(60, ' '), "12/31/2003", "19990102ABCD", "12/3"},
+        {" B \r\n", std::string(79, 'n'), "2003      ", "2003        ", "20  "},
+        {std::string("A\0B  ", 5), std::string(78, 'm') + "\r", "          ", "1999    XXXX", "    "},
+        {"XXXXX", "abc" + std::string(76, ' '), "01/02/1999", "20011231    ", "1\r\n "},
+        {"Ann  ", std::string(18, 'e') + std::string(61, ' '), "12/31/2003", "19990102ABCD", "12/3"},
+    };
+    const int32_t dateKinds[] = {0, 64, 3, 2147483647};
+    const int32_t kinds[] = {messagekind::kError, messagekind::kWarning};
+    MessageRecord record;
+    const int32_t named[] = {20, 402, 40, 401, 404, 405};
+    for (std::size_t k = 0; k < std::size(named); ++k) record.fields[k] = named[k];
+    std::vector<int32_t> numbers;
+    for (const std::string& text : reportTemplates())
+        for (std::size_t i = 0; i < templates.size(); ++i)
+            if (templates[i] == text) numbers.push_back(kFirstNumber + int32_t(i));
+    ASSERT_EQ(reportTemplates().size(), numbers.size());
+    PlainReading plain(*mf);
+    mf->run.currentEditName = "Reported";
+    std::vector<std::string> notified;
+    mf->messages.setNotify([](void* context, const char* text) {
+        static_cast<std::vector<std::string>*>(context)->push_back(text);
+    }, nullptr, &notified);
+    std::memcpy(mf->records.bytes(records[2]), std::string(120, 'r').c_str(), 120);
+    int reported = 0;
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) {
+            // Field 402 no longer lies in a record.
+            ASSERT_EQ(0, mf->layouts.VRi_FreeRecordLayout("WIDE"));
+        }
+        for (std::size_t r = 0; r < values.size(); ++r) {
+            unsigned char* naaccr = mf->records.bytes(records[0]);
+            std::memcpy(naaccr + 1, values[r].name.data(), 5);
+            std::memcpy(naaccr + 10, values[r].date.data(), 10);
+            unsigned char* wide = mf->records.bytes(records[2]);
+            std::memcpy(wide + 120, values[r].note.data(), 79);
+            std::memcpy(wide + 279, values[r].longDate.data(), 12);
+            std::memcpy(wide + 291, values[r].shortDate.data(), 4);
+            mf->records.noteChange();
+            mf->run.dateErrorKind = dateKinds[r % 4];
+            mf->messages.VRi_ClearMessages();
+            mf->run.outsideErrorCount = 0;
+            mf->run.outsideWarningCount = 0;
+            std::vector<std::string> kept;
+            for (std::size_t t = 0; t < numbers.size(); ++t) {
+                const std::string& text = reportTemplates()[t];
+                SCOPED_TRACE("round " + std::to_string(round) + ", record " + std::to_string(r) + ", template \"" +
+                             text + "\"");
+                // Half the time an edit read the fields first.
+                if ((t + r) % 2 == 0)
+                    for (int32_t local : named) mf->fieldText.VRi_SharedFieldValue(local);
+                mf->fieldText.clearFieldStatus();
+                MessageRecord report = record;
+                report.messageNumber = numbers[t];
+                mf->reports.VRi_AddBuiltMessage(report, kinds[t % 2], numbers[t]);
+                const ReadState afterReport = readState();
+                ++reported;
+                // The usual build of the same template, from a cleared status.
+                mf->fieldText.clearFieldStatus();
+                MessageRecord usual = record;
+                std::string usualText = text;
+                mf->messageBuilder.VRi_GetMessage(usual, MessageBuilder::kModeCallerText, usualText,
+                                                  EditReports::kMessageLimit);
+                EXPECT_TRUE(afterReport == readState()) << "what the reads left differs";
+                EXPECT_EQ(numbers[t], report.messageNumber);
+                EXPECT_EQ(usual.dateErrorKind, report.dateErrorKind);
+                EXPECT_EQ(plain.text(text, report).substr(0, EditReports::kMessageLimit), usualText);
+                kept.push_back(usualText);
+                // The list read through its export: every text so far, kind and count.
+                int32_t count = 0;
+                ASSERT_EQ(0, mf->messages.VRi_GetMessageCount(&count));
+                ASSERT_EQ(int32_t(kept.size()), count);
+                for (int32_t i = 1; i <= count; ++i) {
+                    char kind[2] = {};
+                    char read[600] = {};
+                    ASSERT_EQ(0, mf->messages.VRi_GetMessageText(kind, i, read, sizeof read));
+                    EXPECT_EQ(kept[std::size_t(i - 1)].substr(0, kept[std::size_t(i - 1)].find('\0')), read)
+                        << "message " << i;
+                    EXPECT_EQ(std::string(1, MessageList::kindLetter(kinds[(i - 1) % 2])), kind);
+                    int32_t value = 0;
+                    mf->messages.VRi_MessageEdit(i, &value);
+                    EXPECT_EQ(numbers[std::size_t(i - 1)], value);
+                }
+                EXPECT_EQ(kept.back(), mf->messages.text(count));
+                ASSERT_FALSE(notified.empty());
+                EXPECT_EQ(usualText.substr(0, usualText.find('\0')), notified.back()) << "the text handed on";
+                notified.clear();
+                if (HasFailure()) return;
+            }
+            EXPECT_EQ(int32_t((numbers.size() + 1) / 2), mf->run.outsideErrorCount);
+            EXPECT_EQ(int32_t(numbers.size() / 2), mf->run.outsideWarningCount);
+        }
+    }
+    EXPECT_EQ(int(3 * values.size() * numbers.size()), reported);
     mf->messages.setNotify(nullptr, nullptr, nullptr);
 }
