@@ -117,11 +117,11 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 }
 
 // runEdit for decoded logic outside any run with no skip test asked: the
-// same steps, with the kept record.
+// same steps, with the kept record, for an edit planned by planPlainRun.
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
-                                                             int32_t index, int32_t rules, int32_t failed) {
+                                                             int32_t rules, int32_t failed) {
     Depth depth(depth_);
-    const int32_t named = std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount));
+    const int32_t named = edit.namedFields;
     record_.dateErrorKind = 0;
     for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
     recordFields_ = named;
@@ -145,18 +145,39 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
             }
         }
         run_.currentEditName.borrow(edit.name);
-        const DecodedLogic& logic = *edit.decoded;
-        if (edit.plannedFor != &logic) {
-            edit.firstStatement = Interpreter::firstStatement(logic);
-            edit.markRow = markRowOf(set, edit);
-            edit.plannedFor = &logic;
-        }
-        const int32_t outcome = interpreter_.VRi_interpret(logic, edit.firstStatement);
+        const int32_t outcome = interpreter_.VRi_interpret(*edit.plannedFor, edit.firstStatement);
         return settle(edit, edit.markRow, outcome, suppress, record_, failed);
     } catch (...) {
         errors_.recordIfNone(53);
         throw EngineFailure("VRi_IntRunEdit");
     }
+}
+
+// What runDecoded takes from the edit's entry, worked out again when the
+// logic is another; and for which batch runs runOne's tests, as they stand,
+// send it there.
+void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
+    const DecodedLogic& logic = *edit.decoded;
+    if (edit.plannedFor != &logic) {
+        edit.firstStatement = Interpreter::firstStatement(logic);
+        edit.markRow = markRowOf(set, edit);
+        edit.plannedFor = &logic;
+    }
+    edit.namedFields = uint8_t(std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)));
+    edit.plainKey = plainKeyOf(edit);
+    const bool noSkipOption = (edit.options & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0;
+    edit.plainWith = edit.options == 0 ? plainlane::kWithoutSkipFlags | plainlane::kWithSkipFlags
+                     : noSkipOption   ? plainlane::kWithoutSkipFlags
+                                      : 0;
+}
+
+// runOne's tests passed when the edit was planned (its skip count was not
+// negative, its options not kNotRun, its logic decoded), and the options,
+// skip count and logic are as they were then; the invisible mark is looked
+// at as runOne does.
+[[gnu::always_inline]] inline bool EditRunner::runsPlainly(const EditEntry& edit, uint8_t lane) {
+    return plainKeyOf(edit) == edit.plainKey && (edit.plainWith & lane) != 0 &&
+           (edit.runState & runstate::kInvisible) == 0 && edit.decoded.get() == edit.plannedFor;
 }
 
 [[gnu::noinline]] int32_t EditRunner::runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index,
@@ -223,9 +244,9 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
     }
 }
 
-// Inline: the batch loop takes it in.
-[[gnu::always_inline]] inline int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index,
-                                                         int32_t runFlags, int32_t failed) {
+// The batch loop's way for an edit runsPlainly does not take.
+[[gnu::noinline]] int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
+                                             int32_t failed) {
     EditEntry& edit = set.edits[std::size_t(index)];
     if (edit.skipCount < 0) return failed;
     const int32_t options = edit.options;
@@ -237,8 +258,10 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
     const int32_t rules = runFlags | options;
     // Most runs: logic decoded at load, no run under way, no skip test.
     if (depth_ == 0 && edit.decoded != nullptr &&
-        ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0))
-        return runDecoded(setHandle, set, edit, index, rules, failed);
+        ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0)) {
+        planPlainRun(set, edit);
+        return runDecoded(setHandle, set, edit, rules, failed);
+    }
     return runEdit(setHandle, set, edit, index, rules, failed);
 }
 
@@ -258,17 +281,28 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
         set->runFlags = runFlags;
         set->runField = 0;
         int32_t failed = 0;
-        // (The edits are compared by address: no division by their size.)
-        for (std::size_t i = 0; set->edits.data() + i < set->edits.data() + set->edits.size() && failed >= 0; ++i) {
-            run_.currentEditIndex = int32_t(i);
+        // The runs under way and the run flags stay the same for the whole
+        // loop (a run inside an edit ends before it does).
+        const uint8_t lane = depth_ != 0 ? 0
+                             : (runFlags & (runflag::kSkipEmpty | runflag::kSkipFailed)) != 0
+                                 ? plainlane::kWithSkipFlags
+                                 : plainlane::kWithoutSkipFlags;
+        // Neither are the set's edits moved while it runs: a load of a set
+        // known keeps them where they are.
+        EditEntry* const end = set->edits.data() + set->edits.size();
+        int32_t index = 0;
+        for (EditEntry* edit = set->edits.data(); edit < end && failed >= 0; ++edit, ++index) {
+            run_.currentEditIndex = index;
             if (showEditName != '\0') {
-                messages_.VRi_AddMessage(showEditName + set->edits[i].name.substr(0, kMaxShownName),
-                                         messagekind::kText, 0);
+                messages_.VRi_AddMessage(showEditName + edit->name.substr(0, kMaxShownName), messagekind::kText, 0);
                 // The message's callback may have run other edits: this one
                 // is current again for its run, as runEdit makes it.
-                run_.currentEditIndex = int32_t(i);
+                run_.currentEditIndex = index;
             }
-            failed = runOne(setHandle, *set, int32_t(i), runFlags, failed);
+            if (runsPlainly(*edit, lane))
+                failed = runDecoded(setHandle, *set, *edit, runFlags | edit->options, failed);
+            else
+                failed = runOne(setHandle, *set, index, runFlags, failed);
         }
         if (count != nullptr) *count = messages_.VRi_MessageCount();
         return 0;

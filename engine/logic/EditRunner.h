@@ -65,11 +65,15 @@ private:
     // VRi_IntRunEdit's body.
     int32_t runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags, int32_t failed);
     // The run itself, once the edit's options let it run (runDecoded: the
-    // common case of decoded logic, outside any run, without skip tests).
+    // common case of decoded logic, outside any run, without skip tests,
+    // once planPlainRun has planned it).
     int32_t runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
                     int32_t failed);
-    int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
-                       int32_t failed);
+    int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed);
+    void planPlainRun(const EditSetRecord& set, EditEntry& edit) const;
+    // Whether a batch run of `lane` (plainlane; 0 for none) may send the
+    // edit straight to runDecoded: what runOne tests gives the same.
+    static bool runsPlainly(const EditEntry& edit, uint8_t lane);
     void nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record);
     int32_t settle(EditEntry& edit, int32_t markRow, int32_t outcome, bool suppress, MessageRecord& record,
                    int32_t failed);
