@@ -36,6 +36,13 @@ struct SettleName {
     ~SettleName() { run.currentEditName.settle(); }
 };
 
+// Clears a run's stored lane on every way in and out of it.
+struct LaneStored {
+    uint8_t& lane;
+    explicit LaneStored(uint8_t& l) : lane(l) { lane = 0; }
+    ~LaneStored() { lane = 0; }
+};
+
 }  // namespace
 
 int32_t EditRunner::fieldRow(const EditSetRecord& set, const EditEntry& edit, int32_t k) const {
@@ -118,8 +125,10 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 
 // runEdit for decoded logic outside any run with no skip test asked: the
 // same steps, with the kept record, for an edit planned by planPlainRun.
+// `stored`: the batch loop has stored the run set and the suppress switch
+// (laneStored_).
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
-                                                             int32_t rules, int32_t failed) {
+                                                             int32_t rules, int32_t failed, bool stored) {
     Depth depth(depth_);
     const int32_t named = edit.namedFields;
     record_.dateErrorKind = 0;
@@ -128,9 +137,11 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
     try {
         CurrentRecord current(run_, &record_);
         // (The batch loop has made the edit current already.)
-        run_.currentSet = setHandle;
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
-        run_.suppressWarnings = suppress ? 1 : 0;
+        if (!stored) {
+            run_.currentSet = setHandle;
+            run_.suppressWarnings = suppress ? 1 : 0;
+        }
         record_.messageNumber = edit.messageNumber;
         if (named > 0) {
             // Checked in full once for each field-table generation (the
@@ -165,10 +176,13 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
     }
     edit.namedFields = uint8_t(std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)));
     edit.plainKey = plainKeyOf(edit);
+    // (Warnings suppressed by the edit's own option leave the lane: the
+    // batch loop stores the switch of its run flags for every edit.)
     const bool noSkipOption = (edit.options & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0;
-    edit.plainWith = edit.options == 0 ? plainlane::kWithoutSkipFlags | plainlane::kWithSkipFlags
-                     : noSkipOption   ? plainlane::kWithoutSkipFlags
-                                      : 0;
+    edit.plainWith = (edit.options & runflag::kSuppressWarnings) != 0 ? 0
+                     : edit.options == 0 ? plainlane::kWithoutSkipFlags | plainlane::kWithSkipFlags
+                     : noSkipOption      ? plainlane::kWithoutSkipFlags
+                                         : 0;
 }
 
 // runOne's tests passed when the edit was planned (its skip count was not
@@ -247,6 +261,8 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
 // The batch loop's way for an edit runsPlainly does not take.
 [[gnu::noinline]] int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                                              int32_t failed) {
+    // What it and the runs it leads to store is theirs.
+    laneStored_ = 0;
     EditEntry& edit = set.edits[std::size_t(index)];
     if (edit.skipCount < 0) return failed;
     const int32_t options = edit.options;
@@ -260,7 +276,7 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
     if (depth_ == 0 && edit.decoded != nullptr &&
         ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0)) {
         planPlainRun(set, edit);
-        return runDecoded(setHandle, set, edit, rules, failed);
+        return runDecoded(setHandle, set, edit, rules, failed, false);
     }
     return runEdit(setHandle, set, edit, index, rules, failed);
 }
@@ -273,6 +289,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
     return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
         SettleName settle(run_);
+        LaneStored stored(laneStored_);
         if (count != nullptr) *count = 0;
         messages_.VRi_ClearMessages();
         run_.lastRunSet = setHandle;
@@ -283,7 +300,7 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
         int32_t failed = 0;
         // The runs under way and the run flags stay the same for the whole
         // loop (a run inside an edit ends before it does).
-        const uint8_t lane = depth_ != 0 ? 0
+        const uint8_t batchLane = depth_ != 0 ? 0
                              : (runFlags & (runflag::kSkipEmpty | runflag::kSkipFailed)) != 0
                                  ? plainlane::kWithSkipFlags
                                  : plainlane::kWithoutSkipFlags;
@@ -299,8 +316,17 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
                 // is current again for its run, as runEdit makes it.
                 run_.currentEditIndex = index;
             }
-            if (runsPlainly(*edit, lane))
-                failed = runDecoded(setHandle, *set, *edit, runFlags | edit->options, failed);
+            // The run set and suppress switch are stored for the first edit
+            // of the lane, and again after anything else stored them.
+            bool plain = runsPlainly(*edit, laneStored_);
+            if (!plain && runsPlainly(*edit, batchLane)) {
+                run_.currentSet = setHandle;
+                run_.suppressWarnings = (runFlags & runflag::kSuppressWarnings) != 0 ? 1 : 0;
+                laneStored_ = batchLane;
+                plain = true;
+            }
+            if (plain)
+                failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
             else
                 failed = runOne(setHandle, *set, index, runFlags, failed);
         }
@@ -358,6 +384,7 @@ int32_t EditRunner::VRi_RunEditByName(const char* name) {
         texts_.VRi_ReadEdit(position, &record.messageNumber);
         texts_.VRi_ReadEditMemo(record);
         messages_.VRi_ClearMessages();
+        laneStored_ = 0;
         run_.suppressWarnings = 0;
         const int32_t outcome = interpret(texts_.logicBuffer());
         if (outcome == 0 || outcome == 2) reports_.VRi_ReportEditMessage(outcome, record);

@@ -69,7 +69,8 @@ private:
     // once planPlainRun has planned it).
     int32_t runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
                     int32_t failed);
-    int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed);
+    int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed,
+                       bool stored);
     void planPlainRun(const EditSetRecord& set, EditEntry& edit) const;
     // Whether a batch run of `lane` (plainlane; 0 for none) may send the
     // edit straight to runDecoded: what runOne tests gives the same.
@@ -102,6 +103,10 @@ private:
     MessageRecord record_;
     int32_t recordFields_ = 0;
     int32_t depth_ = 0;
+    // The plain lane (plainlane) for which the batch loop running last has
+    // stored the run set and suppress switch; 0 once anything else may have
+    // stored them (runOne, a run by name, a batch run beginning or ending).
+    uint8_t laneStored_ = 0;
 };
 
 }  // namespace vetra

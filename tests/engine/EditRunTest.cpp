@@ -65,7 +65,13 @@ edit "Always fails" 4
   logic
     return fail;
   end
+edit "Warns by list" 4
+  logic
+    set_warning(4);
+    return pass;
+  end
 editset "RUN" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Always fails"
+editset "LANE" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Warns by list" "Always fails"
 )DESC";
 
 enum { kValid, kWarning, kPair, kExempt, kOther, kAlways };
@@ -308,7 +314,8 @@ void setFieldOptions(TMetaFile& mf, const char* field, int32_t options) {
 // An edit that ran once is planned: later batch runs send it to the run of
 // decoded logic after one test of the plan instead of every option test.
 // After each change a caller can make, between runs or from the callback
-// in a run, the run must give what it gives with every plan forgotten.
+// in a run, the run must give what it gives with every plan forgotten (the
+// set's "Warns by list" shows the suppress switch a run leaves stored).
 TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) {
     using Apply = void (*)(TMetaFile& mf, int32_t set);
     struct Change {
@@ -334,7 +341,7 @@ TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) 
          [](TMetaFile& mf, int32_t) {
              setFieldOptions(mf, "Code", 8);
              int32_t again = 0, status = -1;
-             ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&again, "RUN", &status, 1));
+             ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&again, "LANE", &status, 1));
          }},
         {"a later edit made not to run, in the run", "XA", 0, true,
          [](TMetaFile& mf, int32_t set) { setOptions(mf, set, kOther, 8); }},
@@ -348,6 +355,13 @@ TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) 
              int32_t count = 0;
              mf.runner.VRi_RunBatch(set, 1, &count, 0);
          }},
+        {"a batch run suppressing warnings inside the run", "XA", 0, true,
+         [](TMetaFile& mf, int32_t set) {
+             int32_t count = 0;
+             mf.runner.VRi_RunBatch(set, 0x80, &count, 0);
+         }},
+        {"a run by name inside a run suppressing warnings", "XA", 0x80, true,
+         [](TMetaFile& mf, int32_t) { mf.runner.VRi_RunEditByName("Code warning"); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
@@ -359,7 +373,7 @@ TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) 
             int32_t fileRecord = -1, fileSet = 0, status = -1;
             ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
             ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
-            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "RUN", &status, GetParam()));
+            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "LANE", &status, GetParam()));
             ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
             traceBatch(file, fileSet);
             if (m != 2 && !change.duringRun) change.apply(file, fileSet);
