@@ -148,12 +148,15 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
             // set's fieldLocals stay as they are until it changes).
             const uint64_t generation = layouts_.generation();
             if (edit.namedLocalsGeneration == generation) {
-                // (Most edits name one field: it goes first, without a loop.)
-                const int32_t* locals = set.fieldLocals.data() + edit.firstField;
-                record_.fields[0] = locals[0];
-                for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+                // (Most edits name one field: it is kept in the entry.)
+                record_.fields[0] = edit.firstNamedLocal;
+                if (named > 1) {
+                    const int32_t* locals = set.fieldLocals.data() + edit.firstField;
+                    for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+                }
             } else {
                 nameFields(set, edit, named, record_);
+                edit.firstNamedLocal = record_.fields[0];
                 edit.namedLocalsGeneration = generation;
             }
         }

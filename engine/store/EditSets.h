@@ -53,7 +53,9 @@ struct alignas(64) EditEntry {
     int32_t markRow = -1;
     // The field table's generation at which every field the message names
     // had a local number in the set's fieldLocals: until the table changes,
-    // a run copies them without looking at each again.
+    // a run copies them without looking at each again (the first one from
+    // here).
+    int32_t firstNamedLocal = 0;
     uint64_t namedLocalsGeneration = UINT64_MAX;
     // The options and skip count (plainKeyOf) with which the edit was last
     // found to run plainly, with firstStatement planned: while they stay so,
