@@ -125,10 +125,11 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 
 // runEdit for decoded logic outside any run with no skip test asked: the
 // same steps, with the kept record, for an edit planned by planPlainRun.
-// `stored`: the batch loop has stored the run set and the suppress switch
-// (laneStored_).
+// `lane`: the batch loop's plain lane, which has stored the run set and the
+// suppress switch (laneStored_) and runs only edits whose first statement
+// is compiled.
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
-                                                             int32_t rules, int32_t failed, bool stored) {
+                                                             int32_t rules, int32_t failed, bool lane) {
     Depth depth(depth_);
     const int32_t named = edit.namedFields;
     record_.dateErrorKind = 0;
@@ -138,7 +139,7 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
         CurrentRecord current(run_, &record_);
         // (The batch loop has made the edit current already.)
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
-        if (!stored) {
+        if (!lane) {
             run_.currentSet = setHandle;
             run_.suppressWarnings = suppress ? 1 : 0;
         }
@@ -161,7 +162,8 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
             }
         }
         run_.currentEditName.borrow(edit.name);
-        const int32_t outcome = interpreter_.VRi_interpret(*edit.plannedFor, edit.firstStatement);
+        const int32_t outcome = lane ? interpreter_.VRi_interpret(*edit.plannedFor, *edit.firstStatement)
+                                     : interpreter_.VRi_interpret(*edit.plannedFor, edit.firstStatement);
         return settle(edit, edit.markRow, outcome, suppress, record_, failed);
     } catch (...) {
         errors_.recordIfNone(53);
@@ -182,9 +184,10 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
     edit.namedFields = uint8_t(std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)));
     edit.plainKey = plainKeyOf(edit);
     // (Warnings suppressed by the edit's own option leave the lane: the
-    // batch loop stores the switch of its run flags for every edit.)
+    // batch loop stores the switch of its run flags for every edit. So does
+    // logic whose first statement is read from the tokens.)
     const bool noSkipOption = (edit.options & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0;
-    edit.plainWith = (edit.options & runflag::kSuppressWarnings) != 0 ? 0
+    edit.plainWith = (edit.options & runflag::kSuppressWarnings) != 0 || edit.firstStatement == nullptr ? 0
                      : edit.options == 0 ? plainlane::kWithoutSkipFlags | plainlane::kWithSkipFlags
                      : noSkipOption      ? plainlane::kWithoutSkipFlags
                                          : 0;

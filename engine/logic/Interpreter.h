@@ -61,6 +61,8 @@ public:
     // The same given the logic's firstStatement (nothing else), which a
     // caller running the logic again and again keeps from its first run.
     int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first);
+    // The same for a firstStatement known not to be nullptr.
+    int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement& first) { return runLogic(logic, &first); }
     // The compiled statement a run of the logic reads first; nullptr when
     // the run reads its first statement from the tokens.
     static const CompiledStatement* firstStatement(const DecodedLogic& logic);
