@@ -316,7 +316,9 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
         // known keeps them where they are.
         EditEntry* const end = set->edits.data() + set->edits.size();
         int32_t index = 0;
-        for (EditEntry* edit = set->edits.data(); edit < end && failed >= 0; ++edit, ++index) {
+        // (The run stops when the failed count goes below 0: only runOne
+        // could make it so, as the plain lane only counts up from 0.)
+        for (EditEntry* edit = set->edits.data(); edit < end; ++edit, ++index) {
             run_.currentEditIndex = index;
             if (showEditName != '\0') {
                 messages_.VRi_AddMessage(showEditName + edit->name.substr(0, kMaxShownName), messagekind::kText, 0);
@@ -333,10 +335,12 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
                 laneStored_ = batchLane;
                 plain = true;
             }
-            if (plain)
+            if (plain) {
                 failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
-            else
+            } else {
                 failed = runOne(setHandle, *set, index, runFlags, failed);
+                if (failed < 0) break;
+            }
         }
         if (count != nullptr) *count = messages_.VRi_MessageCount();
         return 0;
