@@ -148,10 +148,10 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
             // Checked in full once for each field-table generation (the
             // set's fieldLocals stay as they are until it changes).
             const uint64_t generation = layouts_.generation();
-            if (edit.namedLocalsGeneration == generation) {
+            if (edit.namedLocalsGeneration == generation) [[likely]] {
                 // (Most edits name one field: it is kept in the entry.)
                 record_.fields[0] = edit.firstNamedLocal;
-                if (named > 1) {
+                if (named > 1) [[unlikely]] {
                     const int32_t* locals = set.fieldLocals.data() + edit.firstField;
                     for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
                 }
