@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <type_traits>
 
 #include "store/TextFields.h"
 
@@ -315,33 +316,41 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
         // Neither are the set's edits moved while it runs: a load of a set
         // known keeps them where they are.
         EditEntry* const end = set->edits.data() + set->edits.size();
-        int32_t index = 0;
-        // (The run stops when the failed count goes below 0: only runOne
-        // could make it so, as the plain lane only counts up from 0.)
-        for (EditEntry* edit = set->edits.data(); edit < end; ++edit, ++index) {
-            run_.currentEditIndex = index;
-            if (showEditName != '\0') {
-                messages_.VRi_AddMessage(showEditName + edit->name.substr(0, kMaxShownName), messagekind::kText, 0);
-                // The message's callback may have run other edits: this one
-                // is current again for its run, as runEdit makes it.
+        // Two copies of the loop: with the name messages and without.
+        auto runEdits = [&](auto showsNames) {
+            int32_t index = 0;
+            // (The run stops when the failed count goes below 0: only runOne
+            // could make it so, as the plain lane only counts up from 0.)
+            for (EditEntry* edit = set->edits.data(); edit < end; ++edit, ++index) {
                 run_.currentEditIndex = index;
+                if constexpr (showsNames) {
+                    messages_.VRi_AddMessage(showEditName + edit->name.substr(0, kMaxShownName),
+                                             messagekind::kText, 0);
+                    // The message's callback may have run other edits: this
+                    // one is current again for its run, as runEdit makes it.
+                    run_.currentEditIndex = index;
+                }
+                // The run set and suppress switch are stored for the first
+                // edit of the lane, and again after anything else stored them.
+                bool plain = runsPlainly(*edit, laneStored_);
+                if (!plain && runsPlainly(*edit, batchLane)) {
+                    run_.currentSet = setHandle;
+                    run_.suppressWarnings = (runFlags & runflag::kSuppressWarnings) != 0 ? 1 : 0;
+                    laneStored_ = batchLane;
+                    plain = true;
+                }
+                if (plain) {
+                    failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
+                } else {
+                    failed = runOne(setHandle, *set, index, runFlags, failed);
+                    if (failed < 0) break;
+                }
             }
-            // The run set and suppress switch are stored for the first edit
-            // of the lane, and again after anything else stored them.
-            bool plain = runsPlainly(*edit, laneStored_);
-            if (!plain && runsPlainly(*edit, batchLane)) {
-                run_.currentSet = setHandle;
-                run_.suppressWarnings = (runFlags & runflag::kSuppressWarnings) != 0 ? 1 : 0;
-                laneStored_ = batchLane;
-                plain = true;
-            }
-            if (plain) {
-                failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
-            } else {
-                failed = runOne(setHandle, *set, index, runFlags, failed);
-                if (failed < 0) break;
-            }
-        }
+        };
+        if (showEditName != '\0')
+            runEdits(std::true_type{});
+        else
+            runEdits(std::false_type{});
         if (count != nullptr) *count = messages_.VRi_MessageCount();
         return 0;
     });
