@@ -57,11 +57,10 @@ struct alignas(64) EditEntry {
     // here).
     int32_t firstNamedLocal = 0;
     uint64_t namedLocalsGeneration = UINT64_MAX;
-    // The options and skip count (plainKeyOf) with which the edit was last
-    // found to run plainly, with firstStatement planned: while they stay so,
-    // the logic is the planned one and no field of the edit is marked
-    // invisible, a batch run of a lane in plainWith runs it without the
-    // tests of each option.
+    // The options and skip count (plainKeyOf) the edit had when the run
+    // last planned it: while they are the same, decoded is still plannedFor
+    // and its invisible mark is clear, a batch run of a lane in plainWith
+    // runs it without testing each option.
     uint64_t plainKey = 0;
     std::string name;
     int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
