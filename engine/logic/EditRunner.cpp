@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <type_traits>
 
 #include "store/TextFields.h"
 
@@ -34,6 +35,13 @@ struct SettleName {
     RunState& run;
     explicit SettleName(RunState& r) : run(r) {}
     ~SettleName() { run.currentEditName.settle(); }
+};
+
+// Clears a run's stored lane on every way in and out of it.
+struct LaneStored {
+    uint8_t& lane;
+    explicit LaneStored(uint8_t& l) : lane(l) { lane = 0; }
+    ~LaneStored() { lane = 0; }
 };
 
 }  // namespace
@@ -117,46 +125,82 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 }
 
 // runEdit for decoded logic outside any run with no skip test asked: the
-// same steps, with the kept record.
+// same steps, with the kept record, for an edit planned by planPlainRun.
+// `lane`: the batch loop's plain lane, which has stored the run set and the
+// suppress switch (laneStored_) and runs only edits whose first statement
+// is compiled.
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
-                                                             int32_t index, int32_t rules, int32_t failed) {
+                                                             int32_t rules, int32_t failed, bool lane) {
     Depth depth(depth_);
-    const int32_t named = std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount));
+    const int32_t named = edit.namedFields;
     record_.dateErrorKind = 0;
     for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
     recordFields_ = named;
     try {
         CurrentRecord current(run_, &record_);
         // (The batch loop has made the edit current already.)
-        run_.currentSet = setHandle;
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
-        run_.suppressWarnings = suppress ? 1 : 0;
+        if (!lane) {
+            run_.currentSet = setHandle;
+            run_.suppressWarnings = suppress ? 1 : 0;
+        }
         record_.messageNumber = edit.messageNumber;
         if (named > 0) {
             // Checked in full once for each field-table generation (the
             // set's fieldLocals stay as they are until it changes).
             const uint64_t generation = layouts_.generation();
-            if (edit.namedLocalsGeneration == generation) {
-                const int32_t* locals = set.fieldLocals.data() + edit.firstField;
-                for (int32_t k = 0; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+            if (edit.namedLocalsGeneration == generation) [[likely]] {
+                // (Most edits name one field: it is kept in the entry.)
+                record_.fields[0] = edit.firstNamedLocal;
+                if (named > 1) [[unlikely]] {
+                    const int32_t* locals = set.fieldLocals.data() + edit.firstField;
+                    for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+                }
             } else {
                 nameFields(set, edit, named, record_);
+                edit.firstNamedLocal = record_.fields[0];
                 edit.namedLocalsGeneration = generation;
             }
         }
         run_.currentEditName.borrow(edit.name);
-        const DecodedLogic& logic = *edit.decoded;
-        if (edit.plannedFor != &logic) {
-            edit.firstStatement = Interpreter::firstStatement(logic);
-            edit.markRow = markRowOf(set, edit);
-            edit.plannedFor = &logic;
-        }
-        const int32_t outcome = interpreter_.VRi_interpret(logic, edit.firstStatement);
+        const int32_t outcome = lane ? interpreter_.VRi_interpret(*edit.plannedFor, *edit.firstStatement)
+                                     : interpreter_.VRi_interpret(*edit.plannedFor, edit.firstStatement);
         return settle(edit, edit.markRow, outcome, suppress, record_, failed);
     } catch (...) {
         errors_.recordIfNone(53);
         throw EngineFailure("VRi_IntRunEdit");
     }
+}
+
+// What runDecoded takes from the edit's entry, worked out again when the
+// logic is another; and for which batch runs runOne's tests, as they stand,
+// send it there.
+void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
+    const DecodedLogic& logic = *edit.decoded;
+    if (edit.plannedFor != &logic) {
+        edit.firstStatement = Interpreter::firstStatement(logic);
+        edit.markRow = markRowOf(set, edit);
+        edit.plannedFor = &logic;
+    }
+    edit.namedFields = uint8_t(std::clamp(edit.fieldCount, 0, int32_t(MessageRecord::kFieldCount)));
+    edit.plainKey = plainKeyOf(edit);
+    // (Warnings suppressed by the edit's own option leave the lane: the
+    // batch loop stores the switch of its run flags for every edit. So does
+    // logic whose first statement is read from the tokens.)
+    const bool noSkipOption = (edit.options & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0;
+    edit.plainWith = (edit.options & runflag::kSuppressWarnings) != 0 || edit.firstStatement == nullptr ? 0
+                     : edit.options == 0 ? plainlane::kWithoutSkipFlags | plainlane::kWithSkipFlags
+                     : noSkipOption      ? plainlane::kWithoutSkipFlags
+                                         : 0;
+}
+
+// runOne's tests passed when the edit was planned (its skip count was not
+// negative, its options not kNotRun, its logic decoded), and the options,
+// skip count and logic are as they were then; the invisible mark is looked
+// at as runOne does.
+[[gnu::always_inline]] inline bool EditRunner::runsPlainly(const EditEntry& edit, uint8_t lane) {
+    return plainKeyOf(edit) == edit.plainKey && (edit.plainWith & lane) != 0 &&
+           (edit.runState & runstate::kInvisible) == 0 && edit.decoded.get() == edit.plannedFor;
 }
 
 [[gnu::noinline]] int32_t EditRunner::runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index,
@@ -223,9 +267,11 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
     }
 }
 
-// Inline: the batch loop takes it in.
-[[gnu::always_inline]] inline int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index,
-                                                         int32_t runFlags, int32_t failed) {
+// The batch loop's way for an edit runsPlainly does not take.
+[[gnu::noinline]] int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
+                                             int32_t failed) {
+    // What it and the runs it leads to store is theirs.
+    laneStored_ = 0;
     EditEntry& edit = set.edits[std::size_t(index)];
     if (edit.skipCount < 0) return failed;
     const int32_t options = edit.options;
@@ -237,8 +283,10 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
     const int32_t rules = runFlags | options;
     // Most runs: logic decoded at load, no run under way, no skip test.
     if (depth_ == 0 && edit.decoded != nullptr &&
-        ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0))
-        return runDecoded(setHandle, set, edit, index, rules, failed);
+        ((rules & (runflag::kSkipEmpty | runflag::kSkipFailed)) == 0 || options == 0)) {
+        planPlainRun(set, edit);
+        return runDecoded(setHandle, set, edit, rules, failed, false);
+    }
     return runEdit(setHandle, set, edit, index, rules, failed);
 }
 
@@ -250,6 +298,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
     return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
         SettleName settle(run_);
+        LaneStored stored(laneStored_);
         if (count != nullptr) *count = 0;
         messages_.VRi_ClearMessages();
         run_.lastRunSet = setHandle;
@@ -258,18 +307,50 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
         set->runFlags = runFlags;
         set->runField = 0;
         int32_t failed = 0;
-        // (The edits are compared by address: no division by their size.)
-        for (std::size_t i = 0; set->edits.data() + i < set->edits.data() + set->edits.size() && failed >= 0; ++i) {
-            run_.currentEditIndex = int32_t(i);
-            if (showEditName != '\0') {
-                messages_.VRi_AddMessage(showEditName + set->edits[i].name.substr(0, kMaxShownName),
-                                         messagekind::kText, 0);
-                // The message's callback may have run other edits: this one
-                // is current again for its run, as runEdit makes it.
-                run_.currentEditIndex = int32_t(i);
+        // The runs under way and the run flags stay the same for the whole
+        // loop (a run inside an edit ends before it does).
+        const uint8_t batchLane = depth_ != 0 ? 0
+                             : (runFlags & (runflag::kSkipEmpty | runflag::kSkipFailed)) != 0
+                                 ? plainlane::kWithSkipFlags
+                                 : plainlane::kWithoutSkipFlags;
+        // Neither are the set's edits moved while it runs: a load of a set
+        // known keeps them where they are.
+        EditEntry* const end = set->edits.data() + set->edits.size();
+        // Two copies of the loop: with the name messages and without.
+        auto runEdits = [&](auto showsNames) {
+            int32_t index = 0;
+            // (The run stops when the failed count goes below 0: only runOne
+            // could make it so, as the plain lane only counts up from 0.)
+            for (EditEntry* edit = set->edits.data(); edit < end; ++edit, ++index) {
+                run_.currentEditIndex = index;
+                if constexpr (showsNames) {
+                    messages_.VRi_AddMessage(showEditName + edit->name.substr(0, kMaxShownName),
+                                             messagekind::kText, 0);
+                    // The message's callback may have run other edits: this
+                    // one is current again for its run, as runEdit makes it.
+                    run_.currentEditIndex = index;
+                }
+                // The run set and suppress switch are stored for the first
+                // edit of the lane, and again after anything else stored them.
+                bool plain = runsPlainly(*edit, laneStored_);
+                if (!plain && runsPlainly(*edit, batchLane)) {
+                    run_.currentSet = setHandle;
+                    run_.suppressWarnings = (runFlags & runflag::kSuppressWarnings) != 0 ? 1 : 0;
+                    laneStored_ = batchLane;
+                    plain = true;
+                }
+                if (plain) {
+                    failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
+                } else {
+                    failed = runOne(setHandle, *set, index, runFlags, failed);
+                    if (failed < 0) break;
+                }
             }
-            failed = runOne(setHandle, *set, int32_t(i), runFlags, failed);
-        }
+        };
+        if (showEditName != '\0')
+            runEdits(std::true_type{});
+        else
+            runEdits(std::false_type{});
         if (count != nullptr) *count = messages_.VRi_MessageCount();
         return 0;
     });
@@ -324,6 +405,7 @@ int32_t EditRunner::VRi_RunEditByName(const char* name) {
         texts_.VRi_ReadEdit(position, &record.messageNumber);
         texts_.VRi_ReadEditMemo(record);
         messages_.VRi_ClearMessages();
+        laneStored_ = 0;
         run_.suppressWarnings = 0;
         const int32_t outcome = interpret(texts_.logicBuffer());
         if (outcome == 0 || outcome == 2) reports_.VRi_ReportEditMessage(outcome, record);

@@ -65,11 +65,16 @@ private:
     // VRi_IntRunEdit's body.
     int32_t runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags, int32_t failed);
     // The run itself, once the edit's options let it run (runDecoded: the
-    // common case of decoded logic, outside any run, without skip tests).
+    // common case of decoded logic, outside any run, without skip tests,
+    // once planPlainRun has planned it).
     int32_t runEdit(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
                     int32_t failed);
-    int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t index, int32_t rules,
-                       int32_t failed);
+    int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed,
+                       bool lane);
+    void planPlainRun(const EditSetRecord& set, EditEntry& edit) const;
+    // Whether a batch run of `lane` (plainlane; 0 for none) may send the
+    // edit straight to runDecoded: what runOne tests gives the same.
+    static bool runsPlainly(const EditEntry& edit, uint8_t lane);
     void nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record);
     int32_t settle(EditEntry& edit, int32_t markRow, int32_t outcome, bool suppress, MessageRecord& record,
                    int32_t failed);
@@ -98,6 +103,10 @@ private:
     MessageRecord record_;
     int32_t recordFields_ = 0;
     int32_t depth_ = 0;
+    // The plain lane (plainlane) for which the batch loop running last has
+    // stored the run set and suppress switch; 0 once anything else may have
+    // stored them (runOne, a run by name, a batch run beginning or ending).
+    uint8_t laneStored_ = 0;
 };
 
 }  // namespace vetra

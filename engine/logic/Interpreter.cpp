@@ -46,6 +46,8 @@ int32_t Interpreter::VRi_interpret(const std::string& logic) {
     return VRi_interpret(*readLogic_);
 }
 
+int32_t Interpreter::runFromTokens(const DecodedLogic& logic) { return runLogic(logic, nullptr); }
+
 const CompiledStatement* Interpreter::firstStatement(const DecodedLogic& logic) {
     // What compiledStatement() finds once the reader starts at the body.
     if (logic.empty() || !logic.headerValid()) return nullptr;

@@ -61,6 +61,8 @@ public:
     // The same given the logic's firstStatement (nothing else), which a
     // caller running the logic again and again keeps from its first run.
     int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first);
+    // The same for a firstStatement known not to be nullptr.
+    int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement& first) { return runLogic(logic, &first); }
     // The compiled statement a run of the logic reads first; nullptr when
     // the run reads its first statement from the tokens.
     static const CompiledStatement* firstStatement(const DecodedLogic& logic);
@@ -138,6 +140,10 @@ private:
     // A run's logic as interp_block(true), entered at its first statement
     // when that is compiled.
     int32_t runMainBlock(const CompiledStatement* first);
+    // VRi_interpret's body, and the same for logic whose first statement is
+    // not compiled.
+    int32_t runLogic(const DecodedLogic& logic, const CompiledStatement* first);
+    [[gnu::noinline]] int32_t runFromTokens(const DecodedLogic& logic);
     // blockStatements(true, ...) once the reader is placed inside the main block.
     int32_t readOnInBlock(uint32_t myLevel, int32_t status);
     int32_t exec_if();
@@ -252,9 +258,16 @@ inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
     }
 }
 
-// Taken into the batch loop: a call of its own costs as much as the resets it makes.
+// Taken into the batch loop: a call of its own costs as much as the resets it
+// makes. A run from the tokens goes out of line; the run from a compiled
+// statement is runLogic with its tests of `first` folded away.
 [[gnu::always_inline]] inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic,
                                                                  const CompiledStatement* first) {
+    if (first == nullptr) return runFromTokens(logic);
+    return runLogic(logic, first);
+}
+
+[[gnu::always_inline]] inline int32_t Interpreter::runLogic(const DecodedLogic& logic, const CompiledStatement* first) {
     // A first statement is found only in logic that is not empty and whose header is valid.
     if (first == nullptr && logic.empty()) return 1;
     try {

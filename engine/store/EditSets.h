@@ -34,6 +34,11 @@ struct alignas(64) EditEntry {
     int32_t firstField = 0;   // index of its first field in the set's field list
     int32_t messageNumber = 0;
     uint8_t runState = 0;     // run marks; 8 skips the edit
+    // The batch runs that may take the plain lane (plainlane bits), and the
+    // fields the edit's message names (at most MessageRecord::kFieldCount);
+    // see plainKey.
+    uint8_t plainWith = 0;
+    uint8_t namedFields = 0;
     int32_t errorCount = 0, warningCount = 0;
     std::shared_ptr<const DecodedLogic> decoded;  // the preloaded logic's tokens
     // The compiled statement a run of decoded starts with (worked out at the
@@ -48,12 +53,31 @@ struct alignas(64) EditEntry {
     int32_t markRow = -1;
     // The field table's generation at which every field the message names
     // had a local number in the set's fieldLocals: until the table changes,
-    // a run copies them without looking at each again.
+    // a run copies them without looking at each again (the first one from
+    // here).
+    int32_t firstNamedLocal = 0;
     uint64_t namedLocalsGeneration = UINT64_MAX;
+    // The options and skip count (plainKeyOf) the edit had when the run
+    // last planned it: while they are the same, decoded is still plannedFor
+    // and its invisible mark is clear, a batch run of a lane in plainWith
+    // runs it without testing each option.
+    uint64_t plainKey = 0;
     std::string name;
     int64_t recordPosition = 0;        // its record in _RE_CEDI.DBF (after the deletion flag)
     std::optional<std::string> logic;  // preloaded logic
 };
+
+// Bits of EditEntry::plainWith: batch runs whose run flags hold no skip
+// test, and those whose flags hold one.
+namespace plainlane {
+constexpr uint8_t kWithoutSkipFlags = 0x01;
+constexpr uint8_t kWithSkipFlags = 0x02;
+}  // namespace plainlane
+
+// The word an edit's plainKey is compared with.
+inline uint64_t plainKeyOf(const EditEntry& edit) {
+    return uint64_t(uint32_t(edit.options)) | uint64_t(uint32_t(edit.skipCount)) << 32;
+}
 
 class LogicArena;
 

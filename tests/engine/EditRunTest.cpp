@@ -65,7 +65,13 @@ edit "Always fails" 4
   logic
     return fail;
   end
+edit "Warns by list" 4
+  logic
+    set_warning(4);
+    return pass;
+  end
 editset "RUN" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Always fails"
+editset "LANE" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Warns by list" "Always fails"
 )DESC";
 
 enum { kValid, kWarning, kPair, kExempt, kOther, kAlways };
@@ -192,9 +198,10 @@ namespace {
 
 // What a batch run leaves that a caller can see: its messages (kind, edit,
 // text), every edit's run state and counts, every field row's run mark.
-std::vector<std::string> traceBatch(TMetaFile& mf, int32_t set) {
+std::vector<std::string> traceBatch(TMetaFile& mf, int32_t set, int32_t flags = 0,
+                                    void (*callback)(int32_t, const char*) = nullptr) {
     int32_t count = -1;
-    EXPECT_EQ(0, mf.VRi_RunBatch(set, 0, &count, 0, nullptr));
+    EXPECT_EQ(0, mf.VRi_RunBatch(set, flags, &count, 0, callback));
     std::vector<std::string> trace{"count " + std::to_string(count)};
     for (int32_t i = 1; i <= count; ++i) {
         char kind[2] = {}, text[256] = {};
@@ -216,6 +223,7 @@ void forgetPlans(EditSetRecord& set) {
         e.firstStatement = nullptr;
         e.markRow = -1;
         e.namedLocalsGeneration = UINT64_MAX;
+        e.plainWith = 0;
     }
 }
 
@@ -277,6 +285,110 @@ TEST_P(EditRuns, WhatARunKeepsForAnEditGivesWhatWorkingItOutAgainGives) {
         if (change.messagesChange && GetParam() == 1) {
             EXPECT_NE(before[0][1], after[0][1]);
         }
+    }
+}
+
+namespace {
+
+// The change the next test makes from the callback of a batch run: at the
+// message of "Code valid", once.
+void (*changeInRun)(TMetaFile& mf, int32_t set) = nullptr;
+TMetaFile* changedEngine = nullptr;
+int32_t changedSet = 0;
+void changeAtCodeValidMessage(int32_t, const char* text) {
+    if (changeInRun == nullptr || std::string(text).rfind("Code X is not valid", 0) != 0) return;
+    auto change = changeInRun;
+    changeInRun = nullptr;
+    change(*changedEngine, changedSet);
+}
+
+void setOptions(TMetaFile& mf, int32_t set, int edit, int32_t options) {
+    ASSERT_EQ(0, mf.queries.VRi_EditOptions(set, edit, &options));
+}
+void setFieldOptions(TMetaFile& mf, const char* field, int32_t options) {
+    ASSERT_EQ(0, mf.fieldHandles.VRi_FieldOptions(mf.fieldHandles.VRi_FieldHandle(field, "S", ""), &options));
+}
+
+}  // namespace
+
+// An edit that ran once is planned: later batch runs send it to the run of
+// decoded logic after one test of the plan instead of every option test.
+// After each change a caller can make, between runs or from the callback
+// in a run, the run must give what it gives with every plan forgotten (the
+// set's "Warns by list" shows the suppress switch a run leaves stored).
+TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) {
+    using Apply = void (*)(TMetaFile& mf, int32_t set);
+    struct Change {
+        const char* name;
+        const char* recordAfter;
+        int32_t flags;        // of the run after the change
+        bool duringRun;       // made from the callback, at the message of "Code valid"
+        Apply apply;
+    };
+    const Change changes[] = {
+        {"an edit made not to run", "XA", 0, false, [](TMetaFile& mf, int32_t set) { setOptions(mf, set, kValid, 8); }},
+        {"an edit's warnings suppressed", "XA", 0, false,
+         [](TMetaFile& mf, int32_t set) { setOptions(mf, set, kWarning, 0x80); }},
+        {"an edit skipped when blank", "X ", 0, false,
+         [](TMetaFile& mf, int32_t set) { setOptions(mf, set, kOther, 1); }},
+        {"an edit never skipped, under skip flags", "X ", 1, false,
+         [](TMetaFile& mf, int32_t set) { setOptions(mf, set, kPair, 0); }},
+        {"a run skipping edits of blank fields", "X ", 1, false, [](TMetaFile&, int32_t) {}},
+        {"a run skipping edits of failed fields", "XA", 2, false, [](TMetaFile&, int32_t) {}},
+        {"a run suppressing warnings", "XA", 0x80, false, [](TMetaFile&, int32_t) {}},
+        {"a field marked invisible", "XA", 0, false, [](TMetaFile& mf, int32_t) { setFieldOptions(mf, "Other", 8); }},
+        {"the set loaded again, a field marked invisible", "XA", 0, false,
+         [](TMetaFile& mf, int32_t) {
+             setFieldOptions(mf, "Code", 8);
+             int32_t again = 0, status = -1;
+             ASSERT_EQ(0, mf.editSets.VRi_LoadEditSet(&again, "LANE", &status, 1));
+         }},
+        {"a later edit made not to run, in the run", "XA", 0, true,
+         [](TMetaFile& mf, int32_t set) { setOptions(mf, set, kOther, 8); }},
+        {"a later edit skipped when blank, in the run", "X ", 0, true,
+         [](TMetaFile& mf, int32_t set) { setOptions(mf, set, kOther, 1); }},
+        {"a later edit's field marked invisible, in the run", "XA", 0, true,
+         [](TMetaFile& mf, int32_t) { setFieldOptions(mf, "Other", 8); }},
+        {"a batch run inside the run", "XA", 0, true,
+         [](TMetaFile& mf, int32_t set) {
+             setOptions(mf, set, kWarning, 0x80);
+             int32_t count = 0;
+             mf.runner.VRi_RunBatch(set, 1, &count, 0);
+         }},
+        {"a batch run suppressing warnings inside the run", "XA", 0, true,
+         [](TMetaFile& mf, int32_t set) {
+             int32_t count = 0;
+             mf.runner.VRi_RunBatch(set, 0x80, &count, 0);
+         }},
+        {"a run by name inside a run suppressing warnings", "XA", 0x80, true,
+         [](TMetaFile& mf, int32_t) { mf.runner.VRi_RunEditByName("Code warning"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        // [0] keeps its plans; [1] forgets them before the run after the
+        // change; [2] keeps them, makes no change and runs with no flags.
+        std::vector<std::string> after[3];
+        for (int m = 0; m < 3; ++m) {
+            TMetaFile file(path.c_str(), nullptr, nullptr, 0);
+            int32_t fileRecord = -1, fileSet = 0, status = -1;
+            ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
+            ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
+            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "LANE", &status, GetParam()));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
+            traceBatch(file, fileSet);
+            if (m != 2 && !change.duringRun) change.apply(file, fileSet);
+            if (m == 1) forgetPlans(*file.editSets.find(fileSet));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, change.recordAfter));
+            changeInRun = m != 2 && change.duringRun ? change.apply : nullptr;
+            changedEngine = &file;
+            changedSet = fileSet;
+            after[m] = traceBatch(file, fileSet, m != 2 ? change.flags : 0, &changeAtCodeValidMessage);
+            EXPECT_EQ(nullptr, changeInRun);
+            changeInRun = nullptr;
+            changedEngine = nullptr;
+        }
+        EXPECT_EQ(after[1], after[0]);
+        EXPECT_NE(after[2], after[0]);
     }
 }
 
