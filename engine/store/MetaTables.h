@@ -170,10 +170,10 @@ public:
     }
     // True when no kept block was freed or reallocated since they were all
     // found kept, in this mode: they still are, with no serial to check
-    // (the table being one that has value buffers in a non-zero mode).
-    bool valueBuffersKept(const OpenTable& table, const KeptBuffers& kept, int32_t tableOpenMode) const {
-        return kept.checkedAt == memory_.keptChanges() && kept.kind == kindOf(tableOpenMode) &&
-               kept.serials.size() == table.fields.size();
+    // (the table being one that has value buffers in a non-zero mode, and
+    // the one they were kept for: its fields are what they were then).
+    bool valueBuffersKept(const OpenTable&, const KeptBuffers& kept, int32_t tableOpenMode) const {
+        return kept.checkedAt == memory_.keptChanges() && kept.kind == kindOf(tableOpenMode);
     }
     // declareKept when its declarations are the block they were last
     // time; false otherwise, the variables as they were. Never fails.

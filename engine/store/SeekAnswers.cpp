@@ -7,6 +7,7 @@ namespace vetra {
 
 SeekAnswers::Answer* SeekAnswers::add(uint64_t hash, int32_t target, int32_t mode, std::string_view key,
                                       int32_t record) {
+    ++stamp_;
     if (count_ >= bound_) clear();
     if (2 * (count_ + 1) > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
@@ -24,6 +25,7 @@ SeekAnswers::Answer* SeekAnswers::add(uint64_t hash, int32_t target, int32_t mod
 
 bool SeekAnswers::keepImage(Answer& answer, std::string_view image) {
     if (image.empty() || image.size() > imageBytes_ - std::min(imageBytes_, images_.size())) return false;
+    ++stamp_;
     answer.imageAt = uint32_t(images_.size());
     answer.imageLength = uint32_t(image.size());
     images_.append(image);
@@ -44,6 +46,7 @@ void SeekAnswers::grow() {
 }
 
 void SeekAnswers::clear() {
+    ++stamp_;
     if (count_ == 0) return;
     for (Slot& slot : slots_) slot.target = -1;
     keys_.clear();

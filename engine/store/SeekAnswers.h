@@ -76,6 +76,9 @@ public:
     Answer* add(uint64_t hash, int32_t target, int32_t mode, std::string_view key, int32_t record);
     void clear();
     std::size_t size() const { return count_; }
+    // Changes with every answer or row image kept and every clear: what was
+    // found at one stamp (answers, their images) holds while it stays.
+    uint64_t stamp() const { return stamp_; }
 
     // The row image of an answer: empty when it has none.
     std::string_view imageOf(const Answer& answer) const {
@@ -129,6 +132,7 @@ private:
     std::string keys_;
     std::string images_;
     std::size_t count_ = 0;
+    uint64_t stamp_ = 1;
 };
 
 }  // namespace vetra

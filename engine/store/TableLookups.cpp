@@ -190,6 +190,18 @@ int32_t TableLookups::seekOrReadLookUp(int32_t k, std::string_view keyText, int3
     });
 }
 
+bool TableLookups::keptAnswer(int32_t k, const Target& t, std::string_view key, int32_t mode, int32_t& record,
+                              const char*& image) {
+    const SeekAnswers::Answer* answer = answers_.findAnswer(k, mode, key);
+    if (answer == nullptr) return false;
+    const std::string_view kept = answers_.imageOf(*answer);
+    if (answer->record >= 1 && (kept.empty() || kept.size() != t.buffers.imageSize || answer->record > t.table->recordCount))
+        return false;
+    record = answer->record;
+    image = kept.data();
+    return true;
+}
+
 void TableLookups::declareKept(Target& t, int32_t tableOpenMode) {
     guarded(errors_, 480, "VRi_StrLookUp", [&] { tables_.declareKept(*t.table, t.buffers, tableOpenMode); });
 }

@@ -16,6 +16,7 @@
 #include "CompactIndex.h"
 #include "EngineErrors.h"
 #include "MetaTables.h"
+#include "RecentAnswers.h"
 #include "SeekAnswers.h"
 
 namespace vetra {
@@ -95,6 +96,9 @@ private:
         int32_t keyField = -1;          // the field the tag names, for reading in order
         KeptBuffers buffers;
         bool indexed = false;  // a table of records searched through its tag
+        // Answers keptLookUp gave lately (the table's fields never change,
+        // nor their image's size: an answer that could be given still can).
+        RecentAnswers recent;
     };
 
     // The key as compared: its first kMaxKey characters without trailing
@@ -105,6 +109,11 @@ private:
         while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n' || text[n - 1] == '\r')) --n;
         return std::string_view(text.data(), n);
     }
+    // The seek's kept answer of the key, as keptLookUp can give it: its
+    // record (below 1: none) and, for a record, its row image (the value
+    // buffers' size). False when there is none such.
+    bool keptAnswer(int32_t k, const Target& target, std::string_view key, int32_t mode, int32_t& record,
+                    const char*& image);
     // The declarations of keptLookUp not made as the block they were, as
     // strLookUp makes them (a failure is strLookUp's).
     void declareKept(Target& target, int32_t tableOpenMode);
@@ -141,12 +150,21 @@ int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mo
     OpenTable& table = *t.table;
     if (!tables_.valueBuffersKept(table, t.buffers, tableOpenMode)) return -1;
     const std::string_view key = keyOf(keyText);
-    const SeekAnswers::Answer* answer = answers_.findAnswer(k, mode, key);
-    if (answer == nullptr) return -1;
-    const int32_t record = answer->record;
-    const std::string_view image = answers_.imageOf(*answer);
+    int32_t record = 0;
+    const char* image = nullptr;
+    if (key.size() <= ShortKey::kMax) {
+        const ShortKey shortKey(key);
+        if (const RecentAnswers::Entry* recent = t.recent.find(shortKey, mode, answers_.stamp())) {
+            record = recent->record;
+            image = recent->image;
+        } else {
+            if (!keptAnswer(k, t, key, mode, record, image)) return -1;
+            t.recent.keep(shortKey, mode, answers_.stamp(), record, image);
+        }
+    } else if (!keptAnswer(k, t, key, mode, record, image)) {
+        return -1;
+    }
     const bool found = record >= 1;
-    if (found && (image.empty() || image.size() != t.buffers.imageSize || record > table.recordCount)) return -1;
     // What the seek's way does, in its order: the table read from the top
     // with its buffers declared (emptied first for a key with no record),
     // given the record's values (and left past it) for one with a record.
@@ -156,7 +174,7 @@ int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mo
     if (!tables_.declareKeptAgain(table, t.buffers, tableOpenMode)) declareKept(t, tableOpenMode);
     index_.VRi_indexcleanup();
     if (!found) return 0;
-    MetaTables::putValues(t.buffers, image);
+    MetaTables::putValues(t.buffers, std::string_view(image, t.buffers.imageSize));
     table.position = table.dataStart + int64_t(record) * table.recordLength;
     table.recordsRead = record;
     return 1;

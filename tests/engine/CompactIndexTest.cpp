@@ -5,8 +5,11 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CompactIndex.h"
+#include "store/RecentAnswers.h"
 #include "store/SeekAnswers.h"
 #include "Description.h"
 #include "EngineTestSupport.h"
@@ -378,4 +381,94 @@ TEST(SeekAnswersTable, KeepsRowImagesWithinTheirRoomAndDropsThemWithTheAnswers) 
     EXPECT_EQ(nullptr, answers.findAnswer(0, 0, "A"));
     EXPECT_TRUE(answers.keepImage(*last, "0123456789"));
     EXPECT_EQ("0123456789", answers.imageOf(*answers.findAnswer(5, 0, "last")));
+}
+
+namespace {
+// Keys of every length up to 16 bytes, and each with one byte changed (to
+// a letter, to a zero byte) at each place.
+std::vector<std::string> shortKeys() {
+    std::vector<std::string> keys;
+    const std::string base = "ABCDEFGHIJKLMNOP";
+    for (std::size_t n = 0; n <= ShortKey::kMax; ++n) {
+        keys.push_back(base.substr(0, n));
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string changed = base.substr(0, n);
+            changed[at] = 'x';
+            keys.push_back(changed);
+            changed[at] = char(0);
+            keys.push_back(changed);
+        }
+    }
+    return keys;
+}
+}  // namespace
+
+// A short key's words: two keys of up to 16 bytes have the same words and
+// length exactly when they are the same key, whichever byte differs (the
+// loads overlap differently at each length). Recent answers find a key
+// kept only by that key (keys sharing a slot among them).
+TEST(RecentAnswersTable, ShortKeysAreTheSameExactlyWhenTheirBytesAre) {
+    const std::vector<std::string> keys = shortKeys();
+    const char image[] = "row image";
+    for (const std::string& a : keys)
+        for (const std::string& b : keys) {
+            const ShortKey x(a), y(b);
+            const bool same = x.low == y.low && x.high == y.high && x.length == y.length;
+            ASSERT_EQ(a == b, same) << "[" << a << "] [" << b << "]";
+            RecentAnswers recent;
+            recent.keep(x, 0, 5, 7, image);
+            ASSERT_EQ(a == b, recent.find(y, 0, 5) != nullptr) << "[" << a << "] [" << b << "]";
+        }
+}
+
+// Recent answers give back only what was kept for that key and mode, at
+// the stamp it was kept at; another key of its slot takes the slot.
+TEST(RecentAnswersTable, GivesAnAnswerOnlyForItsKeyModeAndStamp) {
+    RecentAnswers recent;
+    const char image[] = "row image";
+    const std::vector<std::string> keys = shortKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        recent.keep(ShortKey(keys[i]), 0, 5, int32_t(i) + 1, image);
+        const RecentAnswers::Entry* kept = recent.find(ShortKey(keys[i]), 0, 5);
+        ASSERT_NE(nullptr, kept) << keys[i];
+        EXPECT_EQ(int32_t(i) + 1, kept->record);
+        EXPECT_EQ(image, kept->image);
+        EXPECT_EQ(nullptr, recent.find(ShortKey(keys[i]), 3, 5)) << keys[i];
+        EXPECT_EQ(nullptr, recent.find(ShortKey(keys[i]), 0, 6)) << keys[i];
+    }
+    // Every key asked finds its own answer or none, never another key's.
+    std::size_t found = 0;
+    for (const std::string& asked : keys) {
+        if (const RecentAnswers::Entry* entry = recent.find(ShortKey(asked), 0, 5)) {
+            EXPECT_EQ(asked, keys[std::size_t(entry->record - 1)]);
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 0u);
+    // An empty table gives nothing, at any stamp.
+    for (uint64_t stamp : {0, 1, 5}) EXPECT_EQ(nullptr, RecentAnswers().find(ShortKey(""), 0, stamp));
+}
+
+// The stamp moves with each answer or image kept and each clear.
+TEST(SeekAnswersTable, StampMovesWithEveryChange) {
+    SeekAnswers answers(2, 100);
+    uint64_t last = answers.stamp();
+    auto moved = [&] {
+        const bool m = answers.stamp() != last;
+        last = answers.stamp();
+        return m;
+    };
+    answers.find(0, 0, "a");
+    EXPECT_FALSE(moved());
+    SeekAnswers::Answer* a = answers.add(0, 0, "a", 1);
+    EXPECT_TRUE(moved());
+    answers.keepImage(*a, "image");
+    EXPECT_TRUE(moved());
+    answers.add(0, 0, "a", 2);  // replaced
+    EXPECT_TRUE(moved());
+    answers.add(0, 0, "b", 3);
+    answers.add(0, 0, "c", 4);  // past the bound: all start again
+    EXPECT_TRUE(moved());
+    answers.clear();
+    EXPECT_TRUE(moved());
 }

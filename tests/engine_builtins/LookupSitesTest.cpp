@@ -34,6 +34,19 @@ table KINDS.DBF
   row 02 Second
   row 10 Tenth
   index CODE CODE
+table NAMES.DBF
+  column NAME C 20
+  column NOTE C 3
+  row A n1
+  row AB n2
+  row ABC n3
+  row ABCD n4
+  row ABCDEFG n7
+  row ABCDEFGH n8
+  row ABCDEFGHI n9
+  row ABCDEFGHIJKLMNOP n16
+  row ABCDEFGHIJKLMNOPQ n17
+  index NAME NAME
 table PLAIN.DBF
   column ID C 3
   column NAME C 6
@@ -324,6 +337,27 @@ TEST_F(LookupSites, KeptAnswersGiveWhatTheWholeWayGives) {
         "char K[3]; strcpy(K, \"02\"); return lookup(K, \"KINDS.DBF.CODE\", 1) * 256 + LABEL[0];",
         "char K[3]; strcpy(K, \"10\"); return lookup(K, \"KINDS.DBF.CODE\", 1, 2) * 256 + LABEL[1];",
         "char K[3]; strcpy(K, \"02\"); return lookup(K, \"KINDS.DBF.CODE\", 1, 1 / 0);",
+        // Keys of each length around the ones kept as words (up to 16
+        // bytes), found, and missed by one byte at the start, the middle or
+        // the end: each only ever finds its own record.
+        "return lookup(\"A\", \"NAMES.DBF.NAME\") + lookup(\"AB\", \"NAMES.DBF.NAME\") * 2 + "
+        "lookup(\"ABC\", \"NAMES.DBF.NAME\") * 4 + lookup(\"ABCD\", \"NAMES.DBF.NAME\") * 8 + "
+        "lookup(\"ABCDEFG\", \"NAMES.DBF.NAME\") * 16 + lookup(\"ABCDEFGH\", \"NAMES.DBF.NAME\") * 32 + "
+        "lookup(\"ABCDEFGHI\", \"NAMES.DBF.NAME\") * 64 + lookup(\"ABCDEFGHIJKLMNOP\", \"NAMES.DBF.NAME\") * 128 + "
+        "lookup(\"ABCDEFGHIJKLMNOPQ\", \"NAMES.DBF.NAME\") * 256 + NOTE[1] * 1000;",
+        "return lookup(\"AXC\", \"NAMES.DBF.NAME\") + lookup(\"XB\", \"NAMES.DBF.NAME\") * 2 + "
+        "lookup(\"ABXD\", \"NAMES.DBF.NAME\") * 4 + lookup(\"ABCXEFG\", \"NAMES.DBF.NAME\") * 8 + "
+        "lookup(\"ABCDEFGX\", \"NAMES.DBF.NAME\") * 16 + lookup(\"ABCDXFGHI\", \"NAMES.DBF.NAME\") * 32 + "
+        "lookup(\"ABCDEFGHIJKXMNOP\", \"NAMES.DBF.NAME\") * 64 + lookup(\"ABCDEFGHIJKLMNOX\", \"NAMES.DBF.NAME\") * 128 + "
+        "lookup(\"ABCDEFGHIJKLMNOPX\", \"NAMES.DBF.NAME\") * 256 + lookup(\"  \", \"NAMES.DBF.NAME\") * 512 + "
+        "NOTE[0] + NAME[0] * 1000;",
+        "lookup(\"ABCDEFGHI\", \"NAMES.DBF.NAME\"); lookup(\"ABCDEFGHIX\", \"NAMES.DBF.NAME\"); "
+        "return lookup(\"ABCDEFGHI  \", \"NAMES.DBF.NAME\") * 256 + NOTE[1] + NAME[8] * 1000;",
+        "lookup(\"ABCDEFGHIJKLMNOPQ\", \"NAMES.DBF.NAME\"); lookup(\"ABCDEFGHIJKLMNOP\", \"NAMES.DBF.NAME\"); "
+        "return NOTE[2] + NAME[16] * 256 + lookup(\"ABCDEFGHIJKLMNOPQ\", \"NAMES.DBF.NAME\") * 65536 + NOTE[2] * 1000;",
+        // A key asked for the first time between two of the same key.
+        "char K[3]; int i; int n; n = 0; strcpy(K, \"AA\"); for (i = 0; i < 3; i = i + 1) { K[1] = 'A' + i; "
+        "n = n * 4 + lookup(\"AB\", \"NAMES.DBF.NAME\") * 2 + lookup(K, \"NAMES.DBF.NAME\"); } return n * 256 + NOTE[1];",
     };
     struct Move {
         const char* what;
@@ -367,5 +401,14 @@ TEST_F(LookupSites, KeptAnswersGiveWhatTheWholeWayGives) {
         EXPECT_EQ(1, kept->lookups.keptLookUp(target, "02", 0, 2));
         EXPECT_EQ(0, kept->lookups.keptLookUp(target, "07", 0, 2));
         EXPECT_EQ(-1, whole->lookups.keptLookUp(whole->lookups.target("KINDS.DBF.CODE"), "02", 0, 2));
+        // The same for keys held as words and a longer one, again and again.
+        const int32_t names = kept->lookups.target("NAMES.DBF.NAME");
+        kept->lookups.VRi_StrLookUp("A", "NAMES.DBF.NAME", 1, 0, nullptr, 0, 2);  // its buffers in this mode
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(1, kept->lookups.keptLookUp(names, "ABCDEFGHIJKLMNOP", 0, 2));
+            EXPECT_EQ(1, kept->lookups.keptLookUp(names, "ABCDEFGHIJKLMNOPQ", 0, 2));
+            EXPECT_EQ(0, kept->lookups.keptLookUp(names, "ABCDEFGHIJKLMNOX", 0, 2));
+            EXPECT_EQ(-1, kept->lookups.keptLookUp(names, "never asked", 0, 2));
+        }
     }
 }
