@@ -206,7 +206,8 @@ void MemoryTable::VRi_Free(const void* address) {
 }
 
 void MemoryTable::tellMoreListeners(uint32_t level) {
-    for (std::size_t i = 0; i < moreListeners_.size(); ++i) moreListeners_[i].routine(moreListeners_[i].context, level);
+    for (std::size_t i = 0; i < moreListeners_.size(); ++i)
+        if (*moreListeners_[i].listening) moreListeners_[i].routine(moreListeners_[i].context, level);
 }
 
 uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {

@@ -63,13 +63,16 @@ public:
     // Told the level after every VRi_FreeLevel, so that state kept beside
     // the blocks of a level (index searches, open tables) goes with them.
     // A plain routine and its context: every edit run frees a level, so
-    // telling it stays a direct call.
+    // telling it stays a direct call. A listener that gives `listening` is
+    // told only while that is true: one with nothing to drop most of the
+    // time (no search open) then costs no call.
     using FreeLevelRoutine = void (*)(void* context, uint32_t level);
-    void addFreeLevelListener(FreeLevelRoutine routine, void* context) {
+    void addFreeLevelListener(FreeLevelRoutine routine, void* context, const bool* listening = nullptr) {
+        const FreeLevelListener listener{routine, context, listening != nullptr ? listening : &kAlwaysListening};
         if (firstListener_.routine == nullptr)
-            firstListener_ = {routine, context};
+            firstListener_ = listener;
         else
-            moreListeners_.push_back({routine, context});
+            moreListeners_.push_back(listener);
     }
 
     bool exists() const { return tableExists_; }
@@ -152,7 +155,7 @@ private:
     // metafile's), kept apart so that telling it reads no vector.
     void tellFreeLevel(uint32_t level) {
         if (firstListener_.routine == nullptr) return;
-        firstListener_.routine(firstListener_.context, level);
+        if (*firstListener_.listening) firstListener_.routine(firstListener_.context, level);
         if (!moreListeners_.empty()) tellMoreListeners(level);
     }
     void tellMoreListeners(uint32_t level);
@@ -182,8 +185,10 @@ private:
     struct FreeLevelListener {
         FreeLevelRoutine routine;
         void* context;
+        const bool* listening;
     };
-    FreeLevelListener firstListener_{nullptr, nullptr};
+    static constexpr bool kAlwaysListening = true;
+    FreeLevelListener firstListener_{nullptr, nullptr, &kAlwaysListening};
     std::vector<FreeLevelListener> moreListeners_;
 };
 

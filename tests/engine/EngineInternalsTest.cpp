@@ -239,6 +239,47 @@ TEST_F(Memory, EveryFreeLevelListenerIsToldInTheOrderAdded) {
     EXPECT_TRUE(heard.empty());
 }
 
+// A listener that gives a flag hears a freed level only while its flag is
+// set, first among the listeners or later; the others hear every one, in
+// the order added, on the quick path and the walking one.
+TEST_F(Memory, AListenerWithAFlagIsToldOnlyWhileItIsSet) {
+    using Heard = std::vector<std::pair<int, uint32_t>>;
+    struct Listener {
+        int id;
+        Heard* heard;
+    };
+    const auto tell = [](void* context, uint32_t level) {
+        const Listener& l = *static_cast<const Listener*>(context);
+        l.heard->push_back({l.id, level});
+    };
+    struct Step {
+        uint32_t allocated;  // 0: none, else a block of this level first
+        uint32_t freed;
+        bool flag;
+    };
+    const Step kSteps[] = {{0, 2, false}, {0, 2, true},   {2, 2, true},    {2, 2, false}, {5, 3, true},
+                           {5, 3, false}, {0, 1, false},  {0, 1, true},    {100, 100, false},
+                           {100, 100, true}, {0, 99, true}, {0, 99, false}};
+    for (int flagged = 0; flagged < 3; ++flagged) {
+        Heard heard;
+        bool flag = false;
+        std::vector<Listener> listeners{{0, &heard}, {1, &heard}, {2, &heard}};
+        EngineErrors otherErrors;
+        MemoryTable table{otherErrors};
+        table.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+        for (int i = 0; i < 3; ++i) table.addFreeLevelListener(tell, &listeners[std::size_t(i)], i == flagged ? &flag : nullptr);
+        Heard expected;
+        for (const Step& step : kSteps) {
+            flag = step.flag;
+            if (step.allocated != 0) table.VRi_AllocMem(step.allocated, 29, 0, 8);
+            table.VRi_FreeLevel(step.freed);
+            for (int i = 0; i < 3; ++i)
+                if (i != flagged || step.flag) expected.push_back({i, step.freed});
+        }
+        EXPECT_EQ(expected, heard) << "listener " << flagged << " flagged";
+    }
+}
+
 // A temporary block takes the first free handle above the highest level-1
 // block, however many kept blocks lie above that one, and after level-1
 // blocks under it, on top or above kept ones were freed or moved to
