@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BlockBytes.h"
 #include "EngineErrors.h"
 
 namespace vetra {
@@ -36,7 +37,9 @@ public:
     uint32_t VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail, uint32_t size);
     // VRi_AllocMem failing on every error, the block starting with `bytes`
     // (at most `size` of them) instead of zeros: a result text is written once.
-    uint32_t allocHolding(uint32_t level, int32_t kind, std::string_view bytes, uint32_t size);
+    uint32_t allocHolding(uint32_t level, int32_t kind, std::string_view bytes, uint32_t size) {
+        return allocate(level, kind, 0, size, bytes.substr(0, size));
+    }
     uint32_t VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind, int32_t noFail,
                             uint32_t size);
     unsigned char* VRi_LockMem(uint32_t handle);
@@ -83,13 +86,13 @@ public:
     uint32_t blockSize(uint32_t handle) const {
         if (handle == 0 || handle >= capacity()) return 0;
         const Entry& entry = entries_[handle];
-        return entry.level != 0 && entry.block ? uint32_t(entry.block->size()) : 0;
+        return entry.level != 0 ? uint32_t(entry.block.size()) : 0;
     }
     // The block of a live handle, without locking; nullptr when free.
     unsigned char* block(uint32_t handle) const {
         if (handle == 0 || handle >= capacity()) return nullptr;
         const Entry& entry = entries_[handle];
-        return entry.level != 0 && entry.block ? entry.block->data() : nullptr;
+        return entry.level != 0 ? entry.block.data() : nullptr;
     }
     // A number given to each block when it is allocated or reallocated and
     // never again: a holder that keeps a handle knows by it whether the
@@ -124,7 +127,7 @@ private:
         int32_t kind = 0;
         int32_t locked = 0;
         uint64_t serial = 0;
-        std::unique_ptr<std::vector<unsigned char>> block;
+        BlockBytes block;
     };
 
     void createTable(uint32_t size);
@@ -146,6 +149,7 @@ private:
     // The block's first bytes are `bytes` (at most `size`), the rest zeros.
     unsigned char* newBlock(Entry& entry, uint32_t size, std::string_view bytes);
     uint32_t allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
+    uint32_t allocateSlot(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
     void freeLevelBlocks(uint32_t level);
     // Freeing a temporary level (2 to 99): only blocks of that level or above go.
     void freeTemporaryBlocks(uint32_t level);

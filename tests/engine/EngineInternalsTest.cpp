@@ -382,6 +382,69 @@ TEST_F(Memory, ABlockHoldingItsBytesIsTheBlockAllocatedAndWritten) {
     EXPECT_EQ(written.VRi_AllocMem(1, 29, 0, 4), memory.VRi_AllocMem(1, 29, 0, 4));
 }
 
+// A slot keeps its room when its block is freed: a block allocated or grown
+// there again shows its own bytes and zeros, never the bytes of a block
+// before it; a block of no bytes fails only in a slot with no room.
+TEST_F(Memory, ASlotUsedAgainShowsNoEarlierBytes) {
+    enum Op { kAlloc, kGrow, kFill, kFreeLevel };
+    struct Step {
+        Op op;
+        uint32_t size;      // kAlloc, kGrow
+        std::string bytes;  // kAlloc: held; kFill: the byte written over the block
+        std::string expected;
+        int32_t failure;  // 0: none
+    };
+    const std::string big(5000, 'L');
+    const std::string none;
+    const Step kSteps[] = {
+        {kAlloc, 8, "abc", std::string("abc\0\0\0\0\0", 8), 0},
+        {kFill, 0, "\xAA", std::string(8, '\xAA'), 0},
+        {kGrow, 20, none, std::string(8, '\xAA') + std::string(12, '\0'), 0},
+        {kGrow, 5, none, std::string(5, '\xAA'), 0},
+        {kGrow, 9, none, std::string(5, '\xAA') + std::string(4, '\0'), 0},
+        {kFill, 0, "\xBB", std::string(9, '\xBB'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 3, "xy", std::string("xy\0", 3), 0},
+        {kFill, 0, "\xCC", std::string(3, '\xCC'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 6, none, std::string(6, '\0'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 0, none, none, 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kGrow, 7, none, std::string(7, '\0'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 5000, big, big, 0},
+        {kGrow, 6000, none, big + std::string(1000, '\0'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 0, none, none, 3001},
+        {kAlloc, 2, "q", std::string("q\0", 2), 0},
+    };
+    EngineErrors otherErrors;
+    MemoryTable table{otherErrors};
+    table.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+    for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+        const Step& step = kSteps[i];
+        const std::string what = "step " + std::to_string(i);
+        otherErrors.VRi_SetLastEngineError(0);
+        try {
+            switch (step.op) {
+            case kAlloc: EXPECT_EQ(1u, table.allocHolding(2, 31, step.bytes, step.size)) << what; break;
+            case kGrow: EXPECT_EQ(1u, table.VRi_ReAllocMem(1, 2, 31, 0, step.size)) << what; break;
+            case kFill: std::memset(table.VRi_LockMem(1), step.bytes[0], table.blockSize(1)); break;
+            case kFreeLevel: table.VRi_FreeLevel(2); break;
+            }
+        } catch (const EngineFailure&) {
+        }
+        EXPECT_EQ(step.failure, otherErrors.last()) << what;
+        ASSERT_EQ(step.expected.size(), table.blockSize(1)) << what;
+        if (!step.expected.empty()) {
+            EXPECT_EQ(step.expected, std::string(reinterpret_cast<const char*>(table.block(1)), step.expected.size())) << what;
+        }
+        const bool live = step.op != kFreeLevel && step.failure == 0;
+        EXPECT_EQ(live ? 2u : 0u, table.levelOf(1)) << what;
+    }
+}
+
 TEST_F(Memory, FreeByAddressIgnoresUnknownAddresses) {
     unsigned char* block = memory.VRi_AllocLock(1, 3, 16);
     int outside = 0;
