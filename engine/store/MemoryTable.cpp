@@ -205,9 +205,9 @@ void MemoryTable::VRi_Free(const void* address) {
     });
 }
 
-void MemoryTable::tellMoreListeners(uint32_t level) {
-    for (std::size_t i = 0; i < moreListeners_.size(); ++i)
-        if (*moreListeners_[i].listening) moreListeners_[i].routine(moreListeners_[i].context, level);
+void MemoryTable::tellListeners(uint32_t level) {
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        if (*listeners_[i].listening) listeners_[i].routine(listeners_[i].context, level);
 }
 
 uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {

@@ -71,11 +71,9 @@ public:
     // time (no search open) then costs no call.
     using FreeLevelRoutine = void (*)(void* context, uint32_t level);
     void addFreeLevelListener(FreeLevelRoutine routine, void* context, const bool* listening = nullptr) {
-        const FreeLevelListener listener{routine, context, listening != nullptr ? listening : &kAlwaysListening};
-        if (firstListener_.routine == nullptr)
-            firstListener_ = listener;
-        else
-            moreListeners_.push_back(listener);
+        listeners_.push_back({routine, context, listening != nullptr ? listening : &kAlwaysListening});
+        // One listener: its own flag says whether anyone listens.
+        mayListen_ = listeners_.size() == 1 ? listeners_.front().listening : &kAlwaysListening;
     }
 
     bool exists() const { return tableExists_; }
@@ -156,13 +154,11 @@ private:
     // Live temporary blocks of level n or above.
     uint32_t temporariesFromLevel(uint32_t n) const;
     // Told in the order they were added. There is mostly one (the
-    // metafile's), kept apart so that telling it reads no vector.
+    // metafile's), mostly with nothing to hear: that check stays inline.
     void tellFreeLevel(uint32_t level) {
-        if (firstListener_.routine == nullptr) return;
-        if (*firstListener_.listening) firstListener_.routine(firstListener_.context, level);
-        if (!moreListeners_.empty()) tellMoreListeners(level);
+        if (*mayListen_) tellListeners(level);
     }
-    void tellMoreListeners(uint32_t level);
+    void tellListeners(uint32_t level);
     void releaseSlot(uint32_t handle);
 
     EngineErrors& errors_;
@@ -192,8 +188,11 @@ private:
         const bool* listening;
     };
     static constexpr bool kAlwaysListening = true;
-    FreeLevelListener firstListener_{nullptr, nullptr, &kAlwaysListening};
-    std::vector<FreeLevelListener> moreListeners_;
+    static constexpr bool kNobodyListening = false;
+    std::vector<FreeLevelListener> listeners_;
+    // False only when no listener is to be told: none, or the only one's
+    // flag is false.
+    const bool* mayListen_ = &kNobodyListening;
 };
 
 }  // namespace vetra
