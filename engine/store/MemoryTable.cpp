@@ -11,8 +11,10 @@ namespace vetra {
 [[gnu::always_inline]] inline void MemoryTable::setLevel(Entry& entry, uint32_t level) {
     constexpr unsigned __int128 kOne = 1;
     if (entry.level >= kFirstKeptLevel) ++keptChanges_;
-    if (entry.level >= 2 && entry.level < kFirstKeptLevel && --temporariesAtLevel_[entry.level] == 0)
-        temporaryLevels_ &= ~(kOne << entry.level);
+    if (entry.level >= 2 && entry.level < kFirstKeptLevel) {
+        --temporariesLive_;
+        if (--temporariesAtLevel_[entry.level] == 0) temporaryLevels_ &= ~(kOne << entry.level);
+    }
     const uint32_t was = entry.level;
     entry.level = level;
     const uint32_t slot = uint32_t(&entry - entries_.data());
@@ -22,8 +24,10 @@ namespace vetra {
         while (topLevelOne_ > 0 && entries_[topLevelOne_].level != 1) --topLevelOne_;
     }
     if (level == 0 && slot != 0 && slot < firstFree_) firstFree_ = slot;
-    if (level >= 2 && level < kFirstKeptLevel && temporariesAtLevel_[level]++ == 0)
-        temporaryLevels_ |= kOne << level;
+    if (level >= 2 && level < kFirstKeptLevel) {
+        ++temporariesLive_;
+        if (temporariesAtLevel_[level]++ == 0) temporaryLevels_ |= kOne << level;
+    }
 }
 
 void MemoryTable::createTable(uint32_t size) {
@@ -54,11 +58,6 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_vi
         return nullptr;
     }
     return entry.block.data();
-}
-
-uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
-                                   uint32_t size) {
-    return allocate(level, kind, noFail, size, {});
 }
 
 [[gnu::always_inline]] inline uint32_t MemoryTable::allocateSlot(uint32_t level, int32_t kind, int32_t noFail,
@@ -100,6 +99,9 @@ uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
     }
     if (slot > highest_) highest_ = slot;
     Entry& entry = entries_[slot];
+    // The slot is free (found so or just added): what setLevel does for
+    // the level it leaves folds away.
+    if (entry.level != 0) __builtin_unreachable();
     setLevel(entry, level);
     if (slot == firstFree_) ++firstFree_;
     if (newBlock(entry, size, bytes) == nullptr) {
@@ -211,6 +213,7 @@ void MemoryTable::tellListeners(uint32_t level) {
 }
 
 uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {
+    if (n <= 2) return temporariesLive_;
     uint32_t live = 0;
     unsigned __int128 levels = n < kFirstKeptLevel ? temporaryLevels_ >> n : 0;
     for (uint32_t level = n; levels != 0; ++level, levels >>= 1) {

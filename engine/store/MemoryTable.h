@@ -34,7 +34,9 @@ public:
 
     explicit MemoryTable(EngineErrors& errors) : errors_(errors) {}
 
-    uint32_t VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail, uint32_t size);
+    uint32_t VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail, uint32_t size) {
+        return allocate(level, kind, noFail, size, {});
+    }
     // VRi_AllocMem failing on every error, the block starting with `bytes`
     // (at most `size` of them) instead of zeros: a result text is written once.
     uint32_t allocHolding(uint32_t level, int32_t kind, std::string_view bytes, uint32_t size) {
@@ -135,13 +137,14 @@ private:
     void forgetLevels() {
         temporariesAtLevel_.fill(0);
         temporaryLevels_ = 0;
+        temporariesLive_ = 0;
         firstFree_ = 1;
         topLevelOne_ = 0;
     }
     // Whether a temporary block of level n or above (below 100) is live.
     // (Temporary levels start at 2: from there down, any live one counts.)
     bool temporariesFrom(uint32_t n) const {
-        if (n <= 2) return temporaryLevels_ != 0;
+        if (n <= 2) return temporariesLive_ != 0;
         return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0;
     }
     // The block's first bytes are `bytes` (at most `size`), the rest zeros.
@@ -174,6 +177,7 @@ private:
     static constexpr uint32_t kFirstKeptLevel = 100;
     std::array<uint32_t, kFirstKeptLevel> temporariesAtLevel_{};
     unsigned __int128 temporaryLevels_ = 0;  // bit n: level n has a live block
+    uint32_t temporariesLive_ = 0;           // of every level from 2 to 99
     static_assert(kFirstKeptLevel <= 128, "one bit for each temporary level");
     // Every slot from 1 below firstFree_ is in use: searches for a free
     // slot start there.
