@@ -171,6 +171,7 @@ int32_t CompactIndex::searchDirectory(const std::string& tag, bool countOnly) {
 int32_t CompactIndex::VRi_indexseek(int64_t base, int64_t size, const std::string& tag,
                                     const std::string& key, int32_t mode, int32_t recordLimit) {
     return guarded(errors_, 472, "VRi_indexseek", [&]() -> int32_t {
+        searchMayBeOpen_ = true;
         mode_ = mode;
         lastDirection_ = 1;
         lastStatus_ = 0;
@@ -293,6 +294,7 @@ void CompactIndex::endSearch() {
     loaded_ = false;
     leaf_.reset();
     cursor_ = 0;
+    searchMayBeOpen_ = false;
 }
 
 }  // namespace vetra

@@ -47,8 +47,11 @@ public:
     // Ends the positioned search. Every edit's memory free asks for it, most
     // often with no search left: that case stays inline.
     void VRi_indexcleanup() {
-        if (loaded_ || leaf_ || cursor_ != 0) endSearch();
+        if (searchMayBeOpen_) endSearch();
     }
+    // False only when no search is positioned: the memory table reads it
+    // to skip telling this index of a freed level when there is nothing to end.
+    const bool* searchMayBeOpen() const { return &searchMayBeOpen_; }
 
 private:
     struct Entry {
@@ -86,6 +89,10 @@ private:
     bool loaded_ = false;
     LeafPtr leaf_;
     std::size_t cursor_ = 0;  // 0 before the first entry; k after the k-th
+    // Set as a seek begins (before loaded_, leaf_ or cursor_ can change; the
+    // steps of a skip need loaded_) and cleared only where endSearch empties
+    // all three: while it is false, none holds a search.
+    bool searchMayBeOpen_ = false;
     // Leaves decoded so far: file offset, key length, record limit (-1
     // unchecked). At most kMaxDecodedLeaves are kept (a leaf holds at most
     // 512 bytes of keys); when full the cache starts again.

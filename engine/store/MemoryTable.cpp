@@ -11,8 +11,10 @@ namespace vetra {
 [[gnu::always_inline]] inline void MemoryTable::setLevel(Entry& entry, uint32_t level) {
     constexpr unsigned __int128 kOne = 1;
     if (entry.level >= kFirstKeptLevel) ++keptChanges_;
-    if (entry.level >= 2 && entry.level < kFirstKeptLevel && --temporariesAtLevel_[entry.level] == 0)
-        temporaryLevels_ &= ~(kOne << entry.level);
+    if (entry.level >= 2 && entry.level < kFirstKeptLevel) {
+        --temporariesLive_;
+        if (--temporariesAtLevel_[entry.level] == 0) temporaryLevels_ &= ~(kOne << entry.level);
+    }
     const uint32_t was = entry.level;
     entry.level = level;
     const uint32_t slot = uint32_t(&entry - entries_.data());
@@ -22,8 +24,10 @@ namespace vetra {
         while (topLevelOne_ > 0 && entries_[topLevelOne_].level != 1) --topLevelOne_;
     }
     if (level == 0 && slot != 0 && slot < firstFree_) firstFree_ = slot;
-    if (level >= 2 && level < kFirstKeptLevel && temporariesAtLevel_[level]++ == 0)
-        temporaryLevels_ |= kOne << level;
+    if (level >= 2 && level < kFirstKeptLevel) {
+        ++temporariesLive_;
+        if (temporariesAtLevel_[level]++ == 0) temporaryLevels_ |= kOne << level;
+    }
 }
 
 void MemoryTable::createTable(uint32_t size) {
@@ -41,86 +45,85 @@ void MemoryTable::createTable(uint32_t size) {
 unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_view bytes) {
     if (size > kMaxBlockBytes) return nullptr;
     try {
-        // A slot's kept storage serves again: runs allocate and free the
-        // same small blocks edit after edit.
-        if (!entry.block) entry.block = std::make_unique<std::vector<unsigned char>>();
-        // Small blocks get room in steps, so that a slot's storage soon
-        // fits every size it is asked for again.
-        if (size <= kKeptBlockBytes && entry.block->capacity() < size) {
-            std::size_t room = 64;
+        // Small blocks get room in steps, so that a slot's room soon fits
+        // every size it is asked for again.
+        std::size_t room = size;
+        if (size <= kKeptBlockBytes) {
+            room = 64;
             while (room < size) room *= 2;
-            entry.block->reserve(room);
         }
-        entry.block->assign(size, 0);
-        if (!bytes.empty()) std::memcpy(entry.block->data(), bytes.data(), bytes.size());
+        entry.block.assign(size, bytes, room);
     } catch (const std::bad_alloc&) {
-        entry.block.reset();
+        entry.block.release();
         return nullptr;
     }
-    return entry.block->data();
+    return entry.block.data();
 }
 
-uint32_t MemoryTable::VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail,
-                                   uint32_t size) {
-    return allocate(level, kind, noFail, size, {});
-}
-
-uint32_t MemoryTable::allocHolding(uint32_t level, int32_t kind, std::string_view bytes,
-                                   uint32_t size) {
-    return allocate(level, kind, 0, size, bytes.substr(0, size));
-}
-
-uint32_t MemoryTable::allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
-                               std::string_view bytes) {
-    return guarded(errors_, 467, "VRi_AllocMem", [&]() -> uint32_t {
-        if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
-        uint32_t capacity = uint32_t(entries_.size());
-        uint32_t slot = firstFree_;
-        if (level == 1) {
-            while (slot < capacity && entries_[slot].level != 0) ++slot;
+[[gnu::always_inline]] inline uint32_t MemoryTable::allocateSlot(uint32_t level, int32_t kind, int32_t noFail,
+                                                                 uint32_t size, std::string_view bytes) {
+    if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
+    uint32_t capacity = uint32_t(entries_.size());
+    uint32_t slot = firstFree_;
+    if (level == 1) {
+        while (slot < capacity && entries_[slot].level != 0) ++slot;
+    } else {
+        firstTemporary_ = 1;
+        if (topLevelOne_ <= highest_ && highest_ < capacity) {
+            // The highest level-1 block lies at or below highest_: the
+            // walk down from highest_ would stop there.
+            if (topLevelOne_ > 0) firstTemporary_ = topLevelOne_ + 1;
         } else {
-            firstTemporary_ = 1;
-            if (topLevelOne_ <= highest_ && highest_ < capacity) {
-                // The highest level-1 block lies at or below highest_: the
-                // walk down from highest_ would stop there.
-                if (topLevelOne_ > 0) firstTemporary_ = topLevelOne_ + 1;
-            } else {
-                for (uint32_t i = highest_; i >= 1 && i < capacity; --i) {
-                    if (entries_[i].level == 1) {
-                        firstTemporary_ = i + 1;
-                        break;
-                    }
+            for (uint32_t i = highest_; i >= 1 && i < capacity; --i) {
+                if (entries_[i].level == 1) {
+                    firstTemporary_ = i + 1;
+                    break;
                 }
             }
-            slot = std::max(firstTemporary_, firstFree_);
-            while (slot < capacity && entries_[slot].level != 0) ++slot;
         }
-        if (slot >= capacity) {
-            if (capacity + kGrowEntries > kMaxCapacity) {
-                if (noFail != 0) return 0;
-                errors_.fail(3000, "VRi_AllocMem");
-            }
-            try {
-                entries_.resize(capacity + kGrowEntries);
-            } catch (const std::bad_alloc&) {
-                if (noFail != 0) return 0;
-                errors_.fail(3000, "VRi_AllocMem");
-            }
-            slot = capacity;
+        slot = std::max(firstTemporary_, firstFree_);
+        while (slot < capacity && entries_[slot].level != 0) ++slot;
+    }
+    if (slot >= capacity) {
+        if (capacity + kGrowEntries > kMaxCapacity) {
+            if (noFail != 0) return 0;
+            errors_.fail(3000, "VRi_AllocMem");
         }
-        if (slot > highest_) highest_ = slot;
-        Entry& entry = entries_[slot];
-        setLevel(entry, level);
-        if (slot == firstFree_) ++firstFree_;
-        if (newBlock(entry, size, bytes) == nullptr) {
-            setLevel(entry, 0);
-            errors_.fail(3001, "VRi_AllocMem");
+        try {
+            entries_.resize(capacity + kGrowEntries);
+        } catch (const std::bad_alloc&) {
+            if (noFail != 0) return 0;
+            errors_.fail(3000, "VRi_AllocMem");
         }
-        entry.locked = 1;
-        entry.kind = kind;
-        entry.serial = ++lastSerial_;
-        return slot;
-    });
+        slot = capacity;
+    }
+    if (slot > highest_) highest_ = slot;
+    Entry& entry = entries_[slot];
+    // The slot is free (found so or just added): what setLevel does for
+    // the level it leaves folds away.
+    if (entry.level != 0) __builtin_unreachable();
+    setLevel(entry, level);
+    if (slot == firstFree_) ++firstFree_;
+    if (newBlock(entry, size, bytes) == nullptr) {
+        setLevel(entry, 0);
+        errors_.fail(3001, "VRi_AllocMem");
+    }
+    entry.locked = 1;
+    entry.kind = kind;
+    entry.serial = ++lastSerial_;
+    return slot;
+}
+
+// The failure convention (guarded) written out, its body taken in: every
+// nested call's result text comes here, and a closure costs a call.
+uint32_t MemoryTable::allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
+                               std::string_view bytes) {
+    try {
+        return allocateSlot(level, kind, noFail, size, bytes);
+    } catch (...) {
+        errors_.recordIfNone(467);
+        throw EngineFailure("VRi_AllocMem");
+    }
 }
 
 uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind,
@@ -138,15 +141,14 @@ uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t ki
         bool resized = false;
         if (size <= kMaxBlockBytes) {
             try {
-                if (!entry.block) entry.block = std::make_unique<std::vector<unsigned char>>();
-                entry.block->resize(size);
+                entry.block.resize(size);
                 resized = true;
             } catch (const std::bad_alloc&) {
             }
         }
         if (!resized) {
             setLevel(entry, 0);
-            entry.block.reset();
+            entry.block.release();
             errors_.fail(3002, "VRi_ReAllocMem");
         }
         if (handle > highest_) highest_ = handle;
@@ -158,19 +160,19 @@ uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t ki
 unsigned char* MemoryTable::VRi_LockMem(uint32_t handle) {
     if (handle == 0 || handle == kTableHandle || handle >= capacity()) return nullptr;
     Entry& entry = entries_[handle];
-    if (entry.level == 0 || !entry.block) return nullptr;
+    if (entry.level == 0) return nullptr;
     entry.locked = 1;
-    return entry.block->data();
+    return entry.block.data();
 }
 
 void MemoryTable::VRi_UnlockMem(uint32_t) {}
 
 [[gnu::always_inline]] inline void MemoryTable::releaseSlot(uint32_t handle) {
     Entry& entry = entries_[handle];
-    if (entry.block && entry.block->capacity() <= kKeptBlockBytes)
-        entry.block->clear();  // a free slot's block is never reached: every lookup checks the level
+    if (entry.block.capacity() <= kKeptBlockBytes)
+        entry.block.clear();  // a free slot's block is never reached: every lookup checks the level
     else
-        entry.block.reset();
+        entry.block.release();
     setLevel(entry, 0);
 }
 
@@ -197,7 +199,7 @@ void MemoryTable::VRi_Free(const void* address) {
     if (address == nullptr) return;
     guarded(errors_, 925, "VRi_Free", [&] {
         for (uint32_t i = 1; i <= highest_ && i < capacity(); ++i) {
-            if (entries_[i].level != 0 && entries_[i].block && entries_[i].block->data() == address) {
+            if (entries_[i].level != 0 && entries_[i].block.data() == address) {
                 VRi_FreeMem(i);
                 return;
             }
@@ -205,11 +207,13 @@ void MemoryTable::VRi_Free(const void* address) {
     });
 }
 
-void MemoryTable::tellMoreListeners(uint32_t level) {
-    for (std::size_t i = 0; i < moreListeners_.size(); ++i) moreListeners_[i].routine(moreListeners_[i].context, level);
+void MemoryTable::tellListeners(uint32_t level) {
+    for (std::size_t i = 0; i < listeners_.size(); ++i)
+        if (*listeners_[i].listening) listeners_[i].routine(listeners_[i].context, level);
 }
 
 uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {
+    if (n <= 2) return temporariesLive_;
     uint32_t live = 0;
     unsigned __int128 levels = n < kFirstKeptLevel ? temporaryLevels_ >> n : 0;
     for (uint32_t level = n; levels != 0; ++level, levels >>= 1) {
@@ -275,7 +279,7 @@ unsigned char* MemoryTable::VRi_ReAllocLock(const void* address, uint32_t level,
     if (address != nullptr) {
         for (uint32_t i = 1; i < capacity(); ++i) {
             const Entry& entry = entries_[i];
-            if (entry.level != 0 && entry.block && entry.block->data() == address)
+            if (entry.level != 0 && entry.block.data() == address)
                 return VRi_LockMem(VRi_ReAllocMem(i, level, kind, 0, size));
         }
     }

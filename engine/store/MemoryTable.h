@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BlockBytes.h"
 #include "EngineErrors.h"
 
 namespace vetra {
@@ -33,10 +34,14 @@ public:
 
     explicit MemoryTable(EngineErrors& errors) : errors_(errors) {}
 
-    uint32_t VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail, uint32_t size);
+    uint32_t VRi_AllocMem(uint32_t level, int32_t kind, int32_t noFail, uint32_t size) {
+        return allocate(level, kind, noFail, size, {});
+    }
     // VRi_AllocMem failing on every error, the block starting with `bytes`
     // (at most `size` of them) instead of zeros: a result text is written once.
-    uint32_t allocHolding(uint32_t level, int32_t kind, std::string_view bytes, uint32_t size);
+    uint32_t allocHolding(uint32_t level, int32_t kind, std::string_view bytes, uint32_t size) {
+        return allocate(level, kind, 0, size, bytes.substr(0, size));
+    }
     uint32_t VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind, int32_t noFail,
                             uint32_t size);
     unsigned char* VRi_LockMem(uint32_t handle);
@@ -63,13 +68,14 @@ public:
     // Told the level after every VRi_FreeLevel, so that state kept beside
     // the blocks of a level (index searches, open tables) goes with them.
     // A plain routine and its context: every edit run frees a level, so
-    // telling it stays a direct call.
+    // telling it stays a direct call. A listener that gives `listening` is
+    // told only while that is true: one with nothing to drop most of the
+    // time (no search open) then costs no call.
     using FreeLevelRoutine = void (*)(void* context, uint32_t level);
-    void addFreeLevelListener(FreeLevelRoutine routine, void* context) {
-        if (firstListener_.routine == nullptr)
-            firstListener_ = {routine, context};
-        else
-            moreListeners_.push_back({routine, context});
+    void addFreeLevelListener(FreeLevelRoutine routine, void* context, const bool* listening = nullptr) {
+        listeners_.push_back({routine, context, listening != nullptr ? listening : &kAlwaysListening});
+        // One listener: its own flag says whether anyone listens.
+        mayListen_ = listeners_.size() == 1 ? listeners_.front().listening : &kAlwaysListening;
     }
 
     bool exists() const { return tableExists_; }
@@ -80,13 +86,13 @@ public:
     uint32_t blockSize(uint32_t handle) const {
         if (handle == 0 || handle >= capacity()) return 0;
         const Entry& entry = entries_[handle];
-        return entry.level != 0 && entry.block ? uint32_t(entry.block->size()) : 0;
+        return entry.level != 0 ? uint32_t(entry.block.size()) : 0;
     }
     // The block of a live handle, without locking; nullptr when free.
     unsigned char* block(uint32_t handle) const {
         if (handle == 0 || handle >= capacity()) return nullptr;
         const Entry& entry = entries_[handle];
-        return entry.level != 0 && entry.block ? entry.block->data() : nullptr;
+        return entry.level != 0 ? entry.block.data() : nullptr;
     }
     // A number given to each block when it is allocated or reallocated and
     // never again: a holder that keeps a handle knows by it whether the
@@ -121,7 +127,7 @@ private:
         int32_t kind = 0;
         int32_t locked = 0;
         uint64_t serial = 0;
-        std::unique_ptr<std::vector<unsigned char>> block;
+        BlockBytes block;
     };
 
     void createTable(uint32_t size);
@@ -131,31 +137,31 @@ private:
     void forgetLevels() {
         temporariesAtLevel_.fill(0);
         temporaryLevels_ = 0;
+        temporariesLive_ = 0;
         firstFree_ = 1;
         topLevelOne_ = 0;
     }
     // Whether a temporary block of level n or above (below 100) is live.
     // (Temporary levels start at 2: from there down, any live one counts.)
     bool temporariesFrom(uint32_t n) const {
-        if (n <= 2) return temporaryLevels_ != 0;
+        if (n <= 2) return temporariesLive_ != 0;
         return n < kFirstKeptLevel && (temporaryLevels_ >> n) != 0;
     }
     // The block's first bytes are `bytes` (at most `size`), the rest zeros.
     unsigned char* newBlock(Entry& entry, uint32_t size, std::string_view bytes);
     uint32_t allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
+    uint32_t allocateSlot(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
     void freeLevelBlocks(uint32_t level);
     // Freeing a temporary level (2 to 99): only blocks of that level or above go.
     void freeTemporaryBlocks(uint32_t level);
     // Live temporary blocks of level n or above.
     uint32_t temporariesFromLevel(uint32_t n) const;
     // Told in the order they were added. There is mostly one (the
-    // metafile's), kept apart so that telling it reads no vector.
+    // metafile's), mostly with nothing to hear: that check stays inline.
     void tellFreeLevel(uint32_t level) {
-        if (firstListener_.routine == nullptr) return;
-        firstListener_.routine(firstListener_.context, level);
-        if (!moreListeners_.empty()) tellMoreListeners(level);
+        if (*mayListen_) tellListeners(level);
     }
-    void tellMoreListeners(uint32_t level);
+    void tellListeners(uint32_t level);
     void releaseSlot(uint32_t handle);
 
     EngineErrors& errors_;
@@ -171,6 +177,7 @@ private:
     static constexpr uint32_t kFirstKeptLevel = 100;
     std::array<uint32_t, kFirstKeptLevel> temporariesAtLevel_{};
     unsigned __int128 temporaryLevels_ = 0;  // bit n: level n has a live block
+    uint32_t temporariesLive_ = 0;           // of every level from 2 to 99
     static_assert(kFirstKeptLevel <= 128, "one bit for each temporary level");
     // Every slot from 1 below firstFree_ is in use: searches for a free
     // slot start there.
@@ -182,9 +189,14 @@ private:
     struct FreeLevelListener {
         FreeLevelRoutine routine;
         void* context;
+        const bool* listening;
     };
-    FreeLevelListener firstListener_{nullptr, nullptr};
-    std::vector<FreeLevelListener> moreListeners_;
+    static constexpr bool kAlwaysListening = true;
+    static constexpr bool kNobodyListening = false;
+    std::vector<FreeLevelListener> listeners_;
+    // False only when no listener is to be told: none, or the only one's
+    // flag is false.
+    const bool* mayListen_ = &kNobodyListening;
 };
 
 }  // namespace vetra

@@ -52,11 +52,12 @@ void TMetaFile::MetaInit() {
             [](const void* context) { return static_cast<const TMetaFile*>(context)->callback_ != nullptr; },
             this);
         // An index search lives at level 5: freeing that level ends it.
+        // Told only while a search may be open.
         memory.addFreeLevelListener(
             [](void* context, uint32_t level) {
                 if (level >= 1 && level <= 5) static_cast<CompactIndex*>(context)->VRi_indexcleanup();
             },
-            &index);
+            &index, index.searchMayBeOpen());
     });
 }
 

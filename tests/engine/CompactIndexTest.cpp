@@ -3,6 +3,7 @@
 // damaged leaf.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -147,6 +148,61 @@ TEST_P(Lookups, SkipWithoutASearchAnswersMinus4) {
     EXPECT_EQ(-4, mf->index.VRi_indexskip(1, records, 1, &taken, false));
 }
 
+// The metafile ends a search whenever a level from 1 to 5 is freed, and is
+// told of a freed level only while a search may be open: whatever begun,
+// stepped or ended the last search, freeing those levels leaves none
+// positioned, and freeing another level leaves the search as it was.
+TEST_P(Lookups, FreeingASearchLevelEndsWhateverSearchIsLeft) {
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        bool positioned;  // after the steps
+    };
+    int32_t record = 0, taken = 0;
+    const Case cases[] = {
+        {"a key found", [&] { seek("CODE", "A100", 0); }, true},
+        {"a key not found", [&] { seek("CODE", "B150", 0); }, true},
+        {"at or below, stepped back", [&] { seek("CODE", "B150", 3); }, true},
+        {"no such tag", [&] { seek("NOPE", "A100", 0); }, false},
+        {"the tags counted", [&] { mf->index.VRi_indexseek(codes.indexImageOffset, codes.indexImageSize, "", "", 0, 0); },
+         false},
+        {"stepped across leaves to the end",
+         [&] {
+             seek("CODE", "E000", 0);
+             mf->index.VRi_indexskip(1, &record, 1, &taken, false);
+             mf->index.VRi_indexskip(1, &record, 1, &taken, false);
+         },
+         true},
+        {"ended", [&] { seek("CODE", "A100", 0); mf->index.VRi_indexcleanup(); }, false},
+        {"begun again after one ended",
+         [&] {
+             seek("CODE", "A100", 0);
+             mf->index.VRi_indexcleanup();
+             seek("CODE", "C100", 0);
+         },
+         true},
+        {"ended by a table lookup",
+         [&] {
+             seek("CODE", "A100", 0);
+             mf->lookups.VRi_StrLookUp("B100", "CODES.DBF.CODE", 1, 0, nullptr, 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t level : {1u, 2u, 5u, 6u, 100u}) {
+            mf->index.VRi_indexcleanup();
+            c.steps();
+            const bool mayBeOpen = *mf->index.searchMayBeOpen();
+            mf->memory.VRi_FreeLevel(level);
+            const bool positioned = mf->index.VRi_indexskip(1, &record, 1, &taken, false) != CompactIndex::kNoSearch;
+            EXPECT_EQ(level <= 5 ? false : c.positioned, positioned) << c.what << ", level " << level;
+            if (positioned) {
+                EXPECT_TRUE(mayBeOpen) << c.what << ", level " << level;
+            }
+        }
+    }
+}
+
 TEST_P(Lookups, TableLookupsThroughIndexesColumnsAndDelimiters) {
     LookupBuiltins& b = mf->lookupBuiltins;
     struct Case {
@@ -253,6 +309,22 @@ TEST(CompactIndexFile, ADamagedLeafIsRefused) {
     TMetaFile mf(path.c_str(), nullptr, nullptr, 0);
     EXPECT_THROW(mf.lookups.VRi_StrLookUp("A100", "CODES.DBF.CODE", 1, 0, nullptr, 0), EngineFailure);
     EXPECT_EQ(472, mf.errors.last());
+
+    // A search left positioned by a failed step (into the damaged leaf) or
+    // a failed seek still ends when the next edit frees its level.
+    int32_t records[2] = {0, 0}, taken = 0;
+    const auto seek = [&](const char* key) {
+        return mf.index.VRi_indexseek(codes.indexImageOffset, codes.indexImageSize, "CODE", key, 0, 10);
+    };
+    EXPECT_EQ(10, seek("B200"));  // the second leaf
+    EXPECT_THROW(mf.index.VRi_indexskip(-1, records, 2, &taken, false), EngineFailure);
+    EXPECT_EQ(478, mf.errors.last());
+    EXPECT_EQ(0, mf.index.VRi_indexskip(1, records, 1, &taken, false));  // still positioned
+    mf.memory.VRi_FreeLevel(2);
+    EXPECT_EQ(CompactIndex::kNoSearch, mf.index.VRi_indexskip(1, records, 1, &taken, false));
+    EXPECT_THROW(seek("A100"), EngineFailure);
+    mf.memory.VRi_FreeLevel(2);
+    EXPECT_EQ(CompactIndex::kNoSearch, mf.index.VRi_indexskip(1, records, 1, &taken, false));
 }
 
 TEST(CompactIndexFile, RecordNumbersBeyondTheTableAreRefused) {

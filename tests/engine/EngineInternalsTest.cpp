@@ -239,6 +239,47 @@ TEST_F(Memory, EveryFreeLevelListenerIsToldInTheOrderAdded) {
     EXPECT_TRUE(heard.empty());
 }
 
+// A listener that gives a flag hears a freed level only while its flag is
+// set, first among the listeners or later; the others hear every one, in
+// the order added, on the quick path and the walking one.
+TEST_F(Memory, AListenerWithAFlagIsToldOnlyWhileItIsSet) {
+    using Heard = std::vector<std::pair<int, uint32_t>>;
+    struct Listener {
+        int id;
+        Heard* heard;
+    };
+    const auto tell = [](void* context, uint32_t level) {
+        const Listener& l = *static_cast<const Listener*>(context);
+        l.heard->push_back({l.id, level});
+    };
+    struct Step {
+        uint32_t allocated;  // 0: none, else a block of this level first
+        uint32_t freed;
+        bool flag;
+    };
+    const Step kSteps[] = {{0, 2, false}, {0, 2, true},   {2, 2, true},    {2, 2, false}, {5, 3, true},
+                           {5, 3, false}, {0, 1, false},  {0, 1, true},    {100, 100, false},
+                           {100, 100, true}, {0, 99, true}, {0, 99, false}};
+    for (int flagged = 0; flagged < 3; ++flagged) {
+        Heard heard;
+        bool flag = false;
+        std::vector<Listener> listeners{{0, &heard}, {1, &heard}, {2, &heard}};
+        EngineErrors otherErrors;
+        MemoryTable table{otherErrors};
+        table.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+        for (int i = 0; i < 3; ++i) table.addFreeLevelListener(tell, &listeners[std::size_t(i)], i == flagged ? &flag : nullptr);
+        Heard expected;
+        for (const Step& step : kSteps) {
+            flag = step.flag;
+            if (step.allocated != 0) table.VRi_AllocMem(step.allocated, 29, 0, 8);
+            table.VRi_FreeLevel(step.freed);
+            for (int i = 0; i < 3; ++i)
+                if (i != flagged || step.flag) expected.push_back({i, step.freed});
+        }
+        EXPECT_EQ(expected, heard) << "listener " << flagged << " flagged";
+    }
+}
+
 // A temporary block takes the first free handle above the highest level-1
 // block, however many kept blocks lie above that one, and after level-1
 // blocks under it, on top or above kept ones were freed or moved to
@@ -339,6 +380,69 @@ TEST_F(Memory, ABlockHoldingItsBytesIsTheBlockAllocatedAndWritten) {
     }
     EXPECT_EQ(written.VRi_AllocMem(11, 29, 0, 4), memory.VRi_AllocMem(11, 29, 0, 4));
     EXPECT_EQ(written.VRi_AllocMem(1, 29, 0, 4), memory.VRi_AllocMem(1, 29, 0, 4));
+}
+
+// A slot keeps its room when its block is freed: a block allocated or grown
+// there again shows its own bytes and zeros, never the bytes of a block
+// before it; a block of no bytes fails only in a slot with no room.
+TEST_F(Memory, ASlotUsedAgainShowsNoEarlierBytes) {
+    enum Op { kAlloc, kGrow, kFill, kFreeLevel };
+    struct Step {
+        Op op;
+        uint32_t size;      // kAlloc, kGrow
+        std::string bytes;  // kAlloc: held; kFill: the byte written over the block
+        std::string expected;
+        int32_t failure;  // 0: none
+    };
+    const std::string big(5000, 'L');
+    const std::string none;
+    const Step kSteps[] = {
+        {kAlloc, 8, "abc", std::string("abc\0\0\0\0\0", 8), 0},
+        {kFill, 0, "\xAA", std::string(8, '\xAA'), 0},
+        {kGrow, 20, none, std::string(8, '\xAA') + std::string(12, '\0'), 0},
+        {kGrow, 5, none, std::string(5, '\xAA'), 0},
+        {kGrow, 9, none, std::string(5, '\xAA') + std::string(4, '\0'), 0},
+        {kFill, 0, "\xBB", std::string(9, '\xBB'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 3, "xy", std::string("xy\0", 3), 0},
+        {kFill, 0, "\xCC", std::string(3, '\xCC'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 6, none, std::string(6, '\0'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 0, none, none, 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kGrow, 7, none, std::string(7, '\0'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 5000, big, big, 0},
+        {kGrow, 6000, none, big + std::string(1000, '\0'), 0},
+        {kFreeLevel, 0, none, none, 0},
+        {kAlloc, 0, none, none, 3001},
+        {kAlloc, 2, "q", std::string("q\0", 2), 0},
+    };
+    EngineErrors otherErrors;
+    MemoryTable table{otherErrors};
+    table.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+    for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+        const Step& step = kSteps[i];
+        const std::string what = "step " + std::to_string(i);
+        otherErrors.VRi_SetLastEngineError(0);
+        try {
+            switch (step.op) {
+            case kAlloc: EXPECT_EQ(1u, table.allocHolding(2, 31, step.bytes, step.size)) << what; break;
+            case kGrow: EXPECT_EQ(1u, table.VRi_ReAllocMem(1, 2, 31, 0, step.size)) << what; break;
+            case kFill: std::memset(table.VRi_LockMem(1), step.bytes[0], table.blockSize(1)); break;
+            case kFreeLevel: table.VRi_FreeLevel(2); break;
+            }
+        } catch (const EngineFailure&) {
+        }
+        EXPECT_EQ(step.failure, otherErrors.last()) << what;
+        ASSERT_EQ(step.expected.size(), table.blockSize(1)) << what;
+        if (!step.expected.empty()) {
+            EXPECT_EQ(step.expected, std::string(reinterpret_cast<const char*>(table.block(1)), step.expected.size())) << what;
+        }
+        const bool live = step.op != kFreeLevel && step.failure == 0;
+        EXPECT_EQ(live ? 2u : 0u, table.levelOf(1)) << what;
+    }
 }
 
 TEST_F(Memory, FreeByAddressIgnoresUnknownAddresses) {
