@@ -281,8 +281,7 @@ int32_t formWidth(char form) {
 void FieldText::reset() {
     pending_ = nullptr;
     text_[0] = '\0';
-    lastDateForm_ = ' ';
-    dateBlank_ = 0;
+    ownFlags() = ReadFlags{};
     datePartFlag_ = 0;
     fieldStatus_ = 0;
 }
@@ -396,8 +395,11 @@ void FieldText::place(Shared& s, uint32_t n) {
     // What VRi_FldAccess leaves for a text field besides its text, the same
     // for each of its reads while it stays in place: no date form, not a
     // blank date, datePartFlag_ untouched.
-    s.form = ' ';
-    s.dateBlank = 0;
+    if (lastFlags_ == &s.flags) {
+        // The flags left behind stay what they were.
+        ownFlags() = s.flags;
+    }
+    s.flags = ReadFlags{};
     s.partFlag = 0;
     s.missing = s.bytes == nullptr;
     s.unusual = s.missing;
@@ -425,6 +427,7 @@ inline void FieldText::readTextInto(Shared& s) {
 }
 
 FieldText::Shared* FieldText::readStraight(int32_t local) {
+    if (Shared* fresh = freshOfMagnitude(local)) return fresh;
     Shared* s = placedSlot(local);
     if (s == nullptr) return nullptr;
     if (s->kind == kShortText) {
@@ -464,8 +467,7 @@ bool FieldText::readDecodedInto(Shared& s) {
 void FieldText::decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo) {
     // What VRi_FldAccess writes into the field text buffer, without its
     // failure handling: nothing here can fail.
-    dateBlank_ = 0;
-    lastDateForm_ = ' ';
+    ownFlags() = ReadFlags{};
     text_[row.length] = '\0';
     decodeInto(row, bytes, upperAscii(row.typeCode[0]), memo);
 }
@@ -474,8 +476,7 @@ void FieldText::takeMemo(Shared& s, const Memo& memo) {
     // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
     // text over the buffer's first bytes, its date form, blank flag and date-part flag.
     stamp(s);
-    s.form = memo.form;
-    s.dateBlank = memo.dateBlank;
+    s.flags = ReadFlags{memo.dateBlank, memo.form};
     s.partFlag = memo.partFlag;
     s.missing = false;
     s.unusual = s.partFlag != 0;
@@ -503,8 +504,7 @@ void FieldText::readOtherInto(Shared& s) {
     stamp(s);
     s.missing = text == nullptr;
     s.unusual = s.missing || s.partFlag != 0;
-    s.form = lastDateForm_;
-    s.dateBlank = dateBlank_;
+    s.flags = own_;
     if (s.missing) {
         s.textLength = 0;
         return;
@@ -531,6 +531,10 @@ std::string_view FieldText::readUnshared(int32_t field) {
 }
 
 std::string_view FieldText::readSharedText(int32_t local, bool& stable) {
+    if (Shared* fresh = freshOfMagnitude(local)) {
+        stable = true;
+        return replayText(*fresh);
+    }
     Shared* s = placedSlot(local);
     if (s != nullptr && s->kind == kShortText) {
         readTextInto(*s);
@@ -557,7 +561,7 @@ const char* FieldText::VRi_SharedFieldValue(int32_t local) {
 int32_t FieldText::readSharedNumber(int32_t local) {
     bool stable = false;
     const std::string_view text = sharedText(local, stable);
-    Shared* s = stable ? freshShared(local) : nullptr;
+    Shared* s = !stable ? nullptr : local < 0 ? freshOfMagnitude(local) : freshShared(local);
     if (s == nullptr || s->missing) return leadingInteger(text);
     if (!s->numberKnown) {
         s->number = leadingInteger(text);
@@ -590,8 +594,8 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
 const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
     settle();
     return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
-        dateBlank_ = 0;
-        lastDateForm_ = ' ';
+        ReadFlags& flags = ownFlags();
+        flags = ReadFlags{};
         if (bytes == nullptr) return nullptr;
         const LayoutField& row = layouts_.rows()[std::size_t(field)];
         int32_t length = row.length < kMaxText ? row.length : kMaxText;
@@ -602,8 +606,8 @@ const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
         Memo* memo = memoFor(field, row);
         if (memoHolds(memo, row, bytes)) {
             std::memcpy(text_, memo->text, sizeof memo->text);
-            if (kind == 'D') lastDateForm_ = memo->form;
-            dateBlank_ = memo->dateBlank;
+            if (kind == 'D') flags.form = memo->form;
+            flags.dateBlank = memo->dateBlank;
             if (memo->partFlag != 0) datePartFlag_ = memo->partFlag;
             return text_;
         }
@@ -623,11 +627,11 @@ void FieldText::decodeInto(const LayoutField& row, const unsigned char* bytes, c
     int32_t textLength = -1;  // -1: the field's bytes, up to a NUL among them
     if (kind == 'D') {
         const char form = row.typeCode[1];
-        lastDateForm_ = form;
+        own_.form = form;
         const DateValue date = dateOf(bytes, row.length, form, blankFirstMonthDigit_);
         // A date that starts with a digit is no blank date.
         const int32_t width = date.eightDigits ? 0 : formWidth(form);
-        if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
+        if (width > 0) own_.dateBlank = VRi_DateFieldBlank(text_, width, form);
         partFlag = date.partFlag;
         value = date.value;
         // Eight digits not starting with 0 are their own decimal form.
@@ -639,8 +643,8 @@ void FieldText::decodeInto(const LayoutField& row, const unsigned char* bytes, c
         value = DatePart{bytes, row.length}.binary();
         textLength = writeDecimal(text_, value);
     }
-    into.form = lastDateForm_;
-    into.dateBlank = dateBlank_;
+    into.form = own_.form;
+    into.dateBlank = own_.dateBlank;
     into.partFlag = partFlag;
     // A decimal form's leading integer is its value.
     into.numberKnown = textLength >= 0;

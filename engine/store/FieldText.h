@@ -103,8 +103,8 @@ public:
         return text_;
     }
 
-    char lastDateForm() const { return lastDateForm_; }
-    int32_t dateBlank() const { return dateBlank_; }
+    char lastDateForm() const { return lastFlags_->form; }
+    int32_t dateBlank() const { return lastFlags_->dateBlank; }
     int32_t datePartFlag() const { return datePartFlag_; }
     void clearDatePartFlag() { datePartFlag_ = 0; }
     int32_t fieldStatus() const { return fieldStatus_; }
@@ -117,6 +117,12 @@ public:
     }
 
 private:
+    // The date form and date blank flag a read leaves behind.
+    struct ReadFlags {
+        int32_t dateBlank = 0;
+        char form = ' ';
+    };
+
     // Rows by local number, found once per generation of the field table:
     // edits name the same fields record after record.
     struct Found {
@@ -181,11 +187,10 @@ private:
     struct Shared {
         uint64_t recordChanges = ~uint64_t(0);  // the read holds while the count stays
         int32_t textLength = 0;                 // of the text in the image, cut to kSharedText
-        char form = ' ';
+        ReadFlags flags;
         bool unusual = false;  // missing, or a date-part flag to leave behind
         bool missing = false;  // VRi_FldAccess answered nullptr
         bool numberKnown = false;  // number holds the text's leading integer
-        int32_t dateBlank = 0;
         int32_t partFlag = 0;
         int32_t number = 0;
         int32_t imageLength = 0;
@@ -204,16 +209,19 @@ private:
     // The shared read of a local number while it holds (no record byte,
     // field table or blank-month mode changed since); nullptr when there is
     // none. A new field table or blank-month mode counts as a record change.
+    // Only a local number above 0 is looked at here (one comparison): the
+    // first reads see to a negative one (freshOfMagnitude).
     Shared* freshShared(int32_t local) {
-        const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
+        const uint32_t n = uint32_t(local);
         if (n >= sharedCount_) return nullptr;
         Shared& s = shared_[n];
         return s.recordChanges == *recordChanges_ ? &s : nullptr;
     }
+    // freshShared for a local number below 0 (its sign ignored); nullptr for others.
+    Shared* freshOfMagnitude(int32_t local) { return local < 0 ? freshShared(int32_t(0u - uint32_t(local))) : nullptr; }
     // What a shared read leaves behind, as VRi_FldAccess left it, and its text.
     std::string_view replayText(Shared& s) {
-        dateBlank_ = s.dateBlank;
-        lastDateForm_ = s.form;
+        lastFlags_ = &s.flags;
         if (s.unusual) {
             if (s.partFlag != 0) datePartFlag_ = s.partFlag;
             if (s.missing) {
@@ -238,7 +246,8 @@ private:
     // VRi_FldAccess would have written it into the field text buffer;
     // nullptr, having read nothing, for a field that takes the general path
     // (no row, a long field, not wholly in a bound record, a date or binary
-    // field before its memo has room).
+    // field before its memo has room). A negative local number's read that
+    // holds is answered as it is.
     Shared* readStraight(int32_t local);
     // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
@@ -284,8 +293,15 @@ private:
     EngineErrors& errors_;
     RecordLayouts& layouts_;
     char text_[kTextSize] = {};
-    char lastDateForm_ = ' ';
-    int32_t dateBlank_ = 0;
+    // The flags the last read left: own_ after a general read, a shared
+    // read's own after its replay (no copy for each replay).
+    ReadFlags own_;
+    const ReadFlags* lastFlags_ = &own_;
+    // The general read's flags, now the ones left behind.
+    ReadFlags& ownFlags() {
+        lastFlags_ = &own_;
+        return own_;
+    }
     int32_t datePartFlag_ = 0;
     int32_t fieldStatus_ = 0;
     bool blankFirstMonthDigit_ = false;
