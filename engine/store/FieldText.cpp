@@ -215,18 +215,17 @@ DateValue dateOf(const unsigned char* bytes, int32_t length, char form, bool bla
 // The bytes a short text field's first read copies whole.
 constexpr std::size_t kWords = 16;
 
-// The position of the first NUL among 16 bytes (16: none). Each word's
-// lowest flagged byte is its first NUL (bytes are read little-end first).
-std::size_t firstZeroByte(const char* bytes) {
+// The position of the first NUL among 16 bytes, or of the first byte whose
+// top bit `ends` flags, whichever comes first (16: neither). Each word's
+// lowest flagged byte is its first NUL (bytes are read little-end first): a
+// borrow flags bytes only above a NUL.
+int32_t firstZeroOrEnd(const uint64_t (&words)[2], const uint64_t (&ends)[2]) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes read as little-endian words");
     constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    for (std::size_t at = 0; at < kWords; at += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + at, 8);
-        const uint64_t zeros = (word - kOnes) & ~word & kHighs;
-        if (zeros != 0) return at + std::size_t(__builtin_ctzll(zeros)) / 8;
-    }
-    return kWords;
+    const uint64_t first = ((words[0] - kOnes) & ~words[0] & kHighs) | ends[0];
+    if (first != 0) return __builtin_ctzll(first) / 8;
+    const uint64_t second = ((words[1] - kOnes) & ~words[1] & kHighs) | ends[1];
+    return second != 0 ? 8 + __builtin_ctzll(second) / 8 : int32_t(kWords);
 }
 
 // A mask of a word's first n bytes (none below 1, all from 8).
@@ -386,6 +385,8 @@ void FieldText::place(Shared& s, uint32_t n) {
     s.length = row.length;
     s.bytes = layouts_.fieldAddress(s.row);
     s.wordCopy = s.bytes != nullptr && row.length <= int32_t(kWords) && layouts_.bytesFrom(s.row) >= int32_t(kWords);
+    s.ends[0] = s.ends[1] = 0;
+    if (s.wordCopy && row.length >= 0 && row.length < int32_t(kWords)) s.ends[row.length / 8] = uint64_t(0x80) << (8 * (row.length % 8));
     if (row.length < 0 || row.length > kSharedText) {
         s.kind = kLong;
         return;
@@ -411,25 +412,29 @@ void FieldText::place(Shared& s, uint32_t n) {
 inline void FieldText::readTextInto(Shared& s) {
     // Only the text changes from read to read (place set the rest).
     stamp(s);
-    if (s.missing) return;
     const std::size_t length = std::size_t(s.length);
     if (s.wordCopy) {
         // A fixed copy of the record's bytes (the image past the NUL is
         // never used), and its first NUL found a word at a time.
-        std::memcpy(s.image, s.bytes, kWords);
+        uint64_t words[2];
+        std::memcpy(words, s.bytes, kWords);
+        std::memcpy(s.image, words, kWords);
         s.image[length] = '\0';
-        s.textLength = int32_t(std::min(firstZeroByte(s.image), length));
+        s.textLength = firstZeroOrEnd(words, s.ends);
         return;
     }
+    if (s.missing) return;
     std::memcpy(s.image, s.bytes, length);
     s.image[length] = '\0';
     s.textLength = int32_t(strnlen(s.image, length));
 }
 
-FieldText::Shared* FieldText::readStraight(int32_t local) {
-    if (Shared* fresh = freshOfMagnitude(local)) return fresh;
-    Shared* s = placedSlot(local);
-    if (s == nullptr) return nullptr;
+FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
+    Shared* s = slot;
+    if (s == nullptr || s->placedAt != *placements_) {
+        if (Shared* fresh = freshOfMagnitude(local)) return fresh;
+        if ((s = placedSlot(local)) == nullptr) return nullptr;
+    }
     if (s->kind == kShortText) {
         readTextInto(*s);
         return s;

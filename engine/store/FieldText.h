@@ -82,8 +82,9 @@ public:
     // read in the run is not a short field's read straight from its bytes
     // (the caller reads it the usual way then).
     bool sharedTextWithNote(int32_t local, std::string_view& text, int8_t*& note) {
-        Shared* s = freshShared(local);
-        if (s == nullptr && (s = readStraight(local)) == nullptr) return false;
+        Shared* s = slotOf(local);
+        if ((s == nullptr || s->recordChanges != *recordChanges_) && (s = readStraight(local, s)) == nullptr)
+            return false;
         text = replayText(*s);
         note = &s->note;
         return true;
@@ -201,6 +202,9 @@ private:
         int32_t row = -1;
         int32_t length = 0;
         bool wordCopy = false;  // the field is short and its first 16 bytes lie in the record buffer
+        // A short text field's with wordCopy: the top bit of the byte just
+        // past the field among its first 16 (none for 16 bytes).
+        uint64_t ends[2] = {0, 0};
         uint64_t placedAt = ~uint64_t(0);
         const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
@@ -212,10 +216,13 @@ private:
     // Only a local number above 0 is looked at here (one comparison): the
     // first reads see to a negative one (freshOfMagnitude).
     Shared* freshShared(int32_t local) {
+        Shared* s = slotOf(local);
+        return s != nullptr && s->recordChanges == *recordChanges_ ? s : nullptr;
+    }
+    // The slot of a local number above 0 in the table; nullptr for others.
+    Shared* slotOf(int32_t local) {
         const uint32_t n = uint32_t(local);
-        if (n >= sharedCount_) return nullptr;
-        Shared& s = shared_[n];
-        return s.recordChanges == *recordChanges_ ? &s : nullptr;
+        return n < sharedCount_ ? &shared_[n] : nullptr;
     }
     // freshShared for a local number below 0 (its sign ignored); nullptr for others.
     Shared* freshOfMagnitude(int32_t local) { return local < 0 ? freshShared(int32_t(0u - uint32_t(local))) : nullptr; }
@@ -247,8 +254,9 @@ private:
     // nullptr, having read nothing, for a field that takes the general path
     // (no row, a long field, not wholly in a bound record, a date or binary
     // field before its memo has room). A negative local number's read that
-    // holds is answered as it is.
-    Shared* readStraight(int32_t local);
+    // holds is answered as it is. `slot`: the local number's slot when it is
+    // in the table (a read that holds taken as none: this is a first read).
+    Shared* readStraight(int32_t local, Shared* slot = nullptr);
     // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
     // A short date or binary field's first read, its text from its memo or
