@@ -236,14 +236,12 @@ uint64_t firstBytes(int32_t n) {
 
 // The first 16 bytes of a short field (at most 16 bytes long) whose 16
 // bytes all lie in its record buffer, as two words, and which of their
-// bytes are the field's.
+// bytes are the field's (`masks`, as firstBytes gives them).
 struct ShortField {
     uint64_t words[2];
-    uint64_t masks[2];
-    ShortField(const unsigned char* bytes, int32_t length) {
+    const uint64_t (&masks)[2];
+    ShortField(const unsigned char* bytes, const uint64_t (&fieldMasks)[2]) : masks(fieldMasks) {
         std::memcpy(words, bytes, sizeof words);
-        masks[0] = firstBytes(length);
-        masks[1] = firstBytes(length - 8);
     }
     // Whether 16 other bytes start with the field's bytes.
     bool sameAs(const unsigned char* other) const {
@@ -386,12 +384,18 @@ void FieldText::place(Shared& s, uint32_t n) {
     s.bytes = layouts_.fieldAddress(s.row);
     s.wordCopy = s.bytes != nullptr && row.length <= int32_t(kWords) && layouts_.bytesFrom(s.row) >= int32_t(kWords);
     s.ends[0] = s.ends[1] = 0;
-    if (s.wordCopy && row.length >= 0 && row.length < int32_t(kWords)) s.ends[row.length / 8] = uint64_t(0x80) << (8 * (row.length % 8));
+    const bool text = isTextKind(row.typeCode[0]);
+    if (s.wordCopy && !text) {
+        s.ends[0] = firstBytes(row.length);
+        s.ends[1] = firstBytes(row.length - 8);
+    } else if (s.wordCopy && row.length >= 0 && row.length < int32_t(kWords)) {
+        s.ends[row.length / 8] = uint64_t(0x80) << (8 * (row.length % 8));
+    }
     if (row.length < 0 || row.length > kSharedText) {
         s.kind = kLong;
         return;
     }
-    s.kind = isTextKind(row.typeCode[0]) ? kShortText : kShortOther;
+    s.kind = text ? kShortText : kShortOther;
     if (s.kind != kShortText) return;
     // What VRi_FldAccess leaves for a text field besides its text, the same
     // for each of its reads while it stays in place: no date form, not a
@@ -445,12 +449,15 @@ FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
 bool FieldText::readDecodedInto(Shared& s) {
     if (s.bytes == nullptr) return false;
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
-    Memo* memo = memoFor(s.row, row, false);
+    // A memo of this field table as it is, found here; memoFor sees to others.
+    const std::size_t at = std::size_t(s.row);
+    Memo* memo = at < memos_.size() && memos_[at].generation == layouts_.generation() ? &memos_[at]
+                                                                                         : memoFor(s.row, row, false);
     if (memo == nullptr) return false;
     if (s.wordCopy) {
         // The usual field: its bytes compared and copied as two words.
-        const ShortField field{s.bytes, row.length};
-        if (memo->length != row.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
+        const ShortField field{s.bytes, s.ends};
+        if (memo->length != s.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
             !field.sameAs(memo->bytes)) {
             settle();
             field.overlay(text_);

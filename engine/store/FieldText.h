@@ -202,8 +202,9 @@ private:
         int32_t row = -1;
         int32_t length = 0;
         bool wordCopy = false;  // the field is short and its first 16 bytes lie in the record buffer
-        // A short text field's with wordCopy: the top bit of the byte just
-        // past the field among its first 16 (none for 16 bytes).
+        // With wordCopy, of the first 16 bytes as two words: for a text
+        // field, the top bit of the byte just past the field (none for 16
+        // bytes); for a date or binary field, the field's own bytes.
         uint64_t ends[2] = {0, 0};
         uint64_t placedAt = ~uint64_t(0);
         const unsigned char* bytes = nullptr;
