@@ -82,9 +82,13 @@ public:
     // read in the run is not a short field's read straight from its bytes
     // (the caller reads it the usual way then).
     bool sharedTextWithNote(int32_t local, std::string_view& text, int8_t*& note) {
-        Shared* s = slotOf(local);
-        if ((s == nullptr || s->recordChanges != *recordChanges_) && (s = readStraight(local, s)) == nullptr)
+        Shared* s = nullptr;
+        if (const uint32_t n = uint32_t(local); n < sharedCount_) {
+            s = &shared_[n];
+            if (s->recordChanges != *recordChanges_ && readStraight(local, s) == nullptr) return false;
+        } else if ((s = readStraight(local)) == nullptr) {
             return false;
+        }
         text = replayText(*s);
         note = &s->note;
         return true;
@@ -217,13 +221,10 @@ private:
     // Only a local number above 0 is looked at here (one comparison): the
     // first reads see to a negative one (freshOfMagnitude).
     Shared* freshShared(int32_t local) {
-        Shared* s = slotOf(local);
-        return s != nullptr && s->recordChanges == *recordChanges_ ? s : nullptr;
-    }
-    // The slot of a local number above 0 in the table; nullptr for others.
-    Shared* slotOf(int32_t local) {
         const uint32_t n = uint32_t(local);
-        return n < sharedCount_ ? &shared_[n] : nullptr;
+        if (n >= sharedCount_) return nullptr;
+        Shared& s = shared_[n];
+        return s.recordChanges == *recordChanges_ ? &s : nullptr;
     }
     // freshShared for a local number below 0 (its sign ignored); nullptr for others.
     Shared* freshOfMagnitude(int32_t local) { return local < 0 ? freshShared(int32_t(0u - uint32_t(local))) : nullptr; }
@@ -256,7 +257,8 @@ private:
     // (no row, a long field, not wholly in a bound record, a date or binary
     // field before its memo has room). A negative local number's read that
     // holds is answered as it is. `slot`: the local number's slot when it is
-    // in the table (a read that holds taken as none: this is a first read).
+    // in the table (a read that holds taken as none: this is a first read);
+    // the answer is then that slot or nullptr.
     Shared* readStraight(int32_t local, Shared* slot = nullptr);
     // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
