@@ -190,9 +190,9 @@ private:
     // bytes and the flags), and the field's place, found once while no
     // record buffer moves and no field row changes (RecordSlots::placements).
     struct Shared {
+        ReadFlags flags;  // first: a replay points at the slot itself
         uint64_t recordChanges = ~uint64_t(0);  // the read holds while the count stays
         int32_t textLength = 0;                 // of the text in the image, cut to kSharedText
-        ReadFlags flags;
         bool unusual = false;  // missing, or a date-part flag to leave behind
         bool missing = false;  // VRi_FldAccess answered nullptr
         bool numberKnown = false;  // number holds the text's leading integer
