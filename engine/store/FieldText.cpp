@@ -215,19 +215,6 @@ DateValue dateOf(const unsigned char* bytes, int32_t length, char form, bool bla
 // The bytes a short text field's first read copies whole.
 constexpr std::size_t kWords = 16;
 
-// The position of the first NUL among 16 bytes, or of the first byte whose
-// top bit `ends` flags, whichever comes first (16: neither). Each word's
-// lowest flagged byte is its first NUL (bytes are read little-end first): a
-// borrow flags bytes only above a NUL.
-int32_t firstZeroOrEnd(const uint64_t (&words)[2], const uint64_t (&ends)[2]) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes read as little-endian words");
-    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    const uint64_t first = ((words[0] - kOnes) & ~words[0] & kHighs) | ends[0];
-    if (first != 0) return __builtin_ctzll(first) / 8;
-    const uint64_t second = ((words[1] - kOnes) & ~words[1] & kHighs) | ends[1];
-    return second != 0 ? 8 + __builtin_ctzll(second) / 8 : int32_t(kWords);
-}
-
 // A mask of a word's first n bytes (none below 1, all from 8).
 uint64_t firstBytes(int32_t n) {
     if (n >= 8) return ~uint64_t(0);
@@ -395,8 +382,8 @@ void FieldText::place(Shared& s, uint32_t n) {
         s.kind = kLong;
         return;
     }
-    s.kind = text ? kShortText : kShortOther;
-    if (s.kind != kShortText) return;
+    s.kind = !text ? kShortOther : s.wordCopy ? kWordText : kShortText;
+    if (!isShortText(s.kind)) return;
     // What VRi_FldAccess leaves for a text field besides its text, the same
     // for each of its reads while it stays in place: no date form, not a
     // blank date, datePartFlag_ untouched.
@@ -414,19 +401,12 @@ void FieldText::place(Shared& s, uint32_t n) {
 
 // Inline: most first reads are of short text fields.
 inline void FieldText::readTextInto(Shared& s) {
-    // Only the text changes from read to read (place set the rest).
-    stamp(s);
-    const std::size_t length = std::size_t(s.length);
-    if (s.wordCopy) {
-        // A fixed copy of the record's bytes (the image past the NUL is
-        // never used), and its first NUL found a word at a time.
-        uint64_t words[2];
-        std::memcpy(words, s.bytes, kWords);
-        std::memcpy(s.image, words, kWords);
-        s.image[length] = '\0';
-        s.textLength = firstZeroOrEnd(words, s.ends);
+    if (s.kind == kWordText) {
+        readWordText(s);
         return;
     }
+    stamp(s);
+    const std::size_t length = std::size_t(s.length);
     if (s.missing) return;
     std::memcpy(s.image, s.bytes, length);
     s.image[length] = '\0';
@@ -439,7 +419,7 @@ FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
         if (Shared* fresh = freshOfMagnitude(local)) return fresh;
         if ((s = placedSlot(local)) == nullptr) return nullptr;
     }
-    if (s->kind == kShortText) {
+    if (isShortText(s->kind)) {
         readTextInto(*s);
         return s;
     }
@@ -548,7 +528,7 @@ std::string_view FieldText::readSharedText(int32_t local, bool& stable) {
         return replayText(*fresh);
     }
     Shared* s = placedSlot(local);
-    if (s != nullptr && s->kind == kShortText) {
+    if (s != nullptr && isShortText(s->kind)) {
         readTextInto(*s);
     } else if (s != nullptr && s->kind == kShortOther) {
         if (!readDecodedInto(*s)) readOtherInto(*s);

@@ -85,7 +85,13 @@ public:
         Shared* s = nullptr;
         if (const uint32_t n = uint32_t(local); n < sharedCount_) {
             s = &shared_[n];
-            if (s->recordChanges != *recordChanges_ && readStraight(local, s) == nullptr) return false;
+            if (s->recordChanges != *recordChanges_) {
+                // Most first reads are of text fields read a word at a time: here, without a call.
+                if (s->kind == kWordText && s->placedAt == *placements_)
+                    readWordText(*s);
+                else if (readStraight(local, s) == nullptr)
+                    return false;
+            }
         } else if ((s = readStraight(local)) == nullptr) {
             return false;
         }
@@ -214,7 +220,10 @@ private:
         const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
     };
-    enum Kind : char { kNoRow = 0, kLong, kShortText, kShortOther };
+    // A short text field is kWordText when its first 16 bytes lie in the
+    // record buffer, kShortText otherwise.
+    enum Kind : char { kNoRow = 0, kLong, kShortText, kWordText, kShortOther };
+    static bool isShortText(char kind) { return kind == kShortText || kind == kWordText; }
     // The shared read of a local number while it holds (no record byte,
     // field table or blank-month mode changed since); nullptr when there is
     // none. A new field table or blank-month mode counts as a record change.
@@ -262,6 +271,30 @@ private:
     Shared* readStraight(int32_t local, Shared* slot = nullptr);
     // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
+    // readTextInto for a kWordText field: a fixed copy of the record's
+    // bytes (the image past the NUL is never used), its end found a word at
+    // a time.
+    void readWordText(Shared& s) {
+        // Only the text changes from read to read (place set the rest).
+        stamp(s);
+        uint64_t words[2];
+        std::memcpy(words, s.bytes, sizeof words);
+        std::memcpy(s.image, words, sizeof words);
+        s.image[s.length] = '\0';
+        s.textLength = firstZeroOrEnd(words, s.ends);
+    }
+    // The position of the first NUL among 16 bytes, or of the first byte
+    // whose top bit `ends` flags, whichever comes first (16: neither). Each
+    // word's lowest flagged byte is its first NUL (bytes are read little-end
+    // first): a borrow flags bytes only above a NUL.
+    static int32_t firstZeroOrEnd(const uint64_t (&words)[2], const uint64_t (&ends)[2]) {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes read as little-endian words");
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        const uint64_t first = ((words[0] - kOnes) & ~words[0] & kHighs) | ends[0];
+        if (first != 0) return __builtin_ctzll(first) / 8;
+        const uint64_t second = ((words[1] - kOnes) & ~words[1] & kHighs) | ends[1];
+        return second != 0 ? 8 + __builtin_ctzll(second) / 8 : 16;
+    }
     // A short date or binary field's first read, its text from its memo or
     // decoded from its bytes; false, having read nothing, for a field not
     // wholly in a bound record or whose memo has no room yet. Throws nothing.
