@@ -215,20 +215,6 @@ DateValue dateOf(const unsigned char* bytes, int32_t length, char form, bool bla
 // The bytes a short text field's first read copies whole.
 constexpr std::size_t kWords = 16;
 
-// The position of the first NUL among 16 bytes (16: none). Each word's
-// lowest flagged byte is its first NUL (bytes are read little-end first).
-std::size_t firstZeroByte(const char* bytes) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes read as little-endian words");
-    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    for (std::size_t at = 0; at < kWords; at += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + at, 8);
-        const uint64_t zeros = (word - kOnes) & ~word & kHighs;
-        if (zeros != 0) return at + std::size_t(__builtin_ctzll(zeros)) / 8;
-    }
-    return kWords;
-}
-
 // A mask of a word's first n bytes (none below 1, all from 8).
 uint64_t firstBytes(int32_t n) {
     if (n >= 8) return ~uint64_t(0);
@@ -237,14 +223,12 @@ uint64_t firstBytes(int32_t n) {
 
 // The first 16 bytes of a short field (at most 16 bytes long) whose 16
 // bytes all lie in its record buffer, as two words, and which of their
-// bytes are the field's.
+// bytes are the field's (`masks`, as firstBytes gives them).
 struct ShortField {
     uint64_t words[2];
-    uint64_t masks[2];
-    ShortField(const unsigned char* bytes, int32_t length) {
+    const uint64_t (&masks)[2];
+    ShortField(const unsigned char* bytes, const uint64_t (&fieldMasks)[2]) : masks(fieldMasks) {
         std::memcpy(words, bytes, sizeof words);
-        masks[0] = firstBytes(length);
-        masks[1] = firstBytes(length - 8);
     }
     // Whether 16 other bytes start with the field's bytes.
     bool sameAs(const unsigned char* other) const {
@@ -281,8 +265,7 @@ int32_t formWidth(char form) {
 void FieldText::reset() {
     pending_ = nullptr;
     text_[0] = '\0';
-    lastDateForm_ = ' ';
-    dateBlank_ = 0;
+    ownFlags() = ReadFlags{};
     datePartFlag_ = 0;
     fieldStatus_ = 0;
 }
@@ -387,17 +370,28 @@ void FieldText::place(Shared& s, uint32_t n) {
     s.length = row.length;
     s.bytes = layouts_.fieldAddress(s.row);
     s.wordCopy = s.bytes != nullptr && row.length <= int32_t(kWords) && layouts_.bytesFrom(s.row) >= int32_t(kWords);
+    s.ends[0] = s.ends[1] = 0;
+    const bool text = isTextKind(row.typeCode[0]);
+    if (s.wordCopy && !text) {
+        s.ends[0] = firstBytes(row.length);
+        s.ends[1] = firstBytes(row.length - 8);
+    } else if (s.wordCopy && row.length >= 0 && row.length < int32_t(kWords)) {
+        s.ends[row.length / 8] = uint64_t(0x80) << (8 * (row.length % 8));
+    }
     if (row.length < 0 || row.length > kSharedText) {
         s.kind = kLong;
         return;
     }
-    s.kind = isTextKind(row.typeCode[0]) ? kShortText : kShortOther;
-    if (s.kind != kShortText) return;
+    s.kind = !text ? kShortOther : s.wordCopy ? kWordText : kShortText;
+    if (!isShortText(s.kind)) return;
     // What VRi_FldAccess leaves for a text field besides its text, the same
     // for each of its reads while it stays in place: no date form, not a
     // blank date, datePartFlag_ untouched.
-    s.form = ' ';
-    s.dateBlank = 0;
+    if (lastFlags_ == &s.flags) {
+        // The flags left behind stay what they were.
+        ownFlags() = s.flags;
+    }
+    s.flags = ReadFlags{};
     s.partFlag = 0;
     s.missing = s.bytes == nullptr;
     s.unusual = s.missing;
@@ -407,27 +401,25 @@ void FieldText::place(Shared& s, uint32_t n) {
 
 // Inline: most first reads are of short text fields.
 inline void FieldText::readTextInto(Shared& s) {
-    // Only the text changes from read to read (place set the rest).
-    stamp(s);
-    if (s.missing) return;
-    const std::size_t length = std::size_t(s.length);
-    if (s.wordCopy) {
-        // A fixed copy of the record's bytes (the image past the NUL is
-        // never used), and its first NUL found a word at a time.
-        std::memcpy(s.image, s.bytes, kWords);
-        s.image[length] = '\0';
-        s.textLength = int32_t(std::min(firstZeroByte(s.image), length));
+    if (s.kind == kWordText) {
+        readWordText(s);
         return;
     }
+    stamp(s);
+    const std::size_t length = std::size_t(s.length);
+    if (s.missing) return;
     std::memcpy(s.image, s.bytes, length);
     s.image[length] = '\0';
     s.textLength = int32_t(strnlen(s.image, length));
 }
 
-FieldText::Shared* FieldText::readStraight(int32_t local) {
-    Shared* s = placedSlot(local);
-    if (s == nullptr) return nullptr;
-    if (s->kind == kShortText) {
+FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
+    Shared* s = slot;
+    if (s == nullptr || s->placedAt != *placements_) {
+        if (Shared* fresh = freshOfMagnitude(local)) return fresh;
+        if ((s = placedSlot(local)) == nullptr) return nullptr;
+    }
+    if (isShortText(s->kind)) {
         readTextInto(*s);
         return s;
     }
@@ -437,12 +429,15 @@ FieldText::Shared* FieldText::readStraight(int32_t local) {
 bool FieldText::readDecodedInto(Shared& s) {
     if (s.bytes == nullptr) return false;
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
-    Memo* memo = memoFor(s.row, row, false);
+    // A memo of this field table as it is, found here; memoFor sees to others.
+    const std::size_t at = std::size_t(s.row);
+    Memo* memo = at < memos_.size() && memos_[at].generation == layouts_.generation() ? &memos_[at]
+                                                                                         : memoFor(s.row, row, false);
     if (memo == nullptr) return false;
     if (s.wordCopy) {
         // The usual field: its bytes compared and copied as two words.
-        const ShortField field{s.bytes, row.length};
-        if (memo->length != row.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
+        const ShortField field{s.bytes, s.ends};
+        if (memo->length != s.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
             !field.sameAs(memo->bytes)) {
             settle();
             field.overlay(text_);
@@ -464,8 +459,7 @@ bool FieldText::readDecodedInto(Shared& s) {
 void FieldText::decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo) {
     // What VRi_FldAccess writes into the field text buffer, without its
     // failure handling: nothing here can fail.
-    dateBlank_ = 0;
-    lastDateForm_ = ' ';
+    ownFlags() = ReadFlags{};
     text_[row.length] = '\0';
     decodeInto(row, bytes, upperAscii(row.typeCode[0]), memo);
 }
@@ -474,8 +468,7 @@ void FieldText::takeMemo(Shared& s, const Memo& memo) {
     // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
     // text over the buffer's first bytes, its date form, blank flag and date-part flag.
     stamp(s);
-    s.form = memo.form;
-    s.dateBlank = memo.dateBlank;
+    s.flags = ReadFlags{memo.dateBlank, memo.form};
     s.partFlag = memo.partFlag;
     s.missing = false;
     s.unusual = s.partFlag != 0;
@@ -503,8 +496,7 @@ void FieldText::readOtherInto(Shared& s) {
     stamp(s);
     s.missing = text == nullptr;
     s.unusual = s.missing || s.partFlag != 0;
-    s.form = lastDateForm_;
-    s.dateBlank = dateBlank_;
+    s.flags = own_;
     if (s.missing) {
         s.textLength = 0;
         return;
@@ -531,8 +523,12 @@ std::string_view FieldText::readUnshared(int32_t field) {
 }
 
 std::string_view FieldText::readSharedText(int32_t local, bool& stable) {
+    if (Shared* fresh = freshOfMagnitude(local)) {
+        stable = true;
+        return replayText(*fresh);
+    }
     Shared* s = placedSlot(local);
-    if (s != nullptr && s->kind == kShortText) {
+    if (s != nullptr && isShortText(s->kind)) {
         readTextInto(*s);
     } else if (s != nullptr && s->kind == kShortOther) {
         if (!readDecodedInto(*s)) readOtherInto(*s);
@@ -557,7 +553,7 @@ const char* FieldText::VRi_SharedFieldValue(int32_t local) {
 int32_t FieldText::readSharedNumber(int32_t local) {
     bool stable = false;
     const std::string_view text = sharedText(local, stable);
-    Shared* s = stable ? freshShared(local) : nullptr;
+    Shared* s = !stable ? nullptr : local < 0 ? freshOfMagnitude(local) : freshShared(local);
     if (s == nullptr || s->missing) return leadingInteger(text);
     if (!s->numberKnown) {
         s->number = leadingInteger(text);
@@ -590,8 +586,8 @@ const char* FieldText::VRi_FldAccess(int32_t field) {
 const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
     settle();
     return guarded(errors_, 475, "VRi_FldAccess", [&]() -> const char* {
-        dateBlank_ = 0;
-        lastDateForm_ = ' ';
+        ReadFlags& flags = ownFlags();
+        flags = ReadFlags{};
         if (bytes == nullptr) return nullptr;
         const LayoutField& row = layouts_.rows()[std::size_t(field)];
         int32_t length = row.length < kMaxText ? row.length : kMaxText;
@@ -602,8 +598,8 @@ const char* FieldText::accessAt(int32_t field, const unsigned char* bytes) {
         Memo* memo = memoFor(field, row);
         if (memoHolds(memo, row, bytes)) {
             std::memcpy(text_, memo->text, sizeof memo->text);
-            if (kind == 'D') lastDateForm_ = memo->form;
-            dateBlank_ = memo->dateBlank;
+            if (kind == 'D') flags.form = memo->form;
+            flags.dateBlank = memo->dateBlank;
             if (memo->partFlag != 0) datePartFlag_ = memo->partFlag;
             return text_;
         }
@@ -623,11 +619,11 @@ void FieldText::decodeInto(const LayoutField& row, const unsigned char* bytes, c
     int32_t textLength = -1;  // -1: the field's bytes, up to a NUL among them
     if (kind == 'D') {
         const char form = row.typeCode[1];
-        lastDateForm_ = form;
+        own_.form = form;
         const DateValue date = dateOf(bytes, row.length, form, blankFirstMonthDigit_);
         // A date that starts with a digit is no blank date.
         const int32_t width = date.eightDigits ? 0 : formWidth(form);
-        if (width > 0) dateBlank_ = VRi_DateFieldBlank(text_, width, form);
+        if (width > 0) own_.dateBlank = VRi_DateFieldBlank(text_, width, form);
         partFlag = date.partFlag;
         value = date.value;
         // Eight digits not starting with 0 are their own decimal form.
@@ -639,8 +635,8 @@ void FieldText::decodeInto(const LayoutField& row, const unsigned char* bytes, c
         value = DatePart{bytes, row.length}.binary();
         textLength = writeDecimal(text_, value);
     }
-    into.form = lastDateForm_;
-    into.dateBlank = dateBlank_;
+    into.form = own_.form;
+    into.dateBlank = own_.dateBlank;
     into.partFlag = partFlag;
     // A decimal form's leading integer is its value.
     into.numberKnown = textLength >= 0;

@@ -82,8 +82,19 @@ public:
     // read in the run is not a short field's read straight from its bytes
     // (the caller reads it the usual way then).
     bool sharedTextWithNote(int32_t local, std::string_view& text, int8_t*& note) {
-        Shared* s = freshShared(local);
-        if (s == nullptr && (s = readStraight(local)) == nullptr) return false;
+        Shared* s = nullptr;
+        if (const uint32_t n = uint32_t(local); n < sharedCount_) {
+            s = &shared_[n];
+            if (s->recordChanges != *recordChanges_) {
+                // Most first reads are of text fields read a word at a time: here, without a call.
+                if (s->kind == kWordText && s->placedAt == *placements_)
+                    readWordText(*s);
+                else if (readStraight(local, s) == nullptr)
+                    return false;
+            }
+        } else if ((s = readStraight(local)) == nullptr) {
+            return false;
+        }
         text = replayText(*s);
         note = &s->note;
         return true;
@@ -103,8 +114,8 @@ public:
         return text_;
     }
 
-    char lastDateForm() const { return lastDateForm_; }
-    int32_t dateBlank() const { return dateBlank_; }
+    char lastDateForm() const { return lastFlags_->form; }
+    int32_t dateBlank() const { return lastFlags_->dateBlank; }
     int32_t datePartFlag() const { return datePartFlag_; }
     void clearDatePartFlag() { datePartFlag_ = 0; }
     int32_t fieldStatus() const { return fieldStatus_; }
@@ -117,6 +128,12 @@ public:
     }
 
 private:
+    // The date form and date blank flag a read leaves behind.
+    struct ReadFlags {
+        int32_t dateBlank = 0;
+        char form = ' ';
+    };
+
     // Rows by local number, found once per generation of the field table:
     // edits name the same fields record after record.
     struct Found {
@@ -179,13 +196,12 @@ private:
     // bytes and the flags), and the field's place, found once while no
     // record buffer moves and no field row changes (RecordSlots::placements).
     struct Shared {
+        ReadFlags flags;  // first: a replay points at the slot itself
         uint64_t recordChanges = ~uint64_t(0);  // the read holds while the count stays
         int32_t textLength = 0;                 // of the text in the image, cut to kSharedText
-        char form = ' ';
         bool unusual = false;  // missing, or a date-part flag to leave behind
         bool missing = false;  // VRi_FldAccess answered nullptr
         bool numberKnown = false;  // number holds the text's leading integer
-        int32_t dateBlank = 0;
         int32_t partFlag = 0;
         int32_t number = 0;
         int32_t imageLength = 0;
@@ -196,24 +212,34 @@ private:
         int32_t row = -1;
         int32_t length = 0;
         bool wordCopy = false;  // the field is short and its first 16 bytes lie in the record buffer
+        // With wordCopy, of the first 16 bytes as two words: for a text
+        // field, the top bit of the byte just past the field (none for 16
+        // bytes); for a date or binary field, the field's own bytes.
+        uint64_t ends[2] = {0, 0};
         uint64_t placedAt = ~uint64_t(0);
         const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
     };
-    enum Kind : char { kNoRow = 0, kLong, kShortText, kShortOther };
+    // A short text field is kWordText when its first 16 bytes lie in the
+    // record buffer, kShortText otherwise.
+    enum Kind : char { kNoRow = 0, kLong, kShortText, kWordText, kShortOther };
+    static bool isShortText(char kind) { return kind == kShortText || kind == kWordText; }
     // The shared read of a local number while it holds (no record byte,
     // field table or blank-month mode changed since); nullptr when there is
     // none. A new field table or blank-month mode counts as a record change.
+    // Only a local number above 0 is looked at here (one comparison): the
+    // first reads see to a negative one (freshOfMagnitude).
     Shared* freshShared(int32_t local) {
-        const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
+        const uint32_t n = uint32_t(local);
         if (n >= sharedCount_) return nullptr;
         Shared& s = shared_[n];
         return s.recordChanges == *recordChanges_ ? &s : nullptr;
     }
+    // freshShared for a local number below 0 (its sign ignored); nullptr for others.
+    Shared* freshOfMagnitude(int32_t local) { return local < 0 ? freshShared(int32_t(0u - uint32_t(local))) : nullptr; }
     // What a shared read leaves behind, as VRi_FldAccess left it, and its text.
     std::string_view replayText(Shared& s) {
-        dateBlank_ = s.dateBlank;
-        lastDateForm_ = s.form;
+        lastFlags_ = &s.flags;
         if (s.unusual) {
             if (s.partFlag != 0) datePartFlag_ = s.partFlag;
             if (s.missing) {
@@ -238,10 +264,37 @@ private:
     // VRi_FldAccess would have written it into the field text buffer;
     // nullptr, having read nothing, for a field that takes the general path
     // (no row, a long field, not wholly in a bound record, a date or binary
-    // field before its memo has room).
-    Shared* readStraight(int32_t local);
+    // field before its memo has room). A negative local number's read that
+    // holds is answered as it is. `slot`: the local number's slot when it is
+    // in the table (a read that holds taken as none: this is a first read);
+    // the answer is then that slot or nullptr.
+    Shared* readStraight(int32_t local, Shared* slot = nullptr);
     // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
+    // readTextInto for a kWordText field: a fixed copy of the record's
+    // bytes (the image past the NUL is never used), its end found a word at
+    // a time.
+    void readWordText(Shared& s) {
+        // Only the text changes from read to read (place set the rest).
+        stamp(s);
+        uint64_t words[2];
+        std::memcpy(words, s.bytes, sizeof words);
+        std::memcpy(s.image, words, sizeof words);
+        s.image[s.length] = '\0';
+        s.textLength = firstZeroOrEnd(words, s.ends);
+    }
+    // The position of the first NUL among 16 bytes, or of the first byte
+    // whose top bit `ends` flags, whichever comes first (16: neither). Each
+    // word's lowest flagged byte is its first NUL (bytes are read little-end
+    // first): a borrow flags bytes only above a NUL.
+    static int32_t firstZeroOrEnd(const uint64_t (&words)[2], const uint64_t (&ends)[2]) {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes read as little-endian words");
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        const uint64_t first = ((words[0] - kOnes) & ~words[0] & kHighs) | ends[0];
+        if (first != 0) return __builtin_ctzll(first) / 8;
+        const uint64_t second = ((words[1] - kOnes) & ~words[1] & kHighs) | ends[1];
+        return second != 0 ? 8 + __builtin_ctzll(second) / 8 : 16;
+    }
     // A short date or binary field's first read, its text from its memo or
     // decoded from its bytes; false, having read nothing, for a field not
     // wholly in a bound record or whose memo has no room yet. Throws nothing.
@@ -284,8 +337,15 @@ private:
     EngineErrors& errors_;
     RecordLayouts& layouts_;
     char text_[kTextSize] = {};
-    char lastDateForm_ = ' ';
-    int32_t dateBlank_ = 0;
+    // The flags the last read left: own_ after a general read, a shared
+    // read's own after its replay (no copy for each replay).
+    ReadFlags own_;
+    const ReadFlags* lastFlags_ = &own_;
+    // The general read's flags, now the ones left behind.
+    ReadFlags& ownFlags() {
+        lastFlags_ = &own_;
+        return own_;
+    }
     int32_t datePartFlag_ = 0;
     int32_t fieldStatus_ = 0;
     bool blankFirstMonthDigit_ = false;

@@ -471,6 +471,18 @@ TEST(ShortDateFields, ReadNothingPastTheFieldsEnd) {
 
 namespace {
 
+// What a read answered (cut to `cut` characters) and left behind, with the
+// field text buffer's first 120 bytes.
+ReadState readState(FieldText& f, const char* text, std::size_t cut = std::string::npos) {
+    std::string t = text != nullptr ? std::string(text).substr(0, cut) : "<null>";
+    return ReadState{t, std::string(f.textBuffer(), 120), f.datePartFlag(), f.dateBlank(), f.fieldStatus(),
+                     f.lastDateForm()};
+}
+ReadState readState(FieldText& f, std::string_view view) {
+    const std::string text = view.data() != nullptr ? std::string(view) : std::string();
+    return readState(f, view.data() != nullptr ? text.c_str() : nullptr);
+}
+
 // Two metafile objects over the same layouts and record bytes: `general`
 // reads each field the general way (VRi_FieldValueByNumber), `shared`
 // through the shared reads, first reads and replays alike.
@@ -558,14 +570,9 @@ protected:
 
     using State = ReadState;
     static State state(FieldText& f, const char* text, std::size_t cut = std::string::npos) {
-        std::string t = text != nullptr ? std::string(text).substr(0, cut) : "<null>";
-        return State{t, std::string(f.textBuffer(), 120), f.datePartFlag(), f.dateBlank(), f.fieldStatus(),
-                     f.lastDateForm()};
+        return readState(f, text, cut);
     }
-    static State state(FieldText& f, std::string_view view) {
-        const std::string text = view.data() != nullptr ? std::string(view) : std::string();
-        return state(f, view.data() != nullptr ? text.c_str() : nullptr);
-    }
+    static State state(FieldText& f, std::string_view view) { return readState(f, view); }
     // The same reads before each one in both objects: the long text field,
     // which fills the buffer well past the short fields' texts; with
     // `pendingDate`, then a date field whose shared read has been made, so
@@ -664,6 +671,119 @@ TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
                     }
                     }
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// Text fields of every short length, the longest read a word at a time, one
+// just longer, and fields near the record's end: `general` and `shared` as
+// in SharedReadPaths.
+class ShortTextReads : public ::testing::Test {
+protected:
+    static constexpr int32_t kRecordLength = 204;
+    static constexpr int32_t kLongest = 17;
+    // Locals 1 to 17 are 1 to 17 bytes long, one after the other; then a
+    // field with 13 bytes left to the record's end and one ending it.
+    static constexpr int32_t kNearEnd = 18, kAtEnd = 19;
+    static constexpr const char* kTypes[] = {"C", "S", "R", "Z", "T"};
+
+    struct Column {
+        int32_t start, length;
+    };
+    static Column column(int32_t local) {
+        if (local == kNearEnd) return {193, 8};
+        if (local == kAtEnd) return {201, 4};
+        return {local * (local - 1) / 2 + 1, local};
+    }
+    void SetUp() override {
+        metabuild::Catalogue c;
+        metabuild::LayoutSpec texts{1, "TEXTS", {}};
+        for (int32_t local = 1; local <= kAtEnd; ++local) {
+            const Column at = column(local);
+            texts.fields.push_back({local, kTypes[local % std::size(kTypes)], at.start, at.length, ' ',
+                                    "Text" + std::to_string(local), "", ""});
+        }
+        c.layouts = {texts};
+        const std::string path = enginetest::writeMetafile(dir, c);
+        for (auto* mf : {&general, &shared}) {
+            *mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+            int32_t record = -1;
+            ASSERT_EQ(0, (*mf)->records.VRi_AllocRecord(kRecordLength, &record));
+            ASSERT_EQ(0, (*mf)->layouts.VRi_OptInitRecordLayout(record, "TEXTS", 0));
+            records.push_back(record);
+        }
+    }
+    // Record k: each field filled with one of several kinds of bytes (1s
+    // after a NUL make the word-wise search flag bytes past it), with no NUL,
+    // or a NUL at one of its places, or two.
+    static std::string record(int32_t k) {
+        static const std::string kFills[] = {"Ab1", "\x01\x01", " ", "\x80\xff", std::string("\x01\x00\x01", 3)};
+        const std::string& fill = kFills[std::size_t(k / (kLongest + 1)) % std::size(kFills)];
+        const int32_t nul = k % (kLongest + 1) - 1;  // -1: none
+        std::string bytes(kRecordLength, '\x01');
+        for (int32_t local = 1; local <= kAtEnd; ++local) {
+            const Column at = column(local);
+            char* field = bytes.data() + (at.start - 1);
+            for (int32_t i = 0; i < at.length; ++i) field[i] = fill[std::size_t(i) % fill.size()];
+            if (nul >= 0 && nul < at.length) field[nul] = '\0';
+            if (k % 3 == 0 && nul >= 0 && nul + 2 < at.length) field[nul + 2] = '\0';
+        }
+        return bytes;
+    }
+    void put(int32_t k) {
+        const std::string bytes = record(k);
+        for (std::size_t i = 0; i < 2; ++i) {
+            TMetaFile& mf = i == 0 ? *general : *shared;
+            std::memcpy(mf.records.bytes(records[i]), bytes.data(), bytes.size());
+            mf.layouts.noteRecordChange();
+        }
+    }
+
+    TempDir dir;
+    std::unique_ptr<TMetaFile> general, shared;
+    std::vector<int32_t> records;
+};
+
+}  // namespace
+
+// A short text field's first read and its replays, with empty's note and as a
+// call argument, answer and leave what the general read does, for every short
+// length and every place of a NUL (none, one, two), over bytes that make a
+// word-wise search flag bytes past a NUL, for fields read a word at a time,
+// one byte longer, and near or at the record's end.
+TEST_F(ShortTextReads, EveryLengthAndNulPlaceReadsAsTheGeneralRead) {
+    const int32_t records = (kLongest + 1) * 5;
+    for (int32_t k = 0; k < records; ++k) {
+        put(k);
+        for (int32_t local = 1; local <= kAtEnd; ++local) {
+            for (int round = 0; round < 3; ++round) {
+                const std::string where =
+                    "record " + std::to_string(k) + " field " + std::to_string(local) + " round " + std::to_string(round);
+                // The buffer filled well past the field by a longer field's read first.
+                general->fieldText.VRi_FieldValueByNumber(kLongest);
+                shared->fieldText.VRi_FieldValueByNumber(kLongest);
+                const ReadState expected =
+                    readState(general->fieldText, general->fieldText.VRi_FieldValueByNumber(local));
+                FieldText& f = shared->fieldText;
+                // The view itself, its length included, is the general read's text.
+                if (round == 2) {
+                    bool stable = false;
+                    const std::string_view text = f.sharedText(local, stable);
+                    EXPECT_EQ(expected.text, std::string(text)) << where;
+                    EXPECT_EQ(expected, readState(f, text)) << where;
+                    EXPECT_TRUE(stable) << where;
+                    continue;
+                }
+                std::string_view text;
+                int8_t* note = nullptr;
+                ASSERT_TRUE(f.sharedTextWithNote(local, text, note)) << where;
+                EXPECT_EQ(expected.text, std::string(text)) << where;
+                EXPECT_EQ(expected, readState(f, text)) << where;
+                EXPECT_EQ(round == 0 ? -1 : 5, *note) << where;
+                *note = 5;
             }
         }
     }
