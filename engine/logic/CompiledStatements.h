@@ -25,6 +25,15 @@ namespace vetra {
 
 class DecodedLogic;
 
+// One call of a condition the walker answers on a field (empty, inlist
+// or match; see ExpressionNode::CallForm): its form, the field's local
+// number and the list or pattern prepared for it (-1 for empty).
+struct FieldTest {
+    char form = ExpressionNode::kAnyCall;
+    int16_t prepared = -1;
+    int32_t field = 0;
+};
+
 struct CompiledStatement {
     enum Kind : uint8_t {
         kExpression,  // an expression and its ";"
@@ -58,6 +67,18 @@ struct CompiledStatement {
     bool returnsValue = false;
     bool endsOnField = false;
     int32_t value = 0;
+    // How a row at the edit's own level runs it in one step (runCompiled):
+    // a constant return of the edit; an if without else whose true branch
+    // is one, its condition one or two field tests joined by && or ||
+    // (perhaps one test under !), or any other condition. kGeneral: as
+    // its kind says, wherever it is.
+    enum Step : uint8_t { kGeneral, kReturnConstant, kIfFieldTests, kIfCondition };
+    Step step = kGeneral;
+    // kIfFieldTests: the tests, and the condition's truth by their outcomes:
+    // bit k, k = (first != 0) for one test, 2 * (first != 0) + (second != 0) for two.
+    uint8_t testCount = 0;
+    uint8_t testTruth = 0;
+    FieldTest tests[2];
 };
 
 class CompiledStatements {

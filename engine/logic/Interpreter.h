@@ -181,6 +181,16 @@ private:
     // return left the block, or the reader is placed for the block to read on.
     enum class Flow : uint8_t { kEnded, kLeft, kPlaced };
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status);
+    [[gnu::noinline]] const CompiledStatement* runStatement(const CompiledStatement& statement, bool blockMode,
+                                                            int32_t& status, Flow& flow);
+    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatement& statement, int32_t& status);
+    int fieldTestsTruth(const CompiledStatement& statement);
+    // Where a row's one-step statements run (runCompiled): the edit's own
+    // level, no built-in's call under way, and room for the depths an if's
+    // condition and branch enter.
+    bool atEditLevel() const {
+        return callDepth_ == 1 && builtinCalls_ == 0 && nesting_ < kMaxNesting && expressionDepth_ < kMaxExpression;
+    }
     [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
     [[gnu::noinline]] void runDeclareArrays(const CompiledStatement& statement);  // CompiledArrays.cpp
     // interp_block(false) entered after an if's ")" or an else, and a block

@@ -22,88 +22,154 @@ struct AssignmentDepth {
 
 }  // namespace
 
+// An if's condition of field tests answered as the walker answers each
+// call: its truth, or -1 where a test has no answer at hand (what was read
+// is read again by the condition's walk, which reads nothing else first).
+[[gnu::always_inline]] inline int Interpreter::fieldTestsTruth(const CompiledStatement& statement) {
+    FieldText* const fields = sharedFields_;
+    if (fields == nullptr || fields != builtins_.walkerFieldReads()) return -1;
+    const auto answerOf = [&](const FieldTest& test, int32_t& answer) {
+        if (test.form == ExpressionNode::kEmptyOfField) return emptyOfSharedField(*fields, test.field, answer);
+        answer = answerListOrPattern(*fields, errors_, logic_->compiled(), test.form, test.field, test.prepared);
+        return true;
+    };
+    int32_t answer = 0;
+    if (!answerOf(statement.tests[0], answer)) return -1;
+    unsigned outcome = answer != 0;
+    if (statement.testCount == 2) {
+        if (!answerOf(statement.tests[1], answer)) return -1;
+        outcome = outcome * 2 + (answer != 0);
+    }
+    return (statement.testTruth >> outcome) & 1;
+}
+
 // Compiled statements one after another as the block's loop reads them:
 // the reader is placed only where the block goes on reading tokens (after
 // the last statement of a row, a branch taken or a loop), as the token
-// path would leave it there. An if and a return, most of each edit, run
-// here without a call of the walker's own.
+// path would leave it there. Most of each edit is a row of ifs returning a
+// constant and a last constant return: at the edit's own level (where
+// nothing can make them differ from their kinds' way) each of those runs
+// here in one step (CompiledStatement::Step), any other statement as its
+// kind says.
 Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
-    const CompiledStatements& statements = logic_->statements();
     for (;;) {
-        if (statement->kind == CompiledStatement::kIf) {
-            if (evalRoot(statement->expression.root) != 0) {
-                // A true branch returning a constant (returnsValue is set
-                // only with its body): one block level more (kept, as the
-                // edit ends), the nesting and the depth checked; nothing
-                // else in it can fail.
-                if (statement->returnsValue && !statement->endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
-                    if (nesting_ >= kMaxNesting || expressionDepth_ >= kMaxExpression) failTooDeep();
-                    ++level_;
-                    status = returnValue_ = statement->value;
-                    endOfEdit_ = true;
-                    return Flow::kEnded;
-                }
-                if (statement->body >= 0 && callDepth_ == 1) {
-                    status = runReturnBranch(statements.statement(statement->body));
-                    return Flow::kEnded;
-                }
-                status = runBranch(*statement, true);
-                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-            }
-            if (statement->jumpIsElse) {
-                status = runBranch(*statement, false);
-                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-            }
-            // A false condition without else: on at the token the if's count leads to.
-            status = 0;
-            if (statement->next < 0 || !blockMode) {
-                placeAfter(statement->jump);
-                return Flow::kPlaced;
-            }
-            statement = &statements.statement(statement->next);
+        if (statement->step == CompiledStatement::kGeneral || !atEditLevel()) {
+            Flow flow = Flow::kPlaced;
+            statement = runStatement(*statement, blockMode, status, flow);
+            if (statement == nullptr) return flow;
             continue;
         }
-        if (statement->kind == CompiledStatement::kReturn) {
-            // The edit's own return of a constant leaves the reader where it
-            // is (see runReturn).
-            if (statement->returnsValue && !statement->endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
-                if (expressionDepth_ >= kMaxExpression) failTooDeep();
-                status = returnValue_ = statement->value;
-                endOfEdit_ = true;
-                return Flow::kEnded;
-            }
-            returnValue_ = runReturn(*statement);
-            status = returnValue_;
-            if (callDepth_ != 1) return Flow::kLeft;
+        // The edit's own constant return leaves the reader where it is (see runReturn).
+        if (statement->step == CompiledStatement::kReturnConstant) {
+            status = returnValue_ = statement->value;
             endOfEdit_ = true;
             return Flow::kEnded;
         }
-        switch (statement->kind) {
-        case CompiledStatement::kExpression:
-            evalRoot(statement->expression.root);
-            break;
-        case CompiledStatement::kAssign:
-            runAssign(*statement);
-            break;
-        case CompiledStatement::kDeclare:
-            runDeclare(*statement);
-            break;
-        case CompiledStatement::kDeclareArrays:
-            runDeclareArrays(*statement);
-            break;
-        case CompiledStatement::kWhile:
-            status = runWhile(*statement);
-            return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-        default:
-            break;
+        int truth = statement->step == CompiledStatement::kIfFieldTests ? fieldTestsTruth(*statement) : -1;
+        if (truth < 0) {
+            truth = evalRoot(statement->expression.root) != 0;
+            // The condition's calls may have started a run of their own.
+            if (truth && !atEditLevel()) return takeTrueBranch(*statement, status);
         }
-        // The ";" that ends it, read.
+        if (truth) {
+            // The true branch returning a constant: one block level more
+            // (kept, as the edit ends); nothing else in it can fail.
+            ++level_;
+            status = returnValue_ = statement->value;
+            endOfEdit_ = true;
+            return Flow::kEnded;
+        }
+        // A false condition without else: on at the token the if's count leads to.
+        status = 0;
         if (statement->next < 0 || !blockMode) {
-            reader_.readAt(statement->last);
+            placeAfter(statement->jump);
             return Flow::kPlaced;
         }
-        statement = &statements.statement(statement->next);
+        statement = &logic_->statements().statement(statement->next);
     }
+}
+
+// One statement of any kind where its block reads it: the statement the
+// block reads next, or nullptr with how the row left the block.
+const CompiledStatement* Interpreter::runStatement(const CompiledStatement& statement, bool blockMode, int32_t& status,
+                                                  Flow& flow) {
+    if (statement.kind == CompiledStatement::kIf) {
+        if (evalRoot(statement.expression.root) != 0) {
+            flow = takeTrueBranch(statement, status);
+            return nullptr;
+        }
+        if (statement.jumpIsElse) {
+            status = runBranch(statement, false);
+            flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+            return nullptr;
+        }
+        // A false condition without else: on at the token the if's count leads to.
+        status = 0;
+        if (statement.next < 0 || !blockMode) {
+            placeAfter(statement.jump);
+            flow = Flow::kPlaced;
+            return nullptr;
+        }
+        return &logic_->statements().statement(statement.next);
+    }
+    if (statement.kind == CompiledStatement::kReturn) {
+        returnValue_ = runReturn(statement);
+        status = returnValue_;
+        if (callDepth_ != 1) {
+            flow = Flow::kLeft;
+            return nullptr;
+        }
+        endOfEdit_ = true;
+        flow = Flow::kEnded;
+        return nullptr;
+    }
+    switch (statement.kind) {
+    case CompiledStatement::kExpression:
+        evalRoot(statement.expression.root);
+        break;
+    case CompiledStatement::kAssign:
+        runAssign(statement);
+        break;
+    case CompiledStatement::kDeclare:
+        runDeclare(statement);
+        break;
+    case CompiledStatement::kDeclareArrays:
+        runDeclareArrays(statement);
+        break;
+    case CompiledStatement::kWhile:
+        status = runWhile(statement);
+        flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+        return nullptr;
+    default:
+        break;
+    }
+    // The ";" that ends it, read.
+    if (statement.next < 0 || !blockMode) {
+        reader_.readAt(statement.last);
+        flow = Flow::kPlaced;
+        return nullptr;
+    }
+    return &logic_->statements().statement(statement.next);
+}
+
+// An if's true branch once its condition is known true.
+Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatement& statement, int32_t& status) {
+    // A constant return of the edit (returnsValue is set only with its
+    // body): one block level more (kept, as the edit ends), the nesting and
+    // the depth checked; nothing else in it can fail.
+    if (statement.returnsValue && !statement.endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
+        if (nesting_ >= kMaxNesting || expressionDepth_ >= kMaxExpression) failTooDeep();
+        ++level_;
+        status = returnValue_ = statement.value;
+        endOfEdit_ = true;
+        return Flow::kEnded;
+    }
+    if (statement.body >= 0 && callDepth_ == 1) {
+        status = runReturnBranch(logic_->statements().statement(statement.body));
+        return Flow::kEnded;
+    }
+    status = runBranch(statement, true);
+    return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
 }
 
 void Interpreter::failTooDeep() { errors_.fail(456, "interp_block"); }
