@@ -181,9 +181,10 @@ private:
     // return left the block, or the reader is placed for the block to read on.
     enum class Flow : uint8_t { kEnded, kLeft, kPlaced };
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status);
-    [[gnu::noinline]] const CompiledStatement* runStatement(const CompiledStatement& statement, bool blockMode,
-                                                            int32_t& status, Flow& flow);
-    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatement& statement, int32_t& status);
+    [[gnu::noinline]] int32_t runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
+                                           bool blockMode, int32_t& status, Flow& flow);
+    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
+                                          int32_t& status);
     int fieldTestsTruth(const CompiledStatement& statement);
     // Where a row's one-step statements run (runCompiled): the edit's own
     // level, no built-in's call under way, and room for the depths an if's

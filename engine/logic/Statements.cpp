@@ -52,76 +52,84 @@ struct AssignmentDepth {
 // here in one step (CompiledStatement::Step), any other statement as its
 // kind says.
 Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+    const CompiledStatements& statements = logic_->statements();
     for (;;) {
-        if (statement->step == CompiledStatement::kGeneral || !atEditLevel()) {
+        while (statement->step == CompiledStatement::kGeneral || !atEditLevel()) {
             Flow flow = Flow::kPlaced;
-            statement = runStatement(*statement, blockMode, status, flow);
-            if (statement == nullptr) return flow;
-            continue;
+            const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
+            if (next < 0) return flow;
+            statement = &statements.statement(next);
         }
-        // The edit's own constant return leaves the reader where it is (see runReturn).
-        if (statement->step == CompiledStatement::kReturnConstant) {
-            status = returnValue_ = statement->value;
-            endOfEdit_ = true;
-            return Flow::kEnded;
+        // One-step statements in a row: a field test changes nothing of
+        // where the run is, any other condition may (its calls may start a
+        // run of their own), and the row is then looked at again.
+        for (;;) {
+            // The edit's own constant return leaves the reader where it is (see runReturn).
+            if (statement->step == CompiledStatement::kReturnConstant) {
+                status = returnValue_ = statement->value;
+                endOfEdit_ = true;
+                return Flow::kEnded;
+            }
+            int truth = statement->step == CompiledStatement::kIfFieldTests ? fieldTestsTruth(*statement) : -1;
+            const bool walked = truth < 0;
+            if (walked) {
+                truth = evalRoot(statement->expression.root) != 0;
+                if (truth && !atEditLevel()) return takeTrueBranch(statements, *statement, status);
+            }
+            if (truth) {
+                // The true branch returning a constant: one block level more
+                // (kept, as the edit ends); nothing else in it can fail.
+                ++level_;
+                status = returnValue_ = statement->value;
+                endOfEdit_ = true;
+                return Flow::kEnded;
+            }
+            // A false condition without else: on at the token the if's count leads to.
+            status = 0;
+            if (statement->next < 0 || !blockMode) {
+                placeAfter(statement->jump);
+                return Flow::kPlaced;
+            }
+            statement = &statements.statement(statement->next);
+            if (walked || statement->step == CompiledStatement::kGeneral) break;
         }
-        int truth = statement->step == CompiledStatement::kIfFieldTests ? fieldTestsTruth(*statement) : -1;
-        if (truth < 0) {
-            truth = evalRoot(statement->expression.root) != 0;
-            // The condition's calls may have started a run of their own.
-            if (truth && !atEditLevel()) return takeTrueBranch(*statement, status);
-        }
-        if (truth) {
-            // The true branch returning a constant: one block level more
-            // (kept, as the edit ends); nothing else in it can fail.
-            ++level_;
-            status = returnValue_ = statement->value;
-            endOfEdit_ = true;
-            return Flow::kEnded;
-        }
-        // A false condition without else: on at the token the if's count leads to.
-        status = 0;
-        if (statement->next < 0 || !blockMode) {
-            placeAfter(statement->jump);
-            return Flow::kPlaced;
-        }
-        statement = &logic_->statements().statement(statement->next);
     }
 }
 
-// One statement of any kind where its block reads it: the statement the
-// block reads next, or nullptr with how the row left the block.
-const CompiledStatement* Interpreter::runStatement(const CompiledStatement& statement, bool blockMode, int32_t& status,
-                                                  Flow& flow) {
+// One statement of any kind where its block reads it: the index of the
+// statement the block reads next (in the row's statements), or -1 with how
+// the row left the block.
+int32_t Interpreter::runStatement(const CompiledStatements& statements, const CompiledStatement& statement, bool blockMode,
+                                  int32_t& status, Flow& flow) {
     if (statement.kind == CompiledStatement::kIf) {
         if (evalRoot(statement.expression.root) != 0) {
-            flow = takeTrueBranch(statement, status);
-            return nullptr;
+            flow = takeTrueBranch(statements, statement, status);
+            return -1;
         }
         if (statement.jumpIsElse) {
             status = runBranch(statement, false);
             flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-            return nullptr;
+            return -1;
         }
         // A false condition without else: on at the token the if's count leads to.
         status = 0;
         if (statement.next < 0 || !blockMode) {
             placeAfter(statement.jump);
             flow = Flow::kPlaced;
-            return nullptr;
+            return -1;
         }
-        return &logic_->statements().statement(statement.next);
+        return statement.next;
     }
     if (statement.kind == CompiledStatement::kReturn) {
         returnValue_ = runReturn(statement);
         status = returnValue_;
         if (callDepth_ != 1) {
             flow = Flow::kLeft;
-            return nullptr;
+            return -1;
         }
         endOfEdit_ = true;
         flow = Flow::kEnded;
-        return nullptr;
+        return -1;
     }
     switch (statement.kind) {
     case CompiledStatement::kExpression:
@@ -139,7 +147,7 @@ const CompiledStatement* Interpreter::runStatement(const CompiledStatement& stat
     case CompiledStatement::kWhile:
         status = runWhile(statement);
         flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-        return nullptr;
+        return -1;
     default:
         break;
     }
@@ -147,13 +155,14 @@ const CompiledStatement* Interpreter::runStatement(const CompiledStatement& stat
     if (statement.next < 0 || !blockMode) {
         reader_.readAt(statement.last);
         flow = Flow::kPlaced;
-        return nullptr;
+        return -1;
     }
-    return &logic_->statements().statement(statement.next);
+    return statement.next;
 }
 
 // An if's true branch once its condition is known true.
-Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatement& statement, int32_t& status) {
+Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
+                                              int32_t& status) {
     // A constant return of the edit (returnsValue is set only with its
     // body): one block level more (kept, as the edit ends), the nesting and
     // the depth checked; nothing else in it can fail.
@@ -165,7 +174,7 @@ Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatement& statement
         return Flow::kEnded;
     }
     if (statement.body >= 0 && callDepth_ == 1) {
-        status = runReturnBranch(logic_->statements().statement(statement.body));
+        status = runReturnBranch(statements.statement(statement.body));
         return Flow::kEnded;
     }
     status = runBranch(statement, true);
