@@ -79,7 +79,37 @@ private:
         if (!s.returnsValue || s.endsOnField) return CompiledStatement::kGeneral;
         if (s.kind == CompiledStatement::kReturn) return CompiledStatement::kReturnConstant;
         if (s.kind != CompiledStatement::kIf || s.jumpIsElse) return CompiledStatement::kGeneral;
+        sidesOf(s);
         return fieldTestsOf(s) ? CompiledStatement::kIfFieldTests : CompiledStatement::kIfCondition;
+    }
+    // An if's condition as one side, or two joined by && or ||; a side
+    // compared with a constant or under ! is its operand compared.
+    void sidesOf(CompiledStatement& s) const {
+        const ExpressionNode& root = expressions_.node(s.expression.root);
+        if (root.kind == ExpressionNode::kLogical) {
+            s.sides[0] = sideAt(root.left);
+            s.sides[1] = sideAt(root.right);
+            s.testCount = 2;
+            s.sidesTruth = root.truth;
+            return;
+        }
+        s.sides[0] = sideAt(s.expression.root);
+        s.testCount = 1;
+        s.sidesTruth = 0b10;
+    }
+    ConditionSide sideAt(int32_t index) const {
+        const ExpressionNode& node = expressions_.node(index);
+        ConditionSide side;
+        side.operand = index;
+        if (node.kind == ExpressionNode::kCompareValue) {
+            side.operand = node.left;
+            side.truth = node.truth;
+            side.value = node.value;
+        } else if (node.kind == ExpressionNode::kUnary && node.op == '!') {
+            side.operand = node.left;
+            side.truth = 0b010;  // == 0
+        }
+        return side;
     }
     // An if's condition as field tests: one, one under !, or two joined
     // by && or ||.

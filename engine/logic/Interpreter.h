@@ -186,6 +186,7 @@ private:
     [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
                                           int32_t& status);
     int fieldTestsTruth(const CompiledStatement& statement);
+    int conditionTruth(const CompiledStatement& statement);
     // Where a row's one-step statements run (runCompiled): the edit's own
     // level, no built-in's call under way, and room for the depths an if's
     // condition and branch enter.

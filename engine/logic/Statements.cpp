@@ -43,6 +43,20 @@ struct AssignmentDepth {
     return (statement.testTruth >> outcome) & 1;
 }
 
+// An if's condition by its sides (CompiledStatement::sides), as the walk
+// of its tree evaluates it: the same nodes in the same order.
+[[gnu::always_inline]] inline int Interpreter::conditionTruth(const CompiledStatement& statement) {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    const CompiledExpressions& compiled = logic_->compiled();
+    unsigned outcome = 0;
+#pragma GCC unroll 1
+    for (int k = 0; k < statement.testCount; ++k) {
+        const ConditionSide& side = statement.sides[k];
+        outcome = outcome * 2 + unsigned(compareTruth(side.truth, evalNode(compiled, side.operand), side.value));
+    }
+    return (statement.sidesTruth >> outcome) & 1;
+}
+
 // Compiled statements one after another as the block's loop reads them:
 // the reader is placed only where the block goes on reading tokens (after
 // the last statement of a row, a branch taken or a loop), as the token
@@ -53,46 +67,41 @@ struct AssignmentDepth {
 // kind says.
 Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
     const CompiledStatements& statements = logic_->statements();
+    // Where the row runs holds for all of it: every statement gives back
+    // the depths it enters, and a run started inside one (by a built-in's
+    // caller's function) leaves them as at an edit's own level.
+    const bool oneStep = atEditLevel();
     for (;;) {
-        while (statement->step == CompiledStatement::kGeneral || !atEditLevel()) {
+        if (statement->step == CompiledStatement::kGeneral || !oneStep) {
             Flow flow = Flow::kPlaced;
             const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
             if (next < 0) return flow;
             statement = &statements.statement(next);
+            continue;
         }
-        // One-step statements in a row: a field test changes nothing of
-        // where the run is, any other condition may (its calls may start a
-        // run of their own), and the row is then looked at again.
-        for (;;) {
-            // The edit's own constant return leaves the reader where it is (see runReturn).
-            if (statement->step == CompiledStatement::kReturnConstant) {
-                status = returnValue_ = statement->value;
-                endOfEdit_ = true;
-                return Flow::kEnded;
-            }
-            int truth = statement->step == CompiledStatement::kIfFieldTests ? fieldTestsTruth(*statement) : -1;
-            const bool walked = truth < 0;
-            if (walked) {
-                truth = evalRoot(statement->expression.root) != 0;
-                if (truth && !atEditLevel()) return takeTrueBranch(statements, *statement, status);
-            }
-            if (truth) {
-                // The true branch returning a constant: one block level more
-                // (kept, as the edit ends); nothing else in it can fail.
-                ++level_;
-                status = returnValue_ = statement->value;
-                endOfEdit_ = true;
-                return Flow::kEnded;
-            }
-            // A false condition without else: on at the token the if's count leads to.
-            status = 0;
-            if (statement->next < 0 || !blockMode) {
-                placeAfter(statement->jump);
-                return Flow::kPlaced;
-            }
-            statement = &statements.statement(statement->next);
-            if (walked || statement->step == CompiledStatement::kGeneral) break;
+        // The edit's own constant return leaves the reader where it is (see runReturn).
+        if (statement->step == CompiledStatement::kReturnConstant) {
+            status = returnValue_ = statement->value;
+            endOfEdit_ = true;
+            return Flow::kEnded;
         }
+        int truth = statement->step == CompiledStatement::kIfFieldTests ? fieldTestsTruth(*statement) : -1;
+        if (truth < 0) truth = conditionTruth(*statement);
+        if (truth) {
+            // The true branch returning a constant: one block level more
+            // (kept, as the edit ends); nothing else in it can fail.
+            ++level_;
+            status = returnValue_ = statement->value;
+            endOfEdit_ = true;
+            return Flow::kEnded;
+        }
+        // A false condition without else: on at the token the if's count leads to.
+        status = 0;
+        if (statement->next < 0 || !blockMode) {
+            placeAfter(statement->jump);
+            return Flow::kPlaced;
+        }
+        statement = &statements.statement(statement->next);
     }
 }
 

@@ -259,6 +259,7 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
         {"if (inlist(#20, \"Jones\") && !empty(#20)) return 1; if (empty(#21) && inlist(#21, \"x\")) return 2; return 3;",
          3},
         {"if (empty(#40)) return 1; return 2;", 1},
+        {"if (!empty(#40)) return 7; if (!inlist(#20, \"Smith\") || !empty(#40)) return 8; return 9;", 9},
         {"if (empty(#40) || empty(#20)) return 1; if (empty(#40)) return 3; return 2;", 1},
         {"if (empty(#20) || empty(#40)) return 1; return 2;", 1},
         {"if (!empty(#20) && !empty(#40)) return 1; if (empty(#40) && !empty(#20)) return 4; return 2;", 4},
