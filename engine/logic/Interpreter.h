@@ -206,7 +206,8 @@ private:
     int32_t runReturnBranch(const CompiledStatement& statement);
     [[gnu::noinline]] int32_t runBranch(const CompiledStatement& statement, bool taken);
     int32_t runWhile(const CompiledStatement& statement);
-    void runAssign(const CompiledStatement& statement);
+    [[gnu::noinline]] void runAssign(const CompiledStatement& statement);
+    bool readsOnAfter(const CompiledStatement& statement, bool blockMode);
     int32_t evalNode(const CompiledExpressions& compiled, int32_t node);  // TreeWalk.h
     int32_t evalRoot(int32_t root);
     [[gnu::noinline]] int32_t evalInner(const CompiledExpressions& compiled, const ExpressionNode& node);

@@ -73,6 +73,18 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
     const bool oneStep = atEditLevel();
     for (;;) {
         if (statement->step == CompiledStatement::kGeneral || !oneStep) {
+            // Declarations and assignments, the commonest statements of
+            // other kinds, without a call of their own here.
+            if (statement->kind == CompiledStatement::kDeclare || statement->kind == CompiledStatement::kAssign) {
+                if (statement->kind == CompiledStatement::kDeclare) {
+                    runDeclare(*statement);
+                } else {
+                    runAssign(*statement);
+                }
+                if (!readsOnAfter(*statement, blockMode)) return Flow::kPlaced;
+                statement = &statements.statement(statement->next);
+                continue;
+            }
             Flow flow = Flow::kPlaced;
             const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
             if (next < 0) return flow;
@@ -160,13 +172,19 @@ int32_t Interpreter::runStatement(const CompiledStatements& statements, const Co
     default:
         break;
     }
-    // The ";" that ends it, read.
-    if (statement.next < 0 || !blockMode) {
-        reader_.readAt(statement.last);
+    if (!readsOnAfter(statement, blockMode)) {
         flow = Flow::kPlaced;
         return -1;
     }
     return statement.next;
+}
+
+// After an expression, assignment or declaration: true where the block
+// reads the next compiled statement; otherwise the ";" that ends it, read.
+bool Interpreter::readsOnAfter(const CompiledStatement& statement, bool blockMode) {
+    if (statement.next >= 0 && blockMode) return true;
+    reader_.readAt(statement.last);
+    return false;
 }
 
 // An if's true branch once its condition is known true.
