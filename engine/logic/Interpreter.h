@@ -180,7 +180,12 @@ private:
     // How a row of compiled statements left the block: the edit ended, a
     // return left the block, or the reader is placed for the block to read on.
     enum class Flow : uint8_t { kEnded, kLeft, kPlaced };
-    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status);
+    // `oneStep`: the row runs at the edit's own level (atEditLevel), given
+    // by the caller, where it may be known already.
+    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+        return runCompiled(statement, blockMode, status, atEditLevel());
+    }
+    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep);
     [[gnu::noinline]] int32_t runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
                                            bool blockMode, int32_t& status, Flow& flow);
     [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,

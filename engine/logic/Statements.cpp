@@ -65,12 +65,12 @@ struct AssignmentDepth {
 // nothing can make them differ from their kinds' way) each of those runs
 // here in one step (CompiledStatement::Step), any other statement as its
 // kind says.
-Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status,
+                                          bool oneStep) {
+    // Where the row runs (oneStep) holds for all of it: every statement
+    // gives back the depths it enters, and a run started inside one (by a
+    // built-in's caller's function) leaves them as at an edit's own level.
     const CompiledStatements& statements = logic_->statements();
-    // Where the row runs holds for all of it: every statement gives back
-    // the depths it enters, and a run started inside one (by a built-in's
-    // caller's function) leaves them as at an edit's own level.
-    const bool oneStep = atEditLevel();
     for (;;) {
         if (statement->step == CompiledStatement::kGeneral || !oneStep) {
             // Declarations and assignments, the commonest statements of
