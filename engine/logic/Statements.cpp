@@ -72,7 +72,13 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
     // built-in's caller's function) leaves them as at an edit's own level.
     const CompiledStatements& statements = logic_->statements();
     for (;;) {
-        if (statement->step == CompiledStatement::kGeneral || !oneStep) {
+        // The commonest first: an if on field tests; then any other kind
+        // (or any statement where the row is not at the edit's own level),
+        // a constant return, and an if on any other condition.
+        int truth = -1;
+        if (statement->step == CompiledStatement::kIfFieldTests && oneStep) {
+            truth = fieldTestsTruth(*statement);
+        } else if (statement->step == CompiledStatement::kGeneral || !oneStep) {
             // Declarations and assignments, the commonest statements of
             // other kinds, without a call of their own here.
             if (statement->kind == CompiledStatement::kDeclare || statement->kind == CompiledStatement::kAssign) {
@@ -90,14 +96,12 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             if (next < 0) return flow;
             statement = &statements.statement(next);
             continue;
-        }
-        // The edit's own constant return leaves the reader where it is (see runReturn).
-        if (statement->step == CompiledStatement::kReturnConstant) {
+        } else if (statement->step == CompiledStatement::kReturnConstant) {
+            // The edit's own constant return leaves the reader where it is (see runReturn).
             status = returnValue_ = statement->value;
             endOfEdit_ = true;
             return Flow::kEnded;
         }
-        int truth = statement->step == CompiledStatement::kIfFieldTests ? fieldTestsTruth(*statement) : -1;
         if (truth < 0) truth = conditionTruth(*statement);
         if (truth) {
             // The true branch returning a constant: one block level more
