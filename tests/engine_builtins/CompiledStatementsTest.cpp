@@ -485,3 +485,32 @@ TEST_F(CompiledStatementsAgainstTokenPath, AReturnEndingOnAFieldReferenceIsRunAs
         expectSame(onField, std::string("on a field: ") + source);
     }
 }
+
+TEST_F(CompiledStatementsAgainstTokenPath, IfsReturningAConstantAreRunInOneStepWhereTheirFormAllows) {
+    // The form the first statement of each logic is given, so that the
+    // comparisons above cover the one-step forms and not only the others.
+    using Step = vetra::CompiledStatement::Step;
+    const struct {
+        const char* source;
+        Step step;
+    } kForms[] = {
+        {"if (empty(#20)) return 1; return 2;", Step::kIfFieldTests},
+        {"if (!inlist(#20, \"A,B\")) return 1; return 2;", Step::kIfFieldTests},
+        {"if (empty(#20) || match(#20, \"dd\")) return 1; return 2;", Step::kIfFieldTests},
+        {"if (!empty(#20) || empty(#21)) return 1; return 2;", Step::kIfCondition},  // a test under ! beside another
+        {"if (lookup(#20, \"CODES.DBF.CODE\")) return 1; return 2;", Step::kIfCondition},
+        {"if (strlen(#20) > 3 && strlen(#20) != 9) return 1; return 2;", Step::kIfCondition},
+        {"if (empty(#20)) return 1; else return 2;", Step::kGeneral},     // an else
+        {"if (empty(#20)) { return 1; } return 2;", Step::kGeneral},      // a block
+        {"if (empty(#20)) return strlen(#20); return 2;", Step::kGeneral},  // a computed value
+        {"return 5;", Step::kReturnConstant},
+        {"return 2 + 3;", Step::kGeneral},
+    };
+    for (const auto& form : kForms) {
+        const std::string logic = metabuild::compileEdit(form.source, nullptr).logic;
+        const vetra::DecodedLogic decoded(logic, true, true);
+        ASSERT_GT(decoded.statements().count(), 0u) << form.source;
+        EXPECT_EQ(form.step, decoded.statements().statement(0).step) << form.source;
+        expectSame(logic, form.source);
+    }
+}
