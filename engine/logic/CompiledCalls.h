@@ -127,7 +127,8 @@ int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
                                                  int32_t& answer) {
     const CallArgument& field = compiled.argument(node.left);
     if (node.op == ExpressionNode::kEmptyOfField) return emptyOfSharedField(fields, field.value, answer);
-    answer = answerListOrPattern(fields, errors, compiled, node.op, field.value, compiled.argument(node.left + 1).prepared);
+    const int32_t prepared = compiled.argument(node.left + 1).prepared;
+    answer = answerListOrPattern(fields, errors, compiled, node.op, field.value, prepared);
     return true;
 }
 

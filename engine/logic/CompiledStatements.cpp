@@ -132,7 +132,8 @@ private:
         if (node.kind != ExpressionNode::kCall || node.op == ExpressionNode::kAnyCall) return false;
         test.form = node.op;
         test.field = expressions_.argument(node.left).value;
-        test.prepared = node.op == ExpressionNode::kEmptyOfField ? int16_t(-1) : expressions_.argument(node.left + 1).prepared;
+        test.prepared = -1;
+        if (node.op != ExpressionNode::kEmptyOfField) test.prepared = expressions_.argument(node.left + 1).prepared;
         return true;
     }
 

@@ -124,8 +124,8 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
 // One statement of any kind where its block reads it: the index of the
 // statement the block reads next (in the row's statements), or -1 with how
 // the row left the block.
-int32_t Interpreter::runStatement(const CompiledStatements& statements, const CompiledStatement& statement, bool blockMode,
-                                  int32_t& status, Flow& flow) {
+int32_t Interpreter::runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
+                                  bool blockMode, int32_t& status, Flow& flow) {
     if (statement.kind == CompiledStatement::kIf) {
         if (evalRoot(statement.expression.root) != 0) {
             flow = takeTrueBranch(statements, statement, status);
