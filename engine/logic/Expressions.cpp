@@ -61,7 +61,6 @@ int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
     return value;
 }
 
-
 int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node) {
     return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
 }
