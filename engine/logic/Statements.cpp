@@ -70,6 +70,9 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
     // Where the row runs (oneStep) holds for all of it: every statement
     // gives back the depths it enters, and a run started inside one (by a
     // built-in's caller's function) leaves them as at an edit's own level.
+    // A statement that reads tokens (and so may call a user function, in
+    // which such a run would leave callDepth changed) ends the row: the
+    // row goes on only after compiled expressions, which call none.
     const CompiledStatements& statements = logic_->statements();
     for (;;) {
         // The commonest first: an if on field tests; then any other kind
