@@ -104,6 +104,21 @@ int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
 // way on where emptyOfSharedField answers nothing).
 [[gnu::noinline]] int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText);
 
+// inlist or match of a field with the list or pattern prepared for it,
+// as the built-in's routine answers it when the field reads are shared.
+[[gnu::always_inline]] inline int32_t answerListOrPattern(FieldText& fields, EngineErrors& errors,
+                                                         const CompiledExpressions& compiled, char form,
+                                                         int32_t field, int32_t prepared) {
+    // The text a field argument gives needs no copy: nothing reads a field
+    // before the list or pattern is tested.
+    bool stable = false;
+    if (form == ExpressionNode::kInlistOfField)
+        return guarded(errors, 502, "call_inlist",
+                       [&] { return inlistOf(fields.sharedText(field, stable), compiled.list(prepared)); });
+    return guarded(errors, 514, "call_match",
+                   [&] { return compiled.pattern(prepared).match(fields.sharedText(field, stable)); });
+}
+
 // A call of the walker's own form (ExpressionNode::CallForm) on a field, as
 // the built-in's routine answers it when the field reads are shared; false,
 // having read nothing, for an empty whose field keeps no answer (see
@@ -114,16 +129,7 @@ int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
     const CallArgument& field = compiled.argument(node.left);
     if (node.op == ExpressionNode::kEmptyOfField) return emptyOfSharedField(fields, field.value, answer);
     const int32_t prepared = compiled.argument(node.left + 1).prepared;
-    // The text a field argument gives needs no copy: nothing reads a field
-    // before the list or pattern is tested.
-    bool stable = false;
-    if (node.op == ExpressionNode::kInlistOfField) {
-        answer = guarded(errors, 502, "call_inlist",
-                         [&] { return inlistOf(fields.sharedText(field.value, stable), compiled.list(prepared)); });
-    } else {
-        answer = guarded(errors, 514, "call_match",
-                         [&] { return compiled.pattern(prepared).match(fields.sharedText(field.value, stable)); });
-    }
+    answer = answerListOrPattern(fields, errors, compiled, node.op, field.value, prepared);
     return true;
 }
 

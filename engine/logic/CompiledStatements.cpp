@@ -34,7 +34,10 @@ public:
             s.endsOnField = body.endsOnField;
             s.value = body.value;
         }
-        for (CompiledStatement& s : out_.statements_) s.next = followingStatement(s);
+        for (CompiledStatement& s : out_.statements_) {
+            s.next = followingStatement(s);
+            s.step = stepOf(s);
+        }
     }
 
 private:
@@ -69,6 +72,69 @@ private:
         if (next < 0 || tok(resume).type == kFieldRef || (tok(resume).type == kDelimiter && tok(resume).code == code::kEnd))
             return -1;
         return out_.startAt_[std::size_t(next)];
+    }
+
+    // The one-step form of a statement (CompiledStatement::Step).
+    CompiledStatement::Step stepOf(CompiledStatement& s) const {
+        if (!s.returnsValue || s.endsOnField) return CompiledStatement::kGeneral;
+        if (s.kind == CompiledStatement::kReturn) return CompiledStatement::kReturnConstant;
+        if (s.kind != CompiledStatement::kIf || s.jumpIsElse) return CompiledStatement::kGeneral;
+        sidesOf(s);
+        return fieldTestsOf(s) ? CompiledStatement::kIfFieldTests : CompiledStatement::kIfCondition;
+    }
+    // An if's condition as one side, or two joined by && or ||; a side
+    // compared with a constant or under ! is its operand compared.
+    void sidesOf(CompiledStatement& s) const {
+        const ExpressionNode& root = expressions_.node(s.expression.root);
+        if (root.kind == ExpressionNode::kLogical) {
+            s.sides[0] = sideAt(root.left);
+            s.sides[1] = sideAt(root.right);
+            s.testCount = 2;
+            s.sidesTruth = root.truth;
+            return;
+        }
+        s.sides[0] = sideAt(s.expression.root);
+        s.testCount = 1;
+        s.sidesTruth = 0b10;
+    }
+    ConditionSide sideAt(int32_t index) const {
+        const ExpressionNode& node = expressions_.node(index);
+        ConditionSide side;
+        side.operand = index;
+        if (node.kind == ExpressionNode::kCompareValue) {
+            side.operand = node.left;
+            side.truth = node.truth;
+            side.value = node.value;
+        } else if (node.kind == ExpressionNode::kUnary && node.op == '!') {
+            side.operand = node.left;
+            side.truth = 0b010;  // == 0
+        }
+        return side;
+    }
+    // An if's condition as field tests: one, one under !, or two joined
+    // by && or ||.
+    bool fieldTestsOf(CompiledStatement& s) const {
+        const ExpressionNode& root = expressions_.node(s.expression.root);
+        if (root.kind == ExpressionNode::kLogical) {
+            if (!fieldTestAt(root.left, s.tests[0]) || !fieldTestAt(root.right, s.tests[1])) return false;
+            s.testCount = 2;
+            s.testTruth = root.truth;
+            return true;
+        }
+        const bool negated = root.kind == ExpressionNode::kUnary && root.op == '!';
+        if (!fieldTestAt(negated ? root.left : s.expression.root, s.tests[0])) return false;
+        s.testCount = 1;
+        s.testTruth = negated ? 0b01 : 0b10;
+        return true;
+    }
+    bool fieldTestAt(int32_t index, FieldTest& test) const {
+        const ExpressionNode& node = expressions_.node(index);
+        if (node.kind != ExpressionNode::kCall || node.op == ExpressionNode::kAnyCall) return false;
+        test.form = node.op;
+        test.field = expressions_.argument(node.left).value;
+        test.prepared = -1;
+        if (node.op != ExpressionNode::kEmptyOfField) test.prepared = expressions_.argument(node.left + 1).prepared;
+        return true;
     }
 
     // The compiled expression eval_exp finds at token i, if any.

@@ -25,6 +25,24 @@ namespace vetra {
 
 class DecodedLogic;
 
+// One call of a condition the walker answers on a field (empty, inlist
+// or match; see ExpressionNode::CallForm): its form, the field's local
+// number and the list or pattern prepared for it (-1 for empty).
+struct FieldTest {
+    char form = ExpressionNode::kAnyCall;
+    int16_t prepared = -1;
+    int32_t field = 0;
+};
+
+// One side of an if's condition run in one step: the node evaluated, and
+// the side's truth as its comparison with a constant gives it (bit k of
+// `truth`, k the outcome less, equal, greater; a plain value is "!= 0").
+struct ConditionSide {
+    int32_t operand = -1;
+    uint8_t truth = 0b101;
+    int32_t value = 0;
+};
+
 struct CompiledStatement {
     enum Kind : uint8_t {
         kExpression,  // an expression and its ";"
@@ -58,6 +76,25 @@ struct CompiledStatement {
     bool returnsValue = false;
     bool endsOnField = false;
     int32_t value = 0;
+    // How a row at the edit's own level runs it in one step (runCompiled):
+    // a constant return of the edit; an if without else whose true branch
+    // is one, its condition one or two field tests joined by && or ||
+    // (perhaps one test under !), or any other condition (one or two sides,
+    // each perhaps compared with a constant). kGeneral: as its kind says,
+    // wherever it is.
+    enum Step : uint8_t { kGeneral, kReturnConstant, kIfFieldTests, kIfCondition };
+    Step step = kGeneral;
+    // kIfFieldTests and kIfCondition: the condition's sides (one, or two
+    // joined by && or ||), each a node with the comparison that takes its
+    // value, and the condition's truth by their outcomes: bit k, k =
+    // (first != 0) for one side, 2 * (first != 0) + (second != 0) for two.
+    // kIfFieldTests: each side also as a field test, and the truth by the
+    // tests' answers (a test under ! is the side's operand, answered).
+    uint8_t testCount = 0;
+    uint8_t sidesTruth = 0;
+    uint8_t testTruth = 0;
+    FieldTest tests[2];
+    ConditionSide sides[2];
 };
 
 class CompiledStatements {

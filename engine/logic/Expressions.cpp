@@ -61,15 +61,6 @@ int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
     return value;
 }
 
-// A comparison's value by the outcome less, equal, greater; && and ||
-// by the truth of both sides (the bits as the compiler chose them).
-inline int32_t compareTruth(uint8_t truth, int32_t value, int32_t right) {
-    return (truth >> ((value > right) + (value >= right))) & 1;
-}
-inline int32_t logicalTruth(uint8_t truth, int32_t value, int32_t right) {
-    return (truth >> ((value != 0) * 2 + (right != 0))) & 1;
-}
-
 int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node) {
     return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
 }

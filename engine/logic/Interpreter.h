@@ -188,7 +188,24 @@ private:
     // How a row of compiled statements left the block: the edit ended, a
     // return left the block, or the reader is placed for the block to read on.
     enum class Flow : uint8_t { kEnded, kLeft, kPlaced };
-    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status);
+    // `oneStep`: the row runs at the edit's own level (atEditLevel), given
+    // by the caller, where it may be known already.
+    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+        return runCompiled(statement, blockMode, status, atEditLevel());
+    }
+    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep);
+    [[gnu::noinline]] int32_t runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
+                                           bool blockMode, int32_t& status, Flow& flow);
+    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
+                                          int32_t& status);
+    int fieldTestsTruth(const CompiledStatement& statement);
+    int conditionTruth(const CompiledStatement& statement);
+    // Where a row's one-step statements run (runCompiled): the edit's own
+    // level, no built-in's call under way, and room for the depths an if's
+    // condition and branch enter.
+    bool atEditLevel() const {
+        return callDepth_ == 1 && builtinCalls_ == 0 && nesting_ < kMaxNesting && expressionDepth_ < kMaxExpression;
+    }
     [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
     [[gnu::noinline]] void runDeclareArrays(const CompiledStatement& statement);  // CompiledArrays.cpp
     // interp_block(false) entered after an if's ")" or an else, and a block
@@ -202,7 +219,8 @@ private:
     int32_t runReturnBranch(const CompiledStatement& statement);
     [[gnu::noinline]] int32_t runBranch(const CompiledStatement& statement, bool taken);
     int32_t runWhile(const CompiledStatement& statement);
-    void runAssign(const CompiledStatement& statement);
+    [[gnu::noinline]] void runAssign(const CompiledStatement& statement);
+    bool readsOnAfter(const CompiledStatement& statement, bool blockMode);
     int32_t evalNode(const CompiledExpressions& compiled, int32_t node);  // TreeWalk.h
     int32_t evalRoot(int32_t root);
     [[gnu::noinline]] int32_t evalInner(const CompiledExpressions& compiled, const ExpressionNode& node);

@@ -22,88 +22,197 @@ struct AssignmentDepth {
 
 }  // namespace
 
+// An if's condition of field tests answered as the walker answers each
+// call: its truth, or -1 where a test has no answer at hand (what was read
+// is read again by the condition's walk, which reads nothing else first).
+[[gnu::always_inline]] inline int Interpreter::fieldTestsTruth(const CompiledStatement& statement) {
+    FieldText* const fields = sharedFields_;
+    if (fields == nullptr || fields != builtins_.walkerFieldReads()) return -1;
+    const auto answerOf = [&](const FieldTest& test, int32_t& answer) {
+        if (test.form == ExpressionNode::kEmptyOfField) return emptyOfSharedField(*fields, test.field, answer);
+        answer = answerListOrPattern(*fields, errors_, logic_->compiled(), test.form, test.field, test.prepared);
+        return true;
+    };
+    int32_t answer = 0;
+    if (!answerOf(statement.tests[0], answer)) return -1;
+    unsigned outcome = answer != 0;
+    if (statement.testCount == 2) {
+        if (!answerOf(statement.tests[1], answer)) return -1;
+        outcome = outcome * 2 + (answer != 0);
+    }
+    return (statement.testTruth >> outcome) & 1;
+}
+
+// An if's condition by its sides (CompiledStatement::sides), as the walk
+// of its tree evaluates it: the same nodes in the same order.
+[[gnu::always_inline]] inline int Interpreter::conditionTruth(const CompiledStatement& statement) {
+    ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
+    const CompiledExpressions& compiled = logic_->compiled();
+    unsigned outcome = 0;
+#pragma GCC unroll 1
+    for (int k = 0; k < statement.testCount; ++k) {
+        const ConditionSide& side = statement.sides[k];
+        outcome = outcome * 2 + unsigned(compareTruth(side.truth, evalNode(compiled, side.operand), side.value));
+    }
+    return (statement.sidesTruth >> outcome) & 1;
+}
+
 // Compiled statements one after another as the block's loop reads them:
 // the reader is placed only where the block goes on reading tokens (after
 // the last statement of a row, a branch taken or a loop), as the token
-// path would leave it there. An if and a return, most of each edit, run
-// here without a call of the walker's own.
-Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+// path would leave it there. Most of each edit is a row of ifs returning a
+// constant and a last constant return: at the edit's own level (where
+// nothing can make them differ from their kinds' way) each of those runs
+// here in one step (CompiledStatement::Step), any other statement as its
+// kind says.
+Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status,
+                                          bool oneStep) {
+    // Where the row runs (oneStep) holds for all of it: every statement
+    // gives back the depths it enters, and a run started inside one (by a
+    // built-in's caller's function) leaves them as at an edit's own level.
+    // A statement that reads tokens (and so may call a user function, in
+    // which such a run would leave callDepth changed) ends the row: the
+    // row goes on only after compiled expressions, which call none.
     const CompiledStatements& statements = logic_->statements();
     for (;;) {
-        if (statement->kind == CompiledStatement::kIf) {
-            if (evalRoot(statement->expression.root) != 0) {
-                // A true branch returning a constant (returnsValue is set
-                // only with its body): one block level more (kept, as the
-                // edit ends), the nesting and the depth checked; nothing
-                // else in it can fail.
-                if (statement->returnsValue && !statement->endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
-                    if (nesting_ >= kMaxNesting || expressionDepth_ >= kMaxExpression) failTooDeep();
-                    ++level_;
-                    status = returnValue_ = statement->value;
-                    endOfEdit_ = true;
-                    return Flow::kEnded;
+        // The commonest first: an if on field tests; then any other kind
+        // (or any statement where the row is not at the edit's own level),
+        // a constant return, and an if on any other condition.
+        int truth = -1;
+        if (statement->step == CompiledStatement::kIfFieldTests && oneStep) {
+            truth = fieldTestsTruth(*statement);
+        } else if (statement->step == CompiledStatement::kGeneral || !oneStep) {
+            // Declarations and assignments, the commonest statements of
+            // other kinds, without a call of their own here.
+            if (statement->kind == CompiledStatement::kDeclare || statement->kind == CompiledStatement::kAssign) {
+                if (statement->kind == CompiledStatement::kDeclare) {
+                    runDeclare(*statement);
+                } else {
+                    runAssign(*statement);
                 }
-                if (statement->body >= 0 && callDepth_ == 1) {
-                    status = runReturnBranch(statements.statement(statement->body));
-                    return Flow::kEnded;
-                }
-                status = runBranch(*statement, true);
-                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+                if (!readsOnAfter(*statement, blockMode)) return Flow::kPlaced;
+                statement = &statements.statement(statement->next);
+                continue;
             }
-            if (statement->jumpIsElse) {
-                status = runBranch(*statement, false);
-                return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-            }
-            // A false condition without else: on at the token the if's count leads to.
-            status = 0;
-            if (statement->next < 0 || !blockMode) {
-                placeAfter(statement->jump);
-                return Flow::kPlaced;
-            }
-            statement = &statements.statement(statement->next);
+            Flow flow = Flow::kPlaced;
+            const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
+            if (next < 0) return flow;
+            statement = &statements.statement(next);
             continue;
-        }
-        if (statement->kind == CompiledStatement::kReturn) {
-            // The edit's own return of a constant leaves the reader where it
-            // is (see runReturn).
-            if (statement->returnsValue && !statement->endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
-                if (expressionDepth_ >= kMaxExpression) failTooDeep();
-                status = returnValue_ = statement->value;
-                endOfEdit_ = true;
-                return Flow::kEnded;
-            }
-            returnValue_ = runReturn(*statement);
-            status = returnValue_;
-            if (callDepth_ != 1) return Flow::kLeft;
+        } else if (statement->step == CompiledStatement::kReturnConstant) {
+            // The edit's own constant return leaves the reader where it is (see runReturn).
+            status = returnValue_ = statement->value;
             endOfEdit_ = true;
             return Flow::kEnded;
         }
-        switch (statement->kind) {
-        case CompiledStatement::kExpression:
-            evalRoot(statement->expression.root);
-            break;
-        case CompiledStatement::kAssign:
-            runAssign(*statement);
-            break;
-        case CompiledStatement::kDeclare:
-            runDeclare(*statement);
-            break;
-        case CompiledStatement::kDeclareArrays:
-            runDeclareArrays(*statement);
-            break;
-        case CompiledStatement::kWhile:
-            status = runWhile(*statement);
-            return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-        default:
-            break;
+        if (truth < 0) truth = conditionTruth(*statement);
+        if (truth) {
+            // The true branch returning a constant: one block level more
+            // (kept, as the edit ends); nothing else in it can fail.
+            ++level_;
+            status = returnValue_ = statement->value;
+            endOfEdit_ = true;
+            return Flow::kEnded;
         }
-        // The ";" that ends it, read.
+        // A false condition without else: on at the token the if's count leads to.
+        status = 0;
         if (statement->next < 0 || !blockMode) {
-            reader_.readAt(statement->last);
+            placeAfter(statement->jump);
             return Flow::kPlaced;
         }
         statement = &statements.statement(statement->next);
     }
+}
+
+// One statement of any kind where its block reads it: the index of the
+// statement the block reads next (in the row's statements), or -1 with how
+// the row left the block.
+int32_t Interpreter::runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
+                                  bool blockMode, int32_t& status, Flow& flow) {
+    if (statement.kind == CompiledStatement::kIf) {
+        if (evalRoot(statement.expression.root) != 0) {
+            flow = takeTrueBranch(statements, statement, status);
+            return -1;
+        }
+        if (statement.jumpIsElse) {
+            status = runBranch(statement, false);
+            flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+            return -1;
+        }
+        // A false condition without else: on at the token the if's count leads to.
+        status = 0;
+        if (statement.next < 0 || !blockMode) {
+            placeAfter(statement.jump);
+            flow = Flow::kPlaced;
+            return -1;
+        }
+        return statement.next;
+    }
+    if (statement.kind == CompiledStatement::kReturn) {
+        returnValue_ = runReturn(statement);
+        status = returnValue_;
+        if (callDepth_ != 1) {
+            flow = Flow::kLeft;
+            return -1;
+        }
+        endOfEdit_ = true;
+        flow = Flow::kEnded;
+        return -1;
+    }
+    switch (statement.kind) {
+    case CompiledStatement::kExpression:
+        evalRoot(statement.expression.root);
+        break;
+    case CompiledStatement::kAssign:
+        runAssign(statement);
+        break;
+    case CompiledStatement::kDeclare:
+        runDeclare(statement);
+        break;
+    case CompiledStatement::kDeclareArrays:
+        runDeclareArrays(statement);
+        break;
+    case CompiledStatement::kWhile:
+        status = runWhile(statement);
+        flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
+        return -1;
+    default:
+        break;
+    }
+    if (!readsOnAfter(statement, blockMode)) {
+        flow = Flow::kPlaced;
+        return -1;
+    }
+    return statement.next;
+}
+
+// After an expression, assignment or declaration: true where the block
+// reads the next compiled statement; otherwise the ";" that ends it, read.
+bool Interpreter::readsOnAfter(const CompiledStatement& statement, bool blockMode) {
+    if (statement.next >= 0 && blockMode) return true;
+    reader_.readAt(statement.last);
+    return false;
+}
+
+// An if's true branch once its condition is known true.
+Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
+                                              int32_t& status) {
+    // A constant return of the edit (returnsValue is set only with its
+    // body): one block level more (kept, as the edit ends), the nesting and
+    // the depth checked; nothing else in it can fail.
+    if (statement.returnsValue && !statement.endsOnField && callDepth_ == 1 && builtinCalls_ == 0) {
+        if (nesting_ >= kMaxNesting || expressionDepth_ >= kMaxExpression) failTooDeep();
+        ++level_;
+        status = returnValue_ = statement.value;
+        endOfEdit_ = true;
+        return Flow::kEnded;
+    }
+    if (statement.body >= 0 && callDepth_ == 1) {
+        status = runReturnBranch(statements.statement(statement.body));
+        return Flow::kEnded;
+    }
+    status = runBranch(statement, true);
+    return endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
 }
 
 void Interpreter::failTooDeep() { errors_.fail(456, "interp_block"); }

@@ -22,6 +22,15 @@ struct ExpressionDepth {
     ~ExpressionDepth() { --depth; }
 };
 
+// A comparison's value by the outcome less, equal, greater; && and ||
+// by the truth of both sides (the bits as the compiler chose them).
+inline int32_t compareTruth(uint8_t truth, int32_t value, int32_t right) {
+    return (truth >> ((value > right) + (value >= right))) & 1;
+}
+inline int32_t logicalTruth(uint8_t truth, int32_t value, int32_t right) {
+    return (truth >> ((value != 0) * 2 + (right != 0))) & 1;
+}
+
 // A built-in's call under way, counted on every way out.
 struct BuiltinCallUnderWay {
     int& calls;

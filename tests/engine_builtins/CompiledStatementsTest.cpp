@@ -244,6 +244,35 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
         {"return f(1) + f(0) * 10; function f(int n) { if (n) { return 7; } return 8; }", 87},
         {"int x; x = 0; if (!empty(#20)) { x = 1; { x = 2; } x = 3; } return x;", 1},
         {"int x; x = 5; if (x) { x = x - 1; if (x == 4) return x; x = 0; } return 9;", 4},
+        // Ifs returning a constant whose condition is one or two calls on a
+        // field (empty, inlist, match; under !; joined by && or ||), each
+        // true in one run and false in the other or false in both; a date
+        // field read first in the run (its empty is not kept with a shared
+        // read), alone, first or second; the same ifs with an else, in a
+        // function, in a block, after declarations and assignments.
+        {"if (empty(#20)) return 7; return 8;", 8},
+        {"if (!empty(#20)) return 7; return 8;", 7},
+        {"if (empty(#20) && empty(#21)) return 1; if (empty(#21) && inlist(#20, \"Smith\")) return 2; return 3;", 2},
+        {"if (empty(#20) || !empty(#21)) return 1; if (!empty(#21) || match(#20, \"Aaaaa\")) return 2; return 3;", 3},
+        {"if (inlist(#20, \"Jones,Smith\")) return 4; if (match(#20, \"aaaaa\")) return 5; return 6;", 4},
+        {"if (!inlist(#20, \"Smith\")) return 1; if (match(#20, \"dd\") || inlist(#20, \"x\")) return 2; return 3;", 3},
+        {"if (inlist(#20, \"Jones\") && !empty(#20)) return 1; if (empty(#21) && inlist(#21, \"x\")) return 2; return 3;",
+         3},
+        {"if (empty(#40)) return 1; return 2;", 1},
+        {"if (!empty(#40)) return 7; if (!inlist(#20, \"Smith\") || !empty(#40)) return 8; return 9;", 9},
+        {"if (empty(#40) || empty(#20)) return 1; if (empty(#40)) return 3; return 2;", 1},
+        {"if (empty(#20) || empty(#40)) return 1; return 2;", 1},
+        {"if (!empty(#20) && !empty(#40)) return 1; if (empty(#40) && !empty(#20)) return 4; return 2;", 4},
+        {"if (empty(#30) || inlist(#30, \"0-9\")) return 1; if (match(#40, \"dd\")) return 5; return 2;", 2},
+        {"if (empty(#20)) return 1; else return 2; return 3;", 2},
+        {"return f() * 10 + f(); function f() { if (empty(#20)) return 5; if (!inlist(#20, \"Smith\")) return 4; return 6; }",
+         66},
+        {"if (!empty(#20)) { if (inlist(#20, \"Smith\")) return 3; } return 4;", 3},
+        {"if (1) if (empty(#21)) return 5; return 4;", 5},
+        {"int x; if (empty(#20)) return 1; x = strlen(#20); if (x > 4 && x != 9) return 2; return 3;", 2},
+        {"int r; r = strlen(#20); if (r == 0 || r == 5) return 1; return 2;", 1},
+        {"if (lookup(#20, \"CODES.DBF.CODE\")) return 1; if (strlen(#20) == 5 && empty(#21)) return 2; return 3;", 2},
+        {"if (empty(#20)) return fail; if (!inlist(#20, \"Smith\")) return pass; return 2;", 2},
     };
     std::size_t compiled = 0;
     for (const Snippet& s : kSnippets) {
@@ -309,8 +338,10 @@ TEST_F(CompiledStatementsAgainstTokenPath, ArrayDeclarationsAndCopiesIntoVariabl
 TEST_F(CompiledStatementsAgainstTokenPath, NestingPastTheInterpretersLimitFailsTheSameWay) {
     // Blocks inside blocks up to and past the limit of 64, the innermost
     // an assignment or a return (which an if runs directly).
-    for (int depth : {30, 63, 64, 70}) {
-        for (const char* innermost : {"x = 7; return x;", "return 7;", "{ x = 7; }", "{ return 7; }"}) {
+    const char* const kInnermost[] = {"x = 7; return x;", "return 7;", "{ x = 7; }", "{ return 7; }",
+                                      "if (!empty(#20)) return 7;"};
+    for (int depth : {30, 62, 63, 64, 70}) {
+        for (const char* innermost : kInnermost) {
             // Blocks in braces when the innermost is one.
             const bool braces = innermost[0] == '{';
             std::string source = "int x; x = 0; ";
@@ -321,7 +352,9 @@ TEST_F(CompiledStatementsAgainstTokenPath, NestingPastTheInterpretersLimitFailsT
             ASSERT_FALSE(logic.empty()) << depth;
             const Observed read = runWith(logic, Path::kTokens);
             EXPECT_EQ(read, runWith(logic, Path::kStatements)) << depth << innermost;
-            EXPECT_EQ(depth < 64 ? 0 : 456, read.code) << depth << innermost;
+            // An if inside the innermost if is one level deeper.
+            const int levels = depth + (innermost[0] == 'i' ? 1 : 0);
+            EXPECT_EQ(levels < 64 ? 0 : 456, read.code) << depth << innermost;
         }
     }
 }
@@ -371,10 +404,13 @@ TEST_F(CompiledStatementsAgainstTokenPath, ARunInsideABuiltinLeavesTheOuterRunTo
         "int y; y = 2; if (y == 2) return y + 1; return 0;",
         "int y; y = 3;",
         "return 1 / 0;",
+        "if (!empty(#20) && inlist(#20, \"Smith\")) return 10; return 11;",
     };
     const char* const kOuter[] = {
         "save_text(\"a\"); return 40;",
         "int x; x = 1; if (x == 1) { save_text(\"a\"); x = 2; } return x + 40;",
+        "if (save_text(\"a\") || 1) return 40; return 41;",
+        "if (empty(#20) || save_text(\"a\") == 0) return 40; if (!empty(#20)) return 42; return 41;",
     };
     std::vector<std::string> inners;
     for (const char* source : kInner) inners.push_back(metabuild::compileEdit(source, nullptr).logic);
@@ -447,5 +483,34 @@ TEST_F(CompiledStatementsAgainstTokenPath, AReturnEndingOnAFieldReferenceIsRunAs
         const std::string onField = logic.substr(0, semicolon) + reference + logic.substr(semicolon);
         expectSame(logic, source);
         expectSame(onField, std::string("on a field: ") + source);
+    }
+}
+
+TEST_F(CompiledStatementsAgainstTokenPath, IfsReturningAConstantAreRunInOneStepWhereTheirFormAllows) {
+    // The form the first statement of each logic is given, so that the
+    // comparisons above cover the one-step forms and not only the others.
+    using Step = vetra::CompiledStatement::Step;
+    const struct {
+        const char* source;
+        Step step;
+    } kForms[] = {
+        {"if (empty(#20)) return 1; return 2;", Step::kIfFieldTests},
+        {"if (!inlist(#20, \"A,B\")) return 1; return 2;", Step::kIfFieldTests},
+        {"if (empty(#20) || match(#20, \"dd\")) return 1; return 2;", Step::kIfFieldTests},
+        {"if (!empty(#20) || empty(#21)) return 1; return 2;", Step::kIfCondition},  // a test under ! beside another
+        {"if (lookup(#20, \"CODES.DBF.CODE\")) return 1; return 2;", Step::kIfCondition},
+        {"if (strlen(#20) > 3 && strlen(#20) != 9) return 1; return 2;", Step::kIfCondition},
+        {"if (empty(#20)) return 1; else return 2;", Step::kGeneral},     // an else
+        {"if (empty(#20)) { return 1; } return 2;", Step::kGeneral},      // a block
+        {"if (empty(#20)) return strlen(#20); return 2;", Step::kGeneral},  // a computed value
+        {"return 5;", Step::kReturnConstant},
+        {"return 2 + 3;", Step::kGeneral},
+    };
+    for (const auto& form : kForms) {
+        const std::string logic = metabuild::compileEdit(form.source, nullptr).logic;
+        const vetra::DecodedLogic decoded(logic, true, true);
+        ASSERT_GT(decoded.statements().count(), 0u) << form.source;
+        EXPECT_EQ(form.step, decoded.statements().statement(0).step) << form.source;
+        expectSame(logic, form.source);
     }
 }
