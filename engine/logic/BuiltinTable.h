@@ -14,6 +14,7 @@ namespace vetra {
 class Interpreter;
 class CompiledCall;
 class FieldText;
+struct DateCallState;
 
 class BuiltinTable {
 public:
@@ -49,13 +50,21 @@ public:
         slot.state = kept.get();
         compiledState_[std::size_t(indexOf(name))] = std::move(kept);
         if (name == "empty" || name == "inlist" || name == "match") walkerFields_ = nullptr;
+        if (name == "valid_date" || name == "datecmp" || name.rfind("date_", 0) == 0) walkerDates_ = nullptr;
     }
     // The field reads whose shared reads the compiled routines of empty,
     // inlist and match answer from; set after those routines, so that the
     // walker answers their calls on a field from them as the routines would
     // (ExpressionNode::CallForm; nullptr: it never does).
-    void setWalkerFieldReads(FieldText* fields) { walkerFields_ = fields; }
+    // With them, the state of the date routines over the same field reads,
+    // from which the walker answers the date forms the same way (nullptr:
+    // it never does).
+    void setWalkerFieldReads(FieldText* fields, DateCallState* dates) {
+        walkerFields_ = fields;
+        walkerDates_ = dates;
+    }
     FieldText* walkerFieldReads() const { return walkerFields_; }
+    DateCallState* walkerDates() const { return walkerDates_; }
     // The routine for a compiled call of the built-in; nullptr when it has
     // none (the call is then read token by token). The index is one the
     // expression compiler took from the logic, within the table.
@@ -69,6 +78,7 @@ private:
     std::array<CompiledRoutine, kCount> compiled_{};
     std::array<std::shared_ptr<const void>, kCount> compiledState_;
     FieldText* walkerFields_ = nullptr;
+    DateCallState* walkerDates_ = nullptr;
 };
 
 }  // namespace vetra

@@ -4,7 +4,6 @@
 
 #include "CallFrame.h"
 #include "DateBuiltins.h"
-#include "DateCheckMemo.h"
 #include "DateValues.h"
 #include "Interpreter.h"
 #include "PatternMatch.h"
@@ -281,12 +280,6 @@ int32_t dateDifference(Interpreter& in, Call call, int32_t date1, DateOperation 
     }
 }
 
-// What the date routines share: the engine's parts and the validity tests kept.
-struct DateCallState {
-    CompiledCallParts parts;
-    DateCheckMemo validity;
-};
-
 int32_t callDate(Interpreter& in, Call call, DateCallState& state, DateOperation op) {
     CompiledCallParts& p = state.parts;
     // Only the fields read for this call's own arguments set the flag.
@@ -295,17 +288,13 @@ int32_t callDate(Interpreter& in, Call call, DateCallState& state, DateOperation
     if (op == kDateValue) return date1;
     if (op == kDateCompare) return VRi_DateCompare(date1, dateArgument(in, call, 1));
     if (op != kValidDate) return dateDifference(in, call, date1, op);
-    // Nothing in the test can fail: no failure to record (476) is left to guard.
-    const DateCheck check =
-        state.validity.check(date1, {p.fieldText.datePartFlag(), p.fieldText.lastDateForm(), p.today});
-    p.lastDateCheck = check.code;
-    return check.result;
+    return state.validDate(date1);
 }
 
 }  // namespace
 
 void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
-    auto p = std::make_shared<DateCallState>(DateCallState{parts, {}});
+    auto p = std::make_shared<DateCallState>(parts);
     FieldText* fieldText = &parts.fieldText;
     table.setCompiled("empty", [fieldText](Interpreter& in, Call c) { return callEmpty(in, c, *fieldText); });
     table.setCompiled("strlen", callStrlen);
@@ -314,7 +303,7 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     // As routines of their own, so that the table's call reaches them directly.
     table.setCompiled("match", [](Interpreter& in, Call c) { return callMatch(in, c); });
     table.setCompiled("inlist", [](Interpreter& in, Call c) { return callInlist(in, c); });
-    table.setWalkerFieldReads(fieldText);
+
     table.setCompiled("left", [](Interpreter& in, Call c) { return callCut(in, c, 0); });
     table.setCompiled("right", [](Interpreter& in, Call c) { return callCut(in, c, 1); });
     table.setCompiled("trim", [](Interpreter& in, Call c) { return callCut(in, c, 2); });
@@ -334,6 +323,7 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     table.setCompiled("date_year", [p](Interpreter& in, Call c) { return dateYear(callDate(in, c, *p, kDateValue)); });
     table.setCompiled("date_month", [p](Interpreter& in, Call c) { return dateMonth(callDate(in, c, *p, kDateValue)); });
     table.setCompiled("date_day", [p](Interpreter& in, Call c) { return dateDay(callDate(in, c, *p, kDateValue)); });
+    table.setWalkerFieldReads(fieldText, p.get());
 }
 
 }  // namespace vetra

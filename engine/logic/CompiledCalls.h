@@ -12,6 +12,8 @@
 
 #include "BuiltinTable.h"
 #include "CompiledExpressions.h"
+#include "DateBuiltins.h"
+#include "DateCheckMemo.h"
 #include "PatternMatch.h"
 #include "store/FieldText.h"
 
@@ -137,6 +139,22 @@ struct CompiledCallParts {
     FieldText& fieldText;    // the flags field reads leave behind
     const int32_t& today;    // the engine's today, YYYYMMDD, read at each call
     int32_t& lastDateCheck;  // reason code of the last validity test
+};
+
+// What the date routines share: the engine's parts and the validity tests kept.
+struct DateCallState {
+    explicit DateCallState(const CompiledCallParts& p) : parts(p) {}
+    CompiledCallParts parts;
+    DateCheckMemo validity;
+
+    // valid_date's answer for a date read, kept as the last date check.
+    int32_t validDate(int32_t date) {
+        // Nothing in the test can fail: no failure to record (476) is left to guard.
+        const DateCheck check =
+            validity.check(date, {parts.fieldText.datePartFlag(), parts.fieldText.lastDateForm(), parts.today});
+        parts.lastDateCheck = check.code;
+        return check.result;
+    }
 };
 
 // The compiled routines of the string, date and field-test built-ins (the

@@ -307,7 +307,15 @@ private:
         const bool prepared = count == 2 && arguments[1].kind == CallArgument::kLiteral && arguments[1].prepared >= 0;
         if (prepared && builtin == inlist_) return ExpressionNode::kInlistOfField;
         if (prepared && builtin == match_) return ExpressionNode::kMatchOfField;
-        return ExpressionNode::kAnyCall;
+        if (count == 1 && builtin == validDate_) return ExpressionNode::kValidDateOfField;
+        if (count == 1 && builtin == dateYear_) return ExpressionNode::kDateYearOfField;
+        if (count == 1 && builtin == dateMonth_) return ExpressionNode::kDateMonthOfField;
+        if (count == 1 && builtin == dateDay_) return ExpressionNode::kDateDayOfField;
+        if (count != 2 || builtin != dateCompare_) return ExpressionNode::kAnyCall;
+        if (arguments[1].kind == CallArgument::kField) return ExpressionNode::kDateCompareOfFields;
+        const bool today = arguments[1].kind == CallArgument::kExpression &&
+                           out_.nodes_[std::size_t(arguments[1].value)].kind == ExpressionNode::kToday;
+        return today ? ExpressionNode::kDateCompareWithToday : ExpressionNode::kAnyCall;
     }
 
     bool argument(int& pos, char kind, int depth, CallArgument& out) {
@@ -371,6 +379,9 @@ private:
     const std::array<const char*, BuiltinTable::kCount>& shapes_;
     const int inlist_ = BuiltinTable::indexOf("inlist"), match_ = BuiltinTable::indexOf("match");
     const int empty_ = BuiltinTable::indexOf("empty");
+    const int validDate_ = BuiltinTable::indexOf("valid_date"), dateCompare_ = BuiltinTable::indexOf("datecmp");
+    const int dateYear_ = BuiltinTable::indexOf("date_year"), dateMonth_ = BuiltinTable::indexOf("date_month");
+    const int dateDay_ = BuiltinTable::indexOf("date_day");
     const int lookup_ = BuiltinTable::indexOf("lookup"), rlookup_ = BuiltinTable::indexOf("rlookup"),
               ilookup_ = BuiltinTable::indexOf("ilookup");
     std::vector<int32_t> memo_;

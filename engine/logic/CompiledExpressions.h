@@ -40,8 +40,16 @@ struct ExpressionNode {
     // kCall: the calls the walker answers without the built-in's routine
     // where it can (kept in `op`): empty of a field, and inlist and match
     // of a field with a list or pattern prepared from a literal, without
-    // inlist's options. Any other call is kAnyCall.
-    enum CallForm : char { kAnyCall = 0, kEmptyOfField, kInlistOfField, kMatchOfField };
+    // inlist's options (the field tests, up to kMatchOfField); valid_date,
+    // date_year, date_month and date_day of a field, and datecmp of a field
+    // with another field or with dt_today (the date forms). Any other call
+    // is kAnyCall.
+    enum CallForm : char {
+        kAnyCall = 0, kEmptyOfField, kInlistOfField, kMatchOfField,
+        kValidDateOfField, kDateYearOfField, kDateMonthOfField, kDateDayOfField,
+        kDateCompareOfFields, kDateCompareWithToday
+    };
+    static bool isFieldTest(char form) { return form != kAnyCall && form <= kMatchOfField; }
     Kind kind = kValue;
     char op = 0;           // the operator's code (unary and binary); kCall: its CallForm
     uint8_t truth = 0;     // kCompare, kCompareValue, kLogical: the values by outcome

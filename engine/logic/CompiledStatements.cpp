@@ -129,7 +129,7 @@ private:
     }
     bool fieldTestAt(int32_t index, FieldTest& test) const {
         const ExpressionNode& node = expressions_.node(index);
-        if (node.kind != ExpressionNode::kCall || node.op == ExpressionNode::kAnyCall) return false;
+        if (node.kind != ExpressionNode::kCall || !ExpressionNode::isFieldTest(node.op)) return false;
         test.form = node.op;
         test.field = expressions_.argument(node.left).value;
         test.prepared = -1;

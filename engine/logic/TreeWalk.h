@@ -38,6 +38,27 @@ struct BuiltinCallUnderWay {
     ~BuiltinCallUnderWay() { --calls; }
 };
 
+// A date form of a call on a field (ExpressionNode::CallForm) as the date
+// routines answer it when the field reads are shared: the same reads in the
+// same order, the date-part flag cleared first, the same last date check.
+[[gnu::always_inline]] inline int32_t answerDateOnField(Interpreter& in, FieldText& fields, DateCallState& dates,
+                                                       const CompiledExpressions& compiled,
+                                                       const ExpressionNode& node) {
+    // Only the fields read for this call's own arguments set the flag.
+    fields.clearDatePartFlag();
+    const int32_t date = fields.sharedNumber(compiled.argument(node.left).value);
+    switch (node.op) {
+    case ExpressionNode::kValidDateOfField: return dates.validDate(date);
+    case ExpressionNode::kDateYearOfField: return dateYear(date);
+    case ExpressionNode::kDateMonthOfField: return dateMonth(date);
+    case ExpressionNode::kDateDayOfField: return dateDay(date);
+    case ExpressionNode::kDateCompareOfFields:
+        return VRi_DateCompare(date, fields.sharedNumber(compiled.argument(node.left + 1).value));
+    default: break;
+    }
+    return VRi_DateCompare(date, in.todayArgument());
+}
+
 // Each node as the token path evaluates it: operands left to right, both
 // sides of && and ||, the same failures at the same points. A compiled
 // call goes straight to its routine, a literal costs a load and a variable
@@ -46,13 +67,17 @@ struct BuiltinCallUnderWay {
 [[gnu::always_inline]] inline int32_t Interpreter::evalNode(const CompiledExpressions& compiled, int32_t index) {
     const ExpressionNode& node = compiled.node(index);
     if (node.kind == ExpressionNode::kCall) {
-        // empty, inlist and match on a field, as their routines answer, without the routines.
+        // empty, inlist, match and the date forms on a field, as their routines answer, without the routines.
         if (node.op != ExpressionNode::kAnyCall && sharedFields_ != nullptr &&
             sharedFields_ == builtins_.walkerFieldReads()) {
-            int32_t answer = 0;
-            if (answerOnField(*sharedFields_, errors_, compiled, node, answer)) return answer;
-            BuiltinCallUnderWay underWay(builtinCalls_);
-            return emptyOfAnyArgument(*this, CompiledCall(*this, compiled, node), *sharedFields_);
+            if (ExpressionNode::isFieldTest(node.op)) {
+                int32_t answer = 0;
+                if (answerOnField(*sharedFields_, errors_, compiled, node, answer)) return answer;
+                BuiltinCallUnderWay underWay(builtinCalls_);
+                return emptyOfAnyArgument(*this, CompiledCall(*this, compiled, node), *sharedFields_);
+            }
+            if (DateCallState* dates = builtins_.walkerDates())
+                return answerDateOnField(*this, *sharedFields_, *dates, compiled, node);
         }
         // Arguments taken from the tree where the built-in has a compiled routine.
         if (const BuiltinTable::CompiledRoutine* routine = builtins_.compiled(node.value)) {

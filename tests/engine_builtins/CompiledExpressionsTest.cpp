@@ -288,6 +288,39 @@ TEST_F(CompiledAgainstTokenPath, CallsOnAFieldRunARoutineRegisteredLater) {
 // to record): each field tested again and again, other dates tested in
 // between, fields written between tests, dt_today as an argument. Each
 // record's result, failure and last date check match the token path's.
+TEST_F(CompiledAgainstTokenPath, DateCallsOnFieldsAreGivenTheWalkersDateForms) {
+    // The form of the first compiled expression's call, so that the
+    // comparisons below cover the walker's own answers and not only the routines'.
+    using Node = vetra::ExpressionNode;
+    const struct {
+        const char* source;
+        char form;
+    } kForms[] = {
+        {"return valid_date(#101);", Node::kValidDateOfField},
+        {"return date_year(#101);", Node::kDateYearOfField},
+        {"return date_month(#101);", Node::kDateMonthOfField},
+        {"return date_day(#101);", Node::kDateDayOfField},
+        {"return datecmp(#101, #106);", Node::kDateCompareOfFields},
+        {"return datecmp(#101, dt_today);", Node::kDateCompareWithToday},
+        {"return datecmp(dt_today, #101);", Node::kAnyCall},
+        {"return datecmp(#101, (dt_today));", Node::kAnyCall},
+        {"return datecmp(#101, \"12/31/2004\");", Node::kAnyCall},
+        {"return valid_date(\"20041231\");", Node::kAnyCall},
+        {"return valid_date(20041231);", Node::kAnyCall},
+        {"return daydiff(#101, #106, 1);", Node::kAnyCall},
+    };
+    for (const auto& form : kForms) {
+        const std::string logic = metabuild::compileEdit(form.source, nullptr).logic;
+        const vetra::DecodedLogic decoded(logic, true);
+        const vetra::CompiledExpression* first = nullptr;
+        for (std::size_t t = 0; first == nullptr && t < decoded.tokenCount(); ++t) first = decoded.compiled().at(int(t));
+        ASSERT_NE(first, nullptr) << form.source;
+        const Node& root = decoded.compiled().node(first->root);
+        ASSERT_EQ(root.kind, Node::kCall) << form.source;
+        EXPECT_EQ(int(form.form), int(root.op)) << form.source;
+    }
+}
+
 TEST_F(CompiledAgainstTokenPath, DateCallsRecordAfterRecordMatchTheTokenPath) {
     // D1 (#101), D6 (#106), D9 (#109) and DA (#110): valid, unknown (99,
     // 9999) and missing parts, days past the month's end, years out of
@@ -315,6 +348,18 @@ TEST_F(CompiledAgainstTokenPath, DateCallsRecordAfterRecordMatchTheTokenPath) {
         "valid_date(dt_today) * 27;",
         "int i, n; n = 0; for (i = 0; i < 3; i = i + 1) n = n * 4 + valid_date(#101) + valid_date(#106) * 2 + "
         "valid_date(#109); return n + valid_date(20041299) * 100;",
+        // The walker's date forms: as if conditions, beside field tests
+        // (empty first on a date field has no answer of its own), the same
+        // field twice, a text field and a binary one, and calls it leaves
+        // to the routines (a literal, parentheses) in between.
+        "if (valid_date(#101)) return 5; if (datecmp(#101, #101) == 0 && date_day(#106) > 10) return 6; "
+        "return date_year(#110) + date_month(#109) * 3;",
+        "if (!empty(#101) && valid_date(#101) != 0) return 2; if (empty(#106) || datecmp(#106, #101) < 0) "
+        "return 4; return datecmp(#101, dt_today) + valid_date(#106) * 3;",
+        "return valid_date(#20) * 3 + datecmp(#20, #101) + valid_date(#101) * 9 + datecmp(#101, #20) * 27 + "
+        "valid_date(#20) * 81 + date_day(#20) * 243;",
+        "return valid_date(#104) + datecmp(#104, #101) * 3 + valid_date(\"20041299\") * 9 + valid_date(19991231) * 27 "
+        "+ datecmp(#101, \"12/31/2004\") * 81 + date_month(#105) * 243 + valid_date(#105);",
     };
     const std::size_t rows = std::size(kD1);
     for (const char* source : kSources) {

@@ -505,6 +505,11 @@ TEST_F(CompiledStatementsAgainstTokenPath, IfsReturningAConstantAreRunInOneStepW
         {"if (empty(#20)) return strlen(#20); return 2;", Step::kGeneral},  // a computed value
         {"return 5;", Step::kReturnConstant},
         {"return 2 + 3;", Step::kGeneral},
+        // The walker's date forms are no field tests.
+        {"if (valid_date(#40)) return 1; return 2;", Step::kIfCondition},
+        {"if (!valid_date(#40)) return 1; return 2;", Step::kIfCondition},
+        {"if (empty(#20) && datecmp(#40, dt_today) > 0) return 1; return 2;", Step::kIfCondition},
+        {"if (date_year(#40) || empty(#20)) return 1; return 2;", Step::kIfCondition},
     };
     for (const auto& form : kForms) {
         const std::string logic = metabuild::compileEdit(form.source, nullptr).logic;
