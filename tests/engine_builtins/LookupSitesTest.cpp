@@ -95,6 +95,11 @@ const Case kCases[] = {
     {"return lookup(left(\"10xx\", 2), \"KINDS.DBF.CODE\") + rlookup(substr(\"x02\", 2), \"KINDS.DBF.CODE\", 1, 0) * 2;", 3, 0},
     {"lookup(\"one\", \"PLAIN.DBF\", 1 + 3, strlen(\"abc\")); return ID[0];", 'a', 0},
     {"return lookup(\"01\", \"KINDS.DBF.CODE\", 1 / 0);", kFails, 454},
+    // The key is read before n and m: what they do to its variable comes too late.
+    {"char K[3]; strcpy(K, \"03\"); return lookup(K, \"KINDS.DBF.CODE\", f(), 0) * 100 + K[1]; "
+     "function f() { strcpy(K, \"02\"); return 1; }", '2', 0},
+    {"char K[3]; strcpy(K, \"02\"); return lookup(K, \"KINDS.DBF.CODE\", f()) * 100 + K[1]; "
+     "function f() { strcpy(K, \"03\"); return 1; }", 100 + '3', 0},
     {"return lookup(\"01\", \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ\", 1 / 0);", kFails, 454},
     {"return rlookup(\"01\", \"KINDS.DBF.CODE\");", 1, 0},
     // Read in order: a field the tag names, columns, a text table.
