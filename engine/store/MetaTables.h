@@ -144,7 +144,8 @@ public:
     using DeclareBlockAgain = bool (*)(void* context, const KeptBuffers& kept, int32_t* declaredAt);
     void setDeclareFields(DeclareFields declare, void* context, DeclareBlockAgain again = nullptr) {
         declareFields_ = declare;
-        declareBlockAgain_ = again;
+        // Only beside its DeclareFields: declareKeptAgain checks it alone.
+        declareBlockAgain_ = declare != nullptr ? again : nullptr;
         declareFieldsContext_ = context;
     }
 
@@ -179,8 +180,7 @@ public:
     // time; false otherwise, the variables as they were. Never fails.
     bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) const {
         if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return true;
-        return declareFields_ != nullptr && declareBlockAgain_ != nullptr &&
-               declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
+        return declareBlockAgain_ != nullptr && declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
     }
     // keepValueBuffers' declaration of kept buffers that are in place.
     void declareKept(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) {
