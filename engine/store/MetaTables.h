@@ -85,9 +85,13 @@ class MetaTables {
             std::memcpy(to, &a, 4);
             std::memcpy(to + n - 4, &b, 4);
         } else if (n > 16 && n <= 64) {
-            std::size_t i = 0;
-            for (; i + 16 <= n; i += 16) copy16(to + i, from + i);
-            if (i < n) copy16(to + n - 16, from + n - 16);
+            // Two 16-byte copies from each end meet for up to 32 bytes, four for up to 64.
+            copy16(to, from);
+            copy16(to + n - 16, from + n - 16);
+            if (n > 32) {
+                copy16(to + 16, from + 16);
+                copy16(to + n - 32, from + n - 32);
+            }
         } else if (n > 0 && n < 4) {
             const char a = from[0], b = from[n / 2], c = from[n - 1];
             to[0] = static_cast<unsigned char>(a);
