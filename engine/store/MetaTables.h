@@ -72,19 +72,8 @@ class MetaTables {
         std::memcpy(to + 8, &b, 8);
     }
     static void copyFew(unsigned char* to, const char* from, std::size_t n) {
-        if (n >= 8 && n <= 16) {
-            uint64_t a, b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
-        } else if (n >= 4 && n < 8) {
-            uint32_t a, b;
-            std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + n - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
-        } else if (n > 16 && n <= 64) {
+        // Most tables' values are a code of a few bytes and a label of a few dozen: those first.
+        if (n > 16 && n <= 64) {
             // Two 16-byte copies from each end meet for up to 32 bytes, four for up to 64.
             copy16(to, from);
             copy16(to + n - 16, from + n - 16);
@@ -97,6 +86,18 @@ class MetaTables {
             to[0] = static_cast<unsigned char>(a);
             to[n / 2] = static_cast<unsigned char>(b);
             to[n - 1] = static_cast<unsigned char>(c);
+        } else if (n >= 4 && n < 8) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n >= 8 && n <= 16) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
         } else {
             std::memcpy(to, from, n);
         }
