@@ -12,9 +12,7 @@
 
 namespace vetra {
 
-ArgumentRoom::~ArgumentRoom() {
-    if (text_ != nullptr) in_.giveBackWorkText();
-}
+void ArgumentRoom::giveBack() { in_.giveBackWorkText(); }
 
 std::string& ArgumentRoom::operator*() {
     if (text_ == nullptr) text_ = &in_.takeWorkText();

@@ -27,12 +27,18 @@ class Interpreter;
 class ArgumentRoom {
 public:
     explicit ArgumentRoom(Interpreter& in) : in_(in) {}
-    ~ArgumentRoom();
+    // Inline: most calls never take their room, and then give nothing back.
+    ~ArgumentRoom() {
+        if (text_ != nullptr) giveBack();
+    }
     ArgumentRoom(const ArgumentRoom&) = delete;
     ArgumentRoom& operator=(const ArgumentRoom&) = delete;
     std::string& operator*();
+    // True when `text` is the room's own text (taken, and where it starts).
+    bool holds(std::string_view text) const { return text_ != nullptr && text.data() == text_->data(); }
 
 private:
+    void giveBack();
     Interpreter& in_;
     std::string* text_ = nullptr;
 };

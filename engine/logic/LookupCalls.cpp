@@ -56,15 +56,16 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
 // kept answer's call are made one function: most lookups do only these.
 [[gnu::flatten]] int32_t compiledLookup(Interpreter& in, const CompiledCall& call, LookupBuiltins& lookups, int32_t mode) {
     return guarded(in.errors(), 477, "internal_call_lookup", [&]() -> int32_t {
-        frame::WorkText room(in);
-        std::string_view key = call.text(0, *room);
+        // Taken only for a key that has to be copied (most are a field's shared read).
+        ArgumentRoom room(in);
+        std::string_view key = call.text(0, room);
         const LookupSite* site = in.runningLogic()->compiled().lookupAt(call.at(1).token);
         if (site == nullptr) in.errors().fail(2020, "get_hardtype");  // never: the compiler made it
         if (mode == 100) return lookups.ilookup(key, *site);
         int32_t n = 1, m = 0;
         if (call.count() > 2) {
             // The key is the token path's copy: what n and m do cannot change it.
-            if (!call.isLiteral(0) && key.data() != room->data()) key = room->assign(key);
+            if (!call.isLiteral(0) && !room.holds(key)) key = (*room).assign(key);
             n = call.number(2);
             if (call.count() > 3) m = call.number(3);
         }

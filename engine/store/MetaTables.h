@@ -72,27 +72,32 @@ class MetaTables {
         std::memcpy(to + 8, &b, 8);
     }
     static void copyFew(unsigned char* to, const char* from, std::size_t n) {
-        if (n >= 8 && n <= 16) {
-            uint64_t a, b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
+        // Most tables' values are a code of a few bytes and a label of a few dozen: those first.
+        if (n > 16 && n <= 64) {
+            // Two 16-byte copies from each end meet for up to 32 bytes, four for up to 64.
+            copy16(to, from);
+            copy16(to + n - 16, from + n - 16);
+            if (n > 32) {
+                copy16(to + 16, from + 16);
+                copy16(to + n - 32, from + n - 32);
+            }
+        } else if (n > 0 && n < 4) {
+            const char a = from[0], b = from[n / 2], c = from[n - 1];
+            to[0] = static_cast<unsigned char>(a);
+            to[n / 2] = static_cast<unsigned char>(b);
+            to[n - 1] = static_cast<unsigned char>(c);
         } else if (n >= 4 && n < 8) {
             uint32_t a, b;
             std::memcpy(&a, from, 4);
             std::memcpy(&b, from + n - 4, 4);
             std::memcpy(to, &a, 4);
             std::memcpy(to + n - 4, &b, 4);
-        } else if (n > 16 && n <= 64) {
-            std::size_t i = 0;
-            for (; i + 16 <= n; i += 16) copy16(to + i, from + i);
-            if (i < n) copy16(to + n - 16, from + n - 16);
-        } else if (n > 0 && n < 4) {
-            const char a = from[0], b = from[n / 2], c = from[n - 1];
-            to[0] = static_cast<unsigned char>(a);
-            to[n / 2] = static_cast<unsigned char>(b);
-            to[n - 1] = static_cast<unsigned char>(c);
+        } else if (n >= 8 && n <= 16) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
         } else {
             std::memcpy(to, from, n);
         }
@@ -144,7 +149,8 @@ public:
     using DeclareBlockAgain = bool (*)(void* context, const KeptBuffers& kept, int32_t* declaredAt);
     void setDeclareFields(DeclareFields declare, void* context, DeclareBlockAgain again = nullptr) {
         declareFields_ = declare;
-        declareBlockAgain_ = again;
+        // Only beside its DeclareFields: declareKeptAgain checks it alone.
+        declareBlockAgain_ = declare != nullptr ? again : nullptr;
         declareFieldsContext_ = context;
     }
 
@@ -179,8 +185,7 @@ public:
     // time; false otherwise, the variables as they were. Never fails.
     bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) const {
         if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return true;
-        return declareFields_ != nullptr && declareBlockAgain_ != nullptr &&
-               declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
+        return declareBlockAgain_ != nullptr && declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
     }
     // keepValueBuffers' declaration of kept buffers that are in place.
     void declareKept(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) {

@@ -106,8 +106,12 @@ private:
     static constexpr std::size_t kMaxKey = 511;
     static std::string_view keyOf(std::string_view text) {
         std::size_t n = text.size() < kMaxKey ? text.size() : kMaxKey;
-        while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n' || text[n - 1] == '\r')) --n;
+        while (n > 0 && cutAtEnd(text[n - 1])) --n;
         return std::string_view(text.data(), n);
+    }
+    // A blank, carriage return or line feed: one compare for most characters, which come after all three.
+    static bool cutAtEnd(char c) {
+        return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\n' || c == '\r');
     }
     // The seek's kept answer of the key, as keptLookUp can give it: its
     // record (below 1: none) and, for a record, its row image (the value

@@ -544,3 +544,45 @@ TEST(SeekAnswersTable, StampMovesWithEveryChange) {
     answers.clear();
     EXPECT_TRUE(moved());
 }
+
+// A kept answer's row image goes back into the value buffers byte for byte:
+// every size the copy treats apart (up to and past 64), and several fields
+// of mixed sizes, with the bytes around each block left alone.
+TEST(KeptValueImages, PutBackByteForByteAtEverySize) {
+    const std::vector<std::vector<uint32_t>> layouts = [] {
+        std::vector<std::vector<uint32_t>> all;
+        for (uint32_t n = 0; n <= 80; ++n) all.push_back({n});
+        all.push_back({3, 41, 1, 17, 33, 64, 65, 16, 8, 4, 2});
+        return all;
+    }();
+    for (const std::vector<uint32_t>& sizes : layouts) {
+        constexpr std::size_t kGuard = 16;
+        constexpr unsigned char kUntouched = 0xEE;
+        KeptBuffers kept;
+        kept.sizes = sizes;
+        std::vector<std::vector<unsigned char>> arenas;
+        for (uint32_t n : sizes) {
+            arenas.emplace_back(n + 2 * kGuard, kUntouched);
+            kept.imageSize += n;
+        }
+        for (auto& arena : arenas) kept.blocks.push_back(arena.data() + kGuard);
+        std::string image;
+        for (std::size_t i = 0; i < kept.imageSize; ++i) image += char('A' + i % 53);
+
+        EXPECT_FALSE(MetaTables::putValues(kept, image + "x"));
+        for (const auto& arena : arenas)
+            for (unsigned char byte : arena) ASSERT_EQ(byte, kUntouched) << "an image of another size was put";
+
+        ASSERT_TRUE(MetaTables::putValues(kept, image));
+        std::size_t from = 0;
+        for (std::size_t f = 0; f < sizes.size(); ++f) {
+            const std::vector<unsigned char>& arena = arenas[f];
+            for (std::size_t i = 0; i < arena.size(); ++i) {
+                const bool inside = i >= kGuard && i < kGuard + sizes[f];
+                const unsigned char expected = inside ? static_cast<unsigned char>(image[from + i - kGuard]) : kUntouched;
+                ASSERT_EQ(arena[i], expected) << "field " << f << " of size " << sizes[f] << ", byte " << i;
+            }
+            from += sizes[f];
+        }
+    }
+}

@@ -95,6 +95,18 @@ const Case kCases[] = {
     {"return lookup(left(\"10xx\", 2), \"KINDS.DBF.CODE\") + rlookup(substr(\"x02\", 2), \"KINDS.DBF.CODE\", 1, 0) * 2;", 3, 0},
     {"lookup(\"one\", \"PLAIN.DBF\", 1 + 3, strlen(\"abc\")); return ID[0];", 'a', 0},
     {"return lookup(\"01\", \"KINDS.DBF.CODE\", 1 / 0);", kFails, 454},
+    // Blanks, carriage returns and line feeds at the key's end are cut; no other character is
+    // (a key of the 20-byte tag: the seek compares the whole of it).
+    {"char K[6]; strcpy(K, \"AB\"); K[2] = 32; K[3] = 13; K[4] = 10; K[5] = 0; return lookup(K, \"NAMES.DBF.NAME\");", 1, 0},
+    {"char K[4]; strcpy(K, \"AB\"); K[2] = 9; K[3] = 0; return lookup(K, \"NAMES.DBF.NAME\");", 0, 0},
+    {"char K[4]; strcpy(K, \"AB\"); K[2] = 31; K[3] = 0; return lookup(K, \"NAMES.DBF.NAME\");", 0, 0},
+    {"char K[5]; strcpy(K, \"AB\"); K[2] = 12; K[3] = 32; K[4] = 0; return lookup(K, \"NAMES.DBF.NAME\");", 0, 0},
+    {"char K[4]; strcpy(K, \"AB\"); K[2] = -96; K[3] = 0; return lookup(K, \"NAMES.DBF.NAME\");", 0, 0},
+    // The key is read before n and m: what they do to its variable comes too late.
+    {"char K[3]; strcpy(K, \"03\"); return lookup(K, \"KINDS.DBF.CODE\", f(), 0) * 100 + K[1]; "
+     "function f() { strcpy(K, \"02\"); return 1; }", '2', 0},
+    {"char K[3]; strcpy(K, \"02\"); return lookup(K, \"KINDS.DBF.CODE\", f()) * 100 + K[1]; "
+     "function f() { strcpy(K, \"03\"); return 1; }", 100 + '3', 0},
     {"return lookup(\"01\", \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ\", 1 / 0);", kFails, 454},
     {"return rlookup(\"01\", \"KINDS.DBF.CODE\");", 1, 0},
     // Read in order: a field the tag names, columns, a text table.
