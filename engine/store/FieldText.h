@@ -88,11 +88,16 @@ public:
         if (const uint32_t n = uint32_t(local); n < sharedCount_) {
             s = &shared_[n];
             if (s->recordChanges != *recordChanges_) {
-                // Most first reads are of text fields read a word at a time: here, without a call.
-                if (s->kind == kWordText && s->placedAt == *placements_)
+                // Most first reads are of text fields read a word at a time: here,
+                // without a call; a placed date or binary field's, with one call.
+                const bool placed = s->placedAt == *placements_;
+                if (placed && s->kind == kWordText) {
                     readWordText(*s);
-                else if (readStraight(local, s) == nullptr)
+                } else if (placed && s->kind == kShortOther) {
+                    if (!readDecodedInto(*s)) return false;
+                } else if (readStraight(local, s) == nullptr) {
                     return false;
+                }
             }
         } else if ((s = readStraight(local)) == nullptr) {
             return false;
