@@ -263,7 +263,6 @@ int32_t formWidth(char form) {
 }  // namespace
 
 void FieldText::reset() {
-    pending_ = nullptr;
     text_[0] = '\0';
     ownFlags() = ReadFlags{};
     datePartFlag_ = 0;
@@ -360,6 +359,8 @@ const char* FieldText::VRi_FieldValueByNumber(int32_t local) {
 }
 
 void FieldText::place(Shared& s, uint32_t n) {
+    // The image and flags left behind stay what they were.
+    if (lastFlags_ == &s.flags) settle();
     s.placedAt = layouts_.placements();
     s.row = find(int32_t(n)).notAlternate;
     s.bytes = nullptr;
@@ -387,16 +388,20 @@ void FieldText::place(Shared& s, uint32_t n) {
     // What VRi_FldAccess leaves for a text field besides its text, the same
     // for each of its reads while it stays in place: no date form, not a
     // blank date, datePartFlag_ untouched.
-    if (lastFlags_ == &s.flags) {
-        // The flags left behind stay what they were.
-        ownFlags() = s.flags;
-    }
     s.flags = ReadFlags{};
     s.partFlag = 0;
     s.missing = s.bytes == nullptr;
     s.unusual = s.missing;
     s.imageLength = s.missing ? 0 : row.length + 1;
     s.textLength = 0;
+}
+
+// Out of line: the replays of present fields stay short.
+[[gnu::noinline]] std::string_view FieldText::replayMissing(const Shared& s) {
+    settle();
+    own_ = s.flags;
+    if (fieldStatus_ == 0) fieldStatus_ = 2;
+    return std::string_view();
 }
 
 // Inline: most first reads are of short text fields.

@@ -5,9 +5,11 @@
 // date-part flag for the date built-ins.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -86,11 +88,16 @@ public:
         if (const uint32_t n = uint32_t(local); n < sharedCount_) {
             s = &shared_[n];
             if (s->recordChanges != *recordChanges_) {
-                // Most first reads are of text fields read a word at a time: here, without a call.
-                if (s->kind == kWordText && s->placedAt == *placements_)
+                // Most first reads are of text fields read a word at a time: here,
+                // without a call; a placed date or binary field's, with one call.
+                const bool placed = s->placedAt == *placements_;
+                if (placed && s->kind == kWordText) {
                     readWordText(*s);
-                else if (readStraight(local, s) == nullptr)
+                } else if (placed && s->kind == kShortOther) {
+                    if (!readDecodedInto(*s)) return false;
+                } else if (readStraight(local, s) == nullptr) {
                     return false;
+                }
             }
         } else if ((s = readStraight(local)) == nullptr) {
             return false;
@@ -239,18 +246,17 @@ private:
     Shared* freshOfMagnitude(int32_t local) { return local < 0 ? freshShared(int32_t(0u - uint32_t(local))) : nullptr; }
     // What a shared read leaves behind, as VRi_FldAccess left it, and its text.
     std::string_view replayText(Shared& s) {
-        lastFlags_ = &s.flags;
         if (s.unusual) {
             if (s.partFlag != 0) datePartFlag_ = s.partFlag;
-            if (s.missing) {
-                if (fieldStatus_ == 0) fieldStatus_ = 2;
-                return std::string_view();
-            }
+            if (s.missing) return replayMissing(s);
         }
         // The field text buffer takes the image only when it is itself used.
-        pending_ = &s;
+        lastFlags_ = &s.flags;
         return std::string_view(s.image, std::size_t(s.textLength));
     }
+    // replayText for a missing field: no image, so the field text buffer
+    // keeps what it holds and the flags are left as a copy.
+    std::string_view replayMissing(const Shared& s);
     // The slot of a local number with its place found; nullptr for a local
     // number beyond the table's reach.
     Shared* placedSlot(int32_t local) {
@@ -318,19 +324,22 @@ private:
         s.note = -1;
         s.numberKnown = false;
     }
-    // The field text buffer holds the image of shared read pending_ (none:
-    // nullptr), copied there only when the buffer itself is used.
+    // The field text buffer holds the image of the shared read whose flags
+    // are left behind (lastFlags_ not own_), copied there only when the
+    // buffer itself is used; the flags are then copied to own_.
     void settle() {
-        if (pending_ == nullptr) return;
-        std::memcpy(text_, pending_->image, std::size_t(pending_->imageLength));
-        pending_ = nullptr;
+        if (lastFlags_ == &own_) return;
+        static_assert(std::is_standard_layout_v<Shared> && offsetof(Shared, flags) == 0, "flags first");
+        const Shared& pending = *reinterpret_cast<const Shared*>(lastFlags_);
+        std::memcpy(text_, pending.image, std::size_t(pending.imageLength));
+        own_ = pending.flags;
+        lastFlags_ = &own_;
     }
     // Local numbers below kDirect have shared reads, in a table as long as
     // the largest local number a row has asked for (its room reserved: it
     // grows in place).
     std::vector<Shared> shared_;
     uint32_t sharedCount_ = 0;
-    const Shared* pending_ = nullptr;
     const uint64_t* recordChanges_;
     const uint64_t* placements_;
 
@@ -338,7 +347,8 @@ private:
     RecordLayouts& layouts_;
     char text_[kTextSize] = {};
     // The flags the last read left: own_ after a general read, a shared
-    // read's own after its replay (no copy for each replay).
+    // read's own after its replay (no copy for each replay), which also
+    // marks its image as not yet in the field text buffer (settle).
     ReadFlags own_;
     const ReadFlags* lastFlags_ = &own_;
     // The general read's flags, now the ones left behind.

@@ -491,7 +491,7 @@ protected:
     static constexpr int32_t kRecordLength = 200;
     enum Local {
         kCode = 1, kDate, kWideDate, kSlashDate, kCount, kSmall, kLongDate, kLongText, kEndDate, kCutDate,
-        kLooseDate = 20, kLooseCode
+        kLooseDate = 20, kLooseCode, kNoColumn
     };
     struct Column {
         int32_t local;
@@ -516,7 +516,8 @@ protected:
                         {kLongDate, "D1", 38, 20, ' ', "LongDate", "", ""},
                         {kLongText, "C", 61, 100, ' ', "LongText", "", ""},
                         {kEndDate, "D1", 193, 8, ' ', "EndDate", "", ""},
-                        {kCutDate, "D1", 197, 8, ' ', "CutDate", "", ""}};
+                        {kCutDate, "D1", 197, 8, ' ', "CutDate", "", ""},
+                        {kNoColumn, "C", 0, 4, ' ', "NoColumn", "", ""}};
         metabuild::LayoutSpec loose{2, "LOOSE", {}};
         loose.fields = {{kLooseDate, "D1", 1, 8, ' ', "LooseDate", "", ""},
                         {kLooseCode, "C", 9, 4, ' ', "LooseCode", "", ""}};
@@ -607,11 +608,12 @@ protected:
 // from run to run: short text, dates with 99s, 9999, blanks, parts missing
 // and a leading 0, binary integers, fields longer than the memo or than a
 // shared read, a field at the record's end, one cut short by the record's
-// end and fields of an unbound layout.
+// end, fields of an unbound layout and a text field with no column, read
+// while a date's image is pending.
 TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
     enum Path { kWithNote, kText, kHook, kNumber };
     const int32_t locals[] = {kCode,     kDate,     kWideDate, kSlashDate, kCount,     kSmall,    kLongDate,
-                              kLongText, kEndDate,  kCutDate,  kLooseDate, kLooseCode, -kDate,    999};
+                              kLongText, kEndDate,  kCutDate,  kLooseDate, kLooseCode, -kDate,    999, kNoColumn};
     for (Path path : {kWithNote, kText, kHook, kNumber}) {
         for (std::size_t k = 0; k < 14; ++k) {
             put(k);
@@ -624,7 +626,9 @@ TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
                                               " field " + std::to_string(local) + " round " + std::to_string(round);
                     const bool shortDate = local == kDate || local == kWideDate || local == kSlashDate ||
                                            local == kCount || local == kSmall || local == kEndDate;
-                    readBefore(shortDate && round == 0);
+                    // A text field with no column (missing: a replay with no image)
+                    // after a pending date image: the buffer must still take that image.
+                    readBefore((shortDate && round == 0) || local == kNoColumn);
                     const char* fresh = general->fieldText.VRi_FieldValueByNumber(local);
                     const State expected = state(general->fieldText, fresh);
                     const State cut = state(general->fieldText, fresh, std::size_t(FieldText::kSharedText));
