@@ -292,7 +292,13 @@ inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
         logic_ = &logic;
         messageOverride = 0;
         if (first == nullptr && !logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
-        reader_.startAtBody(logic);
+        // A run started inside a built-in's call may end without placing
+        // the reader, where the outer run reads on: it starts it in full.
+        if (first != nullptr && builtinCalls_ == 0) {
+            reader_.startForCompiledRun(logic);
+        } else {
+            reader_.startAtBody(logic);
+        }
         memory_.VRi_FreeLevel(kRunLevel);
         // First among the stores, which then need not be read again (the
         // mode is an int held elsewhere, which another int could be).
