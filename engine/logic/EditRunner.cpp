@@ -308,8 +308,9 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
         set->runField = 0;
         int32_t failed = 0;
         // The runs under way and the run flags stay the same for the whole
-        // loop (a run inside an edit ends before it does).
-        const uint8_t batchLane = depth_ != 0 ? 0
+        // loop (a run inside an edit ends before it does). A run nested in
+        // a built-in's call starts the reader in full: not in the lane.
+        const uint8_t batchLane = depth_ != 0 || interpreter_.builtinCallUnderWay() ? 0
                              : (runFlags & (runflag::kSkipEmpty | runflag::kSkipFailed)) != 0
                                  ? plainlane::kWithSkipFlags
                                  : plainlane::kWithoutSkipFlags;

@@ -46,7 +46,7 @@ int32_t Interpreter::VRi_interpret(const std::string& logic) {
     return VRi_interpret(*readLogic_);
 }
 
-int32_t Interpreter::runFromTokens(const DecodedLogic& logic) { return runLogic(logic, nullptr); }
+int32_t Interpreter::runFromTokens(const DecodedLogic& logic) { return runLogic(logic, nullptr, false); }
 
 const CompiledStatement* Interpreter::firstStatement(const DecodedLogic& logic) {
     // What compiledStatement() finds once the reader starts at the body.

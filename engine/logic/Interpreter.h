@@ -61,8 +61,13 @@ public:
     // The same given the logic's firstStatement (nothing else), which a
     // caller running the logic again and again keeps from its first run.
     int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement* first);
-    // The same for a firstStatement known not to be nullptr.
-    int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement& first) { return runLogic(logic, &first); }
+    // The same for a firstStatement known not to be nullptr, run where no
+    // built-in's call is under way (builtinCallUnderWay() false).
+    int32_t VRi_interpret(const DecodedLogic& logic, const CompiledStatement& first) {
+        return runLogic(logic, &first, true);
+    }
+    // A run started now is nested in an outer run, which reads on after it.
+    bool builtinCallUnderWay() const { return builtinCalls_ != 0; }
     // The compiled statement a run of the logic reads first; nullptr when
     // the run reads its first statement from the tokens.
     static const CompiledStatement* firstStatement(const DecodedLogic& logic);
@@ -142,7 +147,8 @@ private:
     int32_t runMainBlock(const CompiledStatement* first);
     // VRi_interpret's body, and the same for logic whose first statement is
     // not compiled.
-    int32_t runLogic(const DecodedLogic& logic, const CompiledStatement* first);
+    // `outsideCalls`: no built-in's call is under way.
+    int32_t runLogic(const DecodedLogic& logic, const CompiledStatement* first, bool outsideCalls);
     [[gnu::noinline]] int32_t runFromTokens(const DecodedLogic& logic);
     // blockStatements(true, ...) once the reader is placed inside the main block.
     int32_t readOnInBlock(uint32_t myLevel, int32_t status);
@@ -282,17 +288,24 @@ inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
 [[gnu::always_inline]] inline int32_t Interpreter::VRi_interpret(const DecodedLogic& logic,
                                                                  const CompiledStatement* first) {
     if (first == nullptr) return runFromTokens(logic);
-    return runLogic(logic, first);
+    return runLogic(logic, first, builtinCalls_ == 0);
 }
 
-[[gnu::always_inline]] inline int32_t Interpreter::runLogic(const DecodedLogic& logic, const CompiledStatement* first) {
+[[gnu::always_inline]] inline int32_t Interpreter::runLogic(const DecodedLogic& logic, const CompiledStatement* first,
+                                                           bool outsideCalls) {
     // A first statement is found only in logic that is not empty and whose header is valid.
     if (first == nullptr && logic.empty()) return 1;
     try {
         logic_ = &logic;
         messageOverride = 0;
         if (first == nullptr && !logic.headerValid()) errors_.fail(2017, "VRi_GetToken");
-        reader_.startAtBody(logic);
+        // A run started inside a built-in's call may end without placing
+        // the reader, where the outer run reads on: it starts it in full.
+        if (first != nullptr && outsideCalls) {
+            reader_.startForCompiledRun(logic);
+        } else {
+            reader_.startAtBody(logic);
+        }
         memory_.VRi_FreeLevel(kRunLevel);
         // First among the stores, which then need not be read again (the
         // mode is an int held elsewhere, which another int could be).

@@ -35,8 +35,16 @@ public:
         // The token the body starts with is known without looking it up.
         startWith(logic, position, position == logic.bodyStart() ? logic.bodyToken() : -1);
     }
-    // start(logic, logic.bodyStart()), as every edit run starts.
+    // start(logic, logic.bodyStart()), as a run read from the tokens starts.
     void startAtBody(const DecodedLogic& logic) { startWith(logic, logic.bodyStart(), logic.bodyToken()); }
+    // Starts a run whose first statement is compiled, outside any built-in's
+    // call: the walker places the reader on a token (readAt) before anything
+    // reads it, and once the run ends nothing reads on (the next run starts
+    // the reader again), so only the logic read is set here.
+    void startForCompiledRun(const DecodedLogic& logic) {
+        logic_ = &logic.bytes();
+        decoded_ = &logic;
+    }
     const std::string& logic() const { return *logic_; }
 
     int8_t VRi_GetToken() {

@@ -458,6 +458,54 @@ TEST_F(CompiledStatementsAgainstTokenPath, ARunInsideABuiltinLeavesTheOuterRunTo
     }
 }
 
+TEST_F(CompiledStatementsAgainstTokenPath, ARunAfterAnotherReadsOnlyItsOwnTokens) {
+    // A run whose first statement is compiled starts the reader only for
+    // its logic: whatever the run before left in it (another logic, a
+    // failure part way, a loop read token by token) is never read. Each
+    // pair runs on one engine, read token by token and compiled.
+    const char* const kBefore[] = {
+        "int x; x = 1; do { x = x + 1; } while (x < 4); return x;",
+        "int x; x = 7 / 0; return x;",
+        "int i; for (i = 0; i < 2; i = i + 1) i = i;",
+        "return strlen(left(#20, 3));",
+        "if (empty(#20)) return 1; return 2;",
+    };
+    const char* const kAfter[] = {
+        "if (empty(#20)) return 1; return 2;",
+        "int x; x = 0; do { x = x + 1; } while (x < 2); return x;",
+        "int x; x = 0; if (x) x = 5; for (x = 1; x < 3; x = x + 1) x = x; return x;",
+        "int i; i = 0; while (i < 3) i = i + 1; return i;",
+        "int x; x = 1; if (x == 3) x = 4;",
+        "int x; x = 1; { int x; x = 2; } return x;",
+        "int x; x = 1; if (x) { x = strlen(left(#20, 2)); } else x = 3; return x;",
+    };
+    for (const char* beforeSource : kBefore) {
+        const std::string before = metabuild::compileEdit(beforeSource, nullptr).logic;
+        for (const char* afterSource : kAfter) {
+            const std::string after = metabuild::compileEdit(afterSource, nullptr).logic;
+            Observed tokens;
+            for (Path path : {Path::kTokens, Path::kStatements}) {
+                reopen();
+                put(20, "Smith");
+                mf->layouts.noteRecordChange();
+                const vetra::DecodedLogic beforeLogic(before, path != Path::kTokens, path == Path::kStatements);
+                const vetra::DecodedLogic afterLogic(after, path != Path::kTokens, path == Path::kStatements);
+                Observed first;
+                runOnce(beforeLogic, first);
+                mf->errors.VRi_SetLastEngineError(0);
+                Observed r;
+                runOnce(afterLogic, r);
+                r.firstRun = std::to_string(first.result) + ' ' + std::to_string(first.code);
+                if (path == Path::kTokens) {
+                    tokens = r;
+                    continue;
+                }
+                EXPECT_EQ(tokens, r) << beforeSource << " then " << afterSource;
+            }
+        }
+    }
+}
+
 TEST_F(CompiledStatementsAgainstTokenPath, AReturnEndingOnAFieldReferenceIsRunAsTheTokenPathRunsIt) {
     // A return of a constant, alone, as an if's true branch (taken or not),
     // after an assignment and in a function, with the last ";" (the one
