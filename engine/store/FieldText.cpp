@@ -366,6 +366,7 @@ void FieldText::place(Shared& s, uint32_t n) {
     s.bytes = nullptr;
     s.length = 0;
     s.kind = kNoRow;
+    s.plainDate = false;
     if (s.row < 0) return;
     const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
     s.length = row.length;
@@ -373,6 +374,7 @@ void FieldText::place(Shared& s, uint32_t n) {
     s.wordCopy = s.bytes != nullptr && row.length <= int32_t(kWords) && layouts_.bytesFrom(s.row) >= int32_t(kWords);
     s.ends[0] = s.ends[1] = 0;
     const bool text = isTextKind(row.typeCode[0]);
+    s.plainDate = s.wordCopy && row.length == 8 && upperAscii(row.typeCode[0]) == 'D' && row.typeCode[1] == '1';
     if (s.wordCopy && !text) {
         s.ends[0] = firstBytes(row.length);
         s.ends[1] = firstBytes(row.length - 8);
@@ -446,7 +448,7 @@ bool FieldText::readDecodedInto(Shared& s) {
             !field.sameAs(memo->bytes)) {
             settle();
             field.overlay(text_);
-            decodeShared(row, s.bytes, *memo);
+            if (!s.plainDate || !decodeEightDigits(field.words[0], *memo)) decodeShared(row, s.bytes, *memo);
             memo->length = row.length;
             memo->blankFirstMonthDigit = blankFirstMonthDigit_;
             std::memcpy(memo->bytes, field.words, sizeof memo->bytes);
@@ -467,6 +469,25 @@ void FieldText::decodeShared(const LayoutField& row, const unsigned char* bytes,
     ownFlags() = ReadFlags{};
     text_[row.length] = '\0';
     decodeInto(row, bytes, upperAscii(row.typeCode[0]), memo);
+}
+
+bool FieldText::decodeEightDigits(uint64_t word, Memo& memo) {
+    // decodeShared's answer for the usual date when its eight bytes are
+    // digits not starting with 0: they are their own text, with no blank
+    // date and no date-part flag; the field text buffer holds them and NUL.
+    if (!eightDigits(word)) return false;
+    const int32_t value = eightDigitValue(word);
+    if (value < 10000000) return false;
+    text_[8] = '\0';
+    ownFlags() = ReadFlags{0, '1'};
+    memo.form = '1';
+    memo.dateBlank = 0;
+    memo.partFlag = 0;
+    memo.numberKnown = true;
+    memo.number = value;
+    memo.textLength = 8;
+    std::memcpy(memo.text, text_, sizeof memo.text);
+    return true;
 }
 
 void FieldText::takeMemo(Shared& s, const Memo& memo) {

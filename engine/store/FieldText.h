@@ -219,6 +219,7 @@ private:
         int32_t row = -1;
         int32_t length = 0;
         bool wordCopy = false;  // the field is short and its first 16 bytes lie in the record buffer
+        bool plainDate = false;  // with wordCopy, a date of form 1 eight bytes long
         // With wordCopy, of the first 16 bytes as two words: for a text
         // field, the top bit of the byte just past the field (none for 16
         // bytes); for a date or binary field, the field's own bytes.
@@ -308,6 +309,10 @@ private:
     // decodeInto for a shared read, the field text buffer (settled) holding
     // the field's bytes.
     void decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo);
+    // decodeShared for a plainDate slot whose first word is its bytes, when
+    // they are eight digits not starting with 0; false, having changed
+    // nothing, for others.
+    bool decodeEightDigits(uint64_t word, Memo& memo);
     // The shared image, flags and number of a memo that holds the field's bytes.
     void takeMemo(Shared& s, const Memo& memo);
     // A first read of a short date or number field through VRi_FldAccess.

@@ -491,17 +491,18 @@ protected:
     static constexpr int32_t kRecordLength = 200;
     enum Local {
         kCode = 1, kDate, kWideDate, kSlashDate, kCount, kSmall, kLongDate, kLongText, kEndDate, kCutDate,
-        kLooseDate = 20, kLooseCode, kNoColumn
+        kLooseDate = 20, kLooseCode, kNoColumn, kMonthFirstDate
     };
     struct Column {
         int32_t local;
         int32_t start, length;
     };
-    // Each field's place in the record (the loose ones lie in an unbound layout).
+    // Each field's place in the record (the loose ones lie in an unbound
+    // layout); the field cut by the record's end, last, takes no value.
     static constexpr Column kColumns[] = {
         {kCode, 1, 3},        {kDate, 4, 8},       {kWideDate, 12, 10}, {kSlashDate, 22, 10},
         {kCount, 32, 4},      {kSmall, 36, 2},     {kLongDate, 38, 20}, {kLongText, 61, 100},
-        {kEndDate, 193, 8},   {kCutDate, 197, 8},
+        {kEndDate, 193, 8},   {kMonthFirstDate, 162, 8}, {kCutDate, 197, 8},
     };
 
     void SetUp() override {
@@ -517,7 +518,8 @@ protected:
                         {kLongText, "C", 61, 100, ' ', "LongText", "", ""},
                         {kEndDate, "D1", 193, 8, ' ', "EndDate", "", ""},
                         {kCutDate, "D1", 197, 8, ' ', "CutDate", "", ""},
-                        {kNoColumn, "C", 0, 4, ' ', "NoColumn", "", ""}};
+                        {kNoColumn, "C", 0, 4, ' ', "NoColumn", "", ""},
+                        {kMonthFirstDate, "D8", 162, 8, ' ', "MonthFirstDate", "", ""}};
         metabuild::LayoutSpec loose{2, "LOOSE", {}};
         loose.fields = {{kLooseDate, "D1", 1, 8, ' ', "LooseDate", "", ""},
                         {kLooseCode, "C", 9, 4, ' ', "LooseCode", "", ""}};
@@ -546,6 +548,8 @@ protected:
             {"20031231            ", "                    ", "2003AB31xxxxxxxxxxxx"},
             {"Smith" + std::string(95, ' '), std::string(100, 'x'), std::string(100, ' ')},
             {"19991231", "2003AB31", "        ", "19991231", "20000229"},
+            // Eight digits not read as YYYYMMDD, beside an eight-byte YYYYMMDD date.
+            {"12312003", "20031231", "01012003", "1231AB03"},
         };
         std::string bytes(kRecordLength, ' ');
         for (std::size_t i = 0; i < std::size(kValues); ++i) {
@@ -608,12 +612,12 @@ protected:
 // from run to run: short text, dates with 99s, 9999, blanks, parts missing
 // and a leading 0, binary integers, fields longer than the memo or than a
 // shared read, a field at the record's end, one cut short by the record's
-// end, fields of an unbound layout and a text field with no column, read
+// end, an eight-byte date of another form than YYYYMMDD, fields of an unbound layout and a text field with no column, read
 // while a date's image is pending.
 TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
     enum Path { kWithNote, kText, kHook, kNumber };
     const int32_t locals[] = {kCode,     kDate,     kWideDate, kSlashDate, kCount,     kSmall,    kLongDate,
-                              kLongText, kEndDate,  kCutDate,  kLooseDate, kLooseCode, -kDate,    999, kNoColumn};
+                              kLongText, kEndDate,  kCutDate,  kLooseDate, kLooseCode, -kDate,    999, kNoColumn, kMonthFirstDate};
     for (Path path : {kWithNote, kText, kHook, kNumber}) {
         for (std::size_t k = 0; k < 14; ++k) {
             put(k);
@@ -625,7 +629,8 @@ TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
                     const std::string where = "path " + std::to_string(path) + " record " + std::to_string(k) +
                                               " field " + std::to_string(local) + " round " + std::to_string(round);
                     const bool shortDate = local == kDate || local == kWideDate || local == kSlashDate ||
-                                           local == kCount || local == kSmall || local == kEndDate;
+                                           local == kCount || local == kSmall || local == kEndDate ||
+                                           local == kMonthFirstDate;
                     // A text field with no column (missing: a replay with no image)
                     // after a pending date image: the buffer must still take that image.
                     readBefore((shortDate && round == 0) || local == kNoColumn);
