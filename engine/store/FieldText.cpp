@@ -435,11 +435,12 @@ FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
 
 bool FieldText::readDecodedInto(Shared& s) {
     if (s.bytes == nullptr) return false;
-    const LayoutField& row = layouts_.rows()[std::size_t(s.row)];
-    // A memo of this field table as it is, found here; memoFor sees to others.
+    // The row is looked up only when it is needed: most reads take the usual date's path.
     const std::size_t at = std::size_t(s.row);
+    auto row = [&]() -> const LayoutField& { return layouts_.rows()[at]; };
+    // A memo of this field table as it is, found here; memoFor sees to others.
     Memo* memo = at < memos_.size() && memos_[at].generation == layouts_.generation() ? &memos_[at]
-                                                                                         : memoFor(s.row, row, false);
+                                                                                         : memoFor(s.row, row(), false);
     if (memo == nullptr) return false;
     if (s.wordCopy) {
         // The usual field: its bytes compared and copied as two words.
@@ -448,16 +449,16 @@ bool FieldText::readDecodedInto(Shared& s) {
             !field.sameAs(memo->bytes)) {
             settle();
             field.overlay(text_);
-            if (!s.plainDate || !decodeEightDigits(field.words[0], *memo)) decodeShared(row, s.bytes, *memo);
-            memo->length = row.length;
+            if (!s.plainDate || !decodeEightDigits(field.words[0], *memo)) decodeShared(row(), s.bytes, *memo);
+            memo->length = s.length;
             memo->blankFirstMonthDigit = blankFirstMonthDigit_;
             std::memcpy(memo->bytes, field.words, sizeof memo->bytes);
         }
-    } else if (!memoHolds(memo, row, s.bytes)) {
+    } else if (!memoHolds(memo, row(), s.bytes)) {
         settle();
-        std::memcpy(text_, s.bytes, std::size_t(row.length));
-        decodeShared(row, s.bytes, *memo);
-        keepBytes(*memo, row, s.bytes);
+        std::memcpy(text_, s.bytes, std::size_t(s.length));
+        decodeShared(row(), s.bytes, *memo);
+        keepBytes(*memo, row(), s.bytes);
     }
     takeMemo(s, *memo);
     return true;
