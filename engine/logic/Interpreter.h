@@ -144,7 +144,8 @@ private:
     int32_t blockStatements(bool blockMode, uint32_t myLevel, int32_t status);
     // A run's logic as interp_block(true), entered at its first statement
     // when that is compiled.
-    int32_t runMainBlock(const CompiledStatement* first);
+    // `outsideCalls`: no built-in's call under way (runLogic's).
+    int32_t runMainBlock(const CompiledStatement* first, bool outsideCalls);
     // VRi_interpret's body, and the same for logic whose first statement is
     // not compiled.
     // `outsideCalls`: no built-in's call is under way.
@@ -263,14 +264,16 @@ private:
 
 // Inline: every edit run comes here, and its caller's loop takes it in.
 // The failure convention (guarded) is written out, so that no closure is made.
-inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
+inline int32_t Interpreter::runMainBlock(const CompiledStatement* first, bool outsideCalls) {
     if (first == nullptr) return interp_block(true);
     try {
         DepthGuard depth(nesting_, kMaxNesting, errors_, 456, "interp_block");
         const uint32_t myLevel = ++level_;
         int32_t status = 0;
-        // interp_block's first round, its compiled statement known.
-        const Flow flow = runCompiled(first, true, status);
+        // interp_block's first round, its compiled statement known. Right
+        // after runLogic's resets the run is at its edit's own level
+        // (atEditLevel) when no built-in's call is under way.
+        const Flow flow = runCompiled(first, true, status, outsideCalls);
         if (flow == Flow::kEnded) return status;
         if (flow == Flow::kPlaced && !reader_.isEnd()) return readOnInBlock(myLevel, status);
         memory_.VRi_FreeLevel(myLevel);
@@ -319,7 +322,7 @@ inline int32_t Interpreter::runMainBlock(const CompiledStatement* first) {
         expressionDepth_ = 0;
         endOfEdit_ = false;
         try {
-            runMainBlock(first);
+            runMainBlock(first, outsideCalls);
         } catch (...) {
             releaseRun();
             throw;
