@@ -214,6 +214,7 @@ private:
         return callDepth_ == 1 && builtinCalls_ == 0 && nesting_ < kMaxNesting && expressionDepth_ < kMaxExpression;
     }
     [[gnu::noinline]] void runDeclare(const CompiledStatement& statement);
+    [[gnu::noinline]] void declareSearching(const CompiledStatement& statement);
     [[gnu::noinline]] void runDeclareArrays(const CompiledStatement& statement);  // CompiledArrays.cpp
     // interp_block(false) entered after an if's ")" or an else, and a block
     // in braces entered at its "{" (CompiledBlocks.cpp).

@@ -60,12 +60,7 @@ public:
     // entries never depend on the frame, only the cost of declaring them.
     void useFrame(const void* owner) {
         if (owner == frame_->owner || count_ != 0) return;
-        Frame* recent = recent_[recentIndex(owner)];
-        if (recent == nullptr || recent->owner != owner) return switchFrame(owner);
-        frame_->distinct = distinct_;
-        frame_ = recent;
-        distinct_ = recent->distinct;
-        refreshEntries();
+        if (!useRecentFrame(owner)) switchFrame(owner);
     }
     std::size_t count() const { return count_; }
     // Drops the entries above `count` (a call's return).
@@ -93,6 +88,21 @@ public:
         slot.size = size;
         slot.type = type;
         slot.value = value;
+        place = int32_t(count_++);
+        return true;
+    }
+    // useFrame(owner) and then pushAgain, when the frame is at hand and the
+    // name short (so that nothing is allocated, and nothing fails); false
+    // otherwise, having changed at most the frame.
+    bool pushAgain(const void* owner, const VariableEntry& entry, int32_t& place) noexcept {
+        if (owner != frame_->owner && count_ == 0 && !useRecentFrame(owner)) return false;
+        const std::size_t n = entry.name.size();
+        if (count_ >= distinct_ || n == 0 || n > kShortName || !sameShortName(entries_[count_].name, entry.name, n))
+            return false;
+        VariableEntry& slot = entries_[count_];
+        slot.size = entry.size;
+        slot.type = entry.type;
+        slot.value = entry.value;
         place = int32_t(count_++);
         return true;
     }
@@ -160,16 +170,32 @@ private:
     bool holds(int32_t place, std::string_view name) const {
         return !repeats_ && !name.empty() && std::size_t(place) < count_ && sameName(entries_[std::size_t(place)].name, name);
     }
+    // Takes owner's frame when it is one of those used last (so that
+    // nothing is allocated); false, changing nothing, otherwise.
+    bool useRecentFrame(const void* owner) noexcept {
+        Frame* recent = recent_[recentIndex(owner)];
+        if (recent == nullptr || recent->owner != owner) return false;
+        frame_->distinct = distinct_;
+        frame_ = recent;
+        distinct_ = recent->distinct;
+        refreshEntries();
+        return true;
+    }
     bool pushSearching(std::string_view name, int32_t size, int32_t type, int32_t value, int32_t& place);
     bool append(std::string_view name, int32_t size, int32_t type, int32_t value);
     // Names are short (at most 19 characters): compared in a few word loads.
+    static constexpr std::size_t kShortName = 24;
     static bool sameName(std::string_view a, std::string_view b) noexcept {
-        const std::size_t n = a.size();
-        if (n != b.size()) return false;
+        const std::size_t n = b.size();
+        if (n > kShortName) return a == b;
+        return sameShortName(a, b, n);
+    }
+    // sameName for a `b` of n characters, at most kShortName.
+    static bool sameShortName(std::string_view a, std::string_view b, std::size_t n) noexcept {
+        if (a.size() != n) return false;
         const char* x = a.data();
         const char* y = b.data();
         if (n >= 8) {
-            if (n > 24) return a == b;
             if (word(x) != word(y) || word(x + n - 8) != word(y + n - 8)) return false;
             return n <= 16 || word(x + 8) == word(y + 8);
         }
@@ -190,7 +216,9 @@ private:
     void switchFrame(const void* owner);
     Frame* frameOf(const void* owner);
     static std::size_t recentIndex(const void* owner) {
-        return (reinterpret_cast<std::uintptr_t>(owner) >> 4) % kRecentFrames;
+        // Owners lie at a fixed stride apart (an edit set's logic): mixed, so
+        // that the stride's factors do not crowd a few slots.
+        return std::size_t((uint64_t(reinterpret_cast<std::uintptr_t>(owner)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
     }
     void refreshEntries() {
         entries_ = frame_->entries.data();
@@ -212,7 +240,8 @@ private:
     // Frames by owner, and a small table of those used last by a bit of
     // the owner's address, which most runs find theirs in.
     std::unordered_map<const void*, std::unique_ptr<Frame>> frames_;
-    static constexpr std::size_t kRecentFrames = 1024;
+    static constexpr unsigned kRecentBits = 12;
+    static constexpr std::size_t kRecentFrames = std::size_t(1) << kRecentBits;
     std::array<Frame*, kRecentFrames> recent_{};
     std::size_t keptEntries_ = 0;  // entries of every frame
 };

@@ -218,6 +218,17 @@ Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatements& statemen
 void Interpreter::failTooDeep() { errors_.fail(456, "interp_block"); }
 
 void Interpreter::runDeclare(const CompiledStatement& statement) {
+    // Most declarations name one variable, which the edit's last run declared
+    // at the same entry: made with no search and nothing that can fail.
+    if (statement.count == 1) {
+        const CompiledStatements& statements = logic_->statements();
+        if (locals_.pushAgain(logic_, statements.declared(statement.name), statements.declaredPlace(statement.name)))
+            return;
+    }
+    declareSearching(statement);
+}
+
+void Interpreter::declareSearching(const CompiledStatement& statement) {
     guarded(errors_, 457, "decl_var", [&] {
         const CompiledStatements& statements = logic_->statements();
         // As VRi_LocalPush for each name, with the frame taken once.

@@ -157,6 +157,12 @@ TEST_F(CompiledStatementsAgainstTokenPath, SameResultsCodesVariablesAndMessagesA
         {"char *p; p = 5; return p;", kFails},  // a char pointer takes the value in the byte it points at
         {"int x; x = 1; { int x; x = 2; } return x;", 1},  // the "}" ends the edit
         {"int x; x = 2; x; strlen(#20); x + 1; return x;", 2},
+        // One-name declarations made again at their entry: a name declared
+        // twice, as another type, and in a function each call declares again.
+        {"int a; int a; a = 3; return a;", 3},
+        {"int a; a = 1; char a; a = 66; return a;", 66},
+        {"return f(1) * 10 + f(2); function f(int n) { int k; k = n; int j; j = k + 1; return j; }", 23},
+        {"int nineteen_chars_long; nineteen_chars_long = 4; return nineteen_chars_long;", 4},
         {"int a; a = strlen(left(#20, 3)) * 100 + inlist(#20, \"Jones,Smith\"); return a;", 301},
         {"int x; x = 0; if (x = 1) return 5; return 6;", 5},
         // Failures: unknown variables, division by zero, a missing value.
