@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "ByteWords.h"
+
 namespace vetra {
 
 // A key of up to 16 bytes as its length and two words that together hold
@@ -24,25 +26,13 @@ struct ShortKey {
         const char* p = key.data();
         const std::size_t n = key.size();
         if (n >= 8) {
-            low = load64(p);
-            high = load64(p + n - 8);
+            low = bytewords::load64(p);
+            high = bytewords::load64(p + n - 8);
         } else if (n >= 4) {
-            low = load32(p) | load32(p + n - 4) << 32;
+            low = bytewords::load32(p) | bytewords::load32(p + n - 4) << 32;
         } else if (n > 0) {
             low = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
         }
-    }
-
-private:
-    static uint64_t load64(const char* p) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        return w;
-    }
-    static uint64_t load32(const char* p) {
-        uint32_t w;
-        std::memcpy(&w, p, 4);
-        return w;
     }
 };
 

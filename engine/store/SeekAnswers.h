@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "ByteWords.h"
 #include <vector>
 
 namespace vetra {
@@ -54,12 +56,12 @@ public:
         const std::size_t size = key.size();
         uint64_t h = ((uint64_t(uint32_t(target)) << 32) ^ uint32_t(mode) ^ uint64_t(size) << 20) * kMultiplier;
         std::size_t n = size;
-        for (; n > 8; p += 8, n -= 8) h = mix(h, load64(p));
+        for (; n > 8; p += 8, n -= 8) h = mix(h, bytewords::load64(p));
         uint64_t w = 0;
         if (size >= 8)
-            w = load64(p + n - 8);  // the key's last eight bytes
+            w = bytewords::load64(p + n - 8);  // the key's last eight bytes
         else if (n >= 4)
-            w = load32(p) | load32(p + n - 4) << 32;
+            w = bytewords::load32(p) | bytewords::load32(p + n - 4) << 32;
         else if (n > 0)
             w = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
         return mix(h, w);
@@ -102,16 +104,6 @@ private:
         h = (h ^ w) * kMultiplier;
         return h ^ (h >> 32);
     }
-    static uint64_t load64(const char* p) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        return w;
-    }
-    static uint64_t load32(const char* p) {
-        uint32_t w;
-        std::memcpy(&w, p, 4);
-        return w;
-    }
     void grow();
     bool same(const Slot& slot, uint64_t hash, int32_t target, int32_t mode, std::string_view key) const {
         return slot.hash == hash && slot.target == target && slot.mode == mode && slot.keyLength == key.size() &&
@@ -120,7 +112,10 @@ private:
     // Short keys compared by word loads that may overlap, with no library call.
     static bool sameBytes(const char* a, const char* b, std::size_t n) {
         if (n > 8) return std::memcmp(a, b, n) == 0;
-        if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+        if (n >= 4) {
+            using bytewords::load32;
+            return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+        }
         for (std::size_t i = 0; i < n; ++i)
             if (a[i] != b[i]) return false;
         return true;

@@ -56,6 +56,16 @@ protected:
     }
     EngineErrors errors;
     MemoryTable memory{errors};
+    // Free-level listeners that write down who heard which level.
+    using Heard = std::vector<std::pair<int, uint32_t>>;
+    struct Listener {
+        int id;
+        Heard* heard;
+    };
+    static void tell(void* context, uint32_t level) {
+        const Listener& l = *static_cast<const Listener*>(context);
+        l.heard->push_back({l.id, level});
+    }
 };
 
 TEST_F(Memory, TheTableHolds399HandlesAndGrowsByTen) {
@@ -202,15 +212,6 @@ TEST_F(Memory, EveryFreeLevelListenerIsToldInTheOrderAdded) {
         {"kept blocks and temporaries", {1, 100, 5, 150, 3}, {5, 2, 100, 1, 200}},
         {"a level no block has", {1, 2}, {50, 99, 2}},
     };
-    using Heard = std::vector<std::pair<int, uint32_t>>;
-    struct Listener {
-        int id;
-        Heard* heard;
-    };
-    const auto tell = [](void* context, uint32_t level) {
-        const Listener& l = *static_cast<const Listener*>(context);
-        l.heard->push_back({l.id, level});
-    };
     for (std::size_t count = 1; count <= 3; ++count) {
         for (const Case& c : kCases) {
             Heard heard;
@@ -243,15 +244,6 @@ TEST_F(Memory, EveryFreeLevelListenerIsToldInTheOrderAdded) {
 // set, first among the listeners or later; the others hear every one, in
 // the order added, on the quick path and the walking one.
 TEST_F(Memory, AListenerWithAFlagIsToldOnlyWhileItIsSet) {
-    using Heard = std::vector<std::pair<int, uint32_t>>;
-    struct Listener {
-        int id;
-        Heard* heard;
-    };
-    const auto tell = [](void* context, uint32_t level) {
-        const Listener& l = *static_cast<const Listener*>(context);
-        l.heard->push_back({l.id, level});
-    };
     struct Step {
         uint32_t allocated;  // 0: none, else a block of this level first
         uint32_t freed;
