@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "KeptFieldBlocks.h"
 #include "store/TextFields.h"
 
 namespace vetra {
@@ -42,6 +43,13 @@ int32_t LookupBuiltins::seekingLookUp(std::string_view key, const LookupSite& si
                                       int32_t mode) {
     return guarded(errors_, 477, "internal_call_lookup", [&] {
         return lookups_.seekOrReadLookUp(targetOf(site, false), key, n, m, nullptr, mode, tableOpenMode_);
+    });
+}
+
+int32_t LookupBuiltins::keptLookUpIn(LocalTable& locals, const void* owner, int32_t target, std::string_view key,
+                                     int32_t mode) {
+    return lookups_.keptLookUp(target, key, mode, tableOpenMode_, [&](KeptBuffers& kept) {
+        return declareFieldBlockAgain(locals, owner, kept, kept.declaredAt.data());
     });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CompiledExpressions.h"
+#include "LocalTable.h"
 #include "store/EngineErrors.h"
 #include "store/MetaTables.h"
 #include "store/TableLookups.h"
@@ -34,6 +35,19 @@ public:
     int32_t lookup(std::string_view key, const LookupSite& site, int32_t n, int32_t m, int32_t mode) {
         if (site.epoch == lookups_.epoch()) {
             const int32_t answered = lookups_.keptLookUp(site.target, key, mode, tableOpenMode_);
+            if (answered >= 0) return answered;
+        }
+        return seekingLookUp(key, site, n, m, mode);
+    }
+    // The same from logic running in the interpreter of `locals` (`owner`
+    // its running logic): when the tables' block hook declares into these
+    // very locals, the kept answer makes the fields' block in place.
+    int32_t lookup(std::string_view key, const LookupSite& site, int32_t n, int32_t m, int32_t mode,
+                   LocalTable& locals, const void* owner) {
+        if (site.epoch == lookups_.epoch()) {
+            const int32_t answered = tables_.blockLocals() == &locals
+                                         ? keptLookUpIn(locals, owner, site.target, key, mode)
+                                         : lookups_.keptLookUp(site.target, key, mode, tableOpenMode_);
             if (answered >= 0) return answered;
         }
         return seekingLookUp(key, site, n, m, mode);
@@ -67,6 +81,9 @@ private:
     // lookup of a site when its answer is not kept: the index searched, or
     // the records read.
     int32_t seekingLookUp(std::string_view key, const LookupSite& site, int32_t n, int32_t m, int32_t mode);
+    // TableLookups::keptLookUp with the block made here, as the hook makes it.
+    [[gnu::noinline]] int32_t keptLookUpIn(LocalTable& locals, const void* owner, int32_t target, std::string_view key,
+                                           int32_t mode);
     int32_t readNext();
 
     EngineErrors& errors_;

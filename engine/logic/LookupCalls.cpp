@@ -69,7 +69,7 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
             n = call.number(2);
             if (call.count() > 3) m = call.number(3);
         }
-        return lookups.lookup(key, *site, n, m, mode);
+        return lookups.lookup(key, *site, n, m, mode, in.locals(), in.runningLogic());
     });
 }
 

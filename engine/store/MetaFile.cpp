@@ -3,6 +3,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "logic/KeptFieldBlocks.h"
+
 
 namespace vetra {
 
@@ -37,7 +39,7 @@ void TMetaFile::MetaInit() {
         tables.setDeclareLocal([this](const std::string& name, uint32_t handle, int32_t size, int32_t* declaredAt) {
             declareTableField(name, handle, size, declaredAt);
         });
-        tables.setDeclareFields(&TMetaFile::declareTableFields, this, &TMetaFile::declareBlockAgain);
+        tables.setDeclareFields(&TMetaFile::declareTableFields, this, &TMetaFile::declareBlockAgain, &interpreter.locals());
         registerBuiltins();
         messages.setNotify(
             [](void* context, const char* text) {
@@ -94,24 +96,8 @@ void TMetaFile::declareTableFields(void* context, const std::vector<TableField>&
 }
 
 bool TMetaFile::declareBlockAgain(void* context, const KeptBuffers& kept, int32_t* declaredAt) {
-    const std::size_t n = kept.sizes.size();
-    if (n == 0) return false;
-    TMetaFile& mf = *static_cast<TMetaFile*>(context);
-    LocalTable& locals = mf.interpreter.locals();
-    const std::size_t start = locals.count();
-    // A kept table's buffers are its own: the first one's serial names the
-    // table's fields (their names never change) while it lives.
-    VariableEntry* entry = locals.pushBlockAgain(mf.interpreter.runningLogic(), kept.serials[0], n);
-    if (entry == nullptr) return false;
-    const uint32_t* size = kept.sizes.data();  // each field's length and its end
-    const int32_t* value = kept.references.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        entry[i].size = int32_t(size[i]);
-        entry[i].type = vartype::kCharArray;
-        entry[i].value = value[i];
-        declaredAt[i] = int32_t(start + i);
-    }
-    return true;
+    Interpreter& interpreter = static_cast<TMetaFile*>(context)->interpreter;
+    return declareFieldBlockAgain(interpreter.locals(), interpreter.runningLogic(), kept, declaredAt);
 }
 
 void TMetaFile::declareFieldsAgain(const std::vector<TableField>& fields, uint64_t key, std::size_t start,

@@ -147,12 +147,19 @@ public:
     // entries, one block, that their last declaration made. False, changing
     // nothing, for any other case; it never fails.
     using DeclareBlockAgain = bool (*)(void* context, const KeptBuffers& kept, int32_t* declaredAt);
-    void setDeclareFields(DeclareFields declare, void* context, DeclareBlockAgain again = nullptr) {
+    // `againLocals`, when given, is the local table the block hook declares
+    // into (declareFieldBlockAgain for its interpreter's running logic): a
+    // caller of that interpreter may make the block itself, with no call.
+    void setDeclareFields(DeclareFields declare, void* context, DeclareBlockAgain again = nullptr,
+                          const void* againLocals = nullptr) {
         declareFields_ = declare;
         // Only beside its DeclareFields: declareKeptAgain checks it alone.
         declareBlockAgain_ = declare != nullptr ? again : nullptr;
+        blockLocals_ = declareBlockAgain_ != nullptr ? againLocals : nullptr;
         declareFieldsContext_ = context;
     }
+    // The local table the block hook declares into, when it said so; else nullptr.
+    const void* blockLocals() const { return blockLocals_; }
 
     // VRi_locMetaTbl: in table-open mode 1 a missing table is error 2019.
     bool VRi_locMetaTbl(const std::string& name, MetaDirectoryEntry& out, int32_t tableOpenMode);
@@ -184,8 +191,17 @@ public:
     // declareKept when its declarations are the block they were last
     // time; false otherwise, the variables as they were. Never fails.
     bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) const {
-        if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return true;
+        return declareKeptAgain(table, kept, tableOpenMode, [this](KeptBuffers& k) { return declareBlockAgain(k); });
+    }
+    // The block hook's part of it: false when there is no hook.
+    bool declareBlockAgain(KeptBuffers& kept) const {
         return declareBlockAgain_ != nullptr && declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
+    }
+    // The same with `again` (bool(KeptBuffers&)) making the block as the hook would.
+    template <class Again>
+    static bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, Again&& again) {
+        if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return true;
+        return again(kept);
     }
     // keepValueBuffers' declaration of kept buffers that are in place.
     void declareKept(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) {
@@ -251,6 +267,7 @@ private:
     DeclareLocal declare_;
     DeclareFields declareFields_ = nullptr;
     DeclareBlockAgain declareBlockAgain_ = nullptr;
+    const void* blockLocals_ = nullptr;
     void* declareFieldsContext_ = nullptr;
     // Tables read so far, by the name they were asked for: at most one for
     // each name of the metafile's directory (in any spelling asked).

@@ -67,7 +67,16 @@ public:
     // record read. -1, having done nothing, when it cannot answer so.
     // Fails only as strLookUp would, while declaring the table's fields.
     // Kept out of its callers' code, which would only grow around it.
-    [[gnu::noinline]] inline int32_t keptLookUp(int32_t target, std::string_view key, int32_t mode, int32_t tableOpenMode);
+    [[gnu::noinline]] int32_t keptLookUp(int32_t target, std::string_view key, int32_t mode, int32_t tableOpenMode) {
+        return keptLookUp(target, key, mode, tableOpenMode, [this](KeptBuffers& kept) {
+            return tables_.declareBlockAgain(kept);
+        });
+    }
+    // The same with `again` (bool(KeptBuffers&)) making the fields' block
+    // again as the tables' block hook would (see MetaTables::declareKeptAgain).
+    template <class Again>
+    [[gnu::always_inline]] inline int32_t keptLookUp(int32_t target, std::string_view key, int32_t mode,
+                                                      int32_t tableOpenMode, Again&& again);
     // Off, every lookup goes the way of a first one (tests compare both).
     void setKeptLookUps(bool on) { keptLookUps_ = on; }
     // strLookUp when keptLookUp cannot answer: the index searched, or the
@@ -148,7 +157,8 @@ private:
     bool keptLookUps_ = true;
 };
 
-int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mode, int32_t tableOpenMode) {
+template <class Again>
+int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mode, int32_t tableOpenMode, Again&& again) {
     Target& t = targets_[std::size_t(k)];
     if (!t.indexed || tableOpenMode == 0 || !keptLookUps_) return -1;
     OpenTable& table = *t.table;
@@ -175,7 +185,7 @@ int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mo
     table.position = table.dataStart;
     table.recordsRead = 0;
     if (!found) MetaTables::clearValues(t.buffers);
-    if (!tables_.declareKeptAgain(table, t.buffers, tableOpenMode)) declareKept(t, tableOpenMode);
+    if (!MetaTables::declareKeptAgain(table, t.buffers, tableOpenMode, again)) declareKept(t, tableOpenMode);
     index_.VRi_indexcleanup();
     if (!found) return 0;
     MetaTables::putValues(t.buffers, std::string_view(image, t.buffers.imageSize));
