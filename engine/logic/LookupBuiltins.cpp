@@ -48,9 +48,12 @@ int32_t LookupBuiltins::seekingLookUp(std::string_view key, const LookupSite& si
 
 int32_t LookupBuiltins::keptLookUpIn(LocalTable& locals, const void* owner, int32_t target, std::string_view key,
                                      int32_t mode) {
-    return lookups_.keptLookUp(target, key, mode, tableOpenMode_, [&](KeptBuffers& kept) {
+    const auto again = [&](KeptBuffers& kept) {
         return declareFieldBlockAgain(locals, owner, kept, kept.declaredAt.data());
-    });
+    };
+    // Edit logic runs in table-open mode 1: that case made with the mode known.
+    if (tableOpenMode_ == 1) return lookups_.keptLookUp(target, key, mode, 1, again);
+    return lookups_.keptLookUp(target, key, mode, tableOpenMode_, again);
 }
 
 int32_t LookupBuiltins::ilookup(std::string_view key, const LookupSite& site) {
