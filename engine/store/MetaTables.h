@@ -225,7 +225,14 @@ public:
         const char* from = image.data();
         unsigned char* const* block = kept.blocks.data();
         const uint32_t* size = kept.sizes.data();
-        for (std::size_t i = 0, n = kept.blocks.size(); i < n; ++i) {
+        const std::size_t n = kept.blocks.size();
+        if (n == 2) {
+            // Most tables are a code and its label: no loop.
+            copyFew(block[0], from, size[0]);
+            copyFew(block[1], from + size[0], size[1]);
+            return true;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
             copyFew(block[i], from, size[i]);
             from += size[i];
         }

@@ -553,6 +553,9 @@ TEST(KeptValueImages, PutBackByteForByteAtEverySize) {
         std::vector<std::vector<uint32_t>> all;
         for (uint32_t n = 0; n <= 80; ++n) all.push_back({n});
         all.push_back({3, 41, 1, 17, 33, 64, 65, 16, 8, 4, 2});
+        // Two fields (a code and its label, most tables) are put without a loop.
+        for (uint32_t a : {0u, 1u, 2u, 3u, 4u, 8u, 16u, 17u, 33u, 64u, 65u})
+            for (uint32_t b : {0u, 1u, 3u, 5u, 9u, 17u, 41u, 64u, 70u}) all.push_back({a, b});
         return all;
     }();
     for (const std::vector<uint32_t>& sizes : layouts) {
