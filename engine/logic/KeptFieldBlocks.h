@@ -25,6 +25,8 @@ inline bool declareFieldBlockAgain(LocalTable& locals, const void* owner, const 
     if (entry == nullptr) return false;
     const uint32_t* size = kept.sizes.data();  // each field's length and its end
     const int32_t* value = kept.references.data();
+    // Most tables are a code and its label.
+#pragma GCC unroll 2
     for (std::size_t i = 0; i < n; ++i) {
         entry[i].size = int32_t(size[i]);
         entry[i].type = vartype::kCharArray;
