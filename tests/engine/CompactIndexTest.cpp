@@ -587,5 +587,15 @@ TEST(KeptValueImages, PutBackByteForByteAtEverySize) {
             }
             from += sizes[f];
         }
+
+        // Emptied again (a lookup that finds no record): each block all zeros, nothing around it touched.
+        MetaTables::clearValues(kept);
+        for (std::size_t f = 0; f < sizes.size(); ++f) {
+            const std::vector<unsigned char>& arena = arenas[f];
+            for (std::size_t i = 0; i < arena.size(); ++i) {
+                const bool inside = i >= kGuard && i < kGuard + sizes[f];
+                ASSERT_EQ(arena[i], inside ? 0 : kUntouched) << "cleared field " << f << " of size " << sizes[f] << ", byte " << i;
+            }
+        }
     }
 }
