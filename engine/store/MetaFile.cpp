@@ -5,7 +5,6 @@
 
 #include "logic/KeptFieldBlocks.h"
 
-
 namespace vetra {
 
 namespace {

@@ -153,7 +153,7 @@ public:
     void setDeclareFields(DeclareFields declare, void* context, DeclareBlockAgain again = nullptr,
                           const void* againLocals = nullptr) {
         declareFields_ = declare;
-        // Only beside its DeclareFields: declareKeptAgain checks it alone.
+        // Only beside its DeclareFields: declareBlockAgain checks it alone.
         declareBlockAgain_ = declare != nullptr ? again : nullptr;
         blockLocals_ = declareBlockAgain_ != nullptr ? againLocals : nullptr;
         declareFieldsContext_ = context;
@@ -190,18 +190,16 @@ public:
     }
     // declareKept when its declarations are the block they were last
     // time; false otherwise, the variables as they were. Never fails.
-    bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) const {
-        return declareKeptAgain(table, kept, tableOpenMode, [this](KeptBuffers& k) { return declareBlockAgain(k); });
-    }
-    // The block hook's part of it: false when there is no hook.
-    bool declareBlockAgain(KeptBuffers& kept) const {
-        return declareBlockAgain_ != nullptr && declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
-    }
-    // The same with `again` (bool(KeptBuffers&)) making the block as the hook would.
+    // `again` (bool(KeptBuffers&)) makes the block: declareBlockAgain, or
+    // what the block hook would do, made by a caller holding its locals.
     template <class Again>
     static bool declareKeptAgain(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, Again&& again) {
         if (tableOpenMode != 1 || table.kind == OpenTable::Binary) return true;
         return again(kept);
+    }
+    // The block hook's part of declareKeptAgain: false when there is no hook.
+    bool declareBlockAgain(KeptBuffers& kept) const {
+        return declareBlockAgain_ != nullptr && declareBlockAgain_(declareFieldsContext_, kept, kept.declaredAt.data());
     }
     // keepValueBuffers' declaration of kept buffers that are in place.
     void declareKept(const OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode) {
