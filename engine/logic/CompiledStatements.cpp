@@ -38,6 +38,11 @@ public:
             s.next = followingStatement(s);
             s.step = stepOf(s);
         }
+        for (CompiledStatement& s : out_.statements_) {
+            const bool oneStepIf = s.step == CompiledStatement::kIfFieldTests || s.step == CompiledStatement::kIfCondition;
+            s.nextReturns = oneStepIf && s.next >= 0 &&
+                            out_.statements_[std::size_t(s.next)].step == CompiledStatement::kReturnConstant;
+        }
     }
 
 private:

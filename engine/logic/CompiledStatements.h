@@ -75,6 +75,9 @@ struct CompiledStatement {
     // reference, which placing the reader on reads.
     bool returnsValue = false;
     bool endsOnField = false;
+    // kIfFieldTests and kIfCondition: the statement `next` is a constant
+    // return of the edit (kReturnConstant), which a false condition reaches.
+    bool nextReturns = false;
     int32_t value = 0;
     // How a row at the edit's own level runs it in one step (runCompiled):
     // a constant return of the edit; an if without else whose true branch

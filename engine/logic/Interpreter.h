@@ -201,6 +201,7 @@ private:
         return runCompiled(statement, blockMode, status, atEditLevel());
     }
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep);
+    [[gnu::noinline]] Flow runRow(const CompiledStatement* statement, bool blockMode, int32_t& status);
     [[gnu::noinline]] int32_t runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
                                            bool blockMode, int32_t& status, Flow& flow);
     [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,

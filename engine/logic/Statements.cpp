@@ -61,10 +61,10 @@ struct AssignmentDepth {
 // the reader is placed only where the block goes on reading tokens (after
 // the last statement of a row, a branch taken or a loop), as the token
 // path would leave it there. Most of each edit is a row of ifs returning a
-// constant and a last constant return: at the edit's own level (where
-// nothing can make them differ from their kinds' way) each of those runs
-// here in one step (CompiledStatement::Step), any other statement as its
-// kind says.
+// constant and a last constant return: in a block at the edit's own level
+// (where nothing can make them differ from their kinds' way) each of those
+// runs here in one step (CompiledStatement::Step), any other statement as
+// its kind says.
 Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status,
                                           bool oneStep) {
     // Where the row runs (oneStep) holds for all of it: every statement
@@ -73,15 +73,18 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
     // A statement that reads tokens (and so may call a user function, in
     // which such a run would leave callDepth changed) ends the row: the
     // row goes on only after compiled expressions, which call none.
+    if (!oneStep || !blockMode) return runRow(statement, blockMode, status);
     const CompiledStatements& statements = logic_->statements();
     for (;;) {
-        // The commonest first: an if on field tests; then any other kind
-        // (or any statement where the row is not at the edit's own level),
-        // a constant return, and an if on any other condition.
-        int truth = -1;
-        if (statement->step == CompiledStatement::kIfFieldTests && oneStep) {
+        // The commonest first: an if on field tests, an if on any other
+        // condition, any other kind, and a constant return.
+        int truth;
+        if (statement->step == CompiledStatement::kIfFieldTests) {
             truth = fieldTestsTruth(*statement);
-        } else if (statement->step == CompiledStatement::kGeneral || !oneStep) {
+            if (truth < 0) truth = conditionTruth(*statement);
+        } else if (statement->step == CompiledStatement::kIfCondition) {
+            truth = conditionTruth(*statement);
+        } else if (statement->step == CompiledStatement::kGeneral) {
             // Declarations and assignments, the commonest statements of
             // other kinds, without a call of their own here.
             if (statement->kind == CompiledStatement::kDeclare || statement->kind == CompiledStatement::kAssign) {
@@ -90,22 +93,21 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
                 } else {
                     runAssign(*statement);
                 }
-                if (!readsOnAfter(*statement, blockMode)) return Flow::kPlaced;
+                if (!readsOnAfter(*statement, true)) return Flow::kPlaced;
                 statement = &statements.statement(statement->next);
                 continue;
             }
             Flow flow = Flow::kPlaced;
-            const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
+            const int32_t next = runStatement(statements, *statement, true, status, flow);
             if (next < 0) return flow;
             statement = &statements.statement(next);
             continue;
-        } else if (statement->step == CompiledStatement::kReturnConstant) {
+        } else {
             // The edit's own constant return leaves the reader where it is (see runReturn).
             status = returnValue_ = statement->value;
             endOfEdit_ = true;
             return Flow::kEnded;
         }
-        if (truth < 0) truth = conditionTruth(*statement);
         if (truth) {
             // The true branch returning a constant: one block level more
             // (kept, as the edit ends); nothing else in it can fail.
@@ -114,13 +116,31 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             endOfEdit_ = true;
             return Flow::kEnded;
         }
-        // A false condition without else: on at the token the if's count leads to.
+        // A false condition without else: on at the token the if's count
+        // leads to, which is the edit's constant return where nextReturns.
+        if (statement->nextReturns) {
+            status = returnValue_ = statements.statement(statement->next).value;
+            endOfEdit_ = true;
+            return Flow::kEnded;
+        }
         status = 0;
-        if (statement->next < 0 || !blockMode) {
+        if (statement->next < 0) {
             placeAfter(statement->jump);
             return Flow::kPlaced;
         }
         statement = &statements.statement(statement->next);
+    }
+}
+
+// A row anywhere (not in a block, or not at the edit's own level): each
+// statement as its kind says.
+Interpreter::Flow Interpreter::runRow(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+    const CompiledStatements& statements = logic_->statements();
+    for (;;) {
+        Flow flow = Flow::kPlaced;
+        const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
+        if (next < 0) return flow;
+        statement = &statements.statement(next);
     }
 }
 
