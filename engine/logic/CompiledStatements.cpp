@@ -43,6 +43,12 @@ public:
             s.nextReturns = oneStepIf && s.next >= 0 &&
                             out_.statements_[std::size_t(s.next)].step == CompiledStatement::kReturnConstant;
         }
+        // Indexes to distances (CompiledStatement::next).
+        for (std::size_t k = 0; k < out_.statements_.size(); ++k) {
+            CompiledStatement& s = out_.statements_[k];
+            s.next = distance(k, s.next);
+            s.body = distance(k, s.body);
+        }
     }
 
 private:
@@ -55,6 +61,10 @@ private:
     int after(int i) const {
         const int next = tok(i).after;
         return next == i ? -1 : next;
+    }
+    static int32_t distance(std::size_t from, int32_t to) {
+        if (to < 0) return -1;
+        return int32_t((std::ptrdiff_t(to) - std::ptrdiff_t(from)) * std::ptrdiff_t(sizeof(CompiledStatement)));
     }
     // The statement the block reads after s without a token read between.
     int32_t followingStatement(const CompiledStatement& s) const {

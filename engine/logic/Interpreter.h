@@ -202,10 +202,9 @@ private:
     }
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep);
     [[gnu::noinline]] Flow runRow(const CompiledStatement* statement, bool blockMode, int32_t& status);
-    [[gnu::noinline]] int32_t runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
-                                           bool blockMode, int32_t& status, Flow& flow);
-    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
-                                          int32_t& status);
+    [[gnu::noinline]] const CompiledStatement* runStatement(const CompiledStatement& statement, bool blockMode,
+                                                            int32_t& status, Flow& flow);
+    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatement& statement, int32_t& status);
     int fieldTestsTruth(const CompiledStatement& statement);
     int conditionTruth(const CompiledStatement& statement);
     // Where a row's one-step statements run (runCompiled): the edit's own

@@ -74,7 +74,6 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
     // which such a run would leave callDepth changed) ends the row: the
     // row goes on only after compiled expressions, which call none.
     if (!oneStep || !blockMode) return runRow(statement, blockMode, status);
-    const CompiledStatements& statements = logic_->statements();
     for (;;) {
         // The commonest first: an if on field tests, an if on any other
         // condition, any other kind, and a constant return.
@@ -94,13 +93,12 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
                     runAssign(*statement);
                 }
                 if (!readsOnAfter(*statement, true)) return Flow::kPlaced;
-                statement = &statements.statement(statement->next);
+                statement = &statement->following();
                 continue;
             }
             Flow flow = Flow::kPlaced;
-            const int32_t next = runStatement(statements, *statement, true, status, flow);
-            if (next < 0) return flow;
-            statement = &statements.statement(next);
+            statement = runStatement(*statement, true, status, flow);
+            if (statement == nullptr) return flow;
             continue;
         } else {
             // The edit's own constant return leaves the reader where it is (see runReturn).
@@ -119,7 +117,7 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
         // A false condition without else: on at the token the if's count
         // leads to, which is the edit's constant return where nextReturns.
         if (statement->nextReturns) {
-            status = returnValue_ = statements.statement(statement->next).value;
+            status = returnValue_ = statement->following().value;
             endOfEdit_ = true;
             return Flow::kEnded;
         }
@@ -128,56 +126,54 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             placeAfter(statement->jump);
             return Flow::kPlaced;
         }
-        statement = &statements.statement(statement->next);
+        statement = &statement->following();
     }
 }
 
 // A row anywhere (not in a block, or not at the edit's own level): each
 // statement as its kind says.
 Interpreter::Flow Interpreter::runRow(const CompiledStatement* statement, bool blockMode, int32_t& status) {
-    const CompiledStatements& statements = logic_->statements();
     for (;;) {
         Flow flow = Flow::kPlaced;
-        const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
-        if (next < 0) return flow;
-        statement = &statements.statement(next);
+        statement = runStatement(*statement, blockMode, status, flow);
+        if (statement == nullptr) return flow;
     }
 }
 
-// One statement of any kind where its block reads it: the index of the
-// statement the block reads next (in the row's statements), or -1 with how
-// the row left the block.
-int32_t Interpreter::runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
-                                  bool blockMode, int32_t& status, Flow& flow) {
+// One statement of any kind where its block reads it: the statement the
+// block reads next (in the row's statements), or nullptr with how the row
+// left the block.
+const CompiledStatement* Interpreter::runStatement(const CompiledStatement& statement, bool blockMode,
+                                                   int32_t& status, Flow& flow) {
     if (statement.kind == CompiledStatement::kIf) {
         if (evalRoot(statement.expression.root) != 0) {
-            flow = takeTrueBranch(statements, statement, status);
-            return -1;
+            flow = takeTrueBranch(statement, status);
+            return nullptr;
         }
         if (statement.jumpIsElse) {
             status = runBranch(statement, false);
             flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-            return -1;
+            return nullptr;
         }
         // A false condition without else: on at the token the if's count leads to.
         status = 0;
         if (statement.next < 0 || !blockMode) {
             placeAfter(statement.jump);
             flow = Flow::kPlaced;
-            return -1;
+            return nullptr;
         }
-        return statement.next;
+        return &statement.following();
     }
     if (statement.kind == CompiledStatement::kReturn) {
         returnValue_ = runReturn(statement);
         status = returnValue_;
         if (callDepth_ != 1) {
             flow = Flow::kLeft;
-            return -1;
+            return nullptr;
         }
         endOfEdit_ = true;
         flow = Flow::kEnded;
-        return -1;
+        return nullptr;
     }
     switch (statement.kind) {
     case CompiledStatement::kExpression:
@@ -195,15 +191,15 @@ int32_t Interpreter::runStatement(const CompiledStatements& statements, const Co
     case CompiledStatement::kWhile:
         status = runWhile(statement);
         flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-        return -1;
+        return nullptr;
     default:
         break;
     }
     if (!readsOnAfter(statement, blockMode)) {
         flow = Flow::kPlaced;
-        return -1;
+        return nullptr;
     }
-    return statement.next;
+    return &statement.following();
 }
 
 // After an expression, assignment or declaration: true where the block
@@ -215,8 +211,7 @@ bool Interpreter::readsOnAfter(const CompiledStatement& statement, bool blockMod
 }
 
 // An if's true branch once its condition is known true.
-Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
-                                              int32_t& status) {
+Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatement& statement, int32_t& status) {
     // A constant return of the edit (returnsValue is set only with its
     // body): one block level more (kept, as the edit ends), the nesting and
     // the depth checked; nothing else in it can fail.
@@ -228,7 +223,7 @@ Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatements& statemen
         return Flow::kEnded;
     }
     if (statement.body >= 0 && callDepth_ == 1) {
-        status = runReturnBranch(statements.statement(statement.body));
+        status = runReturnBranch(statement.branch());
         return Flow::kEnded;
     }
     status = runBranch(statement, true);
