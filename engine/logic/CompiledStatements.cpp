@@ -105,12 +105,12 @@ private:
             s.sides[0] = sideAt(root.left);
             s.sides[1] = sideAt(root.right);
             s.testCount = 2;
-            s.sidesTruth = root.truth;
+            s.sidesTruth = uint8_t(root.truth << 4);
             return;
         }
         s.sides[0] = sideAt(s.expression.root);
         s.testCount = 1;
-        s.sidesTruth = 0b10;
+        s.sidesTruth = 0b10 << 2;
     }
     ConditionSide sideAt(int32_t index) const {
         const ExpressionNode& node = expressions_.node(index);

@@ -92,10 +92,12 @@ struct CompiledStatement {
     Step step = kGeneral;
     // kIfFieldTests and kIfCondition: the condition's sides (one, or two
     // joined by && or ||), each a node with the comparison that takes its
-    // value, and the condition's truth by their outcomes: bit k, k =
-    // (first != 0) for one side, 2 * (first != 0) + (second != 0) for two.
+    // value, and the condition's truth by their outcomes under a leading 1
+    // (sidesTruth): bit k, k = 2 + (first != 0) for one side, 4 + 2 *
+    // (first != 0) + (second != 0) for two.
     // kIfFieldTests: each side also as a field test, and the truth by the
-    // tests' answers (a test under ! is the side's operand, answered).
+    // tests' answers (testTruth: bit k as above, without the leading 1; a
+    // test under ! is the side's operand, answered).
     uint8_t testCount = 0;
     uint8_t sidesTruth = 0;
     uint8_t testTruth = 0;

@@ -48,12 +48,16 @@ struct AssignmentDepth {
 [[gnu::always_inline]] inline int Interpreter::conditionTruth(const CompiledStatement& statement) {
     ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
     const CompiledExpressions& compiled = logic_->compiled();
-    unsigned outcome = 0;
+    // The outcomes under a leading 1, which ends the loop once it passes
+    // the last side (see CompiledStatement::sidesTruth).
+    unsigned outcome = 1;
+    const ConditionSide* side = statement.sides;
 #pragma GCC unroll 1
-    for (int k = 0; k < statement.testCount; ++k) {
-        const ConditionSide& side = statement.sides[k];
-        outcome = outcome * 2 + unsigned(compareTruth(side.truth, evalNode(compiled, side.operand), side.value));
-    }
+    do {
+        const int32_t value = evalNode(compiled, side->operand);
+        outcome = outcome * 2 + unsigned(compareTruth(side->truth, value, side->value));
+        ++side;
+    } while ((outcome >> statement.testCount) == 0);
     return (statement.sidesTruth >> outcome) & 1;
 }
 
