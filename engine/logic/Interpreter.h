@@ -200,7 +200,12 @@ private:
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
         return runCompiled(statement, blockMode, status, atEditLevel());
     }
-    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep);
+    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep) {
+        if (!oneStep || !blockMode) return runRow(statement, blockMode, status);
+        return runOneStepRow(statement, status);
+    }
+    // A row in a block at the edit's own level; and any other row.
+    Flow runOneStepRow(const CompiledStatement* statement, int32_t& status);
     [[gnu::noinline]] Flow runRow(const CompiledStatement* statement, bool blockMode, int32_t& status);
     [[gnu::noinline]] const CompiledStatement* runStatement(const CompiledStatement& statement, bool blockMode,
                                                             int32_t& status, Flow& flow);

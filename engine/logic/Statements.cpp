@@ -69,15 +69,13 @@ struct AssignmentDepth {
 // (where nothing can make them differ from their kinds' way) each of those
 // runs here in one step (CompiledStatement::Step), any other statement as
 // its kind says.
-Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status,
-                                          bool oneStep) {
+Interpreter::Flow Interpreter::runOneStepRow(const CompiledStatement* statement, int32_t& status) {
     // Where the row runs (oneStep) holds for all of it: every statement
     // gives back the depths it enters, and a run started inside one (by a
     // built-in's caller's function) leaves them as at an edit's own level.
     // A statement that reads tokens (and so may call a user function, in
     // which such a run would leave callDepth changed) ends the row: the
     // row goes on only after compiled expressions, which call none.
-    if (!oneStep || !blockMode) return runRow(statement, blockMode, status);
     for (;;) {
         // The commonest first: an if on field tests, an if on any other
         // condition, any other kind, and a constant return.
