@@ -22,6 +22,15 @@ struct AssignmentDepth {
 
 }  // namespace
 
+// GCC would hoist the addresses an if's condition uses (the depth, the
+// built-in count, the call's nodes) out of the row's loops into stack
+// slots, which costs more than it saves in rows of two or three statements.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ROW_KEEPS_INVARIANTS_IN_PLACE [[gnu::optimize("no-move-loop-invariants")]]
+#else
+#define ROW_KEEPS_INVARIANTS_IN_PLACE
+#endif
+
 // An if's condition of field tests answered as the walker answers each
 // call: its truth, or -1 where a test has no answer at hand (what was read
 // is read again by the condition's walk, which reads nothing else first).
@@ -69,7 +78,8 @@ struct AssignmentDepth {
 // (where nothing can make them differ from their kinds' way) each of those
 // runs here in one step (CompiledStatement::Step), any other statement as
 // its kind says.
-Interpreter::Flow Interpreter::runOneStepRow(const CompiledStatement* statement, int32_t& status) {
+ROW_KEEPS_INVARIANTS_IN_PLACE Interpreter::Flow Interpreter::runOneStepRow(const CompiledStatement* statement,
+                                                                          int32_t& status) {
     // Where the row runs (oneStep) holds for all of it: every statement
     // gives back the depths it enters, and a run started inside one (by a
     // built-in's caller's function) leaves them as at an edit's own level.
