@@ -80,7 +80,8 @@ struct AssignmentDepth {
 // its kind says.
 ROW_KEEPS_INVARIANTS_IN_PLACE Interpreter::Flow Interpreter::runOneStepRow(const CompiledStatement* statement,
                                                                           int32_t& status) {
-    // Where the row runs (oneStep) holds for all of it: every statement
+    // That the row is at the edit's own level (runCompiled's oneStep,
+    // found by the caller) holds for all of it: every statement
     // gives back the depths it enters, and a run started inside one (by a
     // built-in's caller's function) leaves them as at an edit's own level.
     // A statement that reads tokens (and so may call a user function, in
