@@ -38,6 +38,17 @@ public:
             s.next = followingStatement(s);
             s.step = stepOf(s);
         }
+        for (CompiledStatement& s : out_.statements_) {
+            const bool oneStepIf = s.step == CompiledStatement::kIfFieldTests || s.step == CompiledStatement::kIfCondition;
+            s.nextReturns = oneStepIf && s.next >= 0 &&
+                            out_.statements_[std::size_t(s.next)].step == CompiledStatement::kReturnConstant;
+        }
+        // Indexes to distances (CompiledStatement::next).
+        for (std::size_t k = 0; k < out_.statements_.size(); ++k) {
+            CompiledStatement& s = out_.statements_[k];
+            s.next = distance(k, s.next);
+            s.body = distance(k, s.body);
+        }
     }
 
 private:
@@ -50,6 +61,10 @@ private:
     int after(int i) const {
         const int next = tok(i).after;
         return next == i ? -1 : next;
+    }
+    static int32_t distance(std::size_t from, int32_t to) {
+        if (to < 0) return -1;
+        return int32_t((std::ptrdiff_t(to) - std::ptrdiff_t(from)) * std::ptrdiff_t(sizeof(CompiledStatement)));
     }
     // The statement the block reads after s without a token read between.
     int32_t followingStatement(const CompiledStatement& s) const {
@@ -90,12 +105,12 @@ private:
             s.sides[0] = sideAt(root.left);
             s.sides[1] = sideAt(root.right);
             s.testCount = 2;
-            s.sidesTruth = root.truth;
+            s.sidesTruth = uint8_t(root.truth << 4);
             return;
         }
         s.sides[0] = sideAt(s.expression.root);
         s.testCount = 1;
-        s.sidesTruth = 0b10;
+        s.sidesTruth = 0b10 << 2;
     }
     ConditionSide sideAt(int32_t index) const {
         const ExpressionNode& node = expressions_.node(index);

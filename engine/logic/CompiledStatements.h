@@ -58,7 +58,7 @@ struct CompiledStatement {
     CompiledExpression expression;  // the value, condition or assigned value
     int32_t last = -1;   // the token read last: ";" or the condition's ")"
     int32_t jump = -1;   // kIf: the token read after skipping the true branch
-    int32_t body = -1;   // kIf: its true branch when that is a compiled return (a statement index)
+    int32_t body = -1;   // kIf: its true branch when that is a compiled return (a distance, see next)
     int32_t skip = 0;    // kWhile: its skip count
     uint32_t start = 0;  // kWhile: its first byte, where each round starts again
     int32_t name = -1;   // kAssign: the variable's name; kDeclare(Arrays): the first entry declared
@@ -67,7 +67,10 @@ struct CompiledStatement {
     // on an ordinary token (no end, no field reference): after the ";" of
     // an expression, assignment or declaration, or at the token an if
     // without else leads to when its condition is false. -1 otherwise: the
-    // reader is then placed and the block reads on from it.
+    // reader is then placed and the block reads on from it. Kept as its
+    // distance in bytes from this statement (always after it, in the same
+    // array wherever the array is moved), so that a row steps on without
+    // its array at hand.
     int32_t next = -1;
     // Shapes found when the logic loaded, each run in one step. kReturn: its
     // value is the constant `value`; kIf: its true branch (body) is such a
@@ -75,6 +78,9 @@ struct CompiledStatement {
     // reference, which placing the reader on reads.
     bool returnsValue = false;
     bool endsOnField = false;
+    // kIfFieldTests and kIfCondition: the statement `next` is a constant
+    // return of the edit (kReturnConstant), which a false condition reaches.
+    bool nextReturns = false;
     int32_t value = 0;
     // How a row at the edit's own level runs it in one step (runCompiled):
     // a constant return of the edit; an if without else whose true branch
@@ -86,15 +92,26 @@ struct CompiledStatement {
     Step step = kGeneral;
     // kIfFieldTests and kIfCondition: the condition's sides (one, or two
     // joined by && or ||), each a node with the comparison that takes its
-    // value, and the condition's truth by their outcomes: bit k, k =
-    // (first != 0) for one side, 2 * (first != 0) + (second != 0) for two.
+    // value, and the condition's truth by their outcomes under a leading 1
+    // (sidesTruth): bit k, k = 2 + (first != 0) for one side, 4 + 2 *
+    // (first != 0) + (second != 0) for two.
     // kIfFieldTests: each side also as a field test, and the truth by the
-    // tests' answers (a test under ! is the side's operand, answered).
+    // tests' answers (testTruth: bit k as above, without the leading 1; a
+    // test under ! is the side's operand, answered).
     uint8_t testCount = 0;
     uint8_t sidesTruth = 0;
     uint8_t testTruth = 0;
     FieldTest tests[2];
     ConditionSide sides[2];
+
+    // The statements at the distances `next` and `body`.
+    const CompiledStatement& following() const { return at(next); }
+    const CompiledStatement& branch() const { return at(body); }
+
+private:
+    const CompiledStatement& at(int32_t distance) const {
+        return *reinterpret_cast<const CompiledStatement*>(reinterpret_cast<const char*>(this) + distance);
+    }
 };
 
 class CompiledStatements {

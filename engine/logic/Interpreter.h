@@ -200,11 +200,16 @@ private:
     Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status) {
         return runCompiled(statement, blockMode, status, atEditLevel());
     }
-    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep);
-    [[gnu::noinline]] int32_t runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
-                                           bool blockMode, int32_t& status, Flow& flow);
-    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
-                                          int32_t& status);
+    Flow runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status, bool oneStep) {
+        if (!oneStep || !blockMode) return runRow(statement, blockMode, status);
+        return runOneStepRow(statement, status);
+    }
+    // A row in a block at the edit's own level; and any other row.
+    Flow runOneStepRow(const CompiledStatement* statement, int32_t& status);
+    [[gnu::noinline]] Flow runRow(const CompiledStatement* statement, bool blockMode, int32_t& status);
+    [[gnu::noinline]] const CompiledStatement* runStatement(const CompiledStatement& statement, bool blockMode,
+                                                            int32_t& status, Flow& flow);
+    [[gnu::noinline]] Flow takeTrueBranch(const CompiledStatement& statement, int32_t& status);
     int fieldTestsTruth(const CompiledStatement& statement);
     int conditionTruth(const CompiledStatement& statement);
     // Where a row's one-step statements run (runCompiled): the edit's own

@@ -22,6 +22,15 @@ struct AssignmentDepth {
 
 }  // namespace
 
+// GCC would hoist the addresses an if's condition uses (the depth, the
+// built-in count, the call's nodes) out of the row's loops into stack
+// slots, which costs more than it saves in rows of two or three statements.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ROW_KEEPS_INVARIANTS_IN_PLACE [[gnu::optimize("no-move-loop-invariants")]]
+#else
+#define ROW_KEEPS_INVARIANTS_IN_PLACE
+#endif
+
 // An if's condition of field tests answered as the walker answers each
 // call: its truth, or -1 where a test has no answer at hand (what was read
 // is read again by the condition's walk, which reads nothing else first).
@@ -48,12 +57,16 @@ struct AssignmentDepth {
 [[gnu::always_inline]] inline int Interpreter::conditionTruth(const CompiledStatement& statement) {
     ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
     const CompiledExpressions& compiled = logic_->compiled();
-    unsigned outcome = 0;
+    // The outcomes under a leading 1, which ends the loop once it passes
+    // the last side (see CompiledStatement::sidesTruth).
+    unsigned outcome = 1;
+    const ConditionSide* side = statement.sides;
 #pragma GCC unroll 1
-    for (int k = 0; k < statement.testCount; ++k) {
-        const ConditionSide& side = statement.sides[k];
-        outcome = outcome * 2 + unsigned(compareTruth(side.truth, evalNode(compiled, side.operand), side.value));
-    }
+    do {
+        const int32_t value = evalNode(compiled, side->operand);
+        outcome = outcome * 2 + unsigned(compareTruth(side->truth, value, side->value));
+        ++side;
+    } while ((outcome >> statement.testCount) == 0);
     return (statement.sidesTruth >> outcome) & 1;
 }
 
@@ -61,27 +74,29 @@ struct AssignmentDepth {
 // the reader is placed only where the block goes on reading tokens (after
 // the last statement of a row, a branch taken or a loop), as the token
 // path would leave it there. Most of each edit is a row of ifs returning a
-// constant and a last constant return: at the edit's own level (where
-// nothing can make them differ from their kinds' way) each of those runs
-// here in one step (CompiledStatement::Step), any other statement as its
-// kind says.
-Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, bool blockMode, int32_t& status,
-                                          bool oneStep) {
-    // Where the row runs (oneStep) holds for all of it: every statement
+// constant and a last constant return: in a block at the edit's own level
+// (where nothing can make them differ from their kinds' way) each of those
+// runs here in one step (CompiledStatement::Step), any other statement as
+// its kind says.
+ROW_KEEPS_INVARIANTS_IN_PLACE Interpreter::Flow Interpreter::runOneStepRow(const CompiledStatement* statement,
+                                                                          int32_t& status) {
+    // That the row is at the edit's own level (runCompiled's oneStep,
+    // found by the caller) holds for all of it: every statement
     // gives back the depths it enters, and a run started inside one (by a
     // built-in's caller's function) leaves them as at an edit's own level.
     // A statement that reads tokens (and so may call a user function, in
     // which such a run would leave callDepth changed) ends the row: the
     // row goes on only after compiled expressions, which call none.
-    const CompiledStatements& statements = logic_->statements();
     for (;;) {
-        // The commonest first: an if on field tests; then any other kind
-        // (or any statement where the row is not at the edit's own level),
-        // a constant return, and an if on any other condition.
-        int truth = -1;
-        if (statement->step == CompiledStatement::kIfFieldTests && oneStep) {
+        // The commonest first: an if on field tests, an if on any other
+        // condition, any other kind, and a constant return.
+        int truth;
+        if (statement->step == CompiledStatement::kIfFieldTests) {
             truth = fieldTestsTruth(*statement);
-        } else if (statement->step == CompiledStatement::kGeneral || !oneStep) {
+            if (truth < 0) truth = conditionTruth(*statement);
+        } else if (statement->step == CompiledStatement::kIfCondition) {
+            truth = conditionTruth(*statement);
+        } else if (statement->step == CompiledStatement::kGeneral) {
             // Declarations and assignments, the commonest statements of
             // other kinds, without a call of their own here.
             if (statement->kind == CompiledStatement::kDeclare || statement->kind == CompiledStatement::kAssign) {
@@ -90,22 +105,20 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
                 } else {
                     runAssign(*statement);
                 }
-                if (!readsOnAfter(*statement, blockMode)) return Flow::kPlaced;
-                statement = &statements.statement(statement->next);
+                if (!readsOnAfter(*statement, true)) return Flow::kPlaced;
+                statement = &statement->following();
                 continue;
             }
             Flow flow = Flow::kPlaced;
-            const int32_t next = runStatement(statements, *statement, blockMode, status, flow);
-            if (next < 0) return flow;
-            statement = &statements.statement(next);
+            statement = runStatement(*statement, true, status, flow);
+            if (statement == nullptr) return flow;
             continue;
-        } else if (statement->step == CompiledStatement::kReturnConstant) {
+        } else {
             // The edit's own constant return leaves the reader where it is (see runReturn).
             status = returnValue_ = statement->value;
             endOfEdit_ = true;
             return Flow::kEnded;
         }
-        if (truth < 0) truth = conditionTruth(*statement);
         if (truth) {
             // The true branch returning a constant: one block level more
             // (kept, as the edit ends); nothing else in it can fail.
@@ -114,50 +127,66 @@ Interpreter::Flow Interpreter::runCompiled(const CompiledStatement* statement, b
             endOfEdit_ = true;
             return Flow::kEnded;
         }
-        // A false condition without else: on at the token the if's count leads to.
+        // A false condition without else: on at the token the if's count
+        // leads to, which is the edit's constant return where nextReturns.
+        if (statement->nextReturns) {
+            status = returnValue_ = statement->following().value;
+            endOfEdit_ = true;
+            return Flow::kEnded;
+        }
         status = 0;
-        if (statement->next < 0 || !blockMode) {
+        if (statement->next < 0) {
             placeAfter(statement->jump);
             return Flow::kPlaced;
         }
-        statement = &statements.statement(statement->next);
+        statement = &statement->following();
     }
 }
 
-// One statement of any kind where its block reads it: the index of the
-// statement the block reads next (in the row's statements), or -1 with how
-// the row left the block.
-int32_t Interpreter::runStatement(const CompiledStatements& statements, const CompiledStatement& statement,
-                                  bool blockMode, int32_t& status, Flow& flow) {
+// A row anywhere (not in a block, or not at the edit's own level): each
+// statement as its kind says.
+Interpreter::Flow Interpreter::runRow(const CompiledStatement* statement, bool blockMode, int32_t& status) {
+    for (;;) {
+        Flow flow = Flow::kPlaced;
+        statement = runStatement(*statement, blockMode, status, flow);
+        if (statement == nullptr) return flow;
+    }
+}
+
+// One statement of any kind where its block reads it: the statement the
+// block reads next (in the row's statements), or nullptr with how the row
+// left the block.
+const CompiledStatement* Interpreter::runStatement(const CompiledStatement& statement, bool blockMode,
+                                                   int32_t& status, Flow& flow) {
     if (statement.kind == CompiledStatement::kIf) {
         if (evalRoot(statement.expression.root) != 0) {
-            flow = takeTrueBranch(statements, statement, status);
-            return -1;
+            flow = takeTrueBranch(statement, status);
+            return nullptr;
         }
         if (statement.jumpIsElse) {
             status = runBranch(statement, false);
             flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-            return -1;
+            return nullptr;
         }
         // A false condition without else: on at the token the if's count leads to.
         status = 0;
         if (statement.next < 0 || !blockMode) {
             placeAfter(statement.jump);
             flow = Flow::kPlaced;
-            return -1;
+            return nullptr;
         }
-        return statement.next;
+        return &statement.following();
     }
     if (statement.kind == CompiledStatement::kReturn) {
         returnValue_ = runReturn(statement);
         status = returnValue_;
         if (callDepth_ != 1) {
             flow = Flow::kLeft;
-            return -1;
+            return nullptr;
         }
         endOfEdit_ = true;
         flow = Flow::kEnded;
-        return -1;
+        return nullptr;
     }
     switch (statement.kind) {
     case CompiledStatement::kExpression:
@@ -175,15 +204,15 @@ int32_t Interpreter::runStatement(const CompiledStatements& statements, const Co
     case CompiledStatement::kWhile:
         status = runWhile(statement);
         flow = endOfEdit_ ? Flow::kEnded : Flow::kPlaced;
-        return -1;
+        return nullptr;
     default:
         break;
     }
     if (!readsOnAfter(statement, blockMode)) {
         flow = Flow::kPlaced;
-        return -1;
+        return nullptr;
     }
-    return statement.next;
+    return &statement.following();
 }
 
 // After an expression, assignment or declaration: true where the block
@@ -195,8 +224,7 @@ bool Interpreter::readsOnAfter(const CompiledStatement& statement, bool blockMod
 }
 
 // An if's true branch once its condition is known true.
-Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatements& statements, const CompiledStatement& statement,
-                                              int32_t& status) {
+Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatement& statement, int32_t& status) {
     // A constant return of the edit (returnsValue is set only with its
     // body): one block level more (kept, as the edit ends), the nesting and
     // the depth checked; nothing else in it can fail.
@@ -208,7 +236,7 @@ Interpreter::Flow Interpreter::takeTrueBranch(const CompiledStatements& statemen
         return Flow::kEnded;
     }
     if (statement.body >= 0 && callDepth_ == 1) {
-        status = runReturnBranch(statements.statement(statement.body));
+        status = runReturnBranch(statement.branch());
         return Flow::kEnded;
     }
     status = runBranch(statement, true);

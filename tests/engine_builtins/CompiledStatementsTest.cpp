@@ -573,3 +573,40 @@ TEST_F(CompiledStatementsAgainstTokenPath, IfsReturningAConstantAreRunInOneStepW
         expectSame(logic, form.source);
     }
 }
+
+TEST_F(CompiledStatementsAgainstTokenPath, AFalseIfBeforeTheEditsConstantReturnEndsTheEditInOneStep) {
+    // Whether the first statement's false condition ends the edit with the
+    // return after it (nextReturns), and the run against the token path:
+    // each if is true for the first record ("") and false for the second.
+    // Outside a block (an if's branch without braces) the return after the
+    // if is not the block's next statement; inside a function (the first
+    // statement compiled there) the if keeps its form, but the row is not
+    // at the edit's own level.
+    const struct {
+        const char* source;
+        bool nextReturns;
+    } kRows[] = {
+        {"if (empty(#20)) return 1; return 2;", true},
+        {"if (!empty(#20)) return 1; return 2;", true},
+        {"if (strlen(#20) == 0) return 1; return 2;", true},
+        {"if (empty(#20) && lookup(#20, \"CODES.DBF.CODE\")) return 1; return 2;", true},
+        {"if (empty(#20)) return 1; if (strlen(#20) > 9) return 3; return 2;", false},
+        {"if (empty(#20)) return 1; return 2 + 3;", false},
+        {"if (empty(#20)) return 1; else return 2; return 3;", false},
+        {"if (empty(#20)) return 1; int x; return 2;", false},
+        {"if (1) if (empty(#20)) return 1; return 2;", false},
+        {"if (0) return 3; else if (empty(#20)) return 1; return 2;", false},
+        // A loop's branch: the if's false condition goes on with the loop.
+        {"int x; for (x = 0; x < 2; x = x + 1) if (x == 1 || empty(#20)) return 7; return 2;", false},
+        {"if (1) { if (empty(#20)) return 1; return 2; } return 4;", false},
+        {"return f(); function f() { if (empty(#20)) return 1; return 2; }", true},
+        {"int x; x = 0; while (x < 2) { x = x + 1; if (empty(#20)) return x; } return 5;", false},
+    };
+    for (const auto& row : kRows) {
+        const std::string logic = metabuild::compileEdit(row.source, nullptr).logic;
+        const vetra::DecodedLogic decoded(logic, true, true);
+        ASSERT_GT(decoded.statements().count(), 0u) << row.source;
+        EXPECT_EQ(row.nextReturns, decoded.statements().statement(0).nextReturns) << row.source;
+        expectSame(logic, row.source);
+    }
+}
