@@ -37,11 +37,16 @@ struct SettleName {
     ~SettleName() { run.currentEditName.settle(); }
 };
 
-// Clears a run's stored lane on every way in and out of it.
+// Clears a run's stored lane on every way in and out of it; on the way
+// out, a record left to be filled goes unfilled (its edit's set may go).
 struct LaneStored {
     uint8_t& lane;
-    explicit LaneStored(uint8_t& l) : lane(l) { lane = 0; }
-    ~LaneStored() { lane = 0; }
+    RunState& run;
+    LaneStored(uint8_t& l, RunState& r) : lane(l), run(r) { lane = 0; }
+    ~LaneStored() {
+        lane = 0;
+        run.unfilled = nullptr;
+    }
 };
 
 }  // namespace
@@ -89,6 +94,24 @@ MessageRecord& EditRunner::nestedRecord(std::unique_ptr<MessageRecord>& nested) 
     return *nested;
 }
 
+// The kept record for a run naming `named` fields: the fields from there
+// up are cleared, the rest are set by the caller.
+inline void EditRunner::startRecord(int32_t named, int32_t messageNumber) {
+    record_.messageNumber = messageNumber;
+    record_.dateErrorKind = 0;
+    for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
+    recordFields_ = named;
+}
+
+// What runDecoded would have put in the record at the start of a lane run
+// that left it to be filled when read: until then, nothing else writes the
+// record (a run nested in it has its own) and the entry's messageNumber,
+// namedFields and firstNamedLocal change only at a run outside any run.
+void EditRunner::fillRecord(const EditEntry& edit) {
+    startRecord(edit.namedFields, edit.messageNumber);
+    if (edit.namedFields > 0) record_.fields[0] = edit.firstNamedLocal;
+}
+
 // Local numbers of the fields an edit's message names, into its record.
 // Fails (58) at the first field without one, after those before it.
 inline void EditRunner::nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record) {
@@ -117,6 +140,7 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
     if (outcome == 0 || (outcome == 2 && !suppress)) {
         if (mark != nullptr) *mark |= 2;
         ++failed;
+        run_.fillRecord();
         reports_.VRi_ReportEditMessage(outcome, record);
     } else if (mark != nullptr) {
         *mark &= 1;
@@ -133,9 +157,6 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
                                                              int32_t rules, int32_t failed, bool lane) {
     Depth depth(depth_);
     const int32_t named = edit.namedFields;
-    record_.dateErrorKind = 0;
-    for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
-    recordFields_ = named;
     try {
         CurrentRecord current(run_, &record_);
         // (The batch loop has made the edit current already.)
@@ -144,23 +165,29 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
             run_.currentSet = setHandle;
             run_.suppressWarnings = suppress ? 1 : 0;
         }
-        record_.messageNumber = edit.messageNumber;
-        if (named > 0) {
-            // Checked in full once for each field-table generation (the
-            // set's fieldLocals stay as they are until it changes).
-            const uint64_t generation = layouts_.generation();
-            if (edit.namedLocalsGeneration == generation) [[likely]] {
-                // (Most edits name one field: it is kept in the entry.)
-                record_.fields[0] = edit.firstNamedLocal;
-                if (named > 1) [[unlikely]] {
+        // The named fields' locals are checked in full once for each
+        // field-table generation (the set's fieldLocals stay as they are
+        // until it changes).
+        const uint64_t generation = layouts_.generation();
+        if (lane && named <= 1 && edit.namedLocalsGeneration == generation) [[likely]] {
+            // Most runs read no record: a lane edit naming at most one
+            // field leaves it to be filled when read (fillRecord).
+            run_.unfilled = &edit;
+        } else {
+            run_.unfilled = nullptr;
+            startRecord(named, edit.messageNumber);
+            if (named > 0) {
+                if (edit.namedLocalsGeneration == generation) [[likely]] {
+                    // (Most edits name one field: it is kept in the entry.)
+                    record_.fields[0] = edit.firstNamedLocal;
                     const int32_t* locals = set.fieldLocals.data() + edit.firstField;
                     for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+                } else {
+                    nameFields(set, edit, named, record_);
+                    edit.firstNamedLocal = record_.fields[0];
                 }
-            } else {
-                nameFields(set, edit, named, record_);
-                edit.firstNamedLocal = record_.fields[0];
-                edit.namedLocalsGeneration = generation;
             }
+            edit.namedLocalsGeneration = generation;
         }
         run_.currentEditName.borrow(edit.name);
         const int32_t outcome = lane ? interpreter_.VRi_interpret(*edit.plannedFor, *edit.firstStatement)
@@ -219,10 +246,8 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
     if (depth_ > 1) {
         recordAt = &nestedRecord(nested);
     } else {
-        record_.messageNumber = 0;
-        record_.dateErrorKind = 0;
-        for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
-        recordFields_ = named;
+        run_.unfilled = nullptr;
+        startRecord(named, 0);
     }
     MessageRecord& record = *recordAt;
     try {
@@ -298,7 +323,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
     return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
         SettleName settle(run_);
-        LaneStored stored(laneStored_);
+        LaneStored stored(laneStored_, run_);
         if (count != nullptr) *count = 0;
         messages_.VRi_ClearMessages();
         run_.lastRunSet = setHandle;

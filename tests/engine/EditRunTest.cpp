@@ -35,6 +35,7 @@ message 1 "Code %V1 is not valid (%S1 at %C1)"
 message 2 "Code %V1 is unusual"
 message 3 "Code %V1 and other %V2 do not agree"
 message 4 "Always"
+message 5 "First %V1 (%F1), second %V2 (%F2)"
 edit "Code valid" 1
   logic
     if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
@@ -70,7 +71,31 @@ edit "Warns by list" 4
     set_warning(4);
     return pass;
   end
+edit "Code errors by list" 1
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    set_error(5);
+    return fail;
+  end
+edit "Pair errors by list" 3
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE") && lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    set_error(5);
+    return fail;
+  end
+edit "No fields" 5
+  logic
+    if (0) { return pass; }
+    set_error(5);
+    return fail;
+  end
+edit "Other fails quietly" 1
+  logic
+    if (lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
 editset "RUN" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Always fails"
+editset "READS" "Code errors by list" "Pair errors by list" "No fields" "Other fails quietly" "Code valid" "No fields" "Always fails"
 editset "LANE" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Warns by list" "Always fails"
 )DESC";
 
@@ -389,6 +414,63 @@ TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) 
         }
         EXPECT_EQ(after[1], after[0]);
         EXPECT_NE(after[2], after[0]);
+    }
+}
+
+namespace {
+
+// The callback of the next test: at the report of "Code errors by list",
+// once, a batch run of the set inside the run (its edits have records of
+// their own, and the one of the edit under way is no longer current when
+// it ends).
+TMetaFile* readsEngine = nullptr;
+int32_t readsSet = 0;
+void runSetAtCodeErrorsMessage(int32_t, const char* text) {
+    if (readsEngine == nullptr || std::string(text) != "Code X is not valid (Code at (1))") return;
+    TMetaFile& mf = *readsEngine;
+    readsEngine = nullptr;
+    int32_t count = 0;
+    mf.runner.VRi_RunBatch(readsSet, 0, &count, 0);
+}
+
+}  // namespace
+
+// Most batch runs leave an edit's message record to be filled when a
+// message reads it (set_error in the run, the edit's own report): each
+// message must name what filling the record at the start of the run gives,
+// after edits naming two fields, one field or none, and with a run of the
+// set inside the run.
+TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "with a run inside the run" : "alone");
+        // [0] keeps its plans from the first run; [1] forgets them.
+        std::vector<std::string> after[2];
+        for (int m = 0; m < 2; ++m) {
+            TMetaFile file(path.c_str(), nullptr, nullptr, 0);
+            int32_t fileRecord = -1, fileSet = 0, status = -1;
+            ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
+            ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
+            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "READS", &status, GetParam()));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "AA"));
+            traceBatch(file, fileSet);
+            if (m == 1) forgetPlans(*file.editSets.find(fileSet));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XZ"));
+            readsEngine = nested ? &file : nullptr;
+            readsSet = fileSet;
+            after[m] = traceBatch(file, fileSet, 0, &runSetAtCodeErrorsMessage);
+            EXPECT_EQ(nullptr, readsEngine);
+            readsEngine = nullptr;
+        }
+        EXPECT_EQ(after[1], after[0]);
+        // The messages that read the record, as the edits name their fields.
+        const std::vector<std::string> expected = {
+            "E 0 First X (Code), second <BLANK> ()",  "E 0 Code X is not valid (Code at (1))",
+            "E 1 First X (Code), second Z (Other)",   "E 1 Code X and other Z do not agree",
+            "E 2 First <BLANK> (), second <BLANK> ()", "E 2 First <BLANK> (), second <BLANK> ()",
+            "E 3 Code Z is not valid (Other at (2))",
+        };
+        ASSERT_GT(after[0].size(), expected.size());
+        EXPECT_EQ(expected, std::vector<std::string>(after[0].begin() + 1, after[0].begin() + 1 + long(expected.size())));
     }
 }
 
