@@ -23,6 +23,12 @@ struct CurrentRecord {
     ~CurrentRecord() { run.currentRecord = nullptr; }
 };
 
+// Clears the current record on every way out of runs that set it.
+struct ClearsRecord {
+    RunState& run;
+    ~ClearsRecord() { run.currentRecord = nullptr; }
+};
+
 // Counts the edit runs under way (a run may start inside another one).
 struct Depth {
     int32_t& depth;
@@ -156,9 +162,18 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
                                                              int32_t rules, int32_t failed, bool lane) {
     Depth depth(depth_);
+    ClearsRecord cleared{run_};
+    return runPlanned(setHandle, set, edit, rules, failed, lane);
+}
+
+// runDecoded's run, its depth counted and the current record cleared after
+// it by the caller.
+[[gnu::always_inline]] inline int32_t EditRunner::runPlanned(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
+                                                             int32_t rules, int32_t failed, bool lane) {
     const int32_t named = edit.namedFields;
     try {
-        CurrentRecord current(run_, &record_);
+        // (A run inside it, which a callback may start, clears it.)
+        run_.currentRecord = &record_;
         // (The batch loop has made the edit current already.)
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
         if (!lane) {
@@ -366,7 +381,21 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
                     plain = true;
                 }
                 if (plain) {
-                    failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
+                    if constexpr (showsNames) {
+                        failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
+                    } else {
+                        // Between lane edits in a row nothing runs that
+                        // could see the run depth or the current record:
+                        // the row counts and clears them once.
+                        Depth depth(depth_);
+                        ClearsRecord cleared{run_};
+                        for (;;) {
+                            failed = runPlanned(setHandle, *set, *edit, runFlags, failed, true);
+                            if (edit + 1 == end || !runsPlainly(edit[1], laneStored_)) break;
+                            ++edit;
+                            run_.currentEditIndex = ++index;
+                        }
+                    }
                 } else {
                     failed = runOne(setHandle, *set, index, runFlags, failed);
                     if (failed < 0) break;

@@ -73,6 +73,8 @@ private:
                     int32_t failed);
     int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed,
                        bool lane);
+    int32_t runPlanned(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed,
+                       bool lane);
     void planPlainRun(const EditSetRecord& set, EditEntry& edit) const;
     // Whether a batch run of `lane` (plainlane; 0 for none) may send the
     // edit straight to runDecoded: what runOne tests gives the same.

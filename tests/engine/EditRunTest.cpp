@@ -95,7 +95,7 @@ edit "Other fails quietly" 1
     return fail;
   end
 editset "RUN" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Always fails"
-editset "READS" "Code errors by list" "Pair errors by list" "No fields" "Other fails quietly" "Code valid" "No fields" "Always fails"
+editset "READS" "Code errors by list" "Pair errors by list" "No fields" "Other fails quietly" "Always fails" "Code valid"
 editset "LANE" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Warns by list" "Always fails"
 )DESC";
 
@@ -439,7 +439,8 @@ void runSetAtCodeErrorsMessage(int32_t, const char* text) {
 // message reads it (set_error in the run, the edit's own report): each
 // message must name what filling the record at the start of the run gives,
 // after edits naming two fields, one field or none, and with a run of the
-// set inside the run.
+// set inside the run. After the run no record is current: an edit run by
+// name reads an empty one.
 TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
     for (const bool nested : {false, true}) {
         SCOPED_TRACE(nested ? "with a run inside the run" : "alone");
@@ -460,6 +461,12 @@ TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
             after[m] = traceBatch(file, fileSet, 0, &runSetAtCodeErrorsMessage);
             EXPECT_EQ(nullptr, readsEngine);
             readsEngine = nullptr;
+            ASSERT_EQ(0, file.runner.VRi_RunEditByName("No fields"));
+            for (int32_t i = 1; i <= file.messages.VRi_MessageCount(); ++i) {
+                char kind[2] = {}, text[256] = {};
+                EXPECT_EQ(0, file.messages.VRi_GetMessageText(kind, i, text, 256));
+                after[m].push_back(std::string("by name ") + kind + " " + text);
+            }
         }
         EXPECT_EQ(after[1], after[0]);
         // The messages that read the record, as the edits name their fields.
@@ -471,6 +478,7 @@ TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
         };
         ASSERT_GT(after[0].size(), expected.size());
         EXPECT_EQ(expected, std::vector<std::string>(after[0].begin() + 1, after[0].begin() + 1 + long(expected.size())));
+        EXPECT_EQ("by name E First <BLANK> (), second <BLANK> ()", after[0].back());
     }
 }
 
