@@ -43,15 +43,17 @@ struct SettleName {
     ~SettleName() { run.currentEditName.settle(); }
 };
 
-// Clears a run's stored lane on every way in and out of it; on the way
-// out, a record left to be filled goes unfilled (its edit's set may go).
+// Clears a run's stored lane on every way in and out of it. On the way out
+// of a run inside no edit's run, a record left to be filled goes unfilled
+// (its edit's set may go); inside one, it may be the running edit's.
 struct LaneStored {
     uint8_t& lane;
     RunState& run;
-    LaneStored(uint8_t& l, RunState& r) : lane(l), run(r) { lane = 0; }
+    const int32_t& depth;
+    LaneStored(uint8_t& l, RunState& r, const int32_t& d) : lane(l), run(r), depth(d) { lane = 0; }
     ~LaneStored() {
         lane = 0;
-        run.unfilled = nullptr;
+        if (depth == 0) run.unfilled = nullptr;
     }
 };
 
@@ -338,7 +340,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
     return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
         SettleName settle(run_);
-        LaneStored stored(laneStored_, run_);
+        LaneStored stored(laneStored_, run_, depth_);
         if (count != nullptr) *count = 0;
         messages_.VRi_ClearMessages();
         run_.lastRunSet = setHandle;

@@ -9,6 +9,7 @@
 
 #include "Description.h"
 #include "EngineTestSupport.h"
+#include "logic/UserHooks.h"
 #include "store/MetaFile.h"
 
 using namespace vetra;
@@ -95,6 +96,13 @@ edit "Other fails quietly" 1
     return fail;
   end
 editset "RUN" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Always fails"
+edit "Runs a hook" 5
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    return usr5(1);
+  end
+editset "HOOKED" "Pair errors by list" "Runs a hook"
+editset "PASSES" "Other valid"
 editset "READS" "Code errors by list" "Pair errors by list" "No fields" "Other fails quietly" "Always fails" "Code valid"
 editset "LANE" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Warns by list" "Always fails"
 )DESC";
@@ -480,6 +488,41 @@ TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
         EXPECT_EQ(expected, std::vector<std::string>(after[0].begin() + 1, after[0].begin() + 1 + long(expected.size())));
         EXPECT_EQ("by name E First <BLANK> (), second <BLANK> ()", after[0].back());
     }
+}
+
+// A batch run inside an edit's run that no message started (the caller's
+// usr5 hook runs one whose edits pass) leaves the edit's record to be
+// filled from its edit: its report names its own field, not the two of the
+// edit before it.
+TEST_P(EditRuns, ABatchRunInsideAHookLeavesTheRunningEditsRecordToItsEdit) {
+    std::vector<std::string> after[2];
+    for (int m = 0; m < 2; ++m) {
+        TMetaFile file(path.c_str(), nullptr, nullptr, 0);
+        int32_t fileRecord = -1, fileSet = 0, passes = 0, status = -1;
+        ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
+        ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
+        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "HOOKED", &status, GetParam()));
+        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&passes, "PASSES", &status, GetParam()));
+        int hooked = 0;
+        file.hooks.fillEmpty(4, [&](const UserHooks::Arguments&) {
+            ++hooked;
+            int32_t count = -1;
+            EXPECT_EQ(0, file.runner.VRi_RunBatch(passes, 0, &count, 0));
+            EXPECT_EQ(0, count);
+            return 0;
+        });
+        ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
+        traceBatch(file, fileSet);
+        if (m == 1) forgetPlans(*file.editSets.find(fileSet));
+        after[m] = traceBatch(file, fileSet);
+        EXPECT_EQ(2, hooked);
+    }
+    EXPECT_EQ(after[1], after[0]);
+    // The inner run cleared the messages before it and made its own edit
+    // current: the report is the one message left.
+    const std::vector<std::string> expected = {"count 1", "E 0 First X (Code), second <BLANK> ()"};
+    ASSERT_GT(after[0].size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(after[0].begin(), after[0].begin() + long(expected.size())));
 }
 
 // A field's skip option (8) holds across a reload of the set: the batch run
