@@ -23,10 +23,14 @@ struct CurrentRecord {
     ~CurrentRecord() { run.currentRecord = nullptr; }
 };
 
-// Clears the current record on every way out of runs that set it.
+// Clears the current record on every way out of runs outside any run that
+// set it; a record left to be filled goes unfilled (its edit's set may go).
 struct ClearsRecord {
     RunState& run;
-    ~ClearsRecord() { run.currentRecord = nullptr; }
+    ~ClearsRecord() {
+        run.currentRecord = nullptr;
+        run.unfilled = nullptr;
+    }
 };
 
 // Counts the edit runs under way (a run may start inside another one).
@@ -43,18 +47,11 @@ struct SettleName {
     ~SettleName() { run.currentEditName.settle(); }
 };
 
-// Clears a run's stored lane on every way in and out of it. On the way out
-// of a run inside no edit's run, a record left to be filled goes unfilled
-// (its edit's set may go); inside one, it may be the running edit's.
+// Clears a run's stored lane on every way in and out of it.
 struct LaneStored {
     uint8_t& lane;
-    RunState& run;
-    const int32_t& depth;
-    LaneStored(uint8_t& l, RunState& r, const int32_t& d) : lane(l), run(r), depth(d) { lane = 0; }
-    ~LaneStored() {
-        lane = 0;
-        if (depth == 0) run.unfilled = nullptr;
-    }
+    explicit LaneStored(uint8_t& l) : lane(l) { lane = 0; }
+    ~LaneStored() { lane = 0; }
 };
 
 }  // namespace
@@ -163,6 +160,7 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 // is compiled.
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
                                                              int32_t rules, int32_t failed, bool lane) {
+    // (Outside any run, as runOne's test and the batch's lane make sure.)
     Depth depth(depth_);
     ClearsRecord cleared{run_};
     return runPlanned(setHandle, set, edit, rules, failed, lane);
@@ -340,7 +338,7 @@ int32_t EditRunner::VRi_IntRunEdit(int32_t setHandle, EditSetRecord& set, int32_
 int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* count, char showEditName) {
     return guarded(errors_, 443, "VRi_RunBatch", [&]() -> int32_t {
         SettleName settle(run_);
-        LaneStored stored(laneStored_, run_, depth_);
+        LaneStored stored(laneStored_);
         if (count != nullptr) *count = 0;
         messages_.VRi_ClearMessages();
         run_.lastRunSet = setHandle;
