@@ -23,11 +23,13 @@ struct CurrentRecord {
     ~CurrentRecord() { run.currentRecord = nullptr; }
 };
 
-// Clears the current record on every way out of runs outside any run that
-// set it; a record left to be filled goes unfilled (its edit's set may go).
-struct ClearsRecord {
+// The kept record as the current one for runs outside any run, cleared on
+// every way out of them; one left to be filled goes unfilled (its edit's
+// set may go).
+struct KeptRecord {
     RunState& run;
-    ~ClearsRecord() {
+    KeptRecord(RunState& r, MessageRecord* record) : run(r) { run.currentRecord = record; }
+    ~KeptRecord() {
         run.currentRecord = nullptr;
         run.unfilled = nullptr;
     }
@@ -162,18 +164,16 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
                                                              int32_t rules, int32_t failed, bool lane) {
     // (Outside any run, as runOne's test and the batch's lane make sure.)
     Depth depth(depth_);
-    ClearsRecord cleared{run_};
+    KeptRecord kept(run_, &record_);
     return runPlanned(setHandle, set, edit, rules, failed, lane);
 }
 
-// runDecoded's run, its depth counted and the current record cleared after
-// it by the caller.
+// runDecoded's run, its depth counted and its record made current by the
+// caller.
 [[gnu::always_inline]] inline int32_t EditRunner::runPlanned(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
                                                              int32_t rules, int32_t failed, bool lane) {
     const int32_t named = edit.namedFields;
     try {
-        // (A run inside it, which a callback may start, clears it.)
-        run_.currentRecord = &record_;
         // (The batch loop has made the edit current already.)
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
         if (!lane) {
@@ -386,9 +386,12 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
                     } else {
                         // Between lane edits in a row nothing runs that
                         // could see the run depth or the current record:
-                        // the row counts and clears them once.
+                        // the row sets and clears them once. (A run inside
+                        // an edit's run sets another record current, and
+                        // clears it, only through runOne, which clears
+                        // laneStored_: the row ends there.)
                         Depth depth(depth_);
-                        ClearsRecord cleared{run_};
+                        KeptRecord kept(run_, &record_);
                         for (;;) {
                             failed = runPlanned(setHandle, *set, *edit, runFlags, failed, true);
                             if (edit + 1 == end || !runsPlainly(edit[1], laneStored_)) break;

@@ -3,6 +3,7 @@
 // preloaded and read from the metafile alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,17 +429,21 @@ TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) 
 namespace {
 
 // The callback of the next test: at the report of "Code errors by list",
-// once, a batch run of the set inside the run (its edits have records of
-// their own, and the one of the edit under way is no longer current when
-// it ends).
+// once, a batch run of the set or a run of the edits of field Code inside
+// the run (their edits have records of their own, and the one of the edit
+// under way is no longer current when they end).
 TMetaFile* readsEngine = nullptr;
 int32_t readsSet = 0;
+bool readsSingle = false;
 void runSetAtCodeErrorsMessage(int32_t, const char* text) {
     if (readsEngine == nullptr || std::string(text) != "Code X is not valid (Code at (1))") return;
     TMetaFile& mf = *readsEngine;
     readsEngine = nullptr;
     int32_t count = 0;
-    mf.runner.VRi_RunBatch(readsSet, 0, &count, 0);
+    if (readsSingle)
+        mf.runner.VRi_RunSingle(readsSet, 10, 0, &count);
+    else
+        mf.runner.VRi_RunBatch(readsSet, 0, &count, 0);
 }
 
 }  // namespace
@@ -446,12 +451,13 @@ void runSetAtCodeErrorsMessage(int32_t, const char* text) {
 // Most batch runs leave an edit's message record to be filled when a
 // message reads it (set_error in the run, the edit's own report): each
 // message must name what filling the record at the start of the run gives,
-// after edits naming two fields, one field or none, and with a run of the
-// set inside the run. After the run no record is current: an edit run by
-// name reads an empty one.
+// after edits naming two fields, one field or none, and with a run inside
+// the run (of the set, or of one field's edits). After the run no record is
+// current: an edit run by name reads an empty one.
 TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
-    for (const bool nested : {false, true}) {
-        SCOPED_TRACE(nested ? "with a run inside the run" : "alone");
+    enum Inside { kNothing, kBatch, kSingle };
+    for (const Inside inside : {kNothing, kBatch, kSingle}) {
+        SCOPED_TRACE(inside == kNothing ? "alone" : inside == kBatch ? "a batch run inside" : "a single run inside");
         // [0] keeps its plans from the first run; [1] forgets them.
         std::vector<std::string> after[2];
         for (int m = 0; m < 2; ++m) {
@@ -464,8 +470,9 @@ TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
             traceBatch(file, fileSet);
             if (m == 1) forgetPlans(*file.editSets.find(fileSet));
             ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XZ"));
-            readsEngine = nested ? &file : nullptr;
+            readsEngine = inside != kNothing ? &file : nullptr;
             readsSet = fileSet;
+            readsSingle = inside == kSingle;
             after[m] = traceBatch(file, fileSet, 0, &runSetAtCodeErrorsMessage);
             EXPECT_EQ(nullptr, readsEngine);
             readsEngine = nullptr;
@@ -485,7 +492,10 @@ TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
             "E 3 Code Z is not valid (Other at (2))",
         };
         ASSERT_GT(after[0].size(), expected.size());
-        EXPECT_EQ(expected, std::vector<std::string>(after[0].begin() + 1, after[0].begin() + 1 + long(expected.size())));
+        // (A run of one field's edits clears the messages before it and adds its own.)
+        if (inside != kSingle)
+            EXPECT_EQ(expected, std::vector<std::string>(after[0].begin() + 1, after[0].begin() + 1 + long(expected.size())));
+        EXPECT_NE(after[0].end(), std::find(after[0].begin(), after[0].end(), expected[2]));
         EXPECT_EQ("by name E First <BLANK> (), second <BLANK> ()", after[0].back());
     }
 }
