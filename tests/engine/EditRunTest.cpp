@@ -102,7 +102,13 @@ edit "Runs a hook" 5
     if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
     return usr5(1);
   end
+edit "Pair runs a hook" 5
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE") && lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    return usr5(1);
+  end
 editset "HOOKED" "Pair errors by list" "Runs a hook"
+editset "SWAPPED" "Pair runs a hook"
 editset "PASSES" "Other valid"
 editset "READS" "Code errors by list" "Pair errors by list" "No fields" "Other fails quietly" "Always fails" "Code valid"
 editset "LANE" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Warns by list" "Always fails"
@@ -493,8 +499,9 @@ TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
         };
         ASSERT_GT(after[0].size(), expected.size());
         // (A run of one field's edits clears the messages before it and adds its own.)
-        if (inside != kSingle)
+        if (inside != kSingle) {
             EXPECT_EQ(expected, std::vector<std::string>(after[0].begin() + 1, after[0].begin() + 1 + long(expected.size())));
+        }
         EXPECT_NE(after[0].end(), std::find(after[0].begin(), after[0].end(), expected[2]));
         EXPECT_EQ("by name E First <BLANK> (), second <BLANK> ()", after[0].back());
     }
@@ -531,6 +538,47 @@ TEST_P(EditRuns, ABatchRunInsideAHookLeavesTheRunningEditsRecordToItsEdit) {
     // The inner run cleared the messages before it and made its own edit
     // current: the report is the one message left.
     const std::vector<std::string> expected = {"count 1", "E 0 First X (Code), second <BLANK> ()"};
+    ASSERT_GT(after[0].size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(after[0].begin(), after[0].begin() + long(expected.size())));
+}
+
+// An edit naming two fields, planned, reports what it reports with its
+// plan forgotten when its usr5 hook binds another layout in the place of
+// the record's and runs the set inside the run (which works the set's
+// locals out again).
+TEST_P(EditRuns, AnEditNamingTwoFieldsReportsAsUnplannedWhenItsHookBindsAnotherLayout) {
+    std::vector<std::string> after[2];
+    for (int m = 0; m < 2; ++m) {
+        TMetaFile file(path.c_str(), nullptr, nullptr, 0);
+        int32_t fileRecord = -1, fileSet = 0, status = -1;
+        ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
+        ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
+        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "SWAPPED", &status, GetParam()));
+        ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
+        int hooked = -1;  // from the second run on
+        file.hooks.fillEmpty(4, [&](const UserHooks::Arguments&) {
+            if (hooked >= 0 && hooked++ == 0) {
+                EXPECT_EQ(0, file.layouts.VRi_FreeRecordLayout("MAIN"));
+                EXPECT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "SWAP", 0));
+                int32_t count = -1;
+                EXPECT_EQ(0, file.runner.VRi_RunBatch(fileSet, 0, &count, 0));
+            }
+            return 0;
+        });
+        traceBatch(file, fileSet);
+        if (m == 1) forgetPlans(*file.editSets.find(fileSet));
+        hooked = 0;
+        after[m] = traceBatch(file, fileSet);
+        EXPECT_EQ(2, hooked);
+    }
+    EXPECT_EQ(after[1], after[0]);
+    // The run inside cleared the messages before it: its report (preloaded,
+    // the set's rows that now hold the other fields; read at the run, the
+    // fields by their numbers), then the edit's own (the fields it named at
+    // its start), with the values the other layout gives.
+    const std::vector<std::string> expected = {
+        "count 2", GetParam() == 1 ? "E 0 First X (Other), second A (Code)" : "E 0 First A (Code), second X (Other)",
+        "E 0 First A (Code), second X (Other)"};
     ASSERT_GT(after[0].size(), expected.size());
     EXPECT_EQ(expected, std::vector<std::string>(after[0].begin(), after[0].begin() + long(expected.size())));
 }
