@@ -112,11 +112,17 @@ inline void EditRunner::startRecord(int32_t named, int32_t messageNumber) {
 
 // What runDecoded would have put in the record at the start of a lane run
 // that left it to be filled when read: until then, nothing else writes the
-// record (a run nested in it has its own) and the entry's messageNumber,
-// namedFields and firstNamedLocal change only at a run outside any run.
+// record (a run nested in it has its own), the entry's messageNumber,
+// namedFields and firstNamedLocal change only at a run outside any run, and
+// the set's fieldLocals only in nameFields, which a run nested in it reaches
+// through runOne, which fills the record first.
 void EditRunner::fillRecord(const EditEntry& edit) {
-    startRecord(edit.namedFields, edit.messageNumber);
-    if (edit.namedFields > 0) record_.fields[0] = edit.firstNamedLocal;
+    const int32_t named = edit.namedFields;
+    startRecord(named, edit.messageNumber);
+    if (named == 0) return;
+    record_.fields[0] = edit.firstNamedLocal;
+    const int32_t* locals = unfilledSet_->fieldLocals.data() + edit.firstField;
+    for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
 }
 
 // Local numbers of the fields an edit's message names, into its record.
@@ -163,6 +169,7 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
                                                              int32_t rules, int32_t failed, bool lane) {
     // (Outside any run, as runOne's test and the batch's lane make sure.)
+    if (lane) unfilledSet_ = &set;
     Depth depth(depth_);
     KeptRecord kept(run_, &record_);
     return runPlanned(setHandle, set, edit, rules, failed, lane);
@@ -184,9 +191,9 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
         // field-table generation (the set's fieldLocals stay as they are
         // until it changes).
         const uint64_t generation = layouts_.generation();
-        if (lane && named <= 1 && edit.namedLocalsGeneration == generation) [[likely]] {
-            // Most runs read no record: a lane edit naming at most one
-            // field leaves it to be filled when read (fillRecord).
+        if (lane && edit.namedLocalsGeneration == generation) [[likely]] {
+            // Most runs read no record: a lane edit leaves it to be filled
+            // when read (fillRecord, from unfilledSet_).
             run_.unfilled = &edit;
         } else {
             run_.unfilled = nullptr;
@@ -310,8 +317,11 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
 // The batch loop's way for an edit runsPlainly does not take.
 [[gnu::noinline]] int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                                              int32_t failed) {
-    // What it and the runs it leads to store is theirs.
+    // What it and the runs it leads to store is theirs. (A run inside a lane
+    // edit's run may work out the set's fieldLocals again: the edit's record
+    // is filled before.)
     laneStored_ = 0;
+    run_.fillRecord();
     EditEntry& edit = set.edits[std::size_t(index)];
     if (edit.skipCount < 0) return failed;
     const int32_t options = edit.options;
@@ -390,6 +400,7 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
                         // an edit's run sets another record current, and
                         // clears it, only through runOne, which clears
                         // laneStored_: the row ends there.)
+                        unfilledSet_ = set;
                         Depth depth(depth_);
                         KeptRecord kept(run_, &record_);
                         for (;;) {

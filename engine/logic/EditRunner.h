@@ -113,6 +113,8 @@ private:
     // stored the run set and suppress switch; 0 once anything else may have
     // stored them (runOne, a run by name, a batch run beginning or ending).
     uint8_t laneStored_ = 0;
+    // The set of the lane edits whose record may be left to be filled.
+    const EditSetRecord* unfilledSet_ = nullptr;
 };
 
 }  // namespace vetra

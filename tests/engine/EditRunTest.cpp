@@ -542,10 +542,11 @@ TEST_P(EditRuns, ABatchRunInsideAHookLeavesTheRunningEditsRecordToItsEdit) {
     EXPECT_EQ(expected, std::vector<std::string>(after[0].begin(), after[0].begin() + long(expected.size())));
 }
 
-// An edit naming two fields, planned, reports what it reports with its
-// plan forgotten when its usr5 hook binds another layout in the place of
-// the record's and runs the set inside the run (which works the set's
-// locals out again).
+// An edit naming two fields, planned (its record left to be filled),
+// reports what it reports with its plan forgotten when its usr5 hook binds
+// another layout in the place of the record's and runs the set inside the
+// run, which works the set's locals out again: the record holds the locals
+// its run started with.
 TEST_P(EditRuns, AnEditNamingTwoFieldsReportsAsUnplannedWhenItsHookBindsAnotherLayout) {
     std::vector<std::string> after[2];
     for (int m = 0; m < 2; ++m) {
