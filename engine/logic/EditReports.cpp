@@ -3,7 +3,8 @@
 namespace vetra {
 
 MessageRecord EditReports::currentRecordCopy() const {
-    return run_.currentRecord != nullptr ? *run_.currentRecord : MessageRecord{};
+    const MessageRecord* record = run_.record();
+    return record != nullptr ? *record : MessageRecord{};
 }
 
 int32_t EditReports::VRi_ReportEditMessage(int32_t outcome, MessageRecord& record) {

@@ -23,6 +23,18 @@ struct CurrentRecord {
     ~CurrentRecord() { run.currentRecord = nullptr; }
 };
 
+// The kept record as the current one for runs outside any run, cleared on
+// every way out of them; one left to be filled goes unfilled (its edit's
+// set may go).
+struct KeptRecord {
+    RunState& run;
+    KeptRecord(RunState& r, MessageRecord* record) : run(r) { run.currentRecord = record; }
+    ~KeptRecord() {
+        run.currentRecord = nullptr;
+        run.unfilled = nullptr;
+    }
+};
+
 // Counts the edit runs under way (a run may start inside another one).
 struct Depth {
     int32_t& depth;
@@ -89,6 +101,30 @@ MessageRecord& EditRunner::nestedRecord(std::unique_ptr<MessageRecord>& nested) 
     return *nested;
 }
 
+// The kept record for a run naming `named` fields: the fields from there
+// up are cleared, the rest are set by the caller.
+inline void EditRunner::startRecord(int32_t named, int32_t messageNumber) {
+    record_.messageNumber = messageNumber;
+    record_.dateErrorKind = 0;
+    for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
+    recordFields_ = named;
+}
+
+// What runDecoded would have put in the record at the start of a lane run
+// that left it to be filled when read: until then, nothing else writes the
+// record (a run nested in it has its own), the entry's messageNumber,
+// namedFields and firstNamedLocal change only at a run outside any run, and
+// the set's fieldLocals only in nameFields, which a run nested in it reaches
+// through runOne, which fills the record first.
+void EditRunner::fillRecord(const EditEntry& edit) {
+    const int32_t named = edit.namedFields;
+    startRecord(named, edit.messageNumber);
+    if (named == 0) return;
+    record_.fields[0] = edit.firstNamedLocal;
+    const int32_t* locals = unfilledSet_->fieldLocals.data() + edit.firstField;
+    for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+}
+
 // Local numbers of the fields an edit's message names, into its record.
 // Fails (58) at the first field without one, after those before it.
 inline void EditRunner::nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record) {
@@ -117,6 +153,7 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
     if (outcome == 0 || (outcome == 2 && !suppress)) {
         if (mark != nullptr) *mark |= 2;
         ++failed;
+        run_.fillRecord();
         reports_.VRi_ReportEditMessage(outcome, record);
     } else if (mark != nullptr) {
         *mark &= 1;
@@ -131,36 +168,48 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
 // is compiled.
 [[gnu::always_inline]] inline int32_t EditRunner::runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
                                                              int32_t rules, int32_t failed, bool lane) {
+    // (Outside any run, as runOne's test and the batch's lane make sure.)
+    if (lane) unfilledSet_ = &set;
     Depth depth(depth_);
+    KeptRecord kept(run_, &record_);
+    return runPlanned(setHandle, set, edit, rules, failed, lane);
+}
+
+// runDecoded's run, its depth counted and its record made current by the
+// caller.
+[[gnu::always_inline]] inline int32_t EditRunner::runPlanned(int32_t setHandle, EditSetRecord& set, EditEntry& edit,
+                                                             int32_t rules, int32_t failed, bool lane) {
     const int32_t named = edit.namedFields;
-    record_.dateErrorKind = 0;
-    for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
-    recordFields_ = named;
     try {
-        CurrentRecord current(run_, &record_);
         // (The batch loop has made the edit current already.)
         const bool suppress = (rules & runflag::kSuppressWarnings) != 0;
         if (!lane) {
             run_.currentSet = setHandle;
             run_.suppressWarnings = suppress ? 1 : 0;
         }
-        record_.messageNumber = edit.messageNumber;
-        if (named > 0) {
-            // Checked in full once for each field-table generation (the
-            // set's fieldLocals stay as they are until it changes).
-            const uint64_t generation = layouts_.generation();
-            if (edit.namedLocalsGeneration == generation) [[likely]] {
-                // (Most edits name one field: it is kept in the entry.)
-                record_.fields[0] = edit.firstNamedLocal;
-                if (named > 1) [[unlikely]] {
+        // The named fields' locals are checked in full once for each
+        // field-table generation (the set's fieldLocals stay as they are
+        // until it changes).
+        const uint64_t generation = layouts_.generation();
+        if (lane && edit.namedLocalsGeneration == generation) [[likely]] {
+            // Most runs read no record: a lane edit leaves it to be filled
+            // when read (fillRecord, from unfilledSet_).
+            run_.unfilled = &edit;
+        } else {
+            run_.unfilled = nullptr;
+            startRecord(named, edit.messageNumber);
+            if (named > 0) {
+                if (edit.namedLocalsGeneration == generation) [[likely]] {
+                    // (Most edits name one field: it is kept in the entry.)
+                    record_.fields[0] = edit.firstNamedLocal;
                     const int32_t* locals = set.fieldLocals.data() + edit.firstField;
                     for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+                } else {
+                    nameFields(set, edit, named, record_);
+                    edit.firstNamedLocal = record_.fields[0];
                 }
-            } else {
-                nameFields(set, edit, named, record_);
-                edit.firstNamedLocal = record_.fields[0];
-                edit.namedLocalsGeneration = generation;
             }
+            edit.namedLocalsGeneration = generation;
         }
         run_.currentEditName.borrow(edit.name);
         const int32_t outcome = lane ? interpreter_.VRi_interpret(*edit.plannedFor, *edit.firstStatement)
@@ -219,10 +268,8 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
     if (depth_ > 1) {
         recordAt = &nestedRecord(nested);
     } else {
-        record_.messageNumber = 0;
-        record_.dateErrorKind = 0;
-        for (int32_t k = named; k < recordFields_; ++k) record_.fields[std::size_t(k)] = 0;
-        recordFields_ = named;
+        run_.unfilled = nullptr;
+        startRecord(named, 0);
     }
     MessageRecord& record = *recordAt;
     try {
@@ -270,8 +317,11 @@ void EditRunner::planPlainRun(const EditSetRecord& set, EditEntry& edit) const {
 // The batch loop's way for an edit runsPlainly does not take.
 [[gnu::noinline]] int32_t EditRunner::runOne(int32_t setHandle, EditSetRecord& set, int32_t index, int32_t runFlags,
                                              int32_t failed) {
-    // What it and the runs it leads to store is theirs.
+    // What it and the runs it leads to store is theirs. (A run inside a lane
+    // edit's run may work out the set's fieldLocals again: the edit's record
+    // is filled before.)
     laneStored_ = 0;
+    run_.fillRecord();
     EditEntry& edit = set.edits[std::size_t(index)];
     if (edit.skipCount < 0) return failed;
     const int32_t options = edit.options;
@@ -341,7 +391,25 @@ int32_t EditRunner::VRi_RunBatch(int32_t setHandle, int32_t runFlags, int32_t* c
                     plain = true;
                 }
                 if (plain) {
-                    failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
+                    if constexpr (showsNames) {
+                        failed = runDecoded(setHandle, *set, *edit, runFlags, failed, true);
+                    } else {
+                        // Between lane edits in a row nothing runs that
+                        // could see the run depth or the current record:
+                        // the row sets and clears them once. (A run inside
+                        // an edit's run sets another record current, and
+                        // clears it, only through runOne, which clears
+                        // laneStored_: the row ends there.)
+                        unfilledSet_ = set;
+                        Depth depth(depth_);
+                        KeptRecord kept(run_, &record_);
+                        for (;;) {
+                            failed = runPlanned(setHandle, *set, *edit, runFlags, failed, true);
+                            if (edit + 1 == end || !runsPlainly(edit[1], laneStored_)) break;
+                            ++edit;
+                            run_.currentEditIndex = ++index;
+                        }
+                    }
                 } else {
                     failed = runOne(setHandle, *set, index, runFlags, failed);
                     if (failed < 0) break;

@@ -42,7 +42,7 @@ constexpr uint8_t kSkippedFailed = 0x20;
 constexpr uint8_t kWarningSuppressed = 0x40;
 }  // namespace runstate
 
-class EditRunner {
+class EditRunner : private RecordFiller {
 public:
     static constexpr std::size_t kMaxShownName = 100;
 
@@ -50,7 +50,9 @@ public:
                TableLookups& lookups, Interpreter& interpreter, MessageList& messages,
                EditReports& reports, EditTexts& texts, RunState& run)
         : errors_(errors), sets_(sets), layouts_(layouts), fieldText_(fieldText), lookups_(lookups),
-          interpreter_(interpreter), messages_(messages), reports_(reports), texts_(texts), run_(run) {}
+          interpreter_(interpreter), messages_(messages), reports_(reports), texts_(texts), run_(run) {
+        run_.filler = this;
+    }
 
     // showEditName: when not NUL, a message of it and the edit's name goes
     // before each edit.
@@ -71,10 +73,14 @@ private:
                     int32_t failed);
     int32_t runDecoded(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed,
                        bool lane);
+    int32_t runPlanned(int32_t setHandle, EditSetRecord& set, EditEntry& edit, int32_t rules, int32_t failed,
+                       bool lane);
     void planPlainRun(const EditSetRecord& set, EditEntry& edit) const;
     // Whether a batch run of `lane` (plainlane; 0 for none) may send the
     // edit straight to runDecoded: what runOne tests gives the same.
     static bool runsPlainly(const EditEntry& edit, uint8_t lane);
+    void startRecord(int32_t named, int32_t messageNumber);
+    void fillRecord(const EditEntry& edit) override;
     void nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record);
     int32_t settle(EditEntry& edit, int32_t markRow, int32_t outcome, bool suppress, MessageRecord& record,
                    int32_t failed);
@@ -107,6 +113,8 @@ private:
     // stored the run set and suppress switch; 0 once anything else may have
     // stored them (runOne, a run by name, a batch run beginning or ending).
     uint8_t laneStored_ = 0;
+    // The set of the lane edits whose record may be left to be filled.
+    const EditSetRecord* unfilledSet_ = nullptr;
 };
 
 }  // namespace vetra

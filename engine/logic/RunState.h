@@ -12,6 +12,8 @@
 
 namespace vetra {
 
+struct EditEntry;
+
 // The number and fields a message text is built from.
 struct MessageRecord {
     static constexpr int kFieldCount = 99;
@@ -53,10 +55,35 @@ private:
     const std::string* borrowed_ = nullptr;
 };
 
+// Fills the runner's record from an edit's entry, for a run that left it
+// to be filled when first read (EditRunner).
+class RecordFiller {
+public:
+    virtual void fillRecord(const EditEntry& edit) = 0;
+
+protected:
+    ~RecordFiller() = default;
+};
+
 struct RunState {
     // The record of the edit now running; nullptr outside an edit (and for
-    // an edit run by name).
+    // an edit run by name). Read it through record(): most batch runs leave
+    // it to be filled when it is read.
     MessageRecord* currentRecord = nullptr;
+    MessageRecord* record() {
+        if (currentRecord != nullptr) fillRecord();
+        return currentRecord;
+    }
+    // The edit whose entry the runner's record is still to be filled from
+    // (nullptr when it is filled), and the runner that fills it.
+    const EditEntry* unfilled = nullptr;
+    RecordFiller* filler = nullptr;
+    void fillRecord() {
+        if (unfilled == nullptr) return;
+        const EditEntry& edit = *unfilled;
+        unfilled = nullptr;
+        filler->fillRecord(edit);
+    }
     // The edit run last (set handle and index in it); it stays current after
     // the run. Set 0: no edit has run since the metafile was opened.
     int32_t currentSet = 0;

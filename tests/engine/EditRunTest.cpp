@@ -3,12 +3,14 @@
 // preloaded and read from the metafile alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Description.h"
 #include "EngineTestSupport.h"
+#include "logic/UserHooks.h"
 #include "store/MetaFile.h"
 
 using namespace vetra;
@@ -35,6 +37,7 @@ message 1 "Code %V1 is not valid (%S1 at %C1)"
 message 2 "Code %V1 is unusual"
 message 3 "Code %V1 and other %V2 do not agree"
 message 4 "Always"
+message 5 "First %V1 (%F1), second %V2 (%F2)"
 edit "Code valid" 1
   logic
     if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
@@ -70,7 +73,44 @@ edit "Warns by list" 4
     set_warning(4);
     return pass;
   end
+edit "Code errors by list" 1
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    set_error(5);
+    return fail;
+  end
+edit "Pair errors by list" 3
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE") && lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    set_error(5);
+    return fail;
+  end
+edit "No fields" 5
+  logic
+    if (0) { return pass; }
+    set_error(5);
+    return fail;
+  end
+edit "Other fails quietly" 1
+  logic
+    if (lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    return fail;
+  end
 editset "RUN" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Always fails"
+edit "Runs a hook" 5
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE")) return pass;
+    return usr5(1);
+  end
+edit "Pair runs a hook" 5
+  logic
+    if (lookup(#S"Code", "CODES.DBF.CODE") && lookup(#S"Other", "CODES.DBF.CODE")) return pass;
+    return usr5(1);
+  end
+editset "HOOKED" "Pair errors by list" "Runs a hook"
+editset "SWAPPED" "Pair runs a hook"
+editset "PASSES" "Other valid"
+editset "READS" "Code errors by list" "Pair errors by list" "No fields" "Other fails quietly" "Always fails" "Code valid"
 editset "LANE" "Code valid" "Code warning" "Code and other" "Code with exempt" "Other valid" "Warns by list" "Always fails"
 )DESC";
 
@@ -390,6 +430,158 @@ TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) 
         EXPECT_EQ(after[1], after[0]);
         EXPECT_NE(after[2], after[0]);
     }
+}
+
+namespace {
+
+// The callback of the next test: at the report of "Code errors by list",
+// once, a batch run of the set or a run of the edits of field Code inside
+// the run (their edits have records of their own, and the one of the edit
+// under way is no longer current when they end).
+TMetaFile* readsEngine = nullptr;
+int32_t readsSet = 0;
+bool readsSingle = false;
+void runSetAtCodeErrorsMessage(int32_t, const char* text) {
+    if (readsEngine == nullptr || std::string(text) != "Code X is not valid (Code at (1))") return;
+    TMetaFile& mf = *readsEngine;
+    readsEngine = nullptr;
+    int32_t count = 0;
+    if (readsSingle)
+        mf.runner.VRi_RunSingle(readsSet, 10, 0, &count);
+    else
+        mf.runner.VRi_RunBatch(readsSet, 0, &count, 0);
+}
+
+}  // namespace
+
+// Most batch runs leave an edit's message record to be filled when a
+// message reads it (set_error in the run, the edit's own report): each
+// message must name what filling the record at the start of the run gives,
+// after edits naming two fields, one field or none, and with a run inside
+// the run (of the set, or of one field's edits). After the run no record is
+// current: an edit run by name reads an empty one.
+TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
+    enum Inside { kNothing, kBatch, kSingle };
+    for (const Inside inside : {kNothing, kBatch, kSingle}) {
+        SCOPED_TRACE(inside == kNothing ? "alone" : inside == kBatch ? "a batch run inside" : "a single run inside");
+        // [0] keeps its plans from the first run; [1] forgets them.
+        std::vector<std::string> after[2];
+        for (int m = 0; m < 2; ++m) {
+            TMetaFile file(path.c_str(), nullptr, nullptr, 0);
+            int32_t fileRecord = -1, fileSet = 0, status = -1;
+            ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
+            ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
+            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "READS", &status, GetParam()));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "AA"));
+            traceBatch(file, fileSet);
+            if (m == 1) forgetPlans(*file.editSets.find(fileSet));
+            ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XZ"));
+            readsEngine = inside != kNothing ? &file : nullptr;
+            readsSet = fileSet;
+            readsSingle = inside == kSingle;
+            after[m] = traceBatch(file, fileSet, 0, &runSetAtCodeErrorsMessage);
+            EXPECT_EQ(nullptr, readsEngine);
+            readsEngine = nullptr;
+            ASSERT_EQ(0, file.runner.VRi_RunEditByName("No fields"));
+            for (int32_t i = 1; i <= file.messages.VRi_MessageCount(); ++i) {
+                char kind[2] = {}, text[256] = {};
+                EXPECT_EQ(0, file.messages.VRi_GetMessageText(kind, i, text, 256));
+                after[m].push_back(std::string("by name ") + kind + " " + text);
+            }
+        }
+        EXPECT_EQ(after[1], after[0]);
+        // The messages that read the record, as the edits name their fields.
+        const std::vector<std::string> expected = {
+            "E 0 First X (Code), second <BLANK> ()",  "E 0 Code X is not valid (Code at (1))",
+            "E 1 First X (Code), second Z (Other)",   "E 1 Code X and other Z do not agree",
+            "E 2 First <BLANK> (), second <BLANK> ()", "E 2 First <BLANK> (), second <BLANK> ()",
+            "E 3 Code Z is not valid (Other at (2))",
+        };
+        ASSERT_GT(after[0].size(), expected.size());
+        // (A run of one field's edits clears the messages before it and adds its own.)
+        if (inside != kSingle) {
+            EXPECT_EQ(expected, std::vector<std::string>(after[0].begin() + 1, after[0].begin() + 1 + long(expected.size())));
+        }
+        EXPECT_NE(after[0].end(), std::find(after[0].begin(), after[0].end(), expected[2]));
+        EXPECT_EQ("by name E First <BLANK> (), second <BLANK> ()", after[0].back());
+    }
+}
+
+// A batch run inside an edit's run that no message started (the caller's
+// usr5 hook runs one whose edits pass) leaves the edit's record to be
+// filled from its edit: its report names its own field, not the two of the
+// edit before it.
+TEST_P(EditRuns, ABatchRunInsideAHookLeavesTheRunningEditsRecordToItsEdit) {
+    std::vector<std::string> after[2];
+    for (int m = 0; m < 2; ++m) {
+        TMetaFile file(path.c_str(), nullptr, nullptr, 0);
+        int32_t fileRecord = -1, fileSet = 0, passes = 0, status = -1;
+        ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
+        ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
+        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "HOOKED", &status, GetParam()));
+        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&passes, "PASSES", &status, GetParam()));
+        int hooked = 0;
+        file.hooks.fillEmpty(4, [&](const UserHooks::Arguments&) {
+            ++hooked;
+            int32_t count = -1;
+            EXPECT_EQ(0, file.runner.VRi_RunBatch(passes, 0, &count, 0));
+            EXPECT_EQ(0, count);
+            return 0;
+        });
+        ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
+        traceBatch(file, fileSet);
+        if (m == 1) forgetPlans(*file.editSets.find(fileSet));
+        after[m] = traceBatch(file, fileSet);
+        EXPECT_EQ(2, hooked);
+    }
+    EXPECT_EQ(after[1], after[0]);
+    // The inner run cleared the messages before it and made its own edit
+    // current: the report is the one message left.
+    const std::vector<std::string> expected = {"count 1", "E 0 First X (Code), second <BLANK> ()"};
+    ASSERT_GT(after[0].size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(after[0].begin(), after[0].begin() + long(expected.size())));
+}
+
+// An edit naming two fields, planned (its record left to be filled),
+// reports what it reports with its plan forgotten when its usr5 hook binds
+// another layout in the place of the record's and runs the set inside the
+// run, which works the set's locals out again: the record holds the locals
+// its run started with.
+TEST_P(EditRuns, AnEditNamingTwoFieldsReportsAsUnplannedWhenItsHookBindsAnotherLayout) {
+    std::vector<std::string> after[2];
+    for (int m = 0; m < 2; ++m) {
+        TMetaFile file(path.c_str(), nullptr, nullptr, 0);
+        int32_t fileRecord = -1, fileSet = 0, status = -1;
+        ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
+        ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
+        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "SWAPPED", &status, GetParam()));
+        ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
+        int hooked = -1;  // from the second run on
+        file.hooks.fillEmpty(4, [&](const UserHooks::Arguments&) {
+            if (hooked >= 0 && hooked++ == 0) {
+                EXPECT_EQ(0, file.layouts.VRi_FreeRecordLayout("MAIN"));
+                EXPECT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "SWAP", 0));
+                int32_t count = -1;
+                EXPECT_EQ(0, file.runner.VRi_RunBatch(fileSet, 0, &count, 0));
+            }
+            return 0;
+        });
+        traceBatch(file, fileSet);
+        if (m == 1) forgetPlans(*file.editSets.find(fileSet));
+        hooked = 0;
+        after[m] = traceBatch(file, fileSet);
+        EXPECT_EQ(2, hooked);
+    }
+    EXPECT_EQ(after[1], after[0]);
+    // The run inside cleared the messages before it: its report (preloaded,
+    // the set's rows that now hold the other fields; read at the run, the
+    // fields by their numbers), then the edit's own (the fields it named at
+    // its start), with the values the other layout gives.
+    const std::vector<std::string> expected = {
+        "count 2", GetParam() == 1 ? "E 0 First X (Other), second A (Code)" : "E 0 First A (Code), second X (Other)",
+        "E 0 First A (Code), second X (Other)"};
+    ASSERT_GT(after[0].size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(after[0].begin(), after[0].begin() + long(expected.size())));
 }
 
 // A field's skip option (8) holds across a reload of the set: the batch run
