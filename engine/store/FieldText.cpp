@@ -412,7 +412,7 @@ inline void FieldText::readTextInto(Shared& s) {
         readWordText(s);
         return;
     }
-    stamp(s);
+    stamp(s, s.unusual);
     const std::size_t length = std::size_t(s.length);
     if (s.missing) return;
     std::memcpy(s.image, s.bytes, length);
@@ -420,12 +420,14 @@ inline void FieldText::readTextInto(Shared& s) {
     s.textLength = int32_t(strnlen(s.image, length));
 }
 
+FieldText::Shared* FieldText::readForNote(int32_t local) {
+    if (Shared* held = heldShared(local)) return held;
+    return readStraight(local, uint32_t(local) < sharedCount_ ? &shared_[uint32_t(local)] : nullptr);
+}
+
 FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
     Shared* s = slot;
-    if (s == nullptr || s->placedAt != *placements_) {
-        if (Shared* fresh = freshOfMagnitude(local)) return fresh;
-        if ((s = placedSlot(local)) == nullptr) return nullptr;
-    }
+    if ((s == nullptr || s->placedAt != *placements_) && (s = placedSlot(local)) == nullptr) return nullptr;
     if (isShortText(s->kind)) {
         readTextInto(*s);
         return s;
@@ -434,6 +436,9 @@ FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
 }
 
 bool FieldText::readDecodedInto(Shared& s) {
+    // sharedTextWithNote comes here for a placed field without looking for
+    // an unusual read that holds.
+    if ((s.recordChanges & ~kUnusualRead) == *recordChanges_) return true;
     if (s.bytes == nullptr) return false;
     // The row is looked up only when it is needed: most reads take the usual date's path.
     const std::size_t at = std::size_t(s.row);
@@ -494,11 +499,11 @@ bool FieldText::decodeEightDigits(uint64_t word, Memo& memo) {
 void FieldText::takeMemo(Shared& s, const Memo& memo) {
     // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
     // text over the buffer's first bytes, its date form, blank flag and date-part flag.
-    stamp(s);
     s.flags = ReadFlags{memo.dateBlank, memo.form};
     s.partFlag = memo.partFlag;
     s.missing = false;
     s.unusual = s.partFlag != 0;
+    stamp(s, s.unusual);
     std::memcpy(s.image, memo.text, sizeof memo.text);
     s.imageLength = int32_t(sizeof memo.text);
     s.textLength = memo.textLength;
@@ -520,9 +525,9 @@ void FieldText::readOtherInto(Shared& s) {
     }
     s.partFlag = datePartFlag_;
     if (datePartFlag_ == 0) datePartFlag_ = before;
-    stamp(s);
     s.missing = text == nullptr;
     s.unusual = s.missing || s.partFlag != 0;
+    stamp(s, s.unusual);
     s.flags = own_;
     if (s.missing) {
         s.textLength = 0;
@@ -550,9 +555,9 @@ std::string_view FieldText::readUnshared(int32_t field) {
 }
 
 std::string_view FieldText::readSharedText(int32_t local, bool& stable) {
-    if (Shared* fresh = freshOfMagnitude(local)) {
+    if (Shared* held = heldShared(local)) {
         stable = true;
-        return replayText(*fresh);
+        return replayText(*held);
     }
     Shared* s = placedSlot(local);
     if (s != nullptr && isShortText(s->kind)) {
@@ -580,7 +585,7 @@ const char* FieldText::VRi_SharedFieldValue(int32_t local) {
 int32_t FieldText::readSharedNumber(int32_t local) {
     bool stable = false;
     const std::string_view text = sharedText(local, stable);
-    Shared* s = !stable ? nullptr : local < 0 ? freshOfMagnitude(local) : freshShared(local);
+    Shared* s = !stable ? nullptr : heldShared(local);
     if (s == nullptr || s->missing) return leadingInteger(text);
     if (!s->numberKnown) {
         s->number = leadingInteger(text);
