@@ -452,9 +452,11 @@ bool FieldText::readDecodedInto(Shared& s) {
         const ShortField field{s.bytes, s.ends};
         if (memo->length != s.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
             !field.sameAs(memo->bytes)) {
-            settle();
-            field.overlay(text_);
-            if (!s.plainDate || !decodeEightDigits(field.words[0], *memo)) decodeShared(row(), s.bytes, *memo);
+            if (!s.plainDate || !decodeEightDigits(field.words[0], *memo)) {
+                settle();
+                field.overlay(text_);
+                decodeShared(row(), s.bytes, *memo);
+            }
             memo->length = s.length;
             memo->blankFirstMonthDigit = blankFirstMonthDigit_;
             std::memcpy(memo->bytes, field.words, sizeof memo->bytes);
@@ -477,22 +479,36 @@ void FieldText::decodeShared(const LayoutField& row, const unsigned char* bytes,
     decodeInto(row, bytes, upperAscii(row.typeCode[0]), memo);
 }
 
-bool FieldText::decodeEightDigits(uint64_t word, Memo& memo) {
+inline bool FieldText::decodeEightDigits(uint64_t word, Memo& memo) {
     // decodeShared's answer for the usual date when its eight bytes are
     // digits not starting with 0: they are their own text, with no blank
-    // date and no date-part flag; the field text buffer holds them and NUL.
+    // date and no date-part flag.
     if (!eightDigits(word)) return false;
     const int32_t value = eightDigitValue(word);
     if (value < 10000000) return false;
-    text_[8] = '\0';
-    ownFlags() = ReadFlags{0, '1'};
+    // The memo's text is the field text buffer's first bytes, with any
+    // pending image over them, under the digits and NUL. The buffer itself
+    // is left as it is: the read's own image, as long, covers those bytes
+    // next. A pending image as long is taken where it is, others are settled.
+    const char* under = text_;
+    if (lastFlags_ != &own_) {
+        const Shared& pending = pendingRead();
+        if (pending.imageLength == int32_t(sizeof memo.text))
+            under = pending.image;
+        else
+            settle();
+    }
+    char text[sizeof memo.text];
+    std::memcpy(text, under, sizeof text);
+    std::memcpy(text, &word, sizeof word);
+    text[sizeof word] = '\0';
+    std::memcpy(memo.text, text, sizeof text);
     memo.form = '1';
     memo.dateBlank = 0;
     memo.partFlag = 0;
     memo.numberKnown = true;
     memo.number = value;
     memo.textLength = 8;
-    std::memcpy(memo.text, text_, sizeof memo.text);
     return true;
 }
 

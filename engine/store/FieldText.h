@@ -331,10 +331,11 @@ private:
     // decodeInto for a shared read, the field text buffer (settled) holding
     // the field's bytes.
     void decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo);
-    // decodeShared for a plainDate slot whose first word is its bytes, when
-    // they are eight digits not starting with 0; false, having changed
-    // nothing, for others.
-    bool decodeEightDigits(uint64_t word, Memo& memo);
+    // What decodeShared leaves in the memo for a plainDate slot whose first
+    // word is its bytes, when they are eight digits not starting with 0,
+    // the read's own image to be left pending next (its replay follows);
+    // false, having changed nothing, for others.
+    [[gnu::always_inline]] bool decodeEightDigits(uint64_t word, Memo& memo);
     // The shared image, flags and number of a memo that holds the field's bytes.
     void takeMemo(Shared& s, const Memo& memo);
     // A first read of a short date or number field through VRi_FldAccess.
@@ -356,11 +357,15 @@ private:
     // buffer itself is used; the flags are then copied to own_.
     void settle() {
         if (lastFlags_ == &own_) return;
-        static_assert(std::is_standard_layout_v<Shared> && offsetof(Shared, flags) == 0, "flags first");
-        const Shared& pending = *reinterpret_cast<const Shared*>(lastFlags_);
+        const Shared& pending = pendingRead();
         std::memcpy(text_, pending.image, std::size_t(pending.imageLength));
         own_ = pending.flags;
         lastFlags_ = &own_;
+    }
+    // The shared read whose image is pending (lastFlags_ not own_).
+    const Shared& pendingRead() const {
+        static_assert(std::is_standard_layout_v<Shared> && offsetof(Shared, flags) == 0, "flags first");
+        return *reinterpret_cast<const Shared*>(lastFlags_);
     }
     // Local numbers below kDirect have shared reads, in a table as long as
     // the largest local number a row has asked for (its room reserved: it
