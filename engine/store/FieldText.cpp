@@ -437,8 +437,8 @@ FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
 
 bool FieldText::readDecodedInto(Shared& s) {
     // sharedTextWithNote comes here for a placed field without looking for
-    // an unusual read that holds.
-    if ((s.recordChanges & ~kUnusualRead) == *recordChanges_) return true;
+    // an unusual read that holds (only a read with the mark can be one).
+    if (s.recordChanges >= kUnusualRead && (s.recordChanges & ~kUnusualRead) == *recordChanges_) return true;
     if (s.bytes == nullptr) return false;
     // The row is looked up only when it is needed: most reads take the usual date's path.
     const std::size_t at = std::size_t(s.row);
