@@ -2,6 +2,7 @@
 // 99, 9999 or 0, a day past the month's end, a year out of range), kept by
 // their date, form and today: the edits of a record test the same few date
 // fields again and again, and such a date costs a walk through every rule.
+// The usual date is answered first, with no memo (UsualDates).
 #pragma once
 
 #include <array>
@@ -15,7 +16,7 @@ class DateCheckMemo {
 public:
     // VRi_ValidDate's answer, the same for every input.
     DateCheck check(int32_t date, const DateCheckInput& input) {
-        if (isUsualValidDate(date, input)) return DateCheck{};
+        if (usual_.holds(date, input)) return DateCheck{};
         // A date-part flag is the answer itself: nothing to keep.
         if (input.datePartFlag != 0) return VRi_ValidDate(date, input);
         Entry& e = entries_[slotOf(date)];
@@ -43,6 +44,7 @@ private:
         DateCheck check;
     };
     std::array<Entry, std::size_t(1) << kBits> entries_{};
+    UsualDates usual_;
 };
 
 }  // namespace vetra

@@ -191,6 +191,17 @@ DateCheck VRi_ValidDate(int32_t date, const DateCheckInput& input)
     return check;
 }
 
+void UsualDates::setToday(int32_t today)
+{
+    // The years isUsualValidDate takes: after 150 before today's, up to 5 after.
+    const int32_t thisYear = today / 10000;
+    const int32_t earliest = thisYear - 149, latest = thisYear + 5;
+    today_ = today;
+    const bool plain = earliest >= 1 && latest <= 9998;
+    first_ = plain ? uint32_t(earliest) * 10000u : 0u;
+    span_ = plain ? uint32_t(latest - earliest + 1) * 10000u : 0u;
+}
+
 int32_t VRi_TodayFromClock()
 {
     const std::time_t now = std::time(nullptr);

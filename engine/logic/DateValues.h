@@ -94,6 +94,31 @@ inline bool isUsualValidDate(int32_t date, const DateCheckInput& input)
     return uint32_t(month - 1) < 12 && uint32_t(day - 1) < 28;
 }
 
+// isUsualValidDate with today's part worked out once per today (the date
+// built-ins test date after date against the same today): one range of
+// dates stands for the years. Where that range would take in year 0 or 9999
+// it stands for none, and every date is left to VRi_ValidDate.
+class UsualDates {
+public:
+    bool holds(int32_t date, const DateCheckInput& input) {
+        if (input.today != today_) [[unlikely]] setToday(input.today);
+        if (input.datePartFlag != 0 || input.lastDateForm == '9' || input.lastDateForm == 'A') return false;
+        // The range starts a year: the rest of the distance into it is MMDD.
+        const uint32_t into = uint32_t(date) - first_;
+        if (into >= span_) return false;
+        const uint32_t rest = into % 10000u;
+        const uint32_t month = rest / 100u;
+        return month - 1u < 12u && rest - month * 100u - 1u < 28u;
+    }
+
+private:
+    void setToday(int32_t today);
+    // Today 0 stands for no year at all (year 0 in its range).
+    int32_t today_ = 0;
+    uint32_t first_ = 0;  // the first day of the earliest year, YYYY0000
+    uint32_t span_ = 0;   // dates from first_ on that lie within the years
+};
+
 // The value VRi_SetToday keeps: today from the local clock as YYYYMMDD.
 int32_t VRi_TodayFromClock();
 

@@ -412,7 +412,7 @@ inline void FieldText::readTextInto(Shared& s) {
         readWordText(s);
         return;
     }
-    stamp(s);
+    stamp(s, s.unusual);
     const std::size_t length = std::size_t(s.length);
     if (s.missing) return;
     std::memcpy(s.image, s.bytes, length);
@@ -420,12 +420,14 @@ inline void FieldText::readTextInto(Shared& s) {
     s.textLength = int32_t(strnlen(s.image, length));
 }
 
+FieldText::Shared* FieldText::readForNote(int32_t local) {
+    if (Shared* held = heldShared(local)) return held;
+    return readStraight(local, uint32_t(local) < sharedCount_ ? &shared_[uint32_t(local)] : nullptr);
+}
+
 FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
     Shared* s = slot;
-    if (s == nullptr || s->placedAt != *placements_) {
-        if (Shared* fresh = freshOfMagnitude(local)) return fresh;
-        if ((s = placedSlot(local)) == nullptr) return nullptr;
-    }
+    if ((s == nullptr || s->placedAt != *placements_) && (s = placedSlot(local)) == nullptr) return nullptr;
     if (isShortText(s->kind)) {
         readTextInto(*s);
         return s;
@@ -434,6 +436,9 @@ FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
 }
 
 bool FieldText::readDecodedInto(Shared& s) {
+    // sharedTextWithNote comes here for a placed field without looking for
+    // an unusual read that holds (only a read with the mark can be one).
+    if (s.recordChanges >= kUnusualRead && (s.recordChanges & ~kUnusualRead) == *recordChanges_) return true;
     if (s.bytes == nullptr) return false;
     // The row is looked up only when it is needed: most reads take the usual date's path.
     const std::size_t at = std::size_t(s.row);
@@ -447,9 +452,11 @@ bool FieldText::readDecodedInto(Shared& s) {
         const ShortField field{s.bytes, s.ends};
         if (memo->length != s.length || memo->blankFirstMonthDigit != blankFirstMonthDigit_ ||
             !field.sameAs(memo->bytes)) {
-            settle();
-            field.overlay(text_);
-            if (!s.plainDate || !decodeEightDigits(field.words[0], *memo)) decodeShared(row(), s.bytes, *memo);
+            if (!s.plainDate || !decodeEightDigits(field.words[0], *memo)) {
+                settle();
+                field.overlay(text_);
+                decodeShared(row(), s.bytes, *memo);
+            }
             memo->length = s.length;
             memo->blankFirstMonthDigit = blankFirstMonthDigit_;
             std::memcpy(memo->bytes, field.words, sizeof memo->bytes);
@@ -472,33 +479,47 @@ void FieldText::decodeShared(const LayoutField& row, const unsigned char* bytes,
     decodeInto(row, bytes, upperAscii(row.typeCode[0]), memo);
 }
 
-bool FieldText::decodeEightDigits(uint64_t word, Memo& memo) {
+inline bool FieldText::decodeEightDigits(uint64_t word, Memo& memo) {
     // decodeShared's answer for the usual date when its eight bytes are
     // digits not starting with 0: they are their own text, with no blank
-    // date and no date-part flag; the field text buffer holds them and NUL.
+    // date and no date-part flag.
     if (!eightDigits(word)) return false;
     const int32_t value = eightDigitValue(word);
     if (value < 10000000) return false;
-    text_[8] = '\0';
-    ownFlags() = ReadFlags{0, '1'};
+    // The memo's text is the field text buffer's first bytes, with any
+    // pending image over them, under the digits and NUL. The buffer itself
+    // is left as it is: the read's own image, as long, covers those bytes
+    // next. A pending image as long is taken where it is, others are settled.
+    const char* under = text_;
+    if (lastFlags_ != &own_) {
+        const Shared& pending = pendingRead();
+        if (pending.imageLength == int32_t(sizeof memo.text))
+            under = pending.image;
+        else
+            settle();
+    }
+    char text[sizeof memo.text];
+    std::memcpy(text, under, sizeof text);
+    std::memcpy(text, &word, sizeof word);
+    text[sizeof word] = '\0';
+    std::memcpy(memo.text, text, sizeof text);
     memo.form = '1';
     memo.dateBlank = 0;
     memo.partFlag = 0;
     memo.numberKnown = true;
     memo.number = value;
     memo.textLength = 8;
-    std::memcpy(memo.text, text_, sizeof memo.text);
     return true;
 }
 
 void FieldText::takeMemo(Shared& s, const Memo& memo) {
     // What VRi_FldAccess leaves when the memo holds the bytes: the memo's
     // text over the buffer's first bytes, its date form, blank flag and date-part flag.
-    stamp(s);
     s.flags = ReadFlags{memo.dateBlank, memo.form};
     s.partFlag = memo.partFlag;
     s.missing = false;
     s.unusual = s.partFlag != 0;
+    stamp(s, s.unusual);
     std::memcpy(s.image, memo.text, sizeof memo.text);
     s.imageLength = int32_t(sizeof memo.text);
     s.textLength = memo.textLength;
@@ -520,9 +541,9 @@ void FieldText::readOtherInto(Shared& s) {
     }
     s.partFlag = datePartFlag_;
     if (datePartFlag_ == 0) datePartFlag_ = before;
-    stamp(s);
     s.missing = text == nullptr;
     s.unusual = s.missing || s.partFlag != 0;
+    stamp(s, s.unusual);
     s.flags = own_;
     if (s.missing) {
         s.textLength = 0;
@@ -550,9 +571,9 @@ std::string_view FieldText::readUnshared(int32_t field) {
 }
 
 std::string_view FieldText::readSharedText(int32_t local, bool& stable) {
-    if (Shared* fresh = freshOfMagnitude(local)) {
+    if (Shared* held = heldShared(local)) {
         stable = true;
-        return replayText(*fresh);
+        return replayText(*held);
     }
     Shared* s = placedSlot(local);
     if (s != nullptr && isShortText(s->kind)) {
@@ -580,7 +601,7 @@ const char* FieldText::VRi_SharedFieldValue(int32_t local) {
 int32_t FieldText::readSharedNumber(int32_t local) {
     bool stable = false;
     const std::string_view text = sharedText(local, stable);
-    Shared* s = !stable ? nullptr : local < 0 ? freshOfMagnitude(local) : freshShared(local);
+    Shared* s = !stable ? nullptr : heldShared(local);
     if (s == nullptr || s->missing) return leadingInteger(text);
     if (!s->numberKnown) {
         s->number = leadingInteger(text);

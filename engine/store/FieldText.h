@@ -57,7 +57,7 @@ public:
     std::string_view sharedText(int32_t local, bool& stable) {
         if (Shared* s = freshShared(local)) {
             stable = true;
-            return replayText(*s);
+            return replayUsual(*s);
         }
         return readSharedText(local, stable);
     }
@@ -66,7 +66,7 @@ public:
     // shared read.
     int32_t sharedNumber(int32_t local) {
         if (Shared* s = freshShared(local); s != nullptr && s->numberKnown) {
-            replayText(*s);
+            replayUsual(*s);
             return s->number;
         }
         return readSharedNumber(local);
@@ -87,21 +87,25 @@ public:
         Shared* s = nullptr;
         if (const uint32_t n = uint32_t(local); n < sharedCount_) {
             s = &shared_[n];
-            if (s->recordChanges != *recordChanges_) {
-                // Most first reads are of text fields read a word at a time: here,
-                // without a call; a placed date or binary field's, with one call.
-                const bool placed = s->placedAt == *placements_;
-                if (placed && s->kind == kWordText) {
-                    readWordText(*s);
-                } else if (placed && s->kind == kShortOther) {
-                    if (!readDecodedInto(*s)) return false;
-                } else if (readStraight(local, s) == nullptr) {
-                    return false;
-                }
+            if (s->recordChanges == *recordChanges_) {
+                text = replayUsual(*s);
+                note = &s->note;
+                return true;
             }
-        } else if ((s = readStraight(local)) == nullptr) {
-            return false;
+            // Most first reads are of text fields read a word at a time:
+            // here, without a call; a placed date or binary field's, with one call.
+            const bool placed = s->placedAt == *placements_;
+            if (placed && s->kind == kWordText) {
+                readWordText(*s);
+            } else if (placed && s->kind == kShortOther) {
+                if (!readDecodedInto(*s)) return false;
+            } else {
+                s = readForNote(local);
+            }
+        } else {
+            s = readForNote(local);
         }
+        if (s == nullptr) return false;
         text = replayText(*s);
         note = &s->note;
         return true;
@@ -232,28 +236,43 @@ private:
     // record buffer, kShortText otherwise.
     enum Kind : char { kNoRow = 0, kLong, kShortText, kWordText, kShortOther };
     static bool isShortText(char kind) { return kind == kShortText || kind == kWordText; }
-    // The shared read of a local number while it holds (no record byte,
-    // field table or blank-month mode changed since); nullptr when there is
-    // none. A new field table or blank-month mode counts as a record change.
-    // Only a local number above 0 is looked at here (one comparison): the
-    // first reads see to a negative one (freshOfMagnitude).
+    // A read that leaves nothing unusual behind is stamped with the count of
+    // record changes itself, an unusual one (missing, or a date-part flag)
+    // with this bit added: a replay that finds the plain count has only the
+    // flags to point at.
+    static constexpr uint64_t kUnusualRead = uint64_t(1) << 63;
+    // The shared read of a local number above 0 while it holds (no record
+    // byte, field table or blank-month mode changed since) and is not
+    // unusual; nullptr otherwise. A new field table or blank-month mode
+    // counts as a record change. One comparison: the first reads see to
+    // the others (heldShared).
     Shared* freshShared(int32_t local) {
         const uint32_t n = uint32_t(local);
         if (n >= sharedCount_) return nullptr;
         Shared& s = shared_[n];
         return s.recordChanges == *recordChanges_ ? &s : nullptr;
     }
-    // freshShared for a local number below 0 (its sign ignored); nullptr for others.
-    Shared* freshOfMagnitude(int32_t local) { return local < 0 ? freshShared(int32_t(0u - uint32_t(local))) : nullptr; }
-    // What a shared read leaves behind, as VRi_FldAccess left it, and its text.
+    // The shared read of a local number (its sign ignored) while it holds,
+    // unusual or not; nullptr when there is none.
+    Shared* heldShared(int32_t local) {
+        const uint32_t n = local < 0 ? 0u - uint32_t(local) : uint32_t(local);
+        if (n >= sharedCount_) return nullptr;
+        Shared& s = shared_[n];
+        return (s.recordChanges & ~kUnusualRead) == *recordChanges_ ? &s : nullptr;
+    }
+    // What a read that is not unusual leaves behind, as VRi_FldAccess left it, and its text.
+    std::string_view replayUsual(Shared& s) {
+        // The field text buffer takes the image only when it is itself used.
+        lastFlags_ = &s.flags;
+        return std::string_view(s.image, std::size_t(s.textLength));
+    }
+    // replayUsual for any read.
     std::string_view replayText(Shared& s) {
         if (s.unusual) {
             if (s.partFlag != 0) datePartFlag_ = s.partFlag;
             if (s.missing) return replayMissing(s);
         }
-        // The field text buffer takes the image only when it is itself used.
-        lastFlags_ = &s.flags;
-        return std::string_view(s.image, std::size_t(s.textLength));
+        return replayUsual(s);
     }
     // replayText for a missing field: no image, so the field text buffer
     // keeps what it holds and the flags are left as a copy.
@@ -267,15 +286,17 @@ private:
     }
     Shared* placeSlot(int32_t local);
     void place(Shared& s, uint32_t n);
-    // The first read of a short field straight from its bytes, as
-    // VRi_FldAccess would have written it into the field text buffer;
-    // nullptr, having read nothing, for a field that takes the general path
-    // (no row, a long field, not wholly in a bound record, a date or binary
-    // field before its memo has room). A negative local number's read that
-    // holds is answered as it is. `slot`: the local number's slot when it is
-    // in the table (a read that holds taken as none: this is a first read);
-    // the answer is then that slot or nullptr.
-    Shared* readStraight(int32_t local, Shared* slot = nullptr);
+    // The slot whose read sharedTextWithNote replays, read first unless its
+    // read holds; nullptr, having read nothing, where it declines.
+    Shared* readForNote(int32_t local);
+    // The first read of a short field straight from its bytes (the local
+    // number has no read that holds), as VRi_FldAccess would have written
+    // it into the field text buffer; nullptr, having read nothing, for a
+    // field that takes the general path (no row, a long field, not wholly in
+    // a bound record, a date or binary field before its memo has room).
+    // `slot`: the local number's slot when it is in the table; the answer is
+    // then that slot or nullptr.
+    Shared* readStraight(int32_t local, Shared* slot);
     // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
     // readTextInto for a kWordText field: a fixed copy of the record's
@@ -283,7 +304,7 @@ private:
     // a time.
     void readWordText(Shared& s) {
         // Only the text changes from read to read (place set the rest).
-        stamp(s);
+        stamp(s, false);
         uint64_t words[2];
         std::memcpy(words, s.bytes, sizeof words);
         std::memcpy(s.image, words, sizeof words);
@@ -304,15 +325,17 @@ private:
     }
     // A short date or binary field's first read, its text from its memo or
     // decoded from its bytes; false, having read nothing, for a field not
-    // wholly in a bound record or whose memo has no room yet. Throws nothing.
+    // wholly in a bound record or whose memo has no room yet. A read that
+    // holds (an unusual one) is kept as it is. Throws nothing.
     bool readDecodedInto(Shared& s);
     // decodeInto for a shared read, the field text buffer (settled) holding
     // the field's bytes.
     void decodeShared(const LayoutField& row, const unsigned char* bytes, Memo& memo);
-    // decodeShared for a plainDate slot whose first word is its bytes, when
-    // they are eight digits not starting with 0; false, having changed
-    // nothing, for others.
-    bool decodeEightDigits(uint64_t word, Memo& memo);
+    // What decodeShared leaves in the memo for a plainDate slot whose first
+    // word is its bytes, when they are eight digits not starting with 0,
+    // the read's own image to be left pending next (its replay follows);
+    // false, having changed nothing, for others.
+    [[gnu::always_inline]] bool decodeEightDigits(uint64_t word, Memo& memo);
     // The shared image, flags and number of a memo that holds the field's bytes.
     void takeMemo(Shared& s, const Memo& memo);
     // A first read of a short date or number field through VRi_FldAccess.
@@ -324,8 +347,8 @@ private:
     // A field read as VRi_FieldValueByNumber reads the row, cut as sharedText cuts.
     std::string_view readUnshared(int32_t field);
     // Marks a shared read as made at the current count of record changes.
-    void stamp(Shared& s) const {
-        s.recordChanges = *recordChanges_;
+    void stamp(Shared& s, bool unusual) const {
+        s.recordChanges = *recordChanges_ | (unusual ? kUnusualRead : 0);
         s.note = -1;
         s.numberKnown = false;
     }
@@ -334,11 +357,15 @@ private:
     // buffer itself is used; the flags are then copied to own_.
     void settle() {
         if (lastFlags_ == &own_) return;
-        static_assert(std::is_standard_layout_v<Shared> && offsetof(Shared, flags) == 0, "flags first");
-        const Shared& pending = *reinterpret_cast<const Shared*>(lastFlags_);
+        const Shared& pending = pendingRead();
         std::memcpy(text_, pending.image, std::size_t(pending.imageLength));
         own_ = pending.flags;
         lastFlags_ = &own_;
+    }
+    // The shared read whose image is pending (lastFlags_ not own_).
+    const Shared& pendingRead() const {
+        static_assert(std::is_standard_layout_v<Shared> && offsetof(Shared, flags) == 0, "flags first");
+        return *reinterpret_cast<const Shared*>(lastFlags_);
     }
     // Local numbers below kDirect have shared reads, in a table as long as
     // the largest local number a row has asked for (its room reserved: it

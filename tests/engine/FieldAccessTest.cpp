@@ -491,7 +491,7 @@ protected:
     static constexpr int32_t kRecordLength = 200;
     enum Local {
         kCode = 1, kDate, kWideDate, kSlashDate, kCount, kSmall, kLongDate, kLongText, kEndDate, kCutDate,
-        kLooseDate = 20, kLooseCode, kNoColumn, kMonthFirstDate
+        kLooseDate = 20, kLooseCode, kNoColumn, kMonthFirstDate, kMidText
     };
     struct Column {
         int32_t local;
@@ -519,7 +519,9 @@ protected:
                         {kEndDate, "D1", 193, 8, ' ', "EndDate", "", ""},
                         {kCutDate, "D1", 197, 8, ' ', "CutDate", "", ""},
                         {kNoColumn, "C", 0, 4, ' ', "NoColumn", "", ""},
-                        {kMonthFirstDate, "D8", 162, 8, ' ', "MonthFirstDate", "", ""}};
+                        {kMonthFirstDate, "D8", 162, 8, ' ', "MonthFirstDate", "", ""},
+                        // Over the long text's first bytes: a shared text whose image is longer than a date's.
+                        {kMidText, "C", 61, 40, ' ', "MidText", "", ""}};
         metabuild::LayoutSpec loose{2, "LOOSE", {}};
         loose.fields = {{kLooseDate, "D1", 1, 8, ' ', "LooseDate", "", ""},
                         {kLooseCode, "C", 9, 4, ' ', "LooseCode", "", ""}};
@@ -579,21 +581,22 @@ protected:
     }
     static State state(FieldText& f, std::string_view view) { return readState(f, view); }
     // The same reads before each one in both objects: the long text field,
-    // which fills the buffer well past the short fields' texts; with
-    // `pendingDate`, then a date field whose shared read has been made, so
-    // that the buffer has not yet taken its text (asked before a short date
-    // or binary field, whose first read must let the buffer take it).
-    void readBefore(bool pendingDate) {
-        // The date read first as well, so that its read after the long field is a replay.
-        auto readDate = [&] {
+    // which fills the buffer well past the short fields' texts; then, unless
+    // `pending` is 0, that field's shared read, so that the buffer has not
+    // yet taken its text (asked before a short date or binary field, whose
+    // first read must let the buffer take it): a date's image, a short
+    // text's shorter one or a longer text's.
+    void readBefore(int32_t pending) {
+        // Read first as well, so that its read after the long field is a replay.
+        auto readPending = [&] {
             bool stable = false;
-            general->fieldText.VRi_FieldValueByNumber(kWideDate);
-            shared->fieldText.sharedText(kWideDate, stable);
+            general->fieldText.VRi_FieldValueByNumber(pending);
+            shared->fieldText.sharedText(pending, stable);
         };
-        if (pendingDate) readDate();
+        if (pending != 0) readPending();
         general->fieldText.VRi_FieldValueByNumber(kLongText);
         shared->fieldText.VRi_FieldValueByNumber(kLongText);
-        if (pendingDate) readDate();
+        if (pending != 0) readPending();
         general->fieldText.clearFieldStatus();
         shared->fieldText.clearFieldStatus();
     }
@@ -613,13 +616,19 @@ protected:
 // and a leading 0, binary integers, fields longer than the memo or than a
 // shared read, a field at the record's end, one cut short by the record's
 // end, an eight-byte date of another form than YYYYMMDD, fields of an unbound layout and a text field with no column, read
-// while a date's image is pending.
+// while a date's image is pending (in later records a short or a longer text's instead).
 TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
     enum Path { kWithNote, kText, kHook, kNumber };
     const int32_t locals[] = {kCode,     kDate,     kWideDate, kSlashDate, kCount,     kSmall,    kLongDate,
-                              kLongText, kEndDate,  kCutDate,  kLooseDate, kLooseCode, -kDate,    999, kNoColumn, kMonthFirstDate};
+                              kLongText, kEndDate,  kCutDate,  kLooseDate, kLooseCode, -kDate,    999, kNoColumn, kMonthFirstDate,
+                              kMidText};
+    // The shared read pending before a first read, record by record.
+    auto pendingFor = [](std::size_t k) {
+        const int32_t pendings[] = {kWideDate, kCode, kMidText};
+        return k < 14 ? kWideDate : pendings[k % 3];
+    };
     for (Path path : {kWithNote, kText, kHook, kNumber}) {
-        for (std::size_t k = 0; k < 14; ++k) {
+        for (std::size_t k = 0; k < 28; ++k) {
             put(k);
             // The note each shared read should hold (none yet: the record changed).
             std::map<int32_t, int8_t> notes;
@@ -633,7 +642,7 @@ TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
                                            local == kMonthFirstDate;
                     // A text field with no column (missing: a replay with no image)
                     // after a pending date image: the buffer must still take that image.
-                    readBefore((shortDate && round == 0) || local == kNoColumn);
+                    readBefore((shortDate && round == 0) || local == kNoColumn ? pendingFor(k) : 0);
                     const char* fresh = general->fieldText.VRi_FieldValueByNumber(local);
                     const State expected = state(general->fieldText, fresh);
                     const State cut = state(general->fieldText, fresh, std::size_t(FieldText::kSharedText));

@@ -191,6 +191,47 @@ TEST(DateCheckMemo, AnswersAsTheTestItselfInAnyOrder)
     }
 }
 
+// The usual-date test by a range worked out per today answers as
+// isUsualValidDate, today after today, at the edges of the years and of
+// MMDD; where the years would take in 0 or 9999 it answers no usual date.
+TEST(UsualDates, AnswerAsTheUsualDateRuleTodayAfterToday)
+{
+    const int32_t todays[] = {20040101, kToday, 1500101, 1490101, 99930101, 99940101, 0, -20040101, 10101,
+                              2147483647, 20040101};
+    const int32_t monthDays[] = {0, 1, 100, 101, 128, 129, 131, 200, 1200, 1228, 1229, 1301, 9999};
+    const int32_t odd[] = {0, -1, -20040115, INT32_MIN, INT32_MAX, dt_unknown, 2004, 200412};
+    const char forms[] = {' ', '1', '9', 'A'};
+    vetra::UsualDates usual;
+    int checked = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const int32_t today : todays) {
+            const int32_t thisYear = today / 10000;
+            const bool plain = thisYear - 149 >= 1 && thisYear + 5 <= 9998;
+            std::vector<int32_t> dates(std::begin(odd), std::end(odd));
+            for (int32_t year : {thisYear - 150, thisYear - 149, thisYear - 148, thisYear, thisYear + 4, thisYear + 5,
+                                 thisYear + 6, 0, 1, 9998, 9999, 10000})
+                for (const int32_t md : monthDays)
+                    if (year >= -214747 && year <= 214747) dates.push_back(year * 10000 + md);
+            for (const int32_t date : dates) {
+                for (const char form : forms) {
+                    for (const int32_t flag : {0, 8}) {
+                        const vetra::DateCheckInput input{flag, form, today};
+                        const bool rule = vetra::isUsualValidDate(date, input);
+                        // Alternate todays so that each date is tested right after a change.
+                        const bool fast = usual.holds(date, input);
+                        if (plain)
+                            EXPECT_EQ(rule, fast) << date << " today " << today << " form " << form << " flag " << flag;
+                        else
+                            EXPECT_FALSE(fast) << date << " today " << today;
+                        checked += rule ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);  // the table reaches usual dates
+}
+
 TEST(DateBuiltins, PartsUseTruncatingArithmetic)
 {
     EXPECT_EQ(vetra::dateDay(20041231), 31);
