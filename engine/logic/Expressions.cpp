@@ -26,6 +26,16 @@ int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)
     return op == '/' ? value / right : value % right;
 }
 
+// + - * / and mod of two operands (both evaluated, left first).
+inline int32_t arithmetic(EngineErrors& errors, char op, int32_t value, int32_t right) {
+    switch (op) {
+    case '+': return wrapAdd(value, right);
+    case '-': return wrapSub(value, right);
+    case '*': return wrapMul(value, right);
+    default: return divide(errors, op, value, right);
+    }
+}
+
 }  // namespace
 
 bool Interpreter::isOperator(char text) const {
@@ -65,19 +75,37 @@ int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const Exp
     return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
 }
 
-// The nodes other than calls, literals and variables, the commonest tested first.
+// The nodes other than calls, literals and variables, the commonest tested
+// first. An operand that is itself a comparison with a constant or an
+// arithmetic operator (the commonest nesting: a chain of || over
+// comparisons, a sum of products) is evaluated here too, a call fewer.
 int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    if (node.kind == ExpressionNode::kLogical) {
-        const int32_t value = evalNode(compiled, node.left);
-        return logicalTruth(node.truth, value, evalNode(compiled, node.right));
+    const auto operand = [&](int32_t index) __attribute__((always_inline)) -> int32_t {
+        const ExpressionNode& inner = compiled.node(index);
+        if (inner.kind == ExpressionNode::kCompareValue)
+            return compareTruth(inner.truth, evalNode(compiled, inner.left), inner.value);
+        if (inner.kind == ExpressionNode::kBinary) {
+            const int32_t value = evalNode(compiled, inner.left);
+            return arithmetic(errors_, inner.op, value, evalNode(compiled, inner.right));
+        }
+        return evalNode(compiled, index);
+    };
+    switch (node.kind) {
+    case ExpressionNode::kLogical: {
+        const int32_t value = operand(node.left);
+        return logicalTruth(node.truth, value, operand(node.right));
     }
-    if (node.kind == ExpressionNode::kCompareValue)
-        return compareTruth(node.truth, evalNode(compiled, node.left), node.value);
-    if (node.kind == ExpressionNode::kCompare) {
-        const int32_t value = evalNode(compiled, node.left);
-        return compareTruth(node.truth, value, evalNode(compiled, node.right));
+    case ExpressionNode::kCompareValue: return compareTruth(node.truth, operand(node.left), node.value);
+    case ExpressionNode::kCompare: {
+        const int32_t value = operand(node.left);
+        return compareTruth(node.truth, value, operand(node.right));
     }
-    return evalOther(compiled, node);
+    case ExpressionNode::kBinary: {
+        const int32_t value = operand(node.left);
+        return arithmetic(errors_, node.op, value, operand(node.right));
+    }
+    default: return evalOther(compiled, node);
+    }
 }
 
 int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {
@@ -89,12 +117,11 @@ int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const Expres
         if (node.op == '-') return wrapSub(0, value);
         return value;
     }
-    case ExpressionNode::kParentheses: {
+    default: {  // kParentheses
         ExpressionDepth parentheses(expressionDepth_, kMaxExpression, errors_);
         ExpressionDepth inner(expressionDepth_, kMaxExpression, errors_);
         return evalNode(compiled, node.left);
     }
-    default: return evalBinary(compiled, node);
     }
 }
 
@@ -106,18 +133,6 @@ int32_t Interpreter::evalCall(const CompiledExpressions&, const ExpressionNode& 
     // The built-ins compiled read their whole argument list, up to this token.
     if (reader_.currentIndex() != node.closeToken) errors_.fail(2017, "VRi_GetToken");
     return value;
-}
-
-// + - * / and mod.
-int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    const int32_t value = evalNode(compiled, node.left);
-    const int32_t right = evalNode(compiled, node.right);
-    switch (node.op) {
-    case '+': return wrapAdd(value, right);
-    case '-': return wrapSub(value, right);
-    case '*': return wrapMul(value, right);
-    default: return divide(errors_, node.op, value, right);
-    }
 }
 
 int32_t Interpreter::evalArgument(int32_t root) { return evalRoot(root); }
