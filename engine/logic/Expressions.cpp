@@ -26,6 +26,11 @@ int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)
     return op == '/' ? value / right : value % right;
 }
 
+// The value of the variable a search finds (failing 2010 when none has the name).
+[[gnu::noinline]] int32_t searchedValue(Interpreter& in, const std::string& name, int32_t& place) {
+    return in.VRi_FindVar(name, true, place)->value;
+}
+
 // + - * / and mod of two operands (both evaluated, left first).
 inline int32_t arithmetic(EngineErrors& errors, char op, int32_t value, int32_t right) {
     switch (op) {
@@ -71,8 +76,13 @@ int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
     return value;
 }
 
+// A variable found where it was last is read here; the search is left to a
+// call of its own, so that this keeps no registers for it.
 int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
+    const std::string& name = compiled.name(node.value);
+    int32_t& place = compiled.place(node.value);
+    if (const VariableEntry* entry = locals_.placed(name, place)) return entry->value;
+    return searchedValue(*this, name, place);
 }
 
 // The nodes other than calls, literals and variables, the commonest tested

@@ -166,9 +166,13 @@ private:
         uint64_t renames = 0;  // names written into its entries so far
     };
 
-    // An entry a search for the name would find, if `place` is it.
-    bool holds(int32_t place, std::string_view name) const {
-        return !repeats_ && !name.empty() && std::size_t(place) < count_ && sameName(entries_[std::size_t(place)].name, name);
+    // An entry a search for the name would find, if `place` is it. A name
+    // longer than any variable's (kShortName) is left to the search, so
+    // that the check calls nothing and its callers keep no registers for it.
+    bool holds(int32_t place, std::string_view name) const noexcept {
+        const std::size_t n = name.size();
+        return !repeats_ && n - 1 < kShortName && std::size_t(place) < count_ &&
+               sameShortName(entries_[std::size_t(place)].name, name, n);
     }
     // Takes owner's frame when it is one of those used last (so that
     // nothing is allocated); false, changing nothing, otherwise.
