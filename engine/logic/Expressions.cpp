@@ -145,7 +145,19 @@ int32_t Interpreter::evalCall(const CompiledExpressions&, const ExpressionNode& 
     return value;
 }
 
-int32_t Interpreter::evalArgument(int32_t root) { return evalRoot(root); }
+int32_t Interpreter::evalArgument(int32_t root) {
+    // A literal or a variable (most numbers a built-in is given): its value,
+    // once the depth its evaluation enters is checked, with no walk.
+    const CompiledExpressions& compiled = logic_->compiled();
+    const ExpressionNode& node = compiled.node(root);
+    if (node.kind == ExpressionNode::kValue || node.kind == ExpressionNode::kVariable) {
+        if (expressionDepth_ >= kMaxExpression) failTooDeep();
+        return node.kind == ExpressionNode::kValue ? node.value : evalVariable(compiled, node);
+    }
+    return evalWalked(root);
+}
+
+int32_t Interpreter::evalWalked(int32_t root) { return evalRoot(root); }
 
 int32_t Interpreter::todayArgument() {
     ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);

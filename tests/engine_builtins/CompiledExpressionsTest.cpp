@@ -265,6 +265,18 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         ASSERT_FALSE(logic.empty()) << source;
         expectSame(logic, source.substr(0, 40));
     }
+    // A built-in's literal and variable arguments at the limit: each enters
+    // one depth more, which fails where the token path fails.
+    for (int depth = 95; depth <= 101; ++depth) {
+        const std::string open(std::size_t(depth), '('), close(std::size_t(depth), ')');
+        for (const char* length : {"2", "k"}) {
+            const std::string source =
+                "int k; k = 2; return " + open + "strlen(substr(\"abcdef\", 3, " + length + "))" + close + ";";
+            const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+            ASSERT_FALSE(logic.empty()) << source;
+            expectSame(logic, std::to_string(depth) + " parentheses around strlen(substr(..., " + length + "))");
+        }
+    }
     EXPECT_EQ(1, runWith(metabuild::compileEdit("return strlen(" + calls + ");", nullptr).logic, true).result);
     EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);
 }
