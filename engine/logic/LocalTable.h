@@ -224,14 +224,11 @@ private:
         // that the stride's factors do not crowd a few slots.
         return std::size_t((uint64_t(reinterpret_cast<std::uintptr_t>(owner)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
     }
-    void refreshEntries() {
-        entries_ = frame_->entries.data();
-        room_ = frame_->entries.size();
-    }
+    void refreshEntries() { entries_ = frame_->entries.data(); }
 
-    // The current frame's entries (names kept above count_), and how many it has room for.
+    // The current frame's entries (names kept above count_; its vector's
+    // size is their room, which only a new entry needs).
     VariableEntry* entries_ = nullptr;
-    std::size_t room_ = 0;
     std::size_t count_ = 0;
     bool repeats_ = false;  // some name is held by two entries (a parameter named like a variable)
     // Every named entry below this differs in name from every entry below
