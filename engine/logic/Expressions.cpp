@@ -100,22 +100,16 @@ int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const Expres
         }
         return evalNode(compiled, index);
     };
-    switch (node.kind) {
-    case ExpressionNode::kLogical: {
-        const int32_t value = operand(node.left);
-        return logicalTruth(node.truth, value, operand(node.right));
-    }
-    case ExpressionNode::kCompareValue: return compareTruth(node.truth, operand(node.left), node.value);
-    case ExpressionNode::kCompare: {
-        const int32_t value = operand(node.left);
-        return compareTruth(node.truth, value, operand(node.right));
-    }
-    case ExpressionNode::kBinary: {
-        const int32_t value = operand(node.left);
-        return arithmetic(errors_, node.op, value, operand(node.right));
-    }
-    default: return evalOther(compiled, node);
-    }
+    if (node.kind == ExpressionNode::kCompareValue) return compareTruth(node.truth, operand(node.left), node.value);
+    if (node.kind != ExpressionNode::kLogical && node.kind != ExpressionNode::kCompare &&
+        node.kind != ExpressionNode::kBinary)
+        return evalOther(compiled, node);
+    // Two operands, left first, whatever the operator.
+    const int32_t value = operand(node.left);
+    const int32_t right = operand(node.right);
+    if (node.kind == ExpressionNode::kLogical) return logicalTruth(node.truth, value, right);
+    if (node.kind == ExpressionNode::kCompare) return compareTruth(node.truth, value, right);
+    return arithmetic(errors_, node.op, value, right);
 }
 
 int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {
