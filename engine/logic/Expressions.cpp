@@ -26,6 +26,21 @@ int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)
     return op == '/' ? value / right : value % right;
 }
 
+// The value of the variable a search finds (failing 2010 when none has the name).
+[[gnu::noinline]] int32_t searchedValue(Interpreter& in, const std::string& name, int32_t& place) {
+    return in.VRi_FindVar(name, true, place)->value;
+}
+
+// + - * / and mod of two operands (both evaluated, left first).
+inline int32_t arithmetic(EngineErrors& errors, char op, int32_t value, int32_t right) {
+    switch (op) {
+    case '+': return wrapAdd(value, right);
+    case '-': return wrapSub(value, right);
+    case '*': return wrapMul(value, right);
+    default: return divide(errors, op, value, right);
+    }
+}
+
 }  // namespace
 
 bool Interpreter::isOperator(char text) const {
@@ -61,23 +76,40 @@ int32_t Interpreter::evalCompiled(const CompiledExpression& expression) {
     return value;
 }
 
+// A variable found where it was last is read here; the search is left to a
+// call of its own, so that this keeps no registers for it.
 int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    return VRi_FindVar(compiled.name(node.value), true, compiled.place(node.value))->value;
+    const std::string& name = compiled.name(node.value);
+    int32_t& place = compiled.place(node.value);
+    if (const VariableEntry* entry = locals_.placed(name, place)) return entry->value;
+    return searchedValue(*this, name, place);
 }
 
-// The nodes other than calls, literals and variables, the commonest tested first.
+// The nodes other than calls, literals and variables, the commonest tested
+// first. An operand that is itself a comparison with a constant or an
+// arithmetic operator (the commonest nesting: a chain of || over
+// comparisons, a sum of products) is evaluated here too, a call fewer.
 int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    if (node.kind == ExpressionNode::kLogical) {
-        const int32_t value = evalNode(compiled, node.left);
-        return logicalTruth(node.truth, value, evalNode(compiled, node.right));
-    }
-    if (node.kind == ExpressionNode::kCompareValue)
-        return compareTruth(node.truth, evalNode(compiled, node.left), node.value);
-    if (node.kind == ExpressionNode::kCompare) {
-        const int32_t value = evalNode(compiled, node.left);
-        return compareTruth(node.truth, value, evalNode(compiled, node.right));
-    }
-    return evalOther(compiled, node);
+    const auto operand = [&](int32_t index) __attribute__((always_inline)) -> int32_t {
+        const ExpressionNode& inner = compiled.node(index);
+        if (inner.kind == ExpressionNode::kCompareValue)
+            return compareTruth(inner.truth, evalNode(compiled, inner.left), inner.value);
+        if (inner.kind == ExpressionNode::kBinary) {
+            const int32_t value = evalNode(compiled, inner.left);
+            return arithmetic(errors_, inner.op, value, evalNode(compiled, inner.right));
+        }
+        return evalNode(compiled, index);
+    };
+    if (node.kind == ExpressionNode::kCompareValue) return compareTruth(node.truth, operand(node.left), node.value);
+    if (node.kind != ExpressionNode::kLogical && node.kind != ExpressionNode::kCompare &&
+        node.kind != ExpressionNode::kBinary)
+        return evalOther(compiled, node);
+    // Two operands, left first, whatever the operator.
+    const int32_t value = operand(node.left);
+    const int32_t right = operand(node.right);
+    if (node.kind == ExpressionNode::kLogical) return logicalTruth(node.truth, value, right);
+    if (node.kind == ExpressionNode::kCompare) return compareTruth(node.truth, value, right);
+    return arithmetic(errors_, node.op, value, right);
 }
 
 int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {
@@ -89,12 +121,11 @@ int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const Expres
         if (node.op == '-') return wrapSub(0, value);
         return value;
     }
-    case ExpressionNode::kParentheses: {
+    default: {  // kParentheses
         ExpressionDepth parentheses(expressionDepth_, kMaxExpression, errors_);
         ExpressionDepth inner(expressionDepth_, kMaxExpression, errors_);
         return evalNode(compiled, node.left);
     }
-    default: return evalBinary(compiled, node);
     }
 }
 
@@ -108,19 +139,19 @@ int32_t Interpreter::evalCall(const CompiledExpressions&, const ExpressionNode& 
     return value;
 }
 
-// + - * / and mod.
-int32_t Interpreter::evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node) {
-    const int32_t value = evalNode(compiled, node.left);
-    const int32_t right = evalNode(compiled, node.right);
-    switch (node.op) {
-    case '+': return wrapAdd(value, right);
-    case '-': return wrapSub(value, right);
-    case '*': return wrapMul(value, right);
-    default: return divide(errors_, node.op, value, right);
+int32_t Interpreter::evalArgument(int32_t root) {
+    // A literal or a variable (most numbers a built-in is given): its value,
+    // once the depth its evaluation enters is checked, with no walk.
+    const CompiledExpressions& compiled = logic_->compiled();
+    const ExpressionNode& node = compiled.node(root);
+    if (node.kind == ExpressionNode::kValue || node.kind == ExpressionNode::kVariable) {
+        if (expressionDepth_ >= kMaxExpression) failTooDeep();
+        return node.kind == ExpressionNode::kValue ? node.value : evalVariable(compiled, node);
     }
+    return evalWalked(root);
 }
 
-int32_t Interpreter::evalArgument(int32_t root) { return evalRoot(root); }
+int32_t Interpreter::evalWalked(int32_t root) { return evalRoot(root); }
 
 int32_t Interpreter::todayArgument() {
     ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);

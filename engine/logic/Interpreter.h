@@ -237,7 +237,7 @@ private:
     int32_t evalNode(const CompiledExpressions& compiled, int32_t node);  // TreeWalk.h
     int32_t evalRoot(int32_t root);
     [[gnu::noinline]] int32_t evalInner(const CompiledExpressions& compiled, const ExpressionNode& node);
-    [[gnu::noinline]] int32_t evalBinary(const CompiledExpressions& compiled, const ExpressionNode& node);
+    [[gnu::noinline]] int32_t evalWalked(int32_t root);  // evalRoot, for evalArgument
     [[gnu::noinline]] int32_t evalCall(const CompiledExpressions& compiled, const ExpressionNode& node);
     [[gnu::noinline]] int32_t evalOther(const CompiledExpressions& compiled, const ExpressionNode& node);
     [[gnu::noinline]] int32_t evalVariable(const CompiledExpressions& compiled, const ExpressionNode& node);

@@ -7,9 +7,9 @@ namespace vetra {
 
 bool LocalTable::append(std::string_view name, int32_t size, int32_t type, int32_t value) {
     if (count_ >= kMaxEntries) return false;
-    if (count_ == room_) {
-        frame_->entries.resize(room_ + kGrowth);
-        frame_->marks.resize(room_ + kGrowth);
+    if (const std::size_t room = frame_->entries.size(); count_ == room) {
+        frame_->entries.resize(room + kGrowth);
+        frame_->marks.resize(room + kGrowth);
         keptEntries_ += kGrowth;
         refreshEntries();
     }

@@ -166,9 +166,13 @@ private:
         uint64_t renames = 0;  // names written into its entries so far
     };
 
-    // An entry a search for the name would find, if `place` is it.
-    bool holds(int32_t place, std::string_view name) const {
-        return !repeats_ && !name.empty() && std::size_t(place) < count_ && sameName(entries_[std::size_t(place)].name, name);
+    // An entry a search for the name would find, if `place` is it. A name
+    // longer than any variable's (kShortName) is left to the search, so
+    // that the check calls nothing and its callers keep no registers for it.
+    bool holds(int32_t place, std::string_view name) const noexcept {
+        const std::size_t n = name.size();
+        return !repeats_ && n - 1 < kShortName && std::size_t(place) < count_ &&
+               sameShortName(entries_[std::size_t(place)].name, name, n);
     }
     // Takes owner's frame when it is one of those used last (so that
     // nothing is allocated); false, changing nothing, otherwise.
@@ -220,14 +224,11 @@ private:
         // that the stride's factors do not crowd a few slots.
         return std::size_t((uint64_t(reinterpret_cast<std::uintptr_t>(owner)) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
     }
-    void refreshEntries() {
-        entries_ = frame_->entries.data();
-        room_ = frame_->entries.size();
-    }
+    void refreshEntries() { entries_ = frame_->entries.data(); }
 
-    // The current frame's entries (names kept above count_), and how many it has room for.
+    // The current frame's entries (names kept above count_; its vector's
+    // size is their room, which only a new entry needs).
     VariableEntry* entries_ = nullptr;
-    std::size_t room_ = 0;
     std::size_t count_ = 0;
     bool repeats_ = false;  // some name is held by two entries (a parameter named like a variable)
     // Every named entry below this differs in name from every entry below

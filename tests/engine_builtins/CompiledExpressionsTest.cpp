@@ -107,6 +107,18 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         {"return today > 19000101;", true},
         // Variables, declared or not, and what is left to the token path.
         {"int x; x = 6; return x * 7;", true},
+        // Operands that are comparisons with a constant or + - * / mod of
+        // their own (taken with their parent in one step): chains of || and
+        // &&, sums of products compared, wrapping, and a failing division
+        // deep in an operand after operands that read unknown names or not.
+        {"int a, b; a = 7; b = 3; return (a * 100 + b < b * 100 + a) * 10 + (a == 9 || b == 3 || a - b == 4 || a == b);", true},
+        {"int a, b; a = 2147483647; b = 0 - a - 1; return (a + 1 == b && a * 2 == -2 && b - 1 == a) + (a * a - b) * 3;", true},
+        {"int a; a = 5; return (a * 2 + 1) * (a - 3 - 1) - (a - 1) / (a - 3) + (a % 3 - 2 == 0) * 1000;", true},
+        {"return date_month(#105) * 100 + date_day(#105) < date_month(#101) * 100 + date_day(#101) || "
+         "date_month(#105) == 99 || date_day(#101) == 99 || val(#30) - 1 > 5;", true},
+        {"int a; a = 4; return a == 1 || a - 4 == 0 && 7 % (a - a) == 1;", true},
+        {"int a; a = 4; return a * 2 + x / 0 > 1;", true},
+        {"int a; a = 4; return a / 0 + x > 1 || a == 4;", true},
         {"int x; x = 6; return y * 7;", true},
         {"int a[3]; a[1] = 5; return a[1] + 1;", true},
         {"int x; x = 1; return (x = 4) + x;", true},
@@ -252,6 +264,18 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
         const std::string logic = metabuild::compileEdit(source, nullptr).logic;
         ASSERT_FALSE(logic.empty()) << source;
         expectSame(logic, source.substr(0, 40));
+    }
+    // A built-in's literal and variable arguments at the limit: each enters
+    // one depth more, which fails where the token path fails.
+    for (int depth = 95; depth <= 101; ++depth) {
+        const std::string open(std::size_t(depth), '('), close(std::size_t(depth), ')');
+        for (const char* length : {"2", "k"}) {
+            const std::string source =
+                "int k; k = 2; return " + open + "strlen(substr(\"abcdef\", 3, " + length + "))" + close + ";";
+            const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+            ASSERT_FALSE(logic.empty()) << source;
+            expectSame(logic, std::to_string(depth) + " parentheses around strlen(substr(..., " + length + "))");
+        }
     }
     EXPECT_EQ(1, runWith(metabuild::compileEdit("return strlen(" + calls + ");", nullptr).logic, true).result);
     EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);

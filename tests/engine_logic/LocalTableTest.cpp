@@ -222,3 +222,43 @@ TEST(LocalTableWalks, APlaceHoldingANameOneCharacterAwayIsNoMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names longer than any variable's are never taken at their place (the
+// check compares short names only) but are still found, replaced and told
+// apart by the search, whatever place is tried: names of 20 to 40
+// characters differing only in one character from the 17th to the 20th.
+TEST(LocalTableWalks, LongNamesAreFoundAndReplacedByTheSearch) {
+    LocalTable table;
+    int owner = 0;
+    for (std::size_t length = 20; length <= 40; ++length) {
+        const std::string first(length, 'q');
+        std::string second = first;
+        second[16 + length % 4] = 'r';
+        for (int run = 0; run < 2; ++run) {
+            table.clear();
+            table.useFrame(&owner);
+            int32_t places[2] = {1, 0};  // each tried at the other's entry
+            ASSERT_TRUE(table.push(first, 0, vetra::vartype::kInt, 1, places[0]));
+            ASSERT_TRUE(table.push(second, 0, vetra::vartype::kInt, 2, places[1]));
+            ASSERT_EQ(0, places[0]) << "length " << length;
+            ASSERT_EQ(1, places[1]) << "length " << length;
+            int32_t at = 1;
+            const VariableEntry* found = table.find(first, at);
+            ASSERT_NE(nullptr, found) << "length " << length;
+            EXPECT_EQ(1, found->value);
+            EXPECT_EQ(0, at);
+            at = 0;
+            EXPECT_EQ(nullptr, table.placed(second, at)) << "length " << length;
+            int32_t again = 0;
+            ASSERT_TRUE(table.push(second, 0, vetra::vartype::kInt, 3, again));
+            EXPECT_EQ(1, again) << "length " << length;
+            EXPECT_EQ(2u, table.count());
+            EXPECT_EQ(1, table.at(0).value);
+            EXPECT_EQ(3, table.at(1).value);
+        }
+    }
+}
+
+}  // namespace
