@@ -37,9 +37,11 @@ class MessageList {
 public:
     static constexpr int32_t kPlaces = 400;
     // Hands the text of a message added to the caller's function, while
-    // the listening function says that there is one.
+    // there is one: the caller's function is kept at `listening` (nullptr
+    // there: none), which is read at each message without a call.
     using Notify = void (*)(void* context, const char* text);
-    using Listening = bool (*)(const void* context);
+    using CallerFunction = void (*)(int32_t userValue, const char* text);
+    using Listening = const CallerFunction*;
 
     MessageList(EngineErrors& errors, RunState& run, EditSets& sets)
         : errors_(errors), run_(run), sets_(sets), texts_(4096) {
@@ -125,8 +127,9 @@ private:
     EngineErrors& errors_;
     RunState& run_;
     EditSets& sets_;
-    // Whether a function of the caller takes the texts now.
-    bool listening() const { return notify_ != nullptr && (listening_ == nullptr || listening_(context_)); }
+    // Whether a function of the caller takes the texts now (with no slot
+    // watched: while notify is set).
+    bool listening() const { return notify_ != nullptr && (listening_ == nullptr || *listening_ != nullptr); }
 
     Notify notify_ = nullptr;
     Listening listening_ = nullptr;
