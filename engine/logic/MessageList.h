@@ -5,6 +5,7 @@
 // An error or warning adds to the counts of the edit run last.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -44,9 +45,7 @@ public:
     using Listening = const CallerFunction*;
 
     MessageList(EngineErrors& errors, RunState& run, EditSets& sets)
-        : errors_(errors), run_(run), sets_(sets), texts_(4096) {
-        kept_.reserve(kPlaces);
-    }
+        : errors_(errors), run_(run), sets_(sets), texts_(4096) {}
 
     void setNotify(Notify notify, Listening listening, void* context) {
         notify_ = notify;
@@ -148,11 +147,13 @@ private:
         message.textLength = uint32_t(length);
         const std::string_view text(texts_.data() + textsUsed_, length);
         textsUsed_ += length;
-        kept_.push_back(message);
+        kept_[keptCount_++] = message;
         return text;
     }
 
-    std::vector<EngineMessage> kept_;
+    // The kept messages: at most kPlaces, the overflow notice last.
+    std::array<EngineMessage, kPlaces> kept_;
+    std::size_t keptCount_ = 0;
     std::vector<char> texts_;  // room for the kept texts, one after another
     std::size_t textsUsed_ = 0;
     int32_t count_ = 0;
