@@ -395,6 +395,8 @@ void MessageBuilder::makeFrame(const Template& message, const MessageRecord& rec
         }
     }
     room.append(text.data() + done, text.size() - done);
+    frame.pairNamed = uint32_t(std::min<std::size_t>(frame.named.size(), 3));
+    for (std::size_t k = 0; k < 2 && k < frame.named.size(); ++k) frame.firstNamed[k] = frame.named[k];
     frame.text.assign(room.data(), room.data() + room.size());
     frame.text.resize(room.size() + kMoveSize - 1, '\0');
     frame.textSize = room.size();

@@ -160,6 +160,11 @@ private:
         bool quick = false;
         bool quickPlaced = false;  // quick, and every shared read's field bound
         std::vector<std::pair<uint32_t, int32_t>> named;  // record field index, local number
+        // Most frames name one or two fields: `named` again in the frame
+        // itself, checked without a loop (pairNamed: how many, 0 to 2; 3 for
+        // more, which are checked in `named`).
+        std::pair<uint32_t, int32_t> firstNamed[2] = {};
+        uint32_t pairNamed = 0;
         // The text, then kMoveSize - 1 bytes that copies in whole moves read past it.
         std::vector<char> text;
         std::size_t textSize = 0;
@@ -191,7 +196,14 @@ private:
     bool cutAfter(const Template& message, std::size_t done, const MessageRecord& record, Built& out);
     // Whether the frame was made for the fields the record names, under this field table.
     bool holds(const Frame& frame, const MessageRecord& record) const {
-        if (frame.generation != layouts_.generation()) return false;
+        return frame.generation == layouts_.generation() && namesHold(frame, record);
+    }
+    static bool namesHold(const Frame& frame, const MessageRecord& record) {
+        if (frame.pairNamed <= 2) {
+            const auto& [first, second] = frame.firstNamed;
+            return (frame.pairNamed < 1 || record.fields[first.first] == first.second) &&
+                   (frame.pairNamed < 2 || record.fields[second.first] == second.second);
+        }
         for (const auto& [index, local] : frame.named)
             if (record.fields[index] != local) return false;
         return true;

@@ -5,6 +5,7 @@
 // An error or warning adds to the counts of the edit run last.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -37,14 +38,14 @@ class MessageList {
 public:
     static constexpr int32_t kPlaces = 400;
     // Hands the text of a message added to the caller's function, while
-    // the listening function says that there is one.
+    // there is one: the caller's function is kept at `listening` (nullptr
+    // there: none), which is read at each message without a call.
     using Notify = void (*)(void* context, const char* text);
-    using Listening = bool (*)(const void* context);
+    using CallerFunction = void (*)(int32_t userValue, const char* text);
+    using Listening = const CallerFunction*;
 
     MessageList(EngineErrors& errors, RunState& run, EditSets& sets)
-        : errors_(errors), run_(run), sets_(sets), texts_(4096) {
-        kept_.reserve(kPlaces);
-    }
+        : errors_(errors), run_(run), sets_(sets), texts_(4096) {}
 
     void setNotify(Notify notify, Listening listening, void* context) {
         notify_ = notify;
@@ -125,8 +126,9 @@ private:
     EngineErrors& errors_;
     RunState& run_;
     EditSets& sets_;
-    // Whether a function of the caller takes the texts now.
-    bool listening() const { return notify_ != nullptr && (listening_ == nullptr || listening_(context_)); }
+    // Whether a function of the caller takes the texts now (with no slot
+    // watched: while notify is set).
+    bool listening() const { return notify_ != nullptr && (listening_ == nullptr || *listening_ != nullptr); }
 
     Notify notify_ = nullptr;
     Listening listening_ = nullptr;
@@ -145,11 +147,13 @@ private:
         message.textLength = uint32_t(length);
         const std::string_view text(texts_.data() + textsUsed_, length);
         textsUsed_ += length;
-        kept_.push_back(message);
+        kept_[keptCount_++] = message;
         return text;
     }
 
-    std::vector<EngineMessage> kept_;
+    // The kept messages: at most kPlaces, the overflow notice last.
+    std::array<EngineMessage, kPlaces> kept_;
+    std::size_t keptCount_ = 0;
     std::vector<char> texts_;  // room for the kept texts, one after another
     std::size_t textsUsed_ = 0;
     int32_t count_ = 0;

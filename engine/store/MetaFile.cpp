@@ -50,8 +50,7 @@ void TMetaFile::MetaInit() {
                 // the fields read so far still hold.
                 mf.records.noteChange();
             },
-            [](const void* context) { return static_cast<const TMetaFile*>(context)->callback_ != nullptr; },
-            this);
+            &callback_, this);
         // An index search lives at level 5: freeing that level ends it.
         // Told only while a search may be open.
         memory.addFreeLevelListener(

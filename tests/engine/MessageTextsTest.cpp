@@ -478,7 +478,9 @@ TEST_F(MessageTexts, AReportedMessageHasTheTextTheUsualBuildGivesItRecordAfterRe
     // the first round serve the later ones), with the list read between
     // reports; each kept text must be the text the caller's-template build
     // gives (cut to the report's 255 characters) and the plain reading's,
-    // and the field reads must leave what that build leaves.
+    // and the field reads must leave what that build leaves. Rounds 1 and 2
+    // name another field first or second, as another edit with the same
+    // message would: a frame made for the fields named before must not serve.
     struct Values {
         // Fields 20 (5), 402 (79), 40 (a D6 date of 10), 404 (a D1 date of 12), 405 (a D6 date of 4).
         std::string name, note, date, longDate, shortDate;
@@ -496,6 +498,11 @@ TEST_F(MessageTexts, AReportedMessageHasTheTextTheUsualBuildGivesItRecordAfterRe
     MessageRecord record;
     const int32_t named[] = {20, 402, 40, 401, 404, 405};
     for (std::size_t k = 0; k < std::size(named); ++k) record.fields[k] = named[k];
+    MessageRecord otherSecond = record;
+    otherSecond.fields[1] = 20;
+    MessageRecord otherFirst = record;
+    otherFirst.fields[0] = 402;
+    const MessageRecord* namedBy[] = {&record, &otherSecond, &otherFirst, &record};
     std::vector<int32_t> numbers;
     for (const std::string& text : reportTemplates())
         for (std::size_t i = 0; i < templates.size(); ++i)
@@ -509,8 +516,8 @@ TEST_F(MessageTexts, AReportedMessageHasTheTextTheUsualBuildGivesItRecordAfterRe
     }, nullptr, &notified);
     std::memcpy(mf->records.bytes(records[2]), std::string(120, 'r').c_str(), 120);
     int reported = 0;
-    for (int round = 0; round < 3; ++round) {
-        if (round == 2) {
+    for (int round = 0; round < 4; ++round) {
+        if (round == 3) {
             // Field 402 no longer lies in a record.
             ASSERT_EQ(0, mf->layouts.VRi_FreeRecordLayout("WIDE"));
         }
@@ -536,14 +543,14 @@ TEST_F(MessageTexts, AReportedMessageHasTheTextTheUsualBuildGivesItRecordAfterRe
                 if ((t + r) % 2 == 0)
                     for (int32_t local : named) mf->fieldText.VRi_SharedFieldValue(local);
                 mf->fieldText.clearFieldStatus();
-                MessageRecord report = record;
+                MessageRecord report = *namedBy[round];
                 report.messageNumber = numbers[t];
                 mf->reports.VRi_AddBuiltMessage(report, kinds[t % 2], numbers[t]);
                 const ReadState afterReport = readState();
                 ++reported;
                 // The usual build of the same template, from a cleared status.
                 mf->fieldText.clearFieldStatus();
-                MessageRecord usual = record;
+                MessageRecord usual = *namedBy[round];
                 std::string usualText = text;
                 mf->messageBuilder.VRi_GetMessage(usual, MessageBuilder::kModeCallerText, usualText,
                                                   EditReports::kMessageLimit);
@@ -577,6 +584,6 @@ TEST_F(MessageTexts, AReportedMessageHasTheTextTheUsualBuildGivesItRecordAfterRe
             EXPECT_EQ(int32_t(numbers.size() / 2), mf->run.outsideWarningCount);
         }
     }
-    EXPECT_EQ(int(3 * values.size() * numbers.size()), reported);
+    EXPECT_EQ(int(4 * values.size() * numbers.size()), reported);
     mf->messages.setNotify(nullptr, nullptr, nullptr);
 }
