@@ -104,7 +104,10 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_vi
     if (entry.level != 0) __builtin_unreachable();
     setLevel(entry, level);
     if (slot == firstFree_) ++firstFree_;
-    if (newBlock(entry, size, bytes) == nullptr) {
+    // Mostly the slot's kept room holds the block: nothing to take, nothing to fail.
+    if (entry.block.capacity() != 0 && size <= entry.block.capacity()) {
+        entry.block.assign(size, bytes, 0);
+    } else if (newBlock(entry, size, bytes) == nullptr) {
         setLevel(entry, 0);
         errors_.fail(3001, "VRi_AllocMem");
     }
