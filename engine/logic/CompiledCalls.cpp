@@ -214,20 +214,6 @@ namespace {
 
 int32_t CompiledCall::date(int i) const { return dateArgument(in_, *this, i); }
 
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-}  // namespace
-
-int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
-    if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
-    if (text.size() > 80) text = text.substr(0, 80);
-    for (char c : text)
-        if (!isSpace(c)) return 0;
-    return 1;
-}
-
 int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
         ArgumentRoom room(in);

@@ -305,6 +305,26 @@ TEST_F(CompiledAgainstTokenPath, CutsOfAFieldInsideInlistAndMatchMatchTheTokenPa
     }
 }
 
+// empty of a field of blanks, tabs, line ends, other control bytes and
+// bytes above 127, first read in a record and asked again: as the token path.
+TEST_F(CompiledAgainstTokenPath, EmptyOfFieldsOfEveryByteMatchesTheTokenPath) {
+    const std::string kTexts[] = {"", " \t", "\n\r ", " \v", "\f", "\x01", " \x1f", "\x7f", "\x80",
+                                  "  \xff", "\t\t!", " ~", std::string("\0a", 2)};
+    const std::string logic =
+        metabuild::compileEdit("return empty(#20) + empty(#20) * 2 + empty(trim(#20, 3)) * 4;", nullptr).logic;
+    ASSERT_FALSE(logic.empty());
+    for (const std::string& text : kTexts) {
+        Observed byPath[2];
+        for (bool compiled : {true, false}) {
+            reopen();
+            prepare();
+            put(20, text);
+            byPath[compiled] = observe(vetra::DecodedLogic(logic, compiled));
+        }
+        EXPECT_EQ(byPath[false], byPath[true]) << printable(text);
+    }
+}
+
 // A cut inside inlist or match runs a routine registered for it later.
 TEST_F(CompiledAgainstTokenPath, CutsInsideInlistAndMatchRunARoutineRegisteredLater) {
     const std::string logic =
