@@ -125,9 +125,9 @@ RoutineRun cutRun() {
 // cut routine's own steps (its field read, then its result's block, under
 // its failure convention) without the walk to it; the text is the part cut,
 // which the block holds and gives back whole (a field's text ends at its
-// first zero byte, so the part has none). False,
-// having done nothing, for any other argument, a cut that fails or one
-// whose walk would fail for depth (those are walked).
+// first zero byte, so the part has none). False, having done nothing, for
+// any other argument, a cut that fails or one whose walk would fail for
+// depth (those are walked).
 bool cutOfFieldAtOnce(Interpreter& in, const CompiledExpressions& compiled, int32_t root, ArgumentRoom& room,
                       std::string_view& text) {
     const ExpressionNode& node = compiled.node(root);

@@ -61,7 +61,9 @@ public:
     std::string_view text(int i, ArgumentRoom& room) const;
     // text for a caller that is done with the text before anything else
     // runs (no other argument is read, nothing is allocated): an
-    // expression's text is read in its block instead of copied.
+    // expression's text is read in its block instead of copied, and a cut
+    // (left, right, trim, substr) of a field by literal numbers makes its
+    // block without the walk to its routine.
     std::string_view textReadAtOnce(int i, ArgumentRoom& room) const;
     // An expression argument's value.
     int32_t number(int i) const;
