@@ -241,7 +241,10 @@ uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {
     return live;
 }
 
-void MemoryTable::freeTemporaryBlocks(uint32_t n) {
+// Inline in its one caller: every run frees its level with blocks left
+// (a cut's result) three times a record, and a second call costs its own
+// entry and exit.
+[[gnu::always_inline]] inline void MemoryTable::freeTemporaryBlocks(uint32_t n) {
     // As the walk up from firstTemporary_ below, from the top down: it ends
     // once every block of the level or above is gone and the highest kept
     // one is known (temporaries are mostly the newest, at the top).
