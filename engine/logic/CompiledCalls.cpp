@@ -67,6 +67,98 @@ inline std::string_view argumentText(Interpreter& in, const CallArgument& a, Roo
     return otherArgumentText(in, a, room);
 }
 
+// left, right and trim: (S, N); substr: (S, N [, N]). Each fails with its
+// own code and makes its result's block of its own kind.
+struct Cut {
+    int32_t code;
+    const char* routine;
+    int32_t kind;
+};
+constexpr Cut kCuts[] = {{516, "call_left", frame::kind::kLeft},
+                         {517, "call_right", frame::kind::kRight},
+                         {518, "call_trim", frame::kind::kTrim},
+                         {521, "call_substr", frame::kind::kSubstr}};
+constexpr int kLeft = 0, kRight = 1, kTrim = 2, kSubstr = 3;
+
+std::optional<std::string_view> cutPart(int which, std::string_view s, int32_t n, std::optional<int32_t> length) {
+    switch (which) {
+    case kLeft: return leftPart(s, n);
+    case kRight: return rightPart(s, n);
+    case kSubstr: return substringPart(s, n, length);
+    case kTrim: break;
+    }
+    return trimmedPart(s, n);
+}
+
+int32_t callCut(Interpreter& in, const CompiledCall& call, int which) {
+    const Cut& cut = kCuts[which];
+    return guarded(in.errors(), cut.code, cut.routine, [&]() -> int32_t {
+        ArgumentRoom room(in);
+        const std::string_view s = call.text(0, room);
+        const int32_t n = call.number(1);
+        std::optional<int32_t> length;
+        if (which == kSubstr && call.count() > 2) length = call.number(2);
+        return frame::resultText(in, cutPart(which, s, n, length), cut.kind);
+    });
+}
+
+// The compiled routine of the four cuts: one type, so that a call's routine
+// is known to be one of them by its `run` alone.
+struct CutRoutine {
+    int which;
+    int32_t operator()(Interpreter& in, const CompiledCall& call) const { return callCut(in, call, which); }
+};
+
+using RoutineRun = decltype(BuiltinTable::CompiledRoutine::run);
+
+// The `run` BuiltinTable::setCompiled makes for CutRoutine.
+RoutineRun cutRun() {
+    static const RoutineRun run = [] {
+        BuiltinTable table;
+        table.setCompiled("left", CutRoutine{kLeft});
+        return table.compiled(BuiltinTable::indexOf("left"))->run;
+    }();
+    return run;
+}
+
+// An argument that is a cut of a field by literal numbers, read at once: the
+// cut routine's own steps (its field read, then its result's block, under
+// its failure convention) without the walk to it; the text is the part cut,
+// which the block holds and gives back whole (a field's text ends at its
+// first zero byte, so the part has none). False, having done nothing, for
+// any other argument, a cut that fails or one whose walk would fail for
+// depth (those are walked).
+bool cutOfFieldAtOnce(Interpreter& in, const CompiledExpressions& compiled, int32_t root, ArgumentRoom& room,
+                      std::string_view& text) {
+    const ExpressionNode& node = compiled.node(root);
+    if (node.kind != ExpressionNode::kCall || node.op != ExpressionNode::kAnyCall) return false;
+    const BuiltinTable::CompiledRoutine* routine = in.builtins().compiled(node.value);
+    if (routine == nullptr || routine->run != cutRun()) return false;
+    const int which = static_cast<const CutRoutine*>(routine->state)->which;
+    if (compiled.argument(node.left).kind != CallArgument::kField) return false;
+    // The numbers: literals alone, each walked one depth below the cut.
+    int32_t numbers[2] = {0, 0};
+    for (int k = 1; k < node.right; ++k) {
+        const CallArgument& a = compiled.argument(node.left + k);
+        if (a.kind != CallArgument::kExpression || compiled.node(a.value).kind != ExpressionNode::kValue) return false;
+        numbers[k - 1] = compiled.node(a.value).value;
+    }
+    if (node.right < 2 || !in.expressionRoomFor(2)) return false;
+    const int32_t n = numbers[0];
+    std::optional<int32_t> length;
+    if (which == kSubstr && node.right > 2) length = numbers[1];
+    // A negative count or length fails: as the routine fails.
+    if ((which == kLeft || which == kRight) ? n < 0 : (length && *length < 0)) return false;
+    const Cut& cut = kCuts[which];
+    text = guarded(in.errors(), cut.code, cut.routine, [&] {
+        const std::string_view s = CompiledCall(in, compiled, node).text(0, room);
+        const std::string_view part = *cutPart(which, s, n, length);
+        in.newText(part, cut.kind);
+        return part;
+    });
+    return true;
+}
+
 }  // namespace
 
 std::string_view CompiledCall::text(int i, std::string& room) const {
@@ -80,6 +172,8 @@ std::string_view CompiledCall::text(int i, ArgumentRoom& room) const {
 std::string_view CompiledCall::textReadAtOnce(int i, ArgumentRoom& room) const {
     const CallArgument& a = at(i);
     if (a.kind != CallArgument::kExpression) return text(i, room);
+    std::string_view cut;
+    if (cutOfFieldAtOnce(in_, compiled_, a.value, room, cut)) return cut;
     return in_.textAt(in_.evalArgument(a.value));
 }
 
@@ -119,20 +213,6 @@ namespace {
 }  // namespace
 
 int32_t CompiledCall::date(int i) const { return dateArgument(in_, *this, i); }
-
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-}  // namespace
-
-int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
-    if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
-    if (text.size() > 80) text = text.substr(0, 80);
-    for (char c : text)
-        if (!isSpace(c)) return 0;
-    return 1;
-}
 
 int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
@@ -225,26 +305,6 @@ int32_t callInlist(Interpreter& in, Call call) {
     });
 }
 
-// left, right and trim: (S, N); substr: (S, N [, N]).
-int32_t callCut(Interpreter& in, Call call, int which) {
-    static constexpr int32_t kCodes[] = {516, 517, 518, 521};
-    static constexpr const char* kRoutines[] = {"call_left", "call_right", "call_trim", "call_substr"};
-    return guarded(in.errors(), kCodes[which], kRoutines[which], [&]() -> int32_t {
-        ArgumentRoom room(in);
-        const std::string_view s = call.text(0, room);
-        const int32_t n = call.number(1);
-        switch (which) {
-        case 0: return frame::resultText(in, leftPart(s, n), frame::kind::kLeft);
-        case 1: return frame::resultText(in, rightPart(s, n), frame::kind::kRight);
-        case 2: return frame::resultText(in, trimmedPart(s, n), frame::kind::kTrim);
-        default: break;
-        }
-        std::optional<int32_t> length;
-        if (call.count() > 2) length = call.number(2);
-        return frame::resultText(in, substringPart(s, n, length), frame::kind::kSubstr);
-    });
-}
-
 enum DateOperation {
     kDateCompare, kValidDate, kDateValue,
     kDayInterval, kMonthInterval, kYearInterval, kDayDiff, kMonthDiff, kYearDiff
@@ -302,10 +362,11 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     table.setCompiled("match", [](Interpreter& in, Call c) { return callMatch(in, c); });
     table.setCompiled("inlist", [](Interpreter& in, Call c) { return callInlist(in, c); });
 
-    table.setCompiled("left", [](Interpreter& in, Call c) { return callCut(in, c, 0); });
-    table.setCompiled("right", [](Interpreter& in, Call c) { return callCut(in, c, 1); });
-    table.setCompiled("trim", [](Interpreter& in, Call c) { return callCut(in, c, 2); });
-    table.setCompiled("substr", [](Interpreter& in, Call c) { return callCut(in, c, 3); });
+    cutRun();  // known before any call
+    table.setCompiled("left", CutRoutine{kLeft});
+    table.setCompiled("right", CutRoutine{kRight});
+    table.setCompiled("trim", CutRoutine{kTrim});
+    table.setCompiled("substr", CutRoutine{kSubstr});
     table.setCompiled("datecmp", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kDateCompare); });
     table.setCompiled("valid_date", [p](Interpreter& in, Call c) { return callDate(in, c, *p, kValidDate); });
     const struct {

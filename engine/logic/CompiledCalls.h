@@ -61,7 +61,9 @@ public:
     std::string_view text(int i, ArgumentRoom& room) const;
     // text for a caller that is done with the text before anything else
     // runs (no other argument is read, nothing is allocated): an
-    // expression's text is read in its block instead of copied.
+    // expression's text is read in its block instead of copied, and a cut
+    // (left, right, trim, substr) of a field by literal numbers makes its
+    // block without the walk to its routine.
     std::string_view textReadAtOnce(int i, ArgumentRoom& room) const;
     // An expression argument's value.
     int32_t number(int i) const;
@@ -92,8 +94,16 @@ private:
     const ExpressionNode& node_;
 };
 
-// empty's answer for its argument's text, read last.
-int32_t emptyAnswer(std::string_view text, const FieldText& fieldText);
+// empty's answer for its argument's text, read last. Inline: each field's
+// first empty in a record asks it, and most texts end the test at their
+// first byte (above the blank, no space).
+inline int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
+    if (fieldText.lastDateForm() != ' ') return fieldText.dateBlank();
+    if (text.size() > 80) text = text.substr(0, 80);
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\t' && c != '\n' && c != '\r')) return 0;
+    return 1;
+}
 
 // empty of a field from the field's shared read, which keeps the answer
 // beside it: the run's later calls naming the field answer with no text.

@@ -125,6 +125,9 @@ public:
     // leadingInteger of that text (a date field's YYYYMMDD), kept with a shared read.
     int32_t fieldNumber(const CallArgument& field) const;
     int32_t evalArgument(int32_t root);
+    // Whether an argument's evaluation can enter `levels` more expression
+    // depths without failing for depth.
+    bool expressionRoomFor(int levels) const { return expressionDepth_ + levels <= kMaxExpression; }
     // evalArgument of a tree that is dt_today alone, without the walk.
     int32_t todayArgument();
     // Field texts for compiled calls taken straight from the shared reads

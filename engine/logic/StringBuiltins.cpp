@@ -152,15 +152,13 @@ std::optional<std::string> substringOf(std::string_view s, int32_t start,
 std::string_view trimmedPart(std::string_view s, int32_t ends)
 {
     s = firstOf(s, kLongCopy);
-    if (ends == 1 || ends == 2) {
-        const std::size_t first = s.find_first_not_of(" \t");
-        s = first == std::string_view::npos ? std::string_view() : s.substr(first);
-    }
-    if (ends == 0 || ends == 2) {
-        const std::size_t last = s.find_last_not_of(" \n\r");
-        s = last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
-    }
-    return s;
+    // Byte by byte: a set search per byte costs more than the few bytes cut.
+    std::size_t first = 0, last = s.size();
+    if (ends == 1 || ends == 2)
+        while (first < last && (s[first] == ' ' || s[first] == '\t')) ++first;
+    if (ends == 0 || ends == 2)
+        while (last > first && (s[last - 1] == ' ' || s[last - 1] == '\n' || s[last - 1] == '\r')) --last;
+    return s.substr(first, last - first);
 }
 
 std::string trimmedOf(std::string_view s, int32_t ends) { return std::string(trimmedPart(s, ends)); }

@@ -30,7 +30,11 @@ public:
     void assign(std::size_t size, std::string_view bytes, std::size_t room) {
         if (capacity_ < size) takeRoom(room, 0);
         const std::size_t copied = std::min(bytes.size(), size);
-        if (copied != 0) std::memcpy(room_.get(), bytes.data(), copied);
+        // Mostly a few bytes (a code cut from a field): no call for them.
+        if (copied <= 8)
+            for (std::size_t i = 0; i < copied; ++i) room_[i] = static_cast<unsigned char>(bytes[i]);
+        else
+            std::memcpy(room_.get(), bytes.data(), copied);
         // Mostly the one zero that ends a text.
         if (size - copied == 1)
             room_[copied] = 0;

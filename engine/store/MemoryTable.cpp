@@ -6,18 +6,30 @@
 
 namespace vetra {
 
+// One bit for each temporary level, read from a table: a 128-bit shift by
+// a level only known at run time costs several instructions each time.
+namespace {
+constexpr unsigned __int128 kOneLevel = 1;
+constexpr std::array<unsigned __int128, 128> levelBits() {
+    std::array<unsigned __int128, 128> bits{};
+    for (std::size_t n = 0; n < bits.size(); ++n) bits[n] = kOneLevel << n;
+    return bits;
+}
+constexpr std::array<unsigned __int128, 128> kLevelBit = levelBits();
+}  // namespace
+
 // Inline where it is used: a slot freed or taken has its level known
-// there, and most of the checks below fold away.
-[[gnu::always_inline]] inline void MemoryTable::setLevel(Entry& entry, uint32_t level) {
-    constexpr unsigned __int128 kOne = 1;
+// there, and most of the checks below fold away. The slot is given, not
+// worked out from the entry's address (a division by the entry's size).
+[[gnu::always_inline]] inline void MemoryTable::setLevel(uint32_t slot, uint32_t level) {
+    Entry& entry = entries_[slot];
     if (entry.level >= kFirstKeptLevel) ++keptChanges_;
     if (entry.level >= 2 && entry.level < kFirstKeptLevel) {
         --temporariesLive_;
-        if (--temporariesAtLevel_[entry.level] == 0) temporaryLevels_ &= ~(kOne << entry.level);
+        if (--temporariesAtLevel_[entry.level] == 0) temporaryLevels_ &= ~kLevelBit[entry.level];
     }
     const uint32_t was = entry.level;
     entry.level = level;
-    const uint32_t slot = uint32_t(&entry - entries_.data());
     if (level == 1 && slot > topLevelOne_) {
         topLevelOne_ = slot;
     } else if (was == 1 && level != 1 && slot == topLevelOne_) {
@@ -26,7 +38,7 @@ namespace vetra {
     if (level == 0 && slot != 0 && slot < firstFree_) firstFree_ = slot;
     if (level >= 2 && level < kFirstKeptLevel) {
         ++temporariesLive_;
-        if (temporariesAtLevel_[level]++ == 0) temporaryLevels_ |= kOne << level;
+        if (temporariesAtLevel_[level]++ == 0) temporaryLevels_ |= kLevelBit[level];
     }
 }
 
@@ -102,10 +114,13 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_vi
     // The slot is free (found so or just added): what setLevel does for
     // the level it leaves folds away.
     if (entry.level != 0) __builtin_unreachable();
-    setLevel(entry, level);
+    setLevel(slot, level);
     if (slot == firstFree_) ++firstFree_;
-    if (newBlock(entry, size, bytes) == nullptr) {
-        setLevel(entry, 0);
+    // Mostly the slot's kept room holds the block: nothing to take, nothing to fail.
+    if (entry.block.capacity() != 0 && size <= entry.block.capacity()) {
+        entry.block.assign(size, bytes, 0);
+    } else if (newBlock(entry, size, bytes) == nullptr) {
+        setLevel(slot, 0);
         errors_.fail(3001, "VRi_AllocMem");
     }
     entry.locked = 1;
@@ -135,7 +150,7 @@ uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t ki
     if (handle == 0 || handle >= capacity()) return VRi_AllocMem(level, kind, noFail, size);
     return guarded(errors_, 468, "VRi_ReAllocMem", [&]() -> uint32_t {
         Entry& entry = entries_[handle];
-        setLevel(entry, level);
+        setLevel(handle, level);
         entry.kind = kind;
         entry.locked = 0;
         bool resized = false;
@@ -147,7 +162,7 @@ uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t ki
             }
         }
         if (!resized) {
-            setLevel(entry, 0);
+            setLevel(handle, 0);
             entry.block.release();
             errors_.fail(3002, "VRi_ReAllocMem");
         }
@@ -173,7 +188,7 @@ void MemoryTable::VRi_UnlockMem(uint32_t) {}
         entry.block.clear();  // a free slot's block is never reached: every lookup checks the level
     else
         entry.block.release();
-    setLevel(entry, 0);
+    setLevel(handle, 0);
 }
 
 void MemoryTable::VRi_FreeMem(uint32_t handle) {
@@ -226,7 +241,10 @@ uint32_t MemoryTable::temporariesFromLevel(uint32_t n) const {
     return live;
 }
 
-void MemoryTable::freeTemporaryBlocks(uint32_t n) {
+// Inline in its one caller: every run frees its level with blocks left
+// (a cut's result) three times a record, and a second call costs its own
+// entry and exit.
+[[gnu::always_inline]] inline void MemoryTable::freeTemporaryBlocks(uint32_t n) {
     // As the walk up from firstTemporary_ below, from the top down: it ends
     // once every block of the level or above is gone and the highest kept
     // one is known (temporaries are mostly the newest, at the top).

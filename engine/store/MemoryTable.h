@@ -133,7 +133,7 @@ private:
     void createTable(uint32_t size);
     // Every change of an entry's level goes through here, so that the
     // levels of the run's temporary blocks (2 to 99) in use are known.
-    void setLevel(Entry& entry, uint32_t level);
+    void setLevel(uint32_t slot, uint32_t level);
     void forgetLevels() {
         temporariesAtLevel_.fill(0);
         temporaryLevels_ = 0;

@@ -281,6 +281,90 @@ TEST_F(CompiledAgainstTokenPath, SameResultsCodesAndMessagesAsTheTokenPath) {
     EXPECT_EQ(456, runWith(metabuild::compileEdit("return " + parentheses + ";", nullptr).logic, true).code);
 }
 
+// A cut of a field by literal numbers inside inlist or match is made as its
+// routine makes it (the same block, handle, level and size) but read without
+// the walk: every cut of fields of every kind, the cuts that fail, numbers
+// that are no literals, and a block allocated after it.
+TEST_F(CompiledAgainstTokenPath, CutsOfAFieldInsideInlistAndMatchMatchTheTokenPath) {
+    const char* const kFields[] = {"#20", "#21", "#30", "#104", "#106", "#9999"};
+    const char* const kCuts[] = {"left(F, 0)",      "left(F, 3)",       "left(F, 99)",     "right(F, 2)",
+                                 "trim(F, 0)",      "trim(F, 1)",       "trim(F, 2)",      "trim(F, 7)",
+                                 "substr(F, 2)",    "substr(F, 2, 2)",  "substr(F, 0, 3)", "substr(F, 9, 1)",
+                                 "substr(F, 1, 0)", "substr(F, 2, -2)", "left(F, -1)",     "substr(F, 2, 1 + 1)"};
+    for (const char* field : kFields) {
+        for (std::string cut : kCuts) {
+            cut.replace(cut.find('F'), 1, field);
+            const std::string source = "int r; r = inlist(" + cut + ", \"mi,it,Sm,S,)x,1-20,31231\") + match(" + cut +
+                                       ", \"aa\") * 2 + match(" + cut + ", \"\") * 4; return substr(#20, r + 1);";
+            const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+            ASSERT_FALSE(logic.empty()) << source;
+            expectSame(logic, source);
+        }
+    }
+    // A field holding a zero byte: the text given back ends there, as the block's does.
+    for (const char* cut : {"substr(#20, 2, 3)", "substr(#20, 3, 2)", "trim(#20, 0)", "right(#20, 3)"}) {
+        const std::string source = std::string("int r; r = inlist(") + cut + ", \"m,th,\") + match(" + cut + ", \"a\") * 2 + " +
+                                   "match(" + cut + ", \"\") * 4; return substr(#20, r + 1);";
+        const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+        ASSERT_FALSE(logic.empty()) << source;
+        Observed byPath[2];
+        for (bool compiled : {true, false}) {
+            reopen();
+            prepare();
+            put(20, std::string("Sm\0th", 5));
+            byPath[compiled] = observe(vetra::DecodedLogic(logic, compiled));
+        }
+        EXPECT_EQ(byPath[false], byPath[true]) << source;
+    }
+    // Called at the interpreter's depth limit (each parenthesis enters two
+    // depths, an assignment one): the cut, then its numbers, fail for depth.
+    for (int parentheses = 94; parentheses <= 100; ++parentheses) {
+        const std::string call = std::string(std::size_t(parentheses), '(') + "f()" + std::string(std::size_t(parentheses), ')');
+        for (const std::string& statement : {"return " + call + ";", "int x; x = " + call + "; return x;"}) {
+            const std::string source = statement + " function f() { return inlist(substr(#20, 2, 2), \"mi\"); }";
+            const std::string logic = metabuild::compileEdit(source, nullptr).logic;
+            ASSERT_FALSE(logic.empty()) << source;
+            expectSame(logic, source.substr(0, 20) + " depth " + std::to_string(parentheses));
+        }
+    }
+}
+
+// empty of a field of blanks, tabs, line ends, other control bytes and
+// bytes above 127, first read in a record and asked again: as the token path.
+TEST_F(CompiledAgainstTokenPath, EmptyOfFieldsOfEveryByteMatchesTheTokenPath) {
+    const std::string kTexts[] = {"", " \t", "\n\r ", " \v", "\f", "\x01", " \x1f", "\x7f", "\x80",
+                                  "  \xff", "\t\t!", " ~", std::string("\0a", 2)};
+    const std::string logic =
+        metabuild::compileEdit("return empty(#20) + empty(#20) * 2 + empty(trim(#20, 3)) * 4;", nullptr).logic;
+    ASSERT_FALSE(logic.empty());
+    for (const std::string& text : kTexts) {
+        Observed byPath[2];
+        for (bool compiled : {true, false}) {
+            reopen();
+            prepare();
+            put(20, text);
+            byPath[compiled] = observe(vetra::DecodedLogic(logic, compiled));
+        }
+        EXPECT_EQ(byPath[false], byPath[true]) << printable(text);
+    }
+}
+
+// A cut inside inlist or match runs a routine registered for it later.
+TEST_F(CompiledAgainstTokenPath, CutsInsideInlistAndMatchRunARoutineRegisteredLater) {
+    const std::string logic =
+        metabuild::compileEdit("return inlist(substr(#20, 2, 2), \"Sm\") + match(trim(#20, 0), \"aa\") * 10;", nullptr).logic;
+    ASSERT_FALSE(logic.empty());
+    EXPECT_EQ(0, runWith(logic, true).result);
+    reopen();
+    for (const char* name : {"substr", "trim"})
+        mf->interpreter.builtins().setCompiled(
+            name, [](vetra::Interpreter& in, const vetra::CompiledCall&) { return in.newText("Sm", 28); });
+    prepare();
+    vetra::DecodedLogic decoded(logic, true);
+    ASSERT_GT(decoded.compiled().count(), 0u);
+    EXPECT_EQ(11, mf->interpreter.VRi_interpret(decoded));
+}
+
 // Calls of empty, inlist and match on a field are answered by the walker
 // only while the built-in's compiled routine is the engine's own: one
 // registered after it is called.

@@ -109,6 +109,12 @@ TEST(StringBuiltins, TrimCaseAndJustification)
         {"  A  ", 0, "  A"}, {"  A  ", 1, "A  "},    {"  A  ", 2, "A"},
         {"  A  ", 3, "  A  "}, {"\tA\r\n", 2, "A"}, {"   ", 2, ""},
         {"", 0, ""},           {"A\t", 0, "A\t"},   // a trailing tab stays
+        // Each end's own set: a leading line end and a trailing tab stay;
+        // both ends meet inside a text of blanks and line ends.
+        {"\n A", 1, "\n A"},   {"\r\n", 1, "\r\n"}, {" \t\n\r ", 2, ""}, {" \n", 2, ""},
+        {"\t\n", 0, "\t"},    {"\t\n", 1, "\n"},   {"\t\n", 2, ""},     {"A\t ", 2, "A\t"},
+        {"\t A B \r", 2, "A B"}, {"\t\t", 1, ""},   {"\n\r ", 0, ""},    {" x ", -1, " x "},
+        {std::string(98, ' ') + "AB", 2, "A"},  // the cut to 99 comes first
         {std::string(120, 'B'), 3, std::string(99, 'B')},
     };
     for (const auto& c : trims)
