@@ -72,30 +72,66 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_vi
     return entry.block.data();
 }
 
-[[gnu::always_inline]] inline uint32_t MemoryTable::allocateSlot(uint32_t level, int32_t kind, int32_t noFail,
-                                                                 uint32_t size, std::string_view bytes) {
-    if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
-    uint32_t capacity = uint32_t(entries_.size());
+// The lowest free slot a block of the level may take, from firstFree_ up
+// (a temporary one above the highest level-1 block); capacity() when none.
+[[gnu::always_inline]] inline uint32_t MemoryTable::freeSlotFor(uint32_t level) {
+    const uint32_t capacity = uint32_t(entries_.size());
     uint32_t slot = firstFree_;
     if (level == 1) {
         while (slot < capacity && entries_[slot].level != 0) ++slot;
+        return slot;
+    }
+    firstTemporary_ = 1;
+    if (topLevelOne_ <= highest_ && highest_ < capacity) {
+        // The highest level-1 block lies at or below highest_: the
+        // walk down from highest_ would stop there.
+        if (topLevelOne_ > 0) firstTemporary_ = topLevelOne_ + 1;
     } else {
-        firstTemporary_ = 1;
-        if (topLevelOne_ <= highest_ && highest_ < capacity) {
-            // The highest level-1 block lies at or below highest_: the
-            // walk down from highest_ would stop there.
-            if (topLevelOne_ > 0) firstTemporary_ = topLevelOne_ + 1;
-        } else {
-            for (uint32_t i = highest_; i >= 1 && i < capacity; --i) {
-                if (entries_[i].level == 1) {
-                    firstTemporary_ = i + 1;
-                    break;
-                }
+        for (uint32_t i = highest_; i >= 1 && i < capacity; --i) {
+            if (entries_[i].level == 1) {
+                firstTemporary_ = i + 1;
+                break;
             }
         }
-        slot = std::max(firstTemporary_, firstFree_);
-        while (slot < capacity && entries_[slot].level != 0) ++slot;
     }
+    slot = std::max(firstTemporary_, firstFree_);
+    while (slot < capacity && entries_[slot].level != 0) ++slot;
+    return slot;
+}
+
+// Whether a free slot's kept room holds a block of `size` bytes: then
+// nothing is taken and nothing can fail.
+bool MemoryTable::roomHolds(const Entry& entry, uint32_t size) {
+    return entry.block.capacity() != 0 && size <= entry.block.capacity();
+}
+
+// The free slot found becomes the block.
+[[gnu::always_inline]] inline uint32_t MemoryTable::takeSlot(uint32_t slot, uint32_t level, int32_t kind,
+                                                             uint32_t size, std::string_view bytes) {
+    if (slot > highest_) highest_ = slot;
+    Entry& entry = entries_[slot];
+    // The slot is free (found so or just added): what setLevel does for
+    // the level it leaves folds away.
+    if (entry.level != 0) __builtin_unreachable();
+    setLevel(slot, level);
+    if (slot == firstFree_) ++firstFree_;
+    if (roomHolds(entry, size)) {
+        entry.block.assign(size, bytes, 0);
+    } else if (newBlock(entry, size, bytes) == nullptr) {
+        setLevel(slot, 0);
+        errors_.fail(3001, "VRi_AllocMem");
+    }
+    entry.locked = 1;
+    entry.kind = kind;
+    entry.serial = ++lastSerial_;
+    return slot;
+}
+
+uint32_t MemoryTable::allocateSlot(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
+                                   std::string_view bytes) {
+    if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
+    const uint32_t capacity = uint32_t(entries_.size());
+    uint32_t slot = freeSlotFor(level);
     if (slot >= capacity) {
         if (capacity + kGrowEntries > kMaxCapacity) {
             if (noFail != 0) return 0;
@@ -109,36 +145,31 @@ unsigned char* MemoryTable::newBlock(Entry& entry, uint32_t size, std::string_vi
         }
         slot = capacity;
     }
-    if (slot > highest_) highest_ = slot;
-    Entry& entry = entries_[slot];
-    // The slot is free (found so or just added): what setLevel does for
-    // the level it leaves folds away.
-    if (entry.level != 0) __builtin_unreachable();
-    setLevel(slot, level);
-    if (slot == firstFree_) ++firstFree_;
-    // Mostly the slot's kept room holds the block: nothing to take, nothing to fail.
-    if (entry.block.capacity() != 0 && size <= entry.block.capacity()) {
-        entry.block.assign(size, bytes, 0);
-    } else if (newBlock(entry, size, bytes) == nullptr) {
-        setLevel(slot, 0);
-        errors_.fail(3001, "VRi_AllocMem");
-    }
-    entry.locked = 1;
-    entry.kind = kind;
-    entry.serial = ++lastSerial_;
-    return slot;
+    return takeSlot(slot, level, kind, size, bytes);
 }
 
-// The failure convention (guarded) written out, its body taken in: every
-// nested call's result text comes here, and a closure costs a call.
-uint32_t MemoryTable::allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
-                               std::string_view bytes) {
+// The failure convention (guarded) written out: a closure costs a call.
+[[gnu::noinline]] uint32_t MemoryTable::allocateGuarded(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
+                                                        std::string_view bytes) {
     try {
         return allocateSlot(level, kind, noFail, size, bytes);
     } catch (...) {
         errors_.recordIfNone(467);
         throw EngineFailure("VRi_AllocMem");
     }
+}
+
+// Mostly (every nested call's result text comes here) a free slot with
+// room kept for the block: taken with no failure convention, which nothing
+// there can need. Any other case goes the whole way, its slot found again
+// (the search changes nothing it reads).
+uint32_t MemoryTable::allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
+                               std::string_view bytes) {
+    if (tableExists_) {
+        const uint32_t slot = freeSlotFor(level);
+        if (slot < entries_.size() && roomHolds(entries_[slot], size)) return takeSlot(slot, level, kind, size, bytes);
+    }
+    return allocateGuarded(level, kind, noFail, size, bytes);
 }
 
 uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind,

@@ -151,6 +151,10 @@ private:
     unsigned char* newBlock(Entry& entry, uint32_t size, std::string_view bytes);
     uint32_t allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
     uint32_t allocateSlot(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
+    uint32_t allocateGuarded(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
+    uint32_t freeSlotFor(uint32_t level);
+    static bool roomHolds(const Entry& entry, uint32_t size);
+    uint32_t takeSlot(uint32_t slot, uint32_t level, int32_t kind, uint32_t size, std::string_view bytes);
     void freeLevelBlocks(uint32_t level);
     // Freeing a temporary level (2 to 99): only blocks of that level or above go.
     void freeTemporaryBlocks(uint32_t level);

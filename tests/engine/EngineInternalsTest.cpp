@@ -303,6 +303,55 @@ TEST_F(Memory, ATemporaryGoesAboveTheHighestLevelOneBlock) {
     }
 }
 
+// A block taken into a free slot's kept room is the block a slot with no
+// room gets: the same handle, level, kind, serial, bytes and highest handle
+// at every step (one table's slots keep room from blocks before, the
+// other's blocks before were too large to keep theirs).
+TEST_F(Memory, ABlockInAKeptRoomIsTheBlockOfASlotWithNoRoom) {
+    struct Step {
+        uint32_t level;     // 0: free the handle `size`; 1000 + n: free level n
+        uint32_t size;
+        const char* bytes;
+    };
+    const Step kSteps[] = {
+        {2, 9, "postal"}, {1, 8, "var"},   {100, 5, "kept"}, {11, 3, "ab"},   {2, 64, "longer text"},
+        {1002, 0, ""},    {11, 1, ""},     {0, 2, ""},       {1, 4, "one"},   {2, 7, "after"},
+        {100, 33, "x"},   {1011, 0, ""},   {12, 2, "q"},     {0, 1, ""},      {2, 6, "again"},
+    };
+    EngineErrors roomErrors, bareErrors;
+    MemoryTable withRoom{roomErrors}, bare{bareErrors};
+    for (MemoryTable* table : {&withRoom, &bare}) {
+        table->VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
+        const uint32_t before = table == &withRoom ? 64 : 5000;
+        for (int i = 0; i < 12; ++i) table->VRi_AllocMem(2, 29, 0, before);
+        table->VRi_FreeLevel(2);
+    }
+    for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+        const Step& step = kSteps[i];
+        const std::string what = "step " + std::to_string(i);
+        if (step.level == 0) {
+            withRoom.VRi_FreeMem(step.size);
+            bare.VRi_FreeMem(step.size);
+        } else if (step.level >= 1000) {
+            withRoom.VRi_FreeLevel(step.level - 1000);
+            bare.VRi_FreeLevel(step.level - 1000);
+        } else {
+            const uint32_t h = withRoom.allocHolding(step.level, 31, step.bytes, step.size);
+            ASSERT_EQ(bare.allocHolding(step.level, 31, step.bytes, step.size), h) << what;
+            EXPECT_EQ(bare.levelOf(h), withRoom.levelOf(h)) << what;
+            EXPECT_EQ(bare.VRi_MemKind(h), withRoom.VRi_MemKind(h)) << what;
+            EXPECT_EQ(bare.serialOf(h), withRoom.serialOf(h)) << what;
+            ASSERT_EQ(bare.blockSize(h), withRoom.blockSize(h)) << what;
+            EXPECT_EQ(0, std::memcmp(bare.block(h), withRoom.block(h), step.size)) << what;
+        }
+        EXPECT_EQ(bare.highestInUse(), withRoom.highestInUse()) << what;
+        EXPECT_EQ(bare.capacity(), withRoom.capacity()) << what;
+    }
+    // And the next blocks of each kind go where they would go.
+    for (uint32_t level : {1u, 2u, 100u})
+        EXPECT_EQ(bare.VRi_AllocMem(level, 29, 0, 4), withRoom.VRi_AllocMem(level, 29, 0, 4)) << level;
+}
+
 TEST_F(Memory, FreeLevelDropsTemporariesButKeepsVariablesAndPermanents) {
     uint32_t permanent = memory.VRi_AllocMem(1, 10, 0, 8);
     uint32_t variable = memory.VRi_AllocMem(100, 9, 0, 8);
