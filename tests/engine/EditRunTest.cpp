@@ -256,6 +256,15 @@ std::vector<std::string> traceBatch(TMetaFile& mf, int32_t set, int32_t flags = 
     return trace;
 }
 
+// A record of the MAIN layout and the edit set `name` loaded: where each
+// run below starts.
+void openRecordAndSet(TMetaFile& file, const char* name, int32_t preload, int32_t& record, int32_t& set) {
+    int32_t status = -1;
+    ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &record));
+    ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(record, "MAIN", 0));
+    ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&set, name, &status, preload));
+}
+
 // Forgets what earlier runs worked out for each edit, as a fresh load would.
 void forgetPlans(EditSetRecord& set) {
     for (EditEntry& e : set.edits) {
@@ -309,10 +318,7 @@ TEST_P(EditRuns, WhatARunKeepsForAnEditGivesWhatWorkingItOutAgainGives) {
         for (int m = 0; m < 2; ++m) {
             both[m] = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
             TMetaFile& file = *both[m];
-            int32_t status = -1;
-            ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &records[m]));
-            ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(records[m], "MAIN", 0));
-            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&sets[m], "RUN", &status, GetParam()));
+            ASSERT_NO_FATAL_FAILURE(openRecordAndSet(file, "RUN", GetParam(), records[m], sets[m]));
             ASSERT_EQ(0, file.records.VRi_UpdateRecord(records[m], "XA"));
             before[m] = traceBatch(file, sets[m]);
             change.apply(file, records[m], sets[m], GetParam());
@@ -410,10 +416,8 @@ TEST_P(EditRuns, ThePlannedWayOfAnEditGivesWhatTheFullTestsGiveAfterEachChange) 
         std::vector<std::string> after[3];
         for (int m = 0; m < 3; ++m) {
             TMetaFile file(path.c_str(), nullptr, nullptr, 0);
-            int32_t fileRecord = -1, fileSet = 0, status = -1;
-            ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
-            ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
-            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "LANE", &status, GetParam()));
+            int32_t fileRecord = -1, fileSet = 0;
+            ASSERT_NO_FATAL_FAILURE(openRecordAndSet(file, "LANE", GetParam(), fileRecord, fileSet));
             ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
             traceBatch(file, fileSet);
             if (m != 2 && !change.duringRun) change.apply(file, fileSet);
@@ -468,10 +472,8 @@ TEST_P(EditRuns, ARecordFilledWhenReadGivesWhatFillingItAtTheStartGives) {
         std::vector<std::string> after[2];
         for (int m = 0; m < 2; ++m) {
             TMetaFile file(path.c_str(), nullptr, nullptr, 0);
-            int32_t fileRecord = -1, fileSet = 0, status = -1;
-            ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
-            ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
-            ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "READS", &status, GetParam()));
+            int32_t fileRecord = -1, fileSet = 0;
+            ASSERT_NO_FATAL_FAILURE(openRecordAndSet(file, "READS", GetParam(), fileRecord, fileSet));
             ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "AA"));
             traceBatch(file, fileSet);
             if (m == 1) forgetPlans(*file.editSets.find(fileSet));
@@ -515,10 +517,9 @@ TEST_P(EditRuns, ABatchRunInsideAHookLeavesTheRunningEditsRecordToItsEdit) {
     std::vector<std::string> after[2];
     for (int m = 0; m < 2; ++m) {
         TMetaFile file(path.c_str(), nullptr, nullptr, 0);
-        int32_t fileRecord = -1, fileSet = 0, passes = 0, status = -1;
-        ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
-        ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
-        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "HOOKED", &status, GetParam()));
+        int32_t fileRecord = -1, fileSet = 0;
+        ASSERT_NO_FATAL_FAILURE(openRecordAndSet(file, "HOOKED", GetParam(), fileRecord, fileSet));
+        int32_t passes = 0, status = -1;
         ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&passes, "PASSES", &status, GetParam()));
         int hooked = 0;
         file.hooks.fillEmpty(4, [&](const UserHooks::Arguments&) {
@@ -551,10 +552,8 @@ TEST_P(EditRuns, AnEditNamingTwoFieldsReportsAsUnplannedWhenItsHookBindsAnotherL
     std::vector<std::string> after[2];
     for (int m = 0; m < 2; ++m) {
         TMetaFile file(path.c_str(), nullptr, nullptr, 0);
-        int32_t fileRecord = -1, fileSet = 0, status = -1;
-        ASSERT_EQ(0, file.records.VRi_AllocRecord(10, &fileRecord));
-        ASSERT_EQ(0, file.layouts.VRi_OptInitRecordLayout(fileRecord, "MAIN", 0));
-        ASSERT_EQ(0, file.editSets.VRi_LoadEditSet(&fileSet, "SWAPPED", &status, GetParam()));
+        int32_t fileRecord = -1, fileSet = 0;
+        ASSERT_NO_FATAL_FAILURE(openRecordAndSet(file, "SWAPPED", GetParam(), fileRecord, fileSet));
         ASSERT_EQ(0, file.records.VRi_UpdateRecord(fileRecord, "XA"));
         int hooked = -1;  // from the second run on
         file.hooks.fillEmpty(4, [&](const UserHooks::Arguments&) {
