@@ -38,6 +38,29 @@ struct BuiltinCallUnderWay {
     ~BuiltinCallUnderWay() { --calls; }
 };
 
+// valid_date's answer for a date read, kept beside the read (kept not
+// nullptr) for today. Out of line: the walker's inline code stays small.
+[[gnu::noinline]] inline int32_t validDateKept(DateCallState& dates, int32_t date, FieldText::KeptAnswer* kept,
+                                               uint64_t read) {
+    const int32_t result = dates.validDate(date);
+    if (kept != nullptr) *kept = FieldText::KeptAnswer{read, dates.parts.today, dates.parts.lastDateCheck, result};
+    return result;
+}
+
+// valid_date of a field read shared, its answer kept beside a usual read
+// for today: the edits of a record test the same date field again and
+// again, and only today can change the answer while the read holds.
+[[gnu::always_inline]] inline int32_t validDateOfField(FieldText& fields, DateCallState& dates, int32_t local) {
+    FieldText::KeptAnswer* kept = nullptr;
+    uint64_t read = 0;
+    const int32_t date = fields.sharedNumber(local, kept, read);
+    if (kept != nullptr && kept->read == read && kept->key == dates.parts.today) {
+        dates.parts.lastDateCheck = kept->code;
+        return kept->result;
+    }
+    return validDateKept(dates, date, kept, read);
+}
+
 // A date form of a call on a field (ExpressionNode::CallForm) as the date
 // routines answer it when the field reads are shared: the same reads in the
 // same order, the date-part flag cleared first, the same last date check.
@@ -46,9 +69,9 @@ struct BuiltinCallUnderWay {
                                                        const ExpressionNode& node) {
     // Only the fields read for this call's own arguments set the flag.
     fields.clearDatePartFlag();
+    if (node.op == ExpressionNode::kValidDateOfField) return validDateOfField(fields, dates, compiled.argument(node.left).value);
     const int32_t date = fields.sharedNumber(compiled.argument(node.left).value);
     switch (node.op) {
-    case ExpressionNode::kValidDateOfField: return dates.validDate(date);
     case ExpressionNode::kDateYearOfField: return dateYear(date);
     case ExpressionNode::kDateMonthOfField: return dateMonth(date);
     case ExpressionNode::kDateDayOfField: return dateDay(date);

@@ -71,6 +71,28 @@ public:
         }
         return readSharedNumber(local);
     }
+    // What a caller works out from a shared read's number and flags alone
+    // (with one value of its own, `key`), kept beside the read: it holds
+    // while `read` is the read's stamp, so a new read forgets it.
+    struct KeptAnswer {
+        uint64_t read = ~uint64_t(0);
+        int32_t key = 0;
+        int32_t code = 0;
+        int32_t result = 0;
+    };
+    // sharedNumber, with the answer kept beside a read that leaves nothing
+    // unusual behind (no date-part flag, not missing) and the stamp that
+    // read has; `kept` nullptr for any other read.
+    int32_t sharedNumber(int32_t local, KeptAnswer*& kept, uint64_t& read) {
+        if (Shared* s = freshShared(local); s != nullptr && s->numberKnown) {
+            replayUsual(*s);
+            kept = &s->kept;
+            read = s->recordChanges;
+            return s->number;
+        }
+        kept = nullptr;
+        return readSharedNumber(local);
+    }
     // sharedText for the field row VRi_FieldByLocalNum gives (a row of no
     // local number, or not the one its local number finds, is read afresh).
     std::string_view sharedTextOfRow(int32_t field, bool& stable);
@@ -206,7 +228,7 @@ private:
     // answered and left behind (the field text buffer's first imageLength
     // bytes and the flags), and the field's place, found once while no
     // record buffer moves and no field row changes (RecordSlots::placements).
-    struct Shared {
+    struct alignas(64) Shared {  // aligned: 256 bytes in all (see below)
         ReadFlags flags;  // first: a replay points at the slot itself
         uint64_t recordChanges = ~uint64_t(0);  // the read holds while the count stays
         int32_t textLength = 0;                 // of the text in the image, cut to kSharedText
@@ -231,7 +253,11 @@ private:
         uint64_t placedAt = ~uint64_t(0);
         const unsigned char* bytes = nullptr;
         char image[kSharedText + 13] = {};
+        KeptAnswer kept;  // sharedNumber's, for a read not unusual
     };
+    // A power-of-two size, so that finding a slot is a shift: 208 bytes took
+    // three instructions for each of the ~130 slot lookups of a record.
+    static_assert((sizeof(Shared) & (sizeof(Shared) - 1)) == 0, "slot size a power of two");
     // A short text field is kWordText when its first 16 bytes lie in the
     // record buffer, kShortText otherwise.
     enum Kind : char { kNoRow = 0, kLong, kShortText, kWordText, kShortOther };

@@ -12,6 +12,7 @@
 
 #include "EngineTestSupport.h"
 #include "logic/TextNumber.h"
+#include "logic/TreeWalk.h"
 #include "store/MetaFile.h"
 
 using namespace vetra;
@@ -689,6 +690,41 @@ TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
                     }
                     }
                 }
+            }
+        }
+    }
+}
+
+// valid_date of a field read shared, its answer kept beside the read, as
+// the plain test answers: the read as VRi_FieldValueByNumber leaves it and
+// VRi_ValidDate on its number, with its flags and today. Record after
+// record, each field tested again and again while today changes between
+// the tests (todays that move the dates of the records in and out of the
+// years accepted), the last date check as well as the result.
+TEST_F(SharedReadPaths, ValidDateOfAFieldAnswersAsThePlainTestTodayAfterToday) {
+    const int32_t locals[] = {kDate,     kWideDate,       kSlashDate, kCount,   kSmall,    kLongDate,
+                              kEndDate,  kMonthFirstDate, kCutDate,   kLooseDate, kNoColumn, kCode, -kDate, 999};
+    const int32_t todays[] = {20040101, 19970101, 21600101, 20040101, 20260315, 21530101};
+    int32_t today = todays[0];
+    int32_t lastDateCheck = -1;
+    DateCallState dates(CompiledCallParts{shared->fieldText, today, lastDateCheck});
+    for (std::size_t k = 0; k < 28; ++k) {
+        put(k);
+        for (std::size_t round = 0; round < 3 * std::size(todays); ++round) {
+            today = todays[(round + k) % std::size(todays)];
+            for (int32_t local : locals) {
+                const std::string where = "record " + std::to_string(k) + " today " + std::to_string(today) +
+                                          " field " + std::to_string(local) + " round " + std::to_string(round);
+                FieldText& g = general->fieldText;
+                g.clearDatePartFlag();
+                const char* text = g.VRi_FieldValueByNumber(local);
+                const DateCheck expected =
+                    VRi_ValidDate(text != nullptr ? leadingInteger(text) : 0, {g.datePartFlag(), g.lastDateForm(), today});
+                shared->fieldText.clearDatePartFlag();
+                EXPECT_EQ(expected.result, validDateOfField(shared->fieldText, dates, local)) << where;
+                EXPECT_EQ(expected.code, lastDateCheck) << where;
+                EXPECT_EQ(g.datePartFlag(), shared->fieldText.datePartFlag()) << where;
+                EXPECT_EQ(g.lastDateForm(), shared->fieldText.lastDateForm()) << where;
             }
         }
     }
