@@ -214,6 +214,8 @@ namespace {
 
 int32_t CompiledCall::date(int i) const { return dateArgument(in_, *this, i); }
 
+int32_t inlistOfText(std::string_view text, const InlistItems& list) { return inlistOf(text, list); }
+
 int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText) {
     return guarded(in.errors(), 496, "call_empty", [&]() -> int32_t {
         ArgumentRoom room(in);

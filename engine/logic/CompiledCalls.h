@@ -122,19 +122,42 @@ inline int32_t emptyAnswer(std::string_view text, const FieldText& fieldText) {
 // way on where emptyOfSharedField answers nothing).
 [[gnu::noinline]] int32_t emptyOfAnyArgument(Interpreter& in, const CompiledCall& call, FieldText& fieldText);
 
-// inlist or match of a field with the list or pattern prepared for it,
-// as the built-in's routine answers it when the field reads are shared.
+// inlist of a text with a prepared list, out of the walker's code: the
+// list's test inline there costs the walk more than the call.
+[[gnu::noinline]] int32_t inlistOfText(std::string_view text, const InlistItems& list);
+
+// inlist of a field with the list prepared for it, as the built-in's
+// routine answers it when the field reads are shared.
+[[gnu::always_inline]] inline int32_t inlistOfField(FieldText& fields, EngineErrors& errors, int32_t field,
+                                                   const InlistItems& list) {
+    // A fresh read is a replay and a prepared list's test throws nothing:
+    // no failure convention to keep, so no call for it.
+    if (const std::string_view text = fields.freshSharedText(field); text.data() != nullptr)
+        return inlistOfText(text, list);
+    // The text a field argument gives needs no copy: nothing reads a field
+    // before the list is tested.
+    bool stable = false;
+    return guarded(errors, 502, "call_inlist", [&] { return inlistOf(fields.sharedText(field, stable), list); });
+}
+
+// match of a field with the pattern prepared for it, as inlistOfField.
+[[gnu::always_inline]] inline int32_t matchOfField(FieldText& fields, EngineErrors& errors, int32_t field,
+                                                  const PreparedPattern& pattern) {
+    // Only a pattern made character sets is matched here: the general
+    // matcher stays under the failure convention.
+    if (pattern.prepared())
+        if (const std::string_view text = fields.freshSharedText(field); text.data() != nullptr)
+            return pattern.match(text);
+    bool stable = false;
+    return guarded(errors, 514, "call_match", [&] { return pattern.match(fields.sharedText(field, stable)); });
+}
+
+// inlist or match of a field with the list or pattern prepared for it.
 [[gnu::always_inline]] inline int32_t answerListOrPattern(FieldText& fields, EngineErrors& errors,
                                                          const CompiledExpressions& compiled, char form,
                                                          int32_t field, int32_t prepared) {
-    // The text a field argument gives needs no copy: nothing reads a field
-    // before the list or pattern is tested.
-    bool stable = false;
-    if (form == ExpressionNode::kInlistOfField)
-        return guarded(errors, 502, "call_inlist",
-                       [&] { return inlistOf(fields.sharedText(field, stable), compiled.list(prepared)); });
-    return guarded(errors, 514, "call_match",
-                   [&] { return compiled.pattern(prepared).match(fields.sharedText(field, stable)); });
+    if (form == ExpressionNode::kInlistOfField) return inlistOfField(fields, errors, field, compiled.list(prepared));
+    return matchOfField(fields, errors, field, compiled.pattern(prepared));
 }
 
 // A call of the walker's own form (ExpressionNode::CallForm) on a field, as

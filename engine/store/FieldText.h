@@ -61,6 +61,13 @@ public:
         }
         return readSharedText(local, stable);
     }
+    // sharedText for a read that holds and is usual only: a replay, which
+    // reads nothing and cannot fail. A text with no data (nullptr), having
+    // done nothing, for any other read.
+    std::string_view freshSharedText(int32_t local) {
+        if (Shared* s = freshShared(local)) return replayUsual(*s);
+        return {};
+    }
     // leadingInteger of sharedText's text, leaving the same behind: the date
     // built-ins read a date field's YYYYMMDD this way, worked out once per
     // shared read.
