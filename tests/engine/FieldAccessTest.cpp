@@ -730,6 +730,77 @@ TEST_F(SharedReadPaths, ValidDateOfAFieldAnswersAsThePlainTestTodayAfterToday) {
     }
 }
 
+// inlist and match of a field with a prepared list or pattern (answered
+// from the field's shared read where it holds and is usual, else through
+// the guarded read) as the routines' plain tests answer the text
+// VRi_FieldValueByNumber gives, cut to a shared text, leaving behind what
+// that read leaves and recording no failure: first reads (after a pending
+// date, short or longer text image) and replays, missing fields, dates
+// with a part flag, fields longer than a shared read, record after record.
+// Lists of every shape; patterns made character sets or digit widths,
+// negated, kept as text for the general matcher, and never matching.
+TEST_F(SharedReadPaths, ListAndPatternOfAFieldAnswerAsThePlainTests) {
+    const int32_t locals[] = {kCode,     kDate,      kWideDate,  kSlashDate, kCount,    kSmall,
+                              kLongDate, kLongText,  kEndDate,   kCutDate,   kLooseDate, kLooseCode,
+                              -kDate,    999,        kNoColumn,  kMonthFirstDate, kMidText};
+    const std::string_view listTexts[] = {
+        "AB1,7",                                                   // codes only
+        "0-9,19991231-20031231",                                   // ranges only
+        "AB1,1999-2003,  ",                                        // codes and ranges
+        "Smith,12/31/2003,xxxxxxxxxx,0,1,2,3,4,5,6,7,8,9,10,11,-", // many codes, long ones
+    };
+    const std::string_view patternTexts[] = {
+        "uud",        "dddddddd",  "-dddddddd", "dd/dd/dddd,dddddddd", "x*",
+        "u+b*",       "{uu}d",     "d^8^",      std::string_view("dddddddddddddddddddddddddddddddddddddddddddddddddd"
+                                                                 "ddddddddddddddddddddddddddddddddddddddddddddddddddd"),
+    };
+    std::vector<InlistItems> lists;
+    for (std::string_view t : listTexts) lists.emplace_back(t);
+    std::vector<PreparedPattern> patterns;
+    for (std::string_view t : patternTexts) patterns.emplace_back(t);
+    for (std::size_t k = 0; k < 28; ++k) {
+        put(k);
+        const int32_t pendings[] = {kWideDate, kCode, kMidText};
+        for (int round = 0; round < 2; ++round) {
+            for (int32_t local : locals) {
+                // A pending image before a short date or binary field's first read
+                // (the buffer must take it then), and before a field with no column.
+                const bool pendingFirst = local == kDate || local == kWideDate || local == kSlashDate ||
+                                          local == kCount || local == kSmall || local == kEndDate ||
+                                          local == kMonthFirstDate || local == kNoColumn;
+                for (std::size_t t = 0; t < lists.size() + patterns.size(); ++t) {
+                    readBefore(pendingFirst && round == 0 && t == 0 ? pendings[k % 3] : 0);
+                    // The flag a read leaves, not one an earlier read left (which callers clear).
+                    general->fieldText.clearDatePartFlag();
+                    shared->fieldText.clearDatePartFlag();
+                    const std::string where = "record " + std::to_string(k) + " round " + std::to_string(round) +
+                                              " field " + std::to_string(local) + " test " + std::to_string(t);
+                    const char* fresh = general->fieldText.VRi_FieldValueByNumber(local);
+                    const State expected = state(general->fieldText, fresh);
+                    const std::string text =
+                        fresh != nullptr ? std::string(fresh).substr(0, std::size_t(FieldText::kSharedText)) : "";
+                    FieldText& f = shared->fieldText;
+                    int32_t answer = 0;
+                    int32_t plain = 0;
+                    if (t < lists.size()) {
+                        answer = inlistOfField(f, shared->errors, local, lists[t]);
+                        plain = inlistOf(text, listTexts[t], InlistOptions{});
+                    } else {
+                        const std::size_t p = t - lists.size();
+                        answer = matchOfField(f, shared->errors, local, patterns[p]);
+                        plain = VRi_MatchPattern(patternTexts[p], text);
+                    }
+                    EXPECT_EQ(plain, answer) << where;
+                    State after = state(f, "");
+                    after.text = expected.text;
+                    EXPECT_EQ(expected, after) << where;
+                    EXPECT_EQ(0, shared->errors.last()) << where;
+                }
+            }
+        }
+    }
+}
+
 namespace {
 
 // Text fields of every short length, the longest read a word at a time, one
