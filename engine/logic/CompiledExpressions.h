@@ -129,6 +129,8 @@ public:
     // A list or pattern by its index (a literal argument's `prepared`).
     const InlistItems& list(int32_t index) const { return lists_[std::size_t(index)]; }
     const PreparedPattern& pattern(int32_t index) const { return patterns_[std::size_t(index)]; }
+    // A lookup's site by its index (its table literal's `prepared`).
+    const LookupSite& lookup(int32_t index) const { return lookups_[std::size_t(index)]; }
     std::size_t count() const { return expressions_.size(); }
     // The list of an inlist call given as a literal at a token, split when
     // the logic loaded; nullptr for any other token.

@@ -125,11 +125,7 @@ public:
     // (so that nothing is allocated, and nothing fails); nullptr otherwise,
     // having changed at most the frame.
     VariableEntry* pushBlockAgain(const void* owner, uint64_t key, std::size_t n) noexcept {
-        if (owner != frame_->owner && count_ == 0) {
-            const Frame* recent = recent_[recentIndex(owner)];
-            if (recent == nullptr || recent->owner != owner) return nullptr;
-            useFrame(owner);
-        }
+        if (owner != frame_->owner && count_ == 0 && !useRecentFrame(owner)) return nullptr;
         return pushBlockAgain(key, n);
     }
     // Notes that the entries from `start` up to count_ were just made by

@@ -50,17 +50,18 @@ int32_t internalCallLookup(Interpreter& in, LookupBuiltins& lookups, int32_t mod
     });
 }
 
-// The same call compiled: the key from the tree, the table's site found when
-// the logic loaded (the shape asks a literal name), n and m evaluated after
-// the key as the token path reads them. Its guard, the site's check and the
+// The same call compiled: the key from the tree, the table's site kept on
+// its literal argument when the logic loaded (the shape asks a literal
+// name), n and m evaluated after the key as the token path reads them. Its guard, the site's check and the
 // kept answer's call are made one function: most lookups do only these.
 [[gnu::flatten]] int32_t compiledLookup(Interpreter& in, const CompiledCall& call, LookupBuiltins& lookups, int32_t mode) {
     return guarded(in.errors(), 477, "internal_call_lookup", [&]() -> int32_t {
         // Taken only for a key that has to be copied (most are a field's shared read).
         ArgumentRoom room(in);
         std::string_view key = call.text(0, room);
-        const LookupSite* site = in.runningLogic()->compiled().lookupAt(call.at(1).token);
-        if (site == nullptr) in.errors().fail(2020, "get_hardtype");  // never: the compiler made it
+        const int32_t prepared = call.at(1).prepared;
+        if (prepared < 0) in.errors().fail(2020, "get_hardtype");  // never: the compiler made it
+        const LookupSite* site = &call.compiled().lookup(prepared);
         if (mode == 100) return lookups.ilookup(key, *site);
         int32_t n = 1, m = 0;
         if (call.count() > 2) {

@@ -111,6 +111,9 @@ const Case kCases[] = {
     {"return rlookup(\"01\", \"KINDS.DBF.CODE\");", 1, 0},
     // Read in order: a field the tag names, columns, a text table.
     {"return lookup(\"b2\", \"PLAIN.DBF.ID\");", 1, 0},
+    // Tables of one logic each keep their own site, a name given twice one.
+    {"return lookup(\"b2\", \"PLAIN.DBF.ID\") * 100 + lookup(\"02\", \"KINDS.DBF.CODE\") * 10 + "
+     "ilookup(\"10\", \"KINDS.DBF.CODE\") + rlookup(\"a1\", \"PLAIN.DBF.ID\") * 1000;", 1111, 0},
     {"lookup(\"zz\", \"PLAIN.DBF.ID\"); return ID[0];", 'b', 0},
     {"lookup(\"a1\", \"PLAIN.DBF\", 1, 3); return NAME[1];", 'n', 0},
     {"return lookup(\"B2\", \"WORDS.ASC\");", 1, 0},

@@ -261,4 +261,66 @@ TEST(LocalTableWalks, LongNamesAreFoundAndReplacedByTheSearch) {
     }
 }
 
+// A block of an owner's frame is made again only from that frame: taken
+// at the run's first declaration, never over entries of the frame in use
+// (which then stay those read), and refused for an owner with no frame
+// kept, another key or another size.
+TEST(LocalTableBlocks, ABlockIsMadeAgainOnlyFromItsOwnersFrame) {
+    struct Case {
+        const char* what;
+        bool entryFirst;  // the run of B declares Y before asking the block
+        int owner;        // 0 A (the block's), 1 B (the run's), 2 one with no frame
+        uint64_t key;
+        std::size_t size;
+        bool made;
+    };
+    const Case kCases[] = {
+        {"A's block first in the run", false, 0, 7, 2, true},
+        {"A's block over B's entry", true, 0, 7, 2, false},
+        {"an owner with no frame", false, 2, 7, 2, false},
+        {"another key", false, 0, 8, 2, false},
+        {"another size", false, 0, 7, 1, false},
+        {"B's frame has no block", false, 1, 7, 2, false},
+    };
+    for (const Case& c : kCases) {
+        int owners[3] = {};
+        LocalTable table;
+        int32_t place = -1;
+        // A's run declares the block of key 7; B's run then declares Y.
+        table.useFrame(&owners[0]);
+        ASSERT_TRUE(table.push("CODE", 3, vetra::vartype::kCharArray, 11, place));
+        ASSERT_TRUE(table.push("LABEL", 9, vetra::vartype::kCharArray, 12, place));
+        table.markBlock(7, 0);
+        table.clear();
+        table.useFrame(&owners[1]);
+        ASSERT_TRUE(table.push("Y", 0, vetra::vartype::kInt, 5, place));
+        table.clear();
+
+        if (c.entryFirst) {
+            ASSERT_TRUE(table.push("Y", 0, vetra::vartype::kInt, 6, place)) << c.what;
+        }
+        const std::size_t before = table.count();
+        VariableEntry* block = table.pushBlockAgain(&owners[c.owner], c.key, c.size);
+        EXPECT_EQ(c.made, block != nullptr) << c.what;
+        if (block != nullptr) {
+            ASSERT_EQ(2u, table.count()) << c.what;
+            EXPECT_EQ("CODE", table.at(0).name) << c.what;
+            EXPECT_EQ("LABEL", table.at(1).name) << c.what;
+            continue;
+        }
+        EXPECT_EQ(before, table.count()) << c.what;
+        if (c.entryFirst) {
+            EXPECT_EQ("Y", table.at(0).name) << c.what;
+            EXPECT_EQ(6, table.at(0).value) << c.what;
+        }
+        // What the run declares next lands where the plain rules put it.
+        ASSERT_TRUE(table.push("Z", 0, vetra::vartype::kInt, 9, place)) << c.what;
+        EXPECT_EQ(int32_t(before), place) << c.what;
+        EXPECT_EQ("Z", table.at(before).name) << c.what;
+        if (c.entryFirst) {
+            EXPECT_EQ("Y", table.at(0).name) << c.what;
+        }
+    }
+}
+
 }  // namespace
