@@ -422,12 +422,10 @@ inline void FieldText::readTextInto(Shared& s) {
 
 FieldText::Shared* FieldText::readForNote(int32_t local) {
     if (Shared* held = heldShared(local)) return held;
-    return readStraight(local, uint32_t(local) < sharedCount_ ? &shared_[uint32_t(local)] : nullptr);
-}
-
-FieldText::Shared* FieldText::readStraight(int32_t local, Shared* slot) {
-    Shared* s = slot;
-    if ((s == nullptr || s->placedAt != *placements_) && (s = placedSlot(local)) == nullptr) return nullptr;
+    // The first read of a short field straight from its bytes, as
+    // VRi_FldAccess would have written it into the field text buffer.
+    Shared* s = placedSlot(local);
+    if (s == nullptr) return nullptr;
     if (isShortText(s->kind)) {
         readTextInto(*s);
         return s;

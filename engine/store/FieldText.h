@@ -319,17 +319,12 @@ private:
     }
     Shared* placeSlot(int32_t local);
     void place(Shared& s, uint32_t n);
-    // The slot whose read sharedTextWithNote replays, read first unless its
-    // read holds; nullptr, having read nothing, where it declines.
+    // The slot whose read sharedTextWithNote replays, read first (straight
+    // from the field's bytes) unless its read holds; nullptr, having read
+    // nothing, for a field that takes the general path (no row, a long
+    // field, not wholly in a bound record, a date or binary field before its
+    // memo has room).
     Shared* readForNote(int32_t local);
-    // The first read of a short field straight from its bytes (the local
-    // number has no read that holds), as VRi_FldAccess would have written
-    // it into the field text buffer; nullptr, having read nothing, for a
-    // field that takes the general path (no row, a long field, not wholly in
-    // a bound record, a date or binary field before its memo has room).
-    // `slot`: the local number's slot when it is in the table; the answer is
-    // then that slot or nullptr.
-    Shared* readStraight(int32_t local, Shared* slot);
     // A short text field's first read (no date or number form).
     void readTextInto(Shared& s);
     // readTextInto for a kWordText field: a fixed copy of the record's

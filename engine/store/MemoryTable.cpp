@@ -127,49 +127,42 @@ bool MemoryTable::roomHolds(const Entry& entry, uint32_t size) {
     return slot;
 }
 
-uint32_t MemoryTable::allocateSlot(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
-                                   std::string_view bytes) {
-    if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
-    const uint32_t capacity = uint32_t(entries_.size());
-    uint32_t slot = freeSlotFor(level);
-    if (slot >= capacity) {
-        if (capacity + kGrowEntries > kMaxCapacity) {
-            if (noFail != 0) return 0;
-            errors_.fail(3000, "VRi_AllocMem");
+// Every allocation but the one into a free slot's kept room, under the
+// failure convention; `slot` is the free slot allocate found (any value
+// when there is no table).
+[[gnu::noinline]] uint32_t MemoryTable::allocateSlot(uint32_t slot, uint32_t level, int32_t kind, int32_t noFail,
+                                                     uint32_t size, std::string_view bytes) {
+    return guarded(errors_, 467, "VRi_AllocMem", [&] {
+        if (!tableExists_) errors_.fail(3000, "VRi_AllocMem");
+        const uint32_t capacity = uint32_t(entries_.size());
+        if (slot >= capacity) {
+            if (capacity + kGrowEntries > kMaxCapacity) {
+                if (noFail != 0) return 0u;
+                errors_.fail(3000, "VRi_AllocMem");
+            }
+            try {
+                entries_.resize(capacity + kGrowEntries);
+            } catch (const std::bad_alloc&) {
+                if (noFail != 0) return 0u;
+                errors_.fail(3000, "VRi_AllocMem");
+            }
+            slot = capacity;
         }
-        try {
-            entries_.resize(capacity + kGrowEntries);
-        } catch (const std::bad_alloc&) {
-            if (noFail != 0) return 0;
-            errors_.fail(3000, "VRi_AllocMem");
-        }
-        slot = capacity;
-    }
-    return takeSlot(slot, level, kind, size, bytes);
-}
-
-// The failure convention (guarded) written out: a closure costs a call.
-[[gnu::noinline]] uint32_t MemoryTable::allocateGuarded(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
-                                                        std::string_view bytes) {
-    try {
-        return allocateSlot(level, kind, noFail, size, bytes);
-    } catch (...) {
-        errors_.recordIfNone(467);
-        throw EngineFailure("VRi_AllocMem");
-    }
+        return takeSlot(slot, level, kind, size, bytes);
+    });
 }
 
 // Mostly (every nested call's result text comes here) a free slot with
 // room kept for the block: taken with no failure convention, which nothing
-// there can need. Any other case goes the whole way, its slot found again
-// (the search changes nothing it reads).
+// there can need. Any other case goes the whole way with the slot found.
 uint32_t MemoryTable::allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
                                std::string_view bytes) {
+    uint32_t slot = 0;
     if (tableExists_) {
-        const uint32_t slot = freeSlotFor(level);
+        slot = freeSlotFor(level);
         if (slot < entries_.size() && roomHolds(entries_[slot], size)) return takeSlot(slot, level, kind, size, bytes);
     }
-    return allocateGuarded(level, kind, noFail, size, bytes);
+    return allocateSlot(slot, level, kind, noFail, size, bytes);
 }
 
 uint32_t MemoryTable::VRi_ReAllocMem(uint32_t handle, uint32_t level, int32_t kind,

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -150,8 +149,8 @@ private:
     // The block's first bytes are `bytes` (at most `size`), the rest zeros.
     unsigned char* newBlock(Entry& entry, uint32_t size, std::string_view bytes);
     uint32_t allocate(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
-    uint32_t allocateSlot(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
-    uint32_t allocateGuarded(uint32_t level, int32_t kind, int32_t noFail, uint32_t size, std::string_view bytes);
+    uint32_t allocateSlot(uint32_t slot, uint32_t level, int32_t kind, int32_t noFail, uint32_t size,
+                          std::string_view bytes);
     uint32_t freeSlotFor(uint32_t level);
     static bool roomHolds(const Entry& entry, uint32_t size);
     uint32_t takeSlot(uint32_t slot, uint32_t level, int32_t kind, uint32_t size, std::string_view bytes);
