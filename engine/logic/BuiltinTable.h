@@ -44,13 +44,17 @@ public:
     void setCompiled(const std::string& name, Routine routine) {
         auto kept = std::make_shared<Routine>(std::move(routine));
         CompiledRoutine& slot = compiled_[std::size_t(indexOf(name))];
-        slot.run = [](const void* state, Interpreter& in, const CompiledCall& call) -> int32_t {
-            return (*static_cast<const Routine*>(state))(in, call);
-        };
+        slot.run = &runRoutine<Routine>;
         slot.state = kept.get();
         compiledState_[std::size_t(indexOf(name))] = std::move(kept);
         if (name == "empty" || name == "inlist" || name == "match") walkerFields_ = nullptr;
         if (name == "valid_date" || name == "datecmp" || name.rfind("date_", 0) == 0) walkerDates_ = nullptr;
+    }
+    // The `run` setCompiled gives a routine of type Routine (its state is
+    // that routine): a caller can tell a routine's type by its `run`.
+    template <typename Routine>
+    static int32_t runRoutine(const void* state, Interpreter& in, const CompiledCall& call) {
+        return (*static_cast<const Routine*>(state))(in, call);
     }
     // The field reads whose shared reads the compiled routines of empty,
     // inlist and match answer from; set after those routines, so that the

@@ -21,17 +21,21 @@ std::string& ArgumentRoom::operator*() {
 
 namespace {
 
+// A literal argument's text, as it stands in the running logic.
+std::string_view literalText(Interpreter& in, const CallArgument& a) {
+    const DecodedLogic& logic = *in.runningLogic();
+    const DecodedToken& token = logic.token(a.token);
+    return std::string_view(logic.text(token), token.textLength);
+}
+
 // The arguments argumentText does not answer in place: literals, fields
 // without shared reads or too long to share, and expressions. Out of line,
 // so that the shared field reads stay short where they are used.
 template <typename Room>
 [[gnu::noinline]] std::string_view otherArgumentText(Interpreter& in, const CallArgument& a, Room&& room) {
     switch (a.kind) {
-    case CallArgument::kLiteral: {
-        const DecodedLogic& logic = *in.runningLogic();
-        const DecodedToken& token = logic.token(a.token);
-        return std::string_view(logic.text(token), token.textLength);
-    }
+    case CallArgument::kLiteral:
+        return literalText(in, a);
     case CallArgument::kField: {
         bool stable = false;
         const std::string_view field = in.fieldText(a, stable);
@@ -109,18 +113,6 @@ struct CutRoutine {
     int32_t operator()(Interpreter& in, const CompiledCall& call) const { return callCut(in, call, which); }
 };
 
-using RoutineRun = decltype(BuiltinTable::CompiledRoutine::run);
-
-// The `run` BuiltinTable::setCompiled makes for CutRoutine.
-RoutineRun cutRun() {
-    static const RoutineRun run = [] {
-        BuiltinTable table;
-        table.setCompiled("left", CutRoutine{kLeft});
-        return table.compiled(BuiltinTable::indexOf("left"))->run;
-    }();
-    return run;
-}
-
 // An argument that is a cut of a field by literal numbers, read at once: the
 // cut routine's own steps (its field read, then its result's block, under
 // its failure convention) without the walk to it; the text is the part cut,
@@ -133,7 +125,7 @@ bool cutOfFieldAtOnce(Interpreter& in, const CompiledExpressions& compiled, int3
     const ExpressionNode& node = compiled.node(root);
     if (node.kind != ExpressionNode::kCall || node.op != ExpressionNode::kAnyCall) return false;
     const BuiltinTable::CompiledRoutine* routine = in.builtins().compiled(node.value);
-    if (routine == nullptr || routine->run != cutRun()) return false;
+    if (routine == nullptr || routine->run != &BuiltinTable::runRoutine<CutRoutine>) return false;
     const int which = static_cast<const CutRoutine*>(routine->state)->which;
     if (compiled.argument(node.left).kind != CallArgument::kField) return false;
     // The numbers: literals alone, each walked one depth below the cut.
@@ -181,13 +173,9 @@ int32_t CompiledCall::number(int i) const { return in_.evalArgument(at(i).value)
 
 namespace {
 
-// CompiledCall::date for the arguments other than a field with shared reads.
+// dateArgument for the arguments other than a field with shared reads.
 [[gnu::noinline]] int32_t otherDate(Interpreter& in, const CompiledExpressions& compiled, const CallArgument& a) {
-    if (a.kind == CallArgument::kLiteral) {
-        const DecodedLogic& logic = *in.runningLogic();
-        const DecodedToken& token = logic.token(a.token);
-        return dateFromLiteral(std::string_view(logic.text(token), token.textLength));
-    }
+    if (a.kind == CallArgument::kLiteral) return dateFromLiteral(literalText(in, a));
     if (a.kind == CallArgument::kField) return in.fieldNumber(a);
     if (compiled.node(a.value).kind == ExpressionNode::kToday) return in.todayArgument();
     // A char array or pointer standing alone is the address of a date text.
@@ -200,9 +188,11 @@ namespace {
     return leadingInteger(*room);
 }
 
-// CompiledCall::date, inline where the date routines read their
-// arguments: a shared read's number is answered without a call (most date
-// arguments).
+// A date argument, read inline where the date routines read their
+// arguments: a literal as a date (MM/DD/YYYY or its leading integer), a
+// field's leading integer, a lone char array or pointer's text's leading
+// integer, or any other expression's value. A shared read's number is
+// answered without a call (most date arguments).
 [[gnu::always_inline]] inline int32_t dateArgument(Interpreter& in, const CompiledCall& call, int i) {
     const CallArgument& a = call.at(i);
     if (a.kind == CallArgument::kField)
@@ -211,8 +201,6 @@ namespace {
 }
 
 }  // namespace
-
-int32_t CompiledCall::date(int i) const { return dateArgument(in_, *this, i); }
 
 int32_t inlistOfText(std::string_view text, const InlistItems& list) { return inlistOf(text, list); }
 
@@ -364,7 +352,6 @@ void registerCompiledCalls(BuiltinTable& table, CompiledCallParts parts) {
     table.setCompiled("match", [](Interpreter& in, Call c) { return callMatch(in, c); });
     table.setCompiled("inlist", [](Interpreter& in, Call c) { return callInlist(in, c); });
 
-    cutRun();  // known before any call
     table.setCompiled("left", CutRoutine{kLeft});
     table.setCompiled("right", CutRoutine{kRight});
     table.setCompiled("trim", CutRoutine{kTrim});

@@ -6,13 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "BuiltinTable.h"
 #include "CompiledExpressions.h"
-#include "DateBuiltins.h"
 #include "DateCheckMemo.h"
 #include "PatternMatch.h"
 #include "store/FieldText.h"
@@ -67,10 +65,6 @@ public:
     std::string_view textReadAtOnce(int i, ArgumentRoom& room) const;
     // An expression argument's value.
     int32_t number(int i) const;
-    // A date argument: a literal as a date (MM/DD/YYYY or its leading
-    // integer), a field's leading integer, a lone char array or pointer's
-    // text's leading integer, or any other expression's value.
-    int32_t date(int i) const;
     // The name of the variable an expression argument starts with; nullptr
     // when it starts with none.
     const std::string* leadingVariable(int i) const {

@@ -26,11 +26,6 @@ int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)
     return op == '/' ? value / right : value % right;
 }
 
-// The value of the variable a search finds (failing 2010 when none has the name).
-[[gnu::noinline]] int32_t searchedValue(Interpreter& in, const std::string& name, int32_t& place) {
-    return in.VRi_FindVar(name, true, place)->value;
-}
-
 // + - * / and mod of two operands (both evaluated, left first).
 inline int32_t arithmetic(EngineErrors& errors, char op, int32_t value, int32_t right) {
     switch (op) {
@@ -82,7 +77,7 @@ int32_t Interpreter::evalVariable(const CompiledExpressions& compiled, const Exp
     const std::string& name = compiled.name(node.value);
     int32_t& place = compiled.place(node.value);
     if (const VariableEntry* entry = locals_.placed(name, place)) return entry->value;
-    return searchedValue(*this, name, place);
+    return findVariable(name, true, place)->value;  // failing 2010 when no variable has the name
 }
 
 // The nodes other than calls, literals and variables, the commonest tested
@@ -114,7 +109,7 @@ int32_t Interpreter::evalInner(const CompiledExpressions& compiled, const Expres
 
 int32_t Interpreter::evalOther(const CompiledExpressions& compiled, const ExpressionNode& node) {
     switch (node.kind) {
-    case ExpressionNode::kToday: return hooks_.today ? hooks_.today() : 0;
+    case ExpressionNode::kToday: return todayValue();
     case ExpressionNode::kUnary: {
         const int32_t value = evalNode(compiled, node.left);
         if (node.op == '!') return value == 0;
@@ -155,7 +150,7 @@ int32_t Interpreter::evalWalked(int32_t root) { return evalRoot(root); }
 
 int32_t Interpreter::todayArgument() {
     ExpressionDepth depth(expressionDepth_, kMaxExpression, errors_);
-    return hooks_.today ? hooks_.today() : 0;
+    return todayValue();
 }
 
 std::string_view Interpreter::fieldText(const CallArgument& field, bool& stable) const {
@@ -319,7 +314,7 @@ void Interpreter::VRi_atom(int32_t& value) {
         break;
     case kConstant:
         switch (reader_.first()) {
-        case code::kToday: value = hooks_.today ? hooks_.today() : 0; break;
+        case code::kToday: value = todayValue(); break;
         case code::kUnknown: value = kUnknownDate; break;
         default: value = reader_.code() - '0'; break;  // fail, pass, dt_max, dt_exact
         }

@@ -140,6 +140,8 @@ public:
     bool endedByReturn() const { return endOfEdit_; }
 
 private:
+    // dt_today: the date the today hook gives (0 with no hook).
+    int32_t todayValue() const { return hooks_.today ? hooks_.today() : 0; }
     // Statements (Interpreter.cpp)
     int32_t interp_block(bool blockMode);
     // The block's statements from the reader's place on, at the block's own

@@ -96,15 +96,7 @@ public:
     // otherwise, having changed at most the frame.
     bool pushAgain(const void* owner, const VariableEntry& entry, int32_t& place) noexcept {
         if (owner != frame_->owner && count_ == 0 && !useRecentFrame(owner)) return false;
-        const std::size_t n = entry.name.size();
-        if (count_ >= distinct_ || n == 0 || n > kShortName || !sameShortName(entries_[count_].name, entry.name, n))
-            return false;
-        VariableEntry& slot = entries_[count_];
-        slot.size = entry.size;
-        slot.type = entry.type;
-        slot.value = entry.value;
-        place = int32_t(count_++);
-        return true;
+        return entry.name.size() <= kShortName && pushAgain(entry.name, entry.size, entry.type, entry.value, place);
     }
     // Blocks of named entries declared together from one source, which
     // `key` names (never 0: e.g. a table's fields, by the serial of their
@@ -234,8 +226,8 @@ private:
 
     Frame unowned_;            // for entries pushed with no owner named
     Frame* frame_ = &unowned_;
-    // Frames by owner, and a small table of those used last by a bit of
-    // the owner's address, which most runs find theirs in.
+    // Frames by owner, and a table of those used last by a mix of the
+    // owner's address (recentIndex), which most runs find theirs in.
     std::unordered_map<const void*, std::unique_ptr<Frame>> frames_;
     static constexpr unsigned kRecentBits = 12;
     static constexpr std::size_t kRecentFrames = std::size_t(1) << kRecentBits;

@@ -35,7 +35,8 @@ public:
         // The token the body starts with is known without looking it up.
         startWith(logic, position, position == logic.bodyStart() ? logic.bodyToken() : -1);
     }
-    // start(logic, logic.bodyStart()), as a run read from the tokens starts.
+    // start(logic, logic.bodyStart()), as every run starts but a compiled one
+    // outside any built-in's call (startForCompiledRun).
     void startAtBody(const DecodedLogic& logic) { startWith(logic, logic.bodyStart(), logic.bodyToken()); }
     // Starts a run whose first statement is compiled, outside any built-in's
     // call: the walker places the reader on a token (readAt) before anything

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CompiledCalls.h"
+#include "DateBuiltins.h"
 #include "Interpreter.h"
 
 namespace vetra {
