@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,17 @@ protected:
     static void tell(void* context, uint32_t level) {
         const Listener& l = *static_cast<const Listener*>(context);
         l.heard->push_back({l.id, level});
+    }
+    // `actual`'s block `a` is `expected`'s block `e`: the same handle, level,
+    // kind, serial, size and first `size` bytes.
+    static void expectSameBlock(const MemoryTable& expected, uint32_t e, const MemoryTable& actual, uint32_t a,
+                                std::size_t size, const std::string& what) {
+        ASSERT_EQ(e, a) << what;
+        EXPECT_EQ(expected.levelOf(e), actual.levelOf(a)) << what;
+        EXPECT_EQ(expected.VRi_MemKind(e), actual.VRi_MemKind(a)) << what;
+        EXPECT_EQ(expected.serialOf(e), actual.serialOf(a)) << what;
+        ASSERT_EQ(expected.blockSize(e), actual.blockSize(a)) << what;
+        EXPECT_EQ(0, std::memcmp(expected.block(e), actual.block(a), size)) << what;
     }
 };
 
@@ -337,12 +349,8 @@ TEST_F(Memory, ABlockInAKeptRoomIsTheBlockOfASlotWithNoRoom) {
             bare.VRi_FreeLevel(step.level - 1000);
         } else {
             const uint32_t h = withRoom.allocHolding(step.level, 31, step.bytes, step.size);
-            ASSERT_EQ(bare.allocHolding(step.level, 31, step.bytes, step.size), h) << what;
-            EXPECT_EQ(bare.levelOf(h), withRoom.levelOf(h)) << what;
-            EXPECT_EQ(bare.VRi_MemKind(h), withRoom.VRi_MemKind(h)) << what;
-            EXPECT_EQ(bare.serialOf(h), withRoom.serialOf(h)) << what;
-            ASSERT_EQ(bare.blockSize(h), withRoom.blockSize(h)) << what;
-            EXPECT_EQ(0, std::memcmp(bare.block(h), withRoom.block(h), step.size)) << what;
+            const uint32_t b = bare.allocHolding(step.level, 31, step.bytes, step.size);
+            ASSERT_NO_FATAL_FAILURE(expectSameBlock(bare, b, withRoom, h, step.size, what));
         }
         EXPECT_EQ(bare.highestInUse(), withRoom.highestInUse()) << what;
         EXPECT_EQ(bare.capacity(), withRoom.capacity()) << what;
@@ -407,12 +415,7 @@ TEST_F(Memory, ABlockHoldingItsBytesIsTheBlockAllocatedAndWritten) {
         const uint32_t h = memory.allocHolding(step.level, 31, step.bytes, step.size);
         const uint32_t w = written.VRi_AllocMem(step.level, 31, 0, step.size);
         std::memcpy(written.VRi_LockMem(w), step.bytes.data(), std::min<std::size_t>(step.bytes.size(), step.size));
-        ASSERT_EQ(w, h) << what;
-        EXPECT_EQ(written.levelOf(w), memory.levelOf(h)) << what;
-        EXPECT_EQ(written.VRi_MemKind(w), memory.VRi_MemKind(h)) << what;
-        EXPECT_EQ(written.serialOf(w), memory.serialOf(h)) << what;
-        ASSERT_EQ(written.blockSize(w), memory.blockSize(h)) << what;
-        EXPECT_EQ(0, std::memcmp(written.block(w), memory.block(h), step.size)) << what;
+        ASSERT_NO_FATAL_FAILURE(expectSameBlock(written, w, memory, h, step.size, what));
         EXPECT_EQ(written.highestInUse(), memory.highestInUse()) << what;
         if (step.freeLevelAfter) {
             memory.VRi_FreeLevel(11);
@@ -460,29 +463,26 @@ TEST_F(Memory, ASlotUsedAgainShowsNoEarlierBytes) {
         {kAlloc, 0, none, none, 3001},
         {kAlloc, 2, "q", std::string("q\0", 2), 0},
     };
-    EngineErrors otherErrors;
-    MemoryTable table{otherErrors};
-    table.VRi_ReAllocMem(MemoryTable::kNoTable, 1, 16, 0, 8000);
     for (std::size_t i = 0; i < std::size(kSteps); ++i) {
         const Step& step = kSteps[i];
         const std::string what = "step " + std::to_string(i);
-        otherErrors.VRi_SetLastEngineError(0);
+        errors.VRi_SetLastEngineError(0);
         try {
             switch (step.op) {
-            case kAlloc: EXPECT_EQ(1u, table.allocHolding(2, 31, step.bytes, step.size)) << what; break;
-            case kGrow: EXPECT_EQ(1u, table.VRi_ReAllocMem(1, 2, 31, 0, step.size)) << what; break;
-            case kFill: std::memset(table.VRi_LockMem(1), step.bytes[0], table.blockSize(1)); break;
-            case kFreeLevel: table.VRi_FreeLevel(2); break;
+            case kAlloc: EXPECT_EQ(1u, memory.allocHolding(2, 31, step.bytes, step.size)) << what; break;
+            case kGrow: EXPECT_EQ(1u, memory.VRi_ReAllocMem(1, 2, 31, 0, step.size)) << what; break;
+            case kFill: std::memset(memory.VRi_LockMem(1), step.bytes[0], memory.blockSize(1)); break;
+            case kFreeLevel: memory.VRi_FreeLevel(2); break;
             }
         } catch (const EngineFailure&) {
         }
-        EXPECT_EQ(step.failure, otherErrors.last()) << what;
-        ASSERT_EQ(step.expected.size(), table.blockSize(1)) << what;
+        EXPECT_EQ(step.failure, errors.last()) << what;
+        ASSERT_EQ(step.expected.size(), memory.blockSize(1)) << what;
         if (!step.expected.empty()) {
-            EXPECT_EQ(step.expected, std::string(reinterpret_cast<const char*>(table.block(1)), step.expected.size())) << what;
+            EXPECT_EQ(step.expected, std::string(reinterpret_cast<const char*>(memory.block(1)), step.expected.size())) << what;
         }
         const bool live = step.op != kFreeLevel && step.failure == 0;
-        EXPECT_EQ(live ? 2u : 0u, table.levelOf(1)) << what;
+        EXPECT_EQ(live ? 2u : 0u, memory.levelOf(1)) << what;
     }
 }
 

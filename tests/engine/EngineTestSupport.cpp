@@ -40,6 +40,12 @@ std::string readText(const std::string& path) {
     return std::string(b.begin(), b.end());
 }
 
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 Bytes parseHexFixture(const std::string& text) {
     Bytes out;
     std::size_t i = 0;

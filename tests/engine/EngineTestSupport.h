@@ -27,6 +27,8 @@ std::string fixturePath(const std::string& name);  // under tests/data/engine
 Bytes readBytes(const std::string& path);
 void writeBytes(const std::string& path, const Bytes& bytes);
 std::string readText(const std::string& path);
+// `text` written `times` times in a row.
+std::string repeat(const std::string& text, int times);
 // Bytes written as hex pairs, "quoted ASCII" and XX*N repeats, # comments.
 Bytes parseHexFixture(const std::string& text);
 

@@ -487,7 +487,36 @@ ReadState readState(FieldText& f, std::string_view view) {
 // Two metafile objects over the same layouts and record bytes: `general`
 // reads each field the general way (VRi_FieldValueByNumber), `shared`
 // through the shared reads, first reads and replays alike.
-class SharedReadPaths : public ::testing::Test {
+class TwoEngineReads : public ::testing::Test {
+protected:
+    // Both objects from one metafile, each with a record of `recordLength`
+    // bytes bound to the layout `layoutName`.
+    void open(const metabuild::Catalogue& c, const char* layoutName, int32_t recordLength) {
+        const std::string path = enginetest::writeMetafile(dir, c);
+        for (auto* mf : {&general, &shared}) {
+            *mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
+            int32_t record = -1;
+            ASSERT_EQ(0, (*mf)->records.VRi_AllocRecord(recordLength, &record));
+            ASSERT_EQ(0, (*mf)->layouts.VRi_OptInitRecordLayout(record, layoutName, 0));
+            records.push_back(record);
+        }
+    }
+    // The same bytes into both objects' records.
+    void put(const std::string& bytes) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            TMetaFile& mf = i == 0 ? *general : *shared;
+            std::memcpy(mf.records.bytes(records[i]), bytes.data(), bytes.size());
+            mf.layouts.noteRecordChange();
+        }
+    }
+
+    TempDir dir;
+    std::unique_ptr<TMetaFile> general, shared;
+    std::vector<int32_t> records;
+};
+
+// Fields of every kind over two layouts, and records that vary each one.
+class SharedReadPaths : public TwoEngineReads {
 protected:
     static constexpr int32_t kRecordLength = 200;
     enum Local {
@@ -527,14 +556,7 @@ protected:
         loose.fields = {{kLooseDate, "D1", 1, 8, ' ', "LooseDate", "", ""},
                         {kLooseCode, "C", 9, 4, ' ', "LooseCode", "", ""}};
         c.layouts = {kinds, loose};
-        const std::string path = enginetest::writeMetafile(dir, c);
-        for (auto* mf : {&general, &shared}) {
-            *mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
-            int32_t record = -1;
-            ASSERT_EQ(0, (*mf)->records.VRi_AllocRecord(kRecordLength, &record));
-            ASSERT_EQ(0, (*mf)->layouts.VRi_OptInitRecordLayout(record, "KINDS", 0));
-            records.push_back(record);
-        }
+        open(c, "KINDS", kRecordLength);
     }
 
     // Record k: each field takes the k-th of its values, in turn.
@@ -561,14 +583,6 @@ protected:
             bytes.replace(std::size_t(column.start - 1), value.size(), value);
         }
         return bytes;
-    }
-    void put(std::size_t k) {
-        const std::string bytes = record(k);
-        for (std::size_t i = 0; i < 2; ++i) {
-            TMetaFile& mf = i == 0 ? *general : *shared;
-            std::memcpy(mf.records.bytes(records[i]), bytes.data(), bytes.size());
-            mf.layouts.noteRecordChange();
-        }
     }
     static std::string binary(int32_t value) {
         std::string b(4, '\0');
@@ -601,10 +615,6 @@ protected:
         general->fieldText.clearFieldStatus();
         shared->fieldText.clearFieldStatus();
     }
-
-    TempDir dir;
-    std::unique_ptr<TMetaFile> general, shared;
-    std::vector<int32_t> records;
 };
 
 }  // namespace
@@ -630,7 +640,7 @@ TEST_F(SharedReadPaths, EachPathLeavesWhatTheGeneralReadLeaves) {
     };
     for (Path path : {kWithNote, kText, kHook, kNumber}) {
         for (std::size_t k = 0; k < 28; ++k) {
-            put(k);
+            put(record(k));
             // The note each shared read should hold (none yet: the record changed).
             std::map<int32_t, int8_t> notes;
             for (int32_t local : locals) {
@@ -709,7 +719,7 @@ TEST_F(SharedReadPaths, ValidDateOfAFieldAnswersAsThePlainTestTodayAfterToday) {
     int32_t lastDateCheck = -1;
     DateCallState dates(CompiledCallParts{shared->fieldText, today, lastDateCheck});
     for (std::size_t k = 0; k < 28; ++k) {
-        put(k);
+        put(record(k));
         for (std::size_t round = 0; round < 3 * std::size(todays); ++round) {
             today = todays[(round + k) % std::size(todays)];
             for (int32_t local : locals) {
@@ -759,7 +769,7 @@ TEST_F(SharedReadPaths, ListAndPatternOfAFieldAnswerAsThePlainTests) {
     std::vector<PreparedPattern> patterns;
     for (std::string_view t : patternTexts) patterns.emplace_back(t);
     for (std::size_t k = 0; k < 28; ++k) {
-        put(k);
+        put(record(k));
         const int32_t pendings[] = {kWideDate, kCode, kMidText};
         for (int round = 0; round < 2; ++round) {
             for (int32_t local : locals) {
@@ -804,9 +814,8 @@ TEST_F(SharedReadPaths, ListAndPatternOfAFieldAnswerAsThePlainTests) {
 namespace {
 
 // Text fields of every short length, the longest read a word at a time, one
-// just longer, and fields near the record's end: `general` and `shared` as
-// in SharedReadPaths.
-class ShortTextReads : public ::testing::Test {
+// just longer, and fields near the record's end.
+class ShortTextReads : public TwoEngineReads {
 protected:
     static constexpr int32_t kRecordLength = 204;
     static constexpr int32_t kLongest = 17;
@@ -832,14 +841,7 @@ protected:
                                     "Text" + std::to_string(local), "", ""});
         }
         c.layouts = {texts};
-        const std::string path = enginetest::writeMetafile(dir, c);
-        for (auto* mf : {&general, &shared}) {
-            *mf = std::make_unique<TMetaFile>(path.c_str(), nullptr, nullptr, 0);
-            int32_t record = -1;
-            ASSERT_EQ(0, (*mf)->records.VRi_AllocRecord(kRecordLength, &record));
-            ASSERT_EQ(0, (*mf)->layouts.VRi_OptInitRecordLayout(record, "TEXTS", 0));
-            records.push_back(record);
-        }
+        open(c, "TEXTS", kRecordLength);
     }
     // Record k: each field filled with one of several kinds of bytes (1s
     // after a NUL make the word-wise search flag bytes past it), with no NUL,
@@ -858,18 +860,6 @@ protected:
         }
         return bytes;
     }
-    void put(int32_t k) {
-        const std::string bytes = record(k);
-        for (std::size_t i = 0; i < 2; ++i) {
-            TMetaFile& mf = i == 0 ? *general : *shared;
-            std::memcpy(mf.records.bytes(records[i]), bytes.data(), bytes.size());
-            mf.layouts.noteRecordChange();
-        }
-    }
-
-    TempDir dir;
-    std::unique_ptr<TMetaFile> general, shared;
-    std::vector<int32_t> records;
 };
 
 }  // namespace
@@ -882,7 +872,7 @@ protected:
 TEST_F(ShortTextReads, EveryLengthAndNulPlaceReadsAsTheGeneralRead) {
     const int32_t records = (kLongest + 1) * 5;
     for (int32_t k = 0; k < records; ++k) {
-        put(k);
+        put(record(k));
         for (int32_t local = 1; local <= kAtEnd; ++local) {
             for (int round = 0; round < 3; ++round) {
                 const std::string where =

@@ -20,6 +20,7 @@
 #include "store/MetaFile.h"
 
 using namespace vetra;
+using enginetest::repeat;
 using enginetest::TempDir;
 
 namespace {
@@ -41,12 +42,6 @@ const std::vector<std::string>& pieces() {
     return all;
 }
 
-std::string repeated(const std::string& text, int count) {
-    std::string out;
-    for (int k = 0; k < count; ++k) out += text;
-    return out;
-}
-
 // Templates as failing edits' reports give them (field 1 a short text, 2
 // a 79-character one, 3 a date, 4 a 120-character one, 5 and 6 dates
 // longer and shorter than their forms), with texts that reach the
@@ -64,8 +59,8 @@ const std::vector<std::string>& reportTemplates() {
         "%V1" + std::string(200, '-') + "%V2" + std::string(40, '+'),
         // After a long value the 511 cut takes the end of the rest of the
         // template: names of no field, which show nothing, and "tail".
-        repeated("%N1", 28) + "%V2" + repeated("%F50", 34) + "tail",
-        "%V2" + repeated("%N1", 28) + repeated("%F50", 34) + "tail",
+        repeat("%N1", 28) + "%V2" + repeat("%F50", 34) + "tail",
+        "%V2" + repeat("%N1", 28) + repeat("%F50", 34) + "tail",
         // Filled the usual way: the edit's name, a long field.
         "%E: %V1",
         "%S4 \"%V4\" and %S1 \"%V1\"",

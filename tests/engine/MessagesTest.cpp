@@ -10,15 +10,10 @@
 #include "store/MetaFile.h"
 
 using namespace vetra;
+using enginetest::repeat;
 using enginetest::TempDir;
 
 namespace {
-
-std::string repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
 
 // Templates whose built texts pass 511 characters, and one of odd place-holders.
 const std::vector<std::pair<int32_t, std::string>>& longTemplates() {

@@ -8,6 +8,8 @@
 #include "logic/CompiledCalls.h"
 #include "logic/DecodedLogic.h"
 
+#include <optional>
+
 using namespace builtintest;
 
 namespace {
@@ -48,10 +50,13 @@ protected:
         put(106, "  /  /    ", 2);
     }
 
-    // The logic on a fresh engine, compiled or read token by token.
-    Observed runWith(const std::string& logic, bool compiled, std::size_t* expressions = nullptr) {
+    // The logic on a fresh engine, compiled or read token by token; field 20
+    // holds `field20` if given.
+    Observed runWith(const std::string& logic, bool compiled, std::size_t* expressions = nullptr,
+                     const std::optional<std::string>& field20 = std::nullopt) {
         reopen();
         prepare();
+        if (field20) put(20, *field20);
         vetra::DecodedLogic decoded(logic, compiled);
         if (expressions != nullptr) *expressions = decoded.compiled().count();
         return observe(decoded);
@@ -78,8 +83,9 @@ protected:
         return r;
     }
 
-    void expectSame(const std::string& logic, const std::string& note) {
-        const Observed compiled = runWith(logic, true), read = runWith(logic, false);
+    void expectSame(const std::string& logic, const std::string& note,
+                    const std::optional<std::string>& field20 = std::nullopt) {
+        const Observed compiled = runWith(logic, true, nullptr, field20), read = runWith(logic, false, nullptr, field20);
         EXPECT_EQ(read, compiled) << note << " logic " << printable(logic);
     }
 };
@@ -307,14 +313,7 @@ TEST_F(CompiledAgainstTokenPath, CutsOfAFieldInsideInlistAndMatchMatchTheTokenPa
                                    "match(" + cut + ", \"\") * 4; return substr(#20, r + 1);";
         const std::string logic = metabuild::compileEdit(source, nullptr).logic;
         ASSERT_FALSE(logic.empty()) << source;
-        Observed byPath[2];
-        for (bool compiled : {true, false}) {
-            reopen();
-            prepare();
-            put(20, std::string("Sm\0th", 5));
-            byPath[compiled] = observe(vetra::DecodedLogic(logic, compiled));
-        }
-        EXPECT_EQ(byPath[false], byPath[true]) << source;
+        expectSame(logic, source, std::string("Sm\0th", 5));
     }
     // Called at the interpreter's depth limit (each parenthesis enters two
     // depths, an assignment one): the cut, then its numbers, fail for depth.
@@ -338,14 +337,7 @@ TEST_F(CompiledAgainstTokenPath, EmptyOfFieldsOfEveryByteMatchesTheTokenPath) {
         metabuild::compileEdit("return empty(#20) + empty(#20) * 2 + empty(trim(#20, 3)) * 4;", nullptr).logic;
     ASSERT_FALSE(logic.empty());
     for (const std::string& text : kTexts) {
-        Observed byPath[2];
-        for (bool compiled : {true, false}) {
-            reopen();
-            prepare();
-            put(20, text);
-            byPath[compiled] = observe(vetra::DecodedLogic(logic, compiled));
-        }
-        EXPECT_EQ(byPath[false], byPath[true]) << printable(text);
+        expectSame(logic, printable(text), text);
     }
 }
 
