@@ -49,9 +49,7 @@ int32_t MessageList::addLate(std::string_view text) {
         EngineMessage message;
         keep(message, text);
     }
-    ++count_;
-    if (listening()) notify(text);
-    return count_;
+    return added(text);
 }
 
 void MessageList::notify(std::string_view text) {
