@@ -470,7 +470,8 @@ const MessageBuilder::Template* MessageBuilder::firstTemplate(int32_t number) {
 std::string_view MessageBuilder::buildText(MessageRecord& record, int32_t mode, int32_t limit,
                                            std::string_view callerTemplate) {
     if (mode == kModeTable) {
-        // A table message whose frame is filled the quick way cannot fail.
+        // A table message is tried the quick way first; its fill is guarded
+        // there, as the slow build below is.
         const std::size_t size = quickText(record, limit, built_.room());
         if (size != kNotQuick) {
             built_.setSize(size);
