@@ -110,6 +110,13 @@ inline void EditRunner::startRecord(int32_t named, int32_t messageNumber) {
     recordFields_ = named;
 }
 
+inline void EditRunner::copyNamedLocals(const EditEntry& edit, const EditSetRecord& set) {
+    const int32_t named = edit.namedFields;
+    record_.fields[0] = edit.firstNamedLocal;
+    const int32_t* locals = set.fieldLocals.data() + edit.firstField;
+    for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+}
+
 // What runDecoded would have put in the record at the start of a lane run
 // that left it to be filled when read: until then, nothing else writes the
 // record (a run nested in it has its own), the entry's messageNumber,
@@ -119,10 +126,7 @@ inline void EditRunner::startRecord(int32_t named, int32_t messageNumber) {
 void EditRunner::fillRecord(const EditEntry& edit) {
     const int32_t named = edit.namedFields;
     startRecord(named, edit.messageNumber);
-    if (named == 0) return;
-    record_.fields[0] = edit.firstNamedLocal;
-    const int32_t* locals = unfilledSet_->fieldLocals.data() + edit.firstField;
-    for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+    if (named > 0) copyNamedLocals(edit, *unfilledSet_);
 }
 
 // Local numbers of the fields an edit's message names, into its record.
@@ -201,9 +205,7 @@ inline int32_t EditRunner::settle(EditEntry& edit, int32_t markRow, int32_t outc
             if (named > 0) {
                 if (edit.namedLocalsGeneration == generation) [[likely]] {
                     // (Most edits name one field: it is kept in the entry.)
-                    record_.fields[0] = edit.firstNamedLocal;
-                    const int32_t* locals = set.fieldLocals.data() + edit.firstField;
-                    for (int32_t k = 1; k < named; ++k) record_.fields[std::size_t(k)] = locals[k];
+                    copyNamedLocals(edit, set);
                 } else {
                     nameFields(set, edit, named, record_);
                     edit.firstNamedLocal = record_.fields[0];

@@ -81,6 +81,9 @@ private:
     static bool runsPlainly(const EditEntry& edit, uint8_t lane);
     void startRecord(int32_t named, int32_t messageNumber);
     void fillRecord(const EditEntry& edit) override;
+    // The record's fields from the set's locals, checked for this field-table
+    // generation (the first kept in the entry); only for an edit naming any.
+    void copyNamedLocals(const EditEntry& edit, const EditSetRecord& set);
     void nameFields(EditSetRecord& set, const EditEntry& edit, int32_t named, MessageRecord& record);
     int32_t settle(EditEntry& edit, int32_t markRow, int32_t outcome, bool suppress, MessageRecord& record,
                    int32_t failed);

@@ -289,7 +289,7 @@ std::size_t longestDateErrorText() {
 
 }  // namespace
 
-void MessageBuilder::planQuick(Frame& frame, std::size_t textSize) {
+void MessageBuilder::planQuick(Frame& frame) {
     static const std::size_t longestReason = longestDateErrorText();
     frame.quick = frame.usable;
     // The longest the text can be after each slot, every value at its longest.
@@ -314,7 +314,7 @@ void MessageBuilder::planQuick(Frame& frame, std::size_t textSize) {
         at = slot.at;
         if (slot.quick == Frame::kSlow || longest + slot.need > kMaxBuilt) frame.quick = false;
     }
-    if (longest + (textSize - at) > kMaxBuilt) frame.quick = false;
+    if (longest + (frame.textSize - at) > kMaxBuilt) frame.quick = false;
 }
 
 inline std::size_t MessageBuilder::fillQuick(const Frame& frame, const MessageRecord& record, char* const start) {
@@ -400,7 +400,7 @@ void MessageBuilder::makeFrame(const Template& message, const MessageRecord& rec
     frame.text.assign(room.data(), room.data() + room.size());
     frame.text.resize(room.size() + kMoveSize - 1, '\0');
     frame.textSize = room.size();
-    planQuick(frame, frame.textSize);
+    planQuick(frame);
     frame.generation = layouts_.generation();
 }
 
@@ -470,7 +470,8 @@ const MessageBuilder::Template* MessageBuilder::firstTemplate(int32_t number) {
 std::string_view MessageBuilder::buildText(MessageRecord& record, int32_t mode, int32_t limit,
                                            std::string_view callerTemplate) {
     if (mode == kModeTable) {
-        // A table message whose frame is filled the quick way cannot fail.
+        // A table message is tried the quick way first; its fill is guarded
+        // there, as the slow build below is.
         const std::size_t size = quickText(record, limit, built_.room());
         if (size != kNotQuick) {
             built_.setSize(size);

@@ -215,7 +215,7 @@ private:
     // frames only); answers its length, at most kMaxBuilt.
     std::size_t fillQuick(const Frame& frame, const MessageRecord& record, char* to);
     // Works out the frame's quick way, once it is made.
-    void planQuick(Frame& frame, std::size_t textSize);
+    void planQuick(Frame& frame);
     // The template's frame for this record, made again when it does not
     // hold; nullptr when the text is built holder by holder.
     const Frame* frameFor(const Template& message, const MessageRecord& record);

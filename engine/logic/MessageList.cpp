@@ -49,9 +49,7 @@ int32_t MessageList::addLate(std::string_view text) {
         EngineMessage message;
         keep(message, text);
     }
-    ++count_;
-    if (listening()) notify(text);
-    return count_;
+    return added(text);
 }
 
 void MessageList::notify(std::string_view text) {
@@ -73,13 +71,12 @@ void MessageList::notify(std::string_view text) {
 }
 
 void MessageList::VRi_ClearMessages() {
-    keptCount_ = 0;
     textsUsed_ = 0;
     count_ = 0;
 }
 
 const EngineMessage* MessageList::message(int32_t i) const {
-    if (i < 1 || std::size_t(i) > keptCount_) return nullptr;
+    if (i < 1 || i > std::min(count_, kPlaces)) return nullptr;
     return &kept_[std::size_t(i - 1)];
 }
 

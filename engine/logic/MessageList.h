@@ -147,13 +147,13 @@ private:
         message.textLength = uint32_t(length);
         const std::string_view text(texts_.data() + textsUsed_, length);
         textsUsed_ += length;
-        kept_[keptCount_++] = message;
+        kept_[std::size_t(count_)] = message;
         return text;
     }
 
-    // The kept messages: at most kPlaces, the overflow notice last.
+    // The kept messages: the first kPlaces of those counted (each kept at
+    // its count before it is raised), the overflow notice last.
     std::array<EngineMessage, kPlaces> kept_;
-    std::size_t keptCount_ = 0;
     std::vector<char> texts_;  // room for the kept texts, one after another
     std::size_t textsUsed_ = 0;
     int32_t count_ = 0;

@@ -37,7 +37,7 @@
 
 namespace vetra {
 
-using MessagesCallback = void (*)(int32_t userValue, const char* text);
+using MessagesCallback = MessageList::CallerFunction;
 
 class TMetaFile {
 public:

@@ -175,7 +175,7 @@ public:
     // declared again as variables in table-open mode 1.
     void keepValueBuffers(OpenTable& table, KeptBuffers& kept, int32_t tableOpenMode, bool clear = true) {
         if (tableOpenMode == 0 || table.kind == OpenTable::Other) return;
-        if (!valueBuffersKept(table, kept, tableOpenMode))
+        if (!valueBuffersKept(kept, tableOpenMode))
             checkValueBuffers(table, kept, kindOf(tableOpenMode), clear);
         else if (clear)
             clearValues(kept);
@@ -185,7 +185,7 @@ public:
     // found kept, in this mode: they still are, with no serial to check
     // (the table being one that has value buffers in a non-zero mode, and
     // the one they were kept for: its fields are what they were then).
-    bool valueBuffersKept(const OpenTable&, const KeptBuffers& kept, int32_t tableOpenMode) const {
+    bool valueBuffersKept(const KeptBuffers& kept, int32_t tableOpenMode) const {
         return kept.checkedAt == memory_.keptChanges() && kept.kind == kindOf(tableOpenMode);
     }
     // declareKept when its declarations are the block they were last

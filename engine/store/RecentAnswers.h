@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "ByteWords.h"
@@ -28,10 +27,8 @@ struct ShortKey {
         if (n >= 8) {
             low = bytewords::load64(p);
             high = bytewords::load64(p + n - 8);
-        } else if (n >= 4) {
-            low = bytewords::load32(p) | bytewords::load32(p + n - 4) << 32;
-        } else if (n > 0) {
-            low = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+        } else {
+            low = bytewords::shortWord(p, n);
         }
     }
 };

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ByteWords.h"
-#include <vector>
 
 namespace vetra {
 
@@ -57,13 +57,8 @@ public:
         uint64_t h = ((uint64_t(uint32_t(target)) << 32) ^ uint32_t(mode) ^ uint64_t(size) << 20) * kMultiplier;
         std::size_t n = size;
         for (; n > 8; p += 8, n -= 8) h = mix(h, bytewords::load64(p));
-        uint64_t w = 0;
-        if (size >= 8)
-            w = bytewords::load64(p + n - 8);  // the key's last eight bytes
-        else if (n >= 4)
-            w = bytewords::load32(p) | bytewords::load32(p + n - 4) << 32;
-        else if (n > 0)
-            w = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+        // The key's last eight bytes, or the whole of a shorter one.
+        const uint64_t w = size >= 8 ? bytewords::load64(p + n - 8) : bytewords::shortWord(p, n);
         return mix(h, w);
     }
     Answer* findAnswer(uint64_t hash, int32_t target, int32_t mode, std::string_view key) {

@@ -162,7 +162,7 @@ int32_t TableLookups::keptLookUp(int32_t k, std::string_view keyText, int32_t mo
     Target& t = targets_[std::size_t(k)];
     if (!t.indexed || tableOpenMode == 0 || !keptLookUps_) return -1;
     OpenTable& table = *t.table;
-    if (!tables_.valueBuffersKept(table, t.buffers, tableOpenMode)) return -1;
+    if (!tables_.valueBuffersKept(t.buffers, tableOpenMode)) return -1;
     const std::string_view key = keyOf(keyText);
     int32_t record = 0;
     const char* image = nullptr;
