@@ -300,7 +300,7 @@ void frmImport::cmdImport_Click()
     WindowProgress progress(*this);
     const ImportResult result = ImportNAACCRRecords(options, &progress);
     SetDefaultPointer();
-    lstRejected->addItems(result.rejected);
+    lstRejected->addItems(result.notes);
     pnlStatus->setValue(0);
     if (result.completed) {
         pnlStatus->setFormat(TextByNumber(1093));
