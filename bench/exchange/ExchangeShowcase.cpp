@@ -160,6 +160,9 @@ int main(int argc, char **argv)
     } else if (which == QLatin1String("exportlog")) {
         importSample();
         logExports();
+        // Marked by the first export: the offload stamp, a date and a time.
+        RegistryConnection.Execute(QStringLiteral(
+            "UPDATE Abstracts SET DateOffloaded = '2008-03-04 09:15:' || printf('%02d', AbsRefID) WHERE AbsRefID BETWEEN 2 AND 9"));
         auto *w = new frmExportLog;
         window.reset(w);
         w->cmdShowAll->click();
