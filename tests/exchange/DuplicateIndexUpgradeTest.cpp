@@ -2,7 +2,6 @@
 // duplicates gains the index of that lookup at its next start.
 #include "ExchangeFixture.h"
 
-#include "DatabaseCatalog.h"
 #include "ProgramState.h"
 
 TEST_F(ExchangeFixture, AFolderOfThePreviousVersionGainsTheDuplicateIndex)
@@ -11,12 +10,7 @@ TEST_F(ExchangeFixture, AFolderOfThePreviousVersionGainsTheDuplicateIndex)
     ASSERT_EQ(count(indexed), 1);
     storeAbstract(1, {{"LastName", "KEPT"}, {"PID", "00012345"}});
     RegistryConnection.Execute("DROP INDEX Abstracts_PidAccSeq");
-    RegistryConnection.Execute("UPDATE Database_Version SET database_version = '1.91'");
-    shutDown();
-
-    startUp();
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
-    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
+    restartFromVersion("1.91");
     EXPECT_EQ(count(indexed), 1);
     EXPECT_EQ(value("SELECT LastName FROM Abstracts WHERE PID = '00012345'").toString(), "KEPT");
 }
