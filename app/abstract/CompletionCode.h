@@ -7,6 +7,13 @@
 
 #include <QString>
 
+// The SQL test of a complete abstract: code 1, or -1, which earlier versions
+// stored for complete and loading reads as 1. Nothing writes -1.
+inline QString CompleteCondition()
+{
+    return QStringLiteral("COMPLETED IN (1, -1)");
+}
+
 // Sets the completion controls from a stored code, then item 2090: blanked
 // for a not-complete abstract while ChangeDtCaseCompletedPref is on, today's
 // date for a complete one that has none. A code of -1 is taken as 1 and

@@ -1,5 +1,6 @@
 #include "ExportCommand.h"
 
+#include "CompletionCode.h"
 #include "ExportLog.h"
 #include "ExportState.h"
 #include "ExportWriter.h"
@@ -104,8 +105,8 @@ QString WithReportDates(const QString &searchSql, int languageId)
 
 QString MarkedByStampSql(const QDateTime &stamp)
 {
-    return QStringLiteral("SELECT * FROM ABSTRACTS WHERE COMPLETED = 1 AND DATEOFFLOADED = '%1'")
-        .arg(stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return QStringLiteral("SELECT * FROM ABSTRACTS WHERE %1 AND DATEOFFLOADED = '%2'")
+        .arg(CompleteCondition(), stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 QString TransmittalQuery()

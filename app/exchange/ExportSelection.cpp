@@ -1,5 +1,6 @@
 #include "ExportSelection.h"
 
+#include "CompletionCode.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -209,7 +210,7 @@ SelectionQuery BuildSelectionQuery(const SelectionCriteria &c)
     add(c.abstractIds, '6', QLatin1Char('(') + ids + QLatin1Char(')'));
     add(c.project, '7', QStringLiteral("PROJECT%1 = -1").arg(projectId));
     add(c.dxDate, '9', DxDateClause(ranges[2].fromDate, ranges[2].toDate));
-    q.sqlText = clauses.join(QStringLiteral(" AND ")) + QStringLiteral(" AND COMPLETED = 1");
+    q.sqlText = clauses.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + CompleteCondition();
     q.searchSql = QStringLiteral("SELECT * FROM ABSTRACTS WHERE ") + q.sqlText;
     if (c.all) {
         q.selectionTypes += QLatin1Char('8');

@@ -1,11 +1,12 @@
 #pragma once
 // The NAACCR import: a file of fixed-width NAACCR records becomes new
 // abstracts. The file is checked first (record version, record type, line
-// ends, length); then every record is checked before anything of it is
-// written, voided records are counted and skipped, and each good record
-// becomes one abstract with the next id. The abstracts, the id counter and
-// the import log row are written in one transaction: a failure keeps
-// nothing of the file.
+// ends, length); then the records are read at the first record's length,
+// whatever their type letter; each is checked before anything of it is
+// written (ImportRecord.h), voided records are counted and skipped, and each
+// good record becomes one abstract with the next id. The abstracts, the id
+// counter and the import log row are written in one transaction: a failure
+// keeps nothing of the file.
 
 #include <QList>
 #include <QString>
@@ -20,23 +21,20 @@ struct ImportFileCheck {
     QString version;      // column 19 of the first record
     int recordLength = 0; // without line ends
     int importRecordLength = 0; // ImportRecordLength: with line ends
-    int lineEndFlag = 1;  // LineEndFlag: 1 none, 2 CR LF after each record
+    int lineEndFlag = 1;  // LineEndFlag: 1 none, 2 line ends after each record
+    int lineEndBytes = 0; // 2 for CR LF, 1 for LF alone, 0 for none
     qint64 recordCount = 0; // FileRecordCount
     bool ok() const { return refusal.isEmpty(); }
 };
 
 // Checks the chosen file in this order: it opens, its record version is the
-// current layout's, its record type is known, whether a CR follows the first
-// record, and (without line ends) that its length is a whole number of
-// records. A file with line ends is counted line by line.
+// current layout's, its record type is known, whether a CR (or, in a file
+// of LF alone, an LF) follows the first record, and that its length is a
+// whole number of records, line ends included.
 ImportFileCheck CheckImportFile(const QString &path);
 
 // The record length of a record type, 0 for an unknown type.
 int RecordLengthOfType(QChar type);
-
-// Why one record cannot be imported ("record n: reason"), or empty: a record
-// of another length or type than the file's, or a byte above 126.
-QString RecordFault(const QByteArray &record, qint64 n, QChar fileType, int recordLength);
 
 struct ImportOptions {
     ImportFileCheck file;
@@ -61,7 +59,9 @@ struct ImportResult {
     QString failure;        // why, when not completed
     qint64 created = 0;
     qint64 voided = 0;
-    QStringList rejected;   // "record n: reason", one per record not imported
+    // The import's list, "record n: ..." in record order: records not
+    // imported and why, control bytes stored as blanks, possible duplicates.
+    QStringList notes;
     qint32 lastId = 0;      // the id counter afterwards
 };
 

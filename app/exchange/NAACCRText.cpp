@@ -1,5 +1,7 @@
 #include "NAACCRText.h"
 
+#include <array>
+
 QString ReplaceNonPrintable(const QString &text)
 {
     QString out = text;
@@ -17,6 +19,8 @@ constexpr char16_t HighControls[32] = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
 };
 
+constexpr char16_t Undefined = 0xFFFD;
+
 char singleByte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -25,6 +29,18 @@ char singleByte(char16_t c)
         if (HighControls[i] != 0 && HighControls[i] == c)
             return char(0x80 + i);
     return '?';
+}
+
+// The character of every byte, worked out once.
+const std::array<char16_t, 256> &characterOfByte()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = b >= 0x80 && b < 0xA0 ? (HighControls[b - 0x80] ? HighControls[b - 0x80] : Undefined) : char16_t(b);
+        return t;
+    }();
+    return table;
 }
 
 } // namespace
@@ -36,4 +52,19 @@ QByteArray SingleByteText(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i)
         out[i] = singleByte(in[i]);
     return out;
+}
+
+QString TextOfSingleBytes(const char *bytes, qsizetype count)
+{
+    const auto &table = characterOfByte();
+    QString out(count, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < count; ++i)
+        to[i] = table[static_cast<unsigned char>(bytes[i])];
+    return out;
+}
+
+bool IsControlByte(unsigned char byte)
+{
+    return byte < 32 || byte == 127 || characterOfByte()[byte] == Undefined;
 }

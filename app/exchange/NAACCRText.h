@@ -13,3 +13,11 @@ QString ReplaceNonPrintable(const QString &text);
 // its columns; a character that set lacks becomes "?" (one per UTF-16
 // unit, so the byte count always equals the text's length).
 QByteArray SingleByteText(const QString &text);
+
+// The inverse of SingleByteText: each byte one character of Windows-1252.
+// The five bytes that set leaves undefined become U+FFFD.
+QString TextOfSingleBytes(const char *bytes, qsizetype count);
+
+// A byte that holds no character of a value: below 32, 127, or one of the
+// five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+bool IsControlByte(unsigned char byte);

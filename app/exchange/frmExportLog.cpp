@@ -40,8 +40,9 @@ constexpr int HelpTopic = 10185;
 const int LogWidths[] = {1, 900, 800, 800, 800, 1000, 2800};
 const int CaseWidths[] = {500, 1500, 1500, 2000, 1000, 850, 1000, 1000, 1000, 1000};
 // The widest value a case column holds where it is wider than a date: the
-// medical record number's eleven characters.
-const char *const CaseWidest[] = {"", "", "", "", "00000000000", "", "", "", "", ""};
+// medical record number's eleven characters and the offload stamp, a date
+// and a time.
+const char *const CaseWidest[] = {"", "", "", "", "00000000000", "", "", "", "", "0000-00-00 00:00:00"};
 
 template <typename W>
 W *named(W *widget, const char *name)

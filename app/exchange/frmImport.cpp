@@ -117,6 +117,11 @@ frmImport::frmImport(QWidget *parent)
     lstProjects->setMaximumHeight(Twips(1500));
     lstRejected = named(new QListWidget, "lstRejected");
     lstRejected->setMaximumHeight(Twips(1200));
+    // A line names a record, a column and a field: it wraps rather than
+    // hide its end behind a scroll bar.
+    lstRejected->setWordWrap(true);
+    lstRejected->setResizeMode(QListView::Adjust);
+    lstRejected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chkProjects = named(new QCheckBox, "chkProjects");
     chkOffLoad = named(new QCheckBox, "chkOffLoad");
     SSFrame1 = named(new QGroupBox, "SSFrame1");
@@ -300,7 +305,7 @@ void frmImport::cmdImport_Click()
     WindowProgress progress(*this);
     const ImportResult result = ImportNAACCRRecords(options, &progress);
     SetDefaultPointer();
-    lstRejected->addItems(result.rejected);
+    lstRejected->addItems(result.notes);
     pnlStatus->setValue(0);
     if (result.completed) {
         pnlStatus->setFormat(TextByNumber(1093));

@@ -1,5 +1,6 @@
 #include "RecordsSummary.h"
 
+#include "CompletionCode.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -32,11 +33,12 @@ report::ReportRows RecordsSummaryRows()
 {
     return report::ReadReportRows(
         RegistryConnection,
-        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Completed = 1 THEN 1 ELSE 0 END), 0) AS Count_Complete, "
-                       "COALESCE(SUM(CASE WHEN Completed = 1 THEN 0 ELSE 1 END), 0) AS Count_Incomplete, "
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN %1 THEN 1 ELSE 0 END), 0) AS Count_Complete, "
+                       "COALESCE(SUM(CASE WHEN %1 THEN 0 ELSE 1 END), 0) AS Count_Incomplete, "
                        "COUNT(*) AS Count_Total, "
                        "COALESCE(SUM(CASE WHEN DateOffLoaded IS NOT NULL THEN 1 ELSE 0 END), 0) AS Count_Exported "
-                       "FROM Abstracts"));
+                       "FROM Abstracts")
+            .arg(CompleteCondition()));
 }
 
 report::ReportDefinition RecordsSummaryDefinition(const QString &dateRange)

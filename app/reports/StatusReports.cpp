@@ -1,5 +1,6 @@
 #include "StatusReports.h"
 
+#include "CompletionCode.h"
 #include "DateForms.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
@@ -107,9 +108,9 @@ report::ReportRows SummaryStatusRows(const QString &storedFrom, const QString &s
         "COALESCE(SUM(CASE WHEN DateOffLoaded IS NULL THEN 1 ELSE 0 END), 0) AS unexported, "
         "COUNT(*) AS total FROM Abstracts WHERE %2");
     const QString sql = QStringLiteral("SELECT caption, exported, unexported, total FROM (")
-                        + one.arg(QStringLiteral("1"), QStringLiteral("Completed = 1") + where)
+                        + one.arg(QStringLiteral("1"), CompleteCondition() + where)
                         + QStringLiteral(" UNION ALL ")
-                        + one.arg(QStringLiteral("2"), QStringLiteral("Completed <> 1") + where)
+                        + one.arg(QStringLiteral("2"), QStringLiteral("NOT (") + CompleteCondition() + QLatin1Char(')') + where)
                         + QStringLiteral(") ORDER BY k");
     QVariantList values{QuotedCaption(544)};
     if (range)
@@ -173,8 +174,9 @@ report::ReportRows MonthStatusRows(bool allCases, const QString &storedFrom, con
 {
     const QString counted = QStringLiteral(
         "WITH counted AS (SELECT substr(Date1stCont, 1, 4) AS y, substr(Date1stCont, 5, 2) AS m, "
-        "SUM(CASE WHEN Completed = 1 THEN 1 ELSE 0 END) AS c, SUM(CASE WHEN Completed = 1 THEN 0 ELSE 1 END) AS i "
-        "FROM Abstracts WHERE Date1stCont IS NOT NULL AND TRIM(Date1stCont) <> '' GROUP BY y, m) ");
+        "SUM(CASE WHEN %1 THEN 1 ELSE 0 END) AS c, SUM(CASE WHEN %1 THEN 0 ELSE 1 END) AS i "
+        "FROM Abstracts WHERE Date1stCont IS NOT NULL AND TRIM(Date1stCont) <> '' GROUP BY y, m) ")
+                                .arg(CompleteCondition());
     const QString columns = QStringLiteral("m AS monthno, %1 AS month1, c AS completed, i AS incomplete, "
                                            "c + i AS total FROM counted")
                                 .arg(monthNameCase());

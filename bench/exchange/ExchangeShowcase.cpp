@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,10 +161,27 @@ int main(int argc, char **argv)
     } else if (which == QLatin1String("exportlog")) {
         importSample();
         logExports();
+        // Marked by the first export: the offload stamp, a date and a time.
+        RegistryConnection.Execute(QStringLiteral(
+            "UPDATE Abstracts SET DateOffloaded = '2008-03-04 09:15:' || printf('%02d', AbsRefID) WHERE AbsRefID BETWEEN 2 AND 9"));
         auto *w = new frmExportLog;
         window.reset(w);
         w->cmdShowAll->click();
     } else if (which == QLatin1String("import")) {
+        // What a registrar meets: an accented name, a control character,
+        // a record of another version and a possible duplicate.
+        QFile file(chooser.path);
+        file.open(QIODevice::ReadWrite);
+        QByteArray bytes = file.readAll();
+        auto record = [&bytes](int n, int column) { return (n - 1) * 6696 + column - 1; };
+        bytes.replace(record(2, 1947), 5, "PE\xD1" "A ");
+        bytes[record(3, 1950)] = '\x01';
+        bytes[record(5, 19)] = 'Z';
+        for (int column : {42, 521, 530}) // PID, accession and sequence number of record 6
+            bytes.replace(record(7, column), 9, bytes.mid(record(6, column), 9));
+        file.seek(0);
+        file.write(bytes);
+        file.close();
         auto *w = new frmImport;
         window.reset(w);
         w->cmdSelect->click();

@@ -5,11 +5,13 @@
 // --toggle-collect=ImportNAACCRRecords*)
 //   build/bench/import_bench --benchmark_filter=Import/100000
 //   build/bench/import_bench --benchmark_filter=Floor/100000
+//   build/bench/import_bench --benchmark_filter=DuplicateLookup/100000
 // Import reports abstracts per minute and the process's peak memory; Floor
 // writes the same number of bare rows into the three abstract tables with
 // prepared inserts in one transaction, the least any import must do.
 
 #include "FakeRooms.h"
+#include "ImportDuplicates.h"
 #include "NAACCRImport.h"
 #include "ProgramState.h"
 #include "RecordFile.h"
@@ -79,6 +81,43 @@ void BM_Floor(benchmark::State &state)
     state.counters["abstracts_per_min"] = benchmark::Counter(double(count) * 60, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Floor)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The possible-duplicate lookup of one imported record against a table of
+// `count` abstracts (half of them sharing a patient id, accession and
+// sequence number with another), through its index: the time it adds to
+// each record, to set beside BM_Import's time per abstract.
+void BM_DuplicateLookup(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    OpenSampleDataFolder(root.path());
+    {
+        db::Transaction transaction(RegistryConnection);
+        QSqlQuery q(RegistryConnection.database());
+        q.prepare(QStringLiteral("INSERT INTO Abstracts (AbsRefID, PID, AccNumHosp, SeqNumHosp) VALUES (?, ?, ?, '00')"));
+        for (int id = 1; id <= count; ++id) {
+            q.addBindValue(id), q.addBindValue(QString::number(id / 2).rightJustified(8, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("2024%1").arg(id / 2, 5, 10, QLatin1Char('0')));
+            q.exec();
+        }
+        transaction.commit();
+    }
+    const QVector<FieldCut> cuts = ImportFieldCuts();
+    QByteArray record(6694, ' ');
+    for (const FieldCut &cut : cuts)
+        if (cut.item == 20)
+            record.replace(cut.start - 1, 1, "1");
+    DuplicateFinder finder;
+    qint64 lookups = 0, found = 0;
+    for (auto _ : state) {
+        for (int id = 1; id <= count; ++id)
+            found += finder.find(record, id) != 0;
+        lookups += count;
+    }
+    state.counters["lookups_per_s"] = benchmark::Counter(double(lookups), benchmark::Counter::kIsRate);
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_DuplicateLookup)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

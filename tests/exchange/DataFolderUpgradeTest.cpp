@@ -10,12 +10,7 @@ TEST_F(ExchangeFixture, AnOlderDataFolderGetsTheExportTypeAndImportLogTables)
     storeAbstract(1, {{"LastName", "KEPT"}});
     RegistryConnection.Execute("DROP TABLE ExtractFields");
     RegistryConnection.Execute("DROP TABLE IMPORTLOG");
-    RegistryConnection.Execute("UPDATE Database_Version SET database_version = '1.6'");
-    shutDown();
-
-    startUp();
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
-    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
+    restartFromVersion("1.6");
     EXPECT_TRUE(TableExists("ExtractFields", RegistryConnection));
     EXPECT_TRUE(TableExists("IMPORTLOG", RegistryConnection));
     EXPECT_EQ(value("SELECT LastName FROM Abstracts WHERE AbsRefID = 1").toString(), "KEPT");

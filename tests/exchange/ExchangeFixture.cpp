@@ -1,6 +1,7 @@
 #include "ExchangeFixture.h"
 
 #include "DataFolderStart.h"
+#include "DatabaseCatalog.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
 #include "ExportState.h"
@@ -53,6 +54,15 @@ void ExchangeFixture::shutDown()
 {
     ExportAbstracts.reset();
     CloseDatabases();
+}
+
+void ExchangeFixture::restartFromVersion(const QString &version)
+{
+    RegistryConnection.Execute("UPDATE Database_Version SET database_version = ?", {version});
+    shutDown();
+    startUp();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
 }
 
 void ExchangeFixture::useLanguage(int language)

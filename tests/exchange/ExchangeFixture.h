@@ -25,6 +25,10 @@ protected:
 
     void startUp();
     void shutDown();
+    // Marks the abstracts database as of an earlier schema version and
+    // starts the data folder again, as the program's next start would: it
+    // must upgrade without a word to the master's version.
+    void restartFromVersion(const QString &version);
     // Switches the program, its texts and the data-object library to a language.
     void useLanguage(int language);
 

@@ -172,7 +172,7 @@ TEST_F(ExportCommandTest, NeverExportedAndMarkedReportsTheAbstractsThisExportMar
     exportNow(true);
     ASSERT_EQ(reports.queries.size(), 1);
     const QString stamp = ExportStamp.toString("yyyy-MM-dd HH:mm:ss");
-    EXPECT_TRUE(reports.queries[0].contains("COMPLETED = 1 AND DATEOFFLOADED = '" + stamp + "'"));
+    EXPECT_TRUE(reports.queries[0].contains("COMPLETED IN (1, -1) AND DATEOFFLOADED = '" + stamp + "'"));
     QSqlQuery q(RegistryConnection.database());
     ASSERT_TRUE(q.exec(reports.queries[0]));
     ASSERT_TRUE(q.next());

@@ -113,6 +113,23 @@ TEST_F(ExportFileTest, LinesAreCutAtTheirLengthInSingleBytes)
     EXPECT_EQ(SingleByteText(QString::fromUtf8("\xF0\x9F\x98\x80")).size(), 2) << "one byte per UTF-16 unit";
 }
 
+TEST_F(ExportFileTest, EveryByteReadsBackAsTheCharacterTheExportWrote)
+{
+    // Windows-1252 both ways; the five bytes it leaves undefined and the
+    // C0 controls and DEL are control bytes, nothing else is.
+    const QList<int> undefined = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const char byte = char(b);
+        const QString text = TextOfSingleBytes(&byte, 1);
+        ASSERT_EQ(text.size(), 1);
+        EXPECT_EQ(IsControlByte(uchar(b)), b < 32 || b == 127 || undefined.contains(b));
+        if (!undefined.contains(b))
+            EXPECT_EQ(SingleByteText(text), QByteArray(1, byte));
+    }
+    EXPECT_EQ(TextOfSingleBytes("\x80\x8a\x92\x9f\xd1\xe9", 6), QString::fromUtf8("€Š’ŸÑé")) << "not Latin-1 at 0x80 to 0x9F";
+}
+
 TEST_F(ExportFileTest, AnEmptySelectionGivesAnEmptyFileAndALogRow)
 {
     select("AbsRefID < 0", "6");

@@ -9,12 +9,7 @@ TEST_F(ExchangeFixture, AFolderOfThePreviousVersionGainsTheExportLog)
 {
     storeAbstract(1, {{"LastName", "KEPT"}});
     RegistryConnection.Execute("DROP TABLE EXPORTLOG");
-    RegistryConnection.Execute("UPDATE Database_Version SET database_version = '1.9'");
-    shutDown();
-
-    startUp();
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
-    EXPECT_EQ(ReadDatabaseVersion(RegistryConnection), ReadDatabaseVersion(TempMasterConnection));
+    restartFromVersion("1.9");
     EXPECT_TRUE(TableExists("EXPORTLOG", RegistryConnection));
     EXPECT_EQ(value("SELECT LastName FROM Abstracts WHERE AbsRefID = 1").toString(), "KEPT");
     RegistryConnection.Execute("INSERT INTO EXPORTLOG (FILENAME, ABSCOUNT) VALUES ('f', 100000)");

@@ -322,20 +322,28 @@ TEST_F(ExportLogWindowTest, ALargeExportShowsEveryLoggedRowInTheStoredOrderAsThe
     EXPECT_EQ(window->txtLog1->currentIndex().row(), 0);
 }
 
-TEST_F(ExportLogWindowTest, AnElevenDigitMedicalRecordNumberIsShownWholeInBothLanguages)
+TEST_F(ExportLogWindowTest, AnElevenDigitMedicalRecordNumberAndAnOffloadStampAreShownWholeInBothLanguages)
 {
-    RegistryConnection.Execute("UPDATE ABSTRACTS SET MedRecNum = '12345678901' WHERE ABSREFID = 15");
+    RegistryConnection.Execute("UPDATE ABSTRACTS SET MedRecNum = '12345678901', DateOffloaded = '2006-12-28 23:58:59' "
+                               "WHERE ABSREFID = 15");
+    const struct {
+        int column;
+        const char *value;
+    } cells[] = {{4, "12345678901"}, {9, "2006-12-28 23:58:59"}};
     for (const int language : {1033, 1034}) {
         SCOPED_TRACE(language);
         useLanguage(language);
         open();
         window->cmdShowAll->click();
-        ASSERT_EQ(caseRow(1)[4], "12345678901");
-        // The width the grid's own cell drawing asks for that value.
-        QStyleOptionViewItem option;
-        option.initFrom(window->txtLog1);
-        const QModelIndex cell = window->txtLog1->model()->index(1, 4);
-        EXPECT_GE(window->txtLog1->columnWidth(4), window->txtLog1->itemDelegate()->sizeHint(option, cell).width());
-        EXPECT_GE(window->txtLog1->columnWidth(4), window->txtLog1->horizontalHeader()->sectionSizeHint(4));
+        for (const auto &c : cells) {
+            SCOPED_TRACE(c.column);
+            ASSERT_EQ(caseRow(1)[c.column], c.value);
+            // The width the grid's own cell drawing asks for that value.
+            QStyleOptionViewItem option;
+            option.initFrom(window->txtLog1);
+            const QModelIndex cell = window->txtLog1->model()->index(1, c.column);
+            EXPECT_GE(window->txtLog1->columnWidth(c.column), window->txtLog1->itemDelegate()->sizeHint(option, cell).width());
+            EXPECT_GE(window->txtLog1->columnWidth(c.column), window->txtLog1->horizontalHeader()->sectionSizeHint(c.column));
+        }
     }
 }

@@ -172,7 +172,7 @@ TEST_F(ExportPreviewTest, EscapePrintsTheSelectionInTheChosenOrderOnALandscapePa
     EXPECT_EQ(lines[0], "2||0000000001|200300002|01|ADAMS|11/30/2002|||");
     EXPECT_EQ(lines[2], "1|AB1|0000000002|200300001|00|CLARK|05/12/2003|05/01/2003|2003-06-01|");
     const QString sql = ReportPreviews::HeaderText(doc, "lblSQLText");
-    EXPECT_TRUE(sql.contains("WHERE ( ABSREFID between 1 and 3) AND COMPLETED = 1")) << sql.toStdString();
+    EXPECT_TRUE(sql.contains("WHERE ( ABSREFID between 1 and 3) AND COMPLETED IN (1, -1)")) << sql.toStdString();
     EXPECT_TRUE(sql.endsWith(" ORDER BY Namex")) << sql.toStdString();
     ASSERT_EQ(reports.pdfs.size(), 1);
     const QString pdf = PdfText(reports.pdfs[0]);

@@ -95,6 +95,25 @@ TEST_F(ExportSelectTest, CountsIncludeBothEndsAndCountMissingDatesAs1800)
     }
 }
 
+TEST_F(ExportSelectTest, CompletionCodesOneAndMinusOneAreComplete)
+{
+    // -1 is how earlier versions stored a complete abstract.
+    const struct {
+        int code;
+        bool selected;
+    } codes[] = {{1, true}, {-1, true}, {0, false}, {2, false}, {3, false}};
+    for (int k = 0; k < 5; ++k)
+        storeAbstract(10 + k, {{"Completed", codes[k].code}});
+    window->chkCaseID->setChecked(true);
+    window->txtCaseID->setText("10-14");
+    select();
+    EXPECT_EQ(window->totalrecs, 2);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(count(QString(SearchSql).replace("SELECT *", "SELECT COUNT(*)") + " AND AbsRefID = ?", {10 + k}),
+                  codes[k].selected ? 1 : 0)
+            << codes[k].code;
+}
+
 TEST_F(ExportSelectTest, TheHospitalInputShowsThePaddedCode)
 {
     window->chkHosp->setChecked(true);

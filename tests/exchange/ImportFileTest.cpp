@@ -42,6 +42,10 @@ TEST_F(ImportFileTest, RefusalsComeInTheirOrderWithTheirTexts)
         {"type", {unknownType}, false, {}, "Unknown record type  X.  Tavrin cannot import this file."},
         {"length", {a, a, a}, false, "Z",
          "%1 does not appear to contain records all of the same length.  File size is  20083 and  record length seems to be  6694.  " + cannot.trimmed()},
+        {"length with line ends", {a, a, a}, true, "Z",
+         "%1 does not appear to contain records all of the same length.  File size is  20089 and  record length seems to be  6696.  " + cannot.trimmed()},
+        {"a record cut short with line ends", {a, a.left(6000), a}, true, {},
+         "%1 does not appear to contain records all of the same length.  File size is  19394 and  record length seems to be  6696.  " + cannot.trimmed()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +61,25 @@ TEST_F(ImportFileTest, RefusalsComeInTheirOrderWithTheirTexts)
     }
     const QString missing = root.filePath("missing.txt");
     EXPECT_EQ(CheckImportFile(missing).refusal, "Unable to open  " + missing + ".  Tavrin cannot import this file.");
+}
+
+TEST_F(ImportFileTest, LineEndsOfEachKindGiveTheRecordLength)
+{
+    const QByteArray a = blankRecord('A');
+    const struct {
+        const char *name, *end;
+        int bytes, flag;
+    } cases[] = {{"CR LF", "\r\n", 2, 2}, {"LF alone", "\n", 1, 2}, {"none", "", 0, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(QString(c.name) + ".txt", {a + c.end, a + c.end}, false);
+        const ImportFileCheck check = CheckImportFile(path);
+        ASSERT_TRUE(check.ok()) << check.refusal.toStdString();
+        EXPECT_EQ(check.lineEndBytes, c.bytes);
+        EXPECT_EQ(check.lineEndFlag, c.flag);
+        EXPECT_EQ(check.importRecordLength, 6694 + c.bytes);
+        EXPECT_EQ(check.recordCount, 2);
+    }
 }
 
 TEST_F(ImportFileTest, TenCRecordsWithAndWithoutLineEnds)

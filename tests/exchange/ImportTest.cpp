@@ -7,11 +7,13 @@
 #include "Abstract.h"
 #include "ExportRecord.h"
 #include "HLDataSets.h"
+#include "ImportDuplicates.h"
 #include "MlStringModule.h"
 #include "NAACCRImport.h"
 #include "ProgramState.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -173,25 +175,135 @@ TEST_F(ImportTest, ProjectsComeFromEitherFlagRangeOrTheChosenEntries)
     }
 }
 
-TEST_F(ImportTest, BadRecordsAreReportedByNumberAndTheRestImported)
+TEST_F(ImportTest, EachBadRecordIsStoredOrListedAsItsCaseSays)
 {
-    QByteArray shortLine = named("SHORT").left(6000);
-    QByteArray longLine = named("LONG") + "XX";
-    QByteArray typeC = named("TYPEC");
-    typeC[0] = 'C';
-    QByteArray accented = named("ACCENT");
-    accented[2300] = char(0xE9);
-    const ImportResult r = import({named("GOOD1"), shortLine, named("GOOD2"), longLine, typeC, accented, named("GOOD3")});
+    // A file of three records, the second spoiled as the case says: what
+    // the import stores of it (its last name, "<none>" when it is not
+    // imported) and the lines it lists; a file refused by the check keeps
+    // nothing.
+    const int name = CurrentLayout->FieldStart(CurrentLayout->IndexByNAACCRItemNo(2230));
+    ASSERT_EQ(name, 1947);
+    const QString version = CurNAACCRVersion;
+    const QString inName = "record 2: a control character in column %1 (item 2230, Name--Last) was stored as a blank";
+    auto at = [](int column, QByteArray bytes) {
+        return [column, bytes](QByteArray &r) { r.replace(column - 1, bytes.size(), bytes); };
+    };
+    const QString lengthRefusal = "%1 does not appear to contain records all of the same length.  File size is  %2"
+                                  " and  record length seems to be  6696.  Tavrin cannot import this file.";
+    const struct {
+        const char *name;
+        std::function<void(QByteArray &)> spoil; // on "MIDDLE" with CR LF after it
+        QString stored;
+        QStringList lines;
+        QByteArray tail = {};     // bytes after the last record
+        bool refusedFile = false; // the check refuses the file (lengthRefusal)
+    } cases[] = {
+        {"NUL inside a name", at(name + 2, QByteArray(1, '\0')), "MI DLE", {inName.arg(name + 2)}},
+        {"tab before a name", at(name, "\tMIDDLE"), "MIDDLE", {inName.arg(name)}},
+        {"DEL after a name", at(name + 6, "\x7f"), "MIDDLE", {inName.arg(name + 6)}},
+        {"undefined 0x81", at(name + 2, "\x81"), "MI DLE", {inName.arg(name + 2)}},
+        {"undefined 0x8D", at(name + 2, "\x8d"), "MI DLE", {inName.arg(name + 2)}},
+        {"undefined 0x8F", at(name + 2, "\x8f"), "MI DLE", {inName.arg(name + 2)}},
+        {"undefined 0x90", at(name + 2, "\x90"), "MI DLE", {inName.arg(name + 2)}},
+        {"undefined 0x9D", at(name + 2, "\x9d"), "MI DLE", {inName.arg(name + 2)}},
+        {"CR LF inside a name: one record", at(name + 2, "\r\n"), "MI  LE", {inName.arg(name + 2)}},
+        {"Windows-1252 letters", at(name, "MU\xd1OZ \x8e\xc1K \x8a\x9f\x8c"), QString::fromUtf8("MUÑOZ ŽÁK ŠŸŒ"), {}},
+        {"control byte in a column of no field", at(3, QByteArray(1, '\0')), "MIDDLE", {}},
+        {"type letter C at full length", at(1, "C"), "MIDDLE", {}},
+        {"type letter I at full length", at(1, "I"), "MIDDLE", {}},
+        {"type letter M at full length", at(1, "M"), "MIDDLE", {}},
+        {"blank type letter", at(1, " "), "MIDDLE", {}},
+        {"another version", at(19, "Z"), "<none>", {"record 2: record version Z differs from the file's version " + version}},
+        {"no line end after the record", at(6695, "XY"), "<none>", {"record 2: no line end follows its 6694 characters"}},
+        {"LF where the CR belongs", at(6695, "\n\n"), "<none>", {"record 2: no line end follows its 6694 characters"}},
+        {"second line-end byte not examined", at(6696, "X"), "MIDDLE", {}},
+        {"short record", [](QByteArray &r) { r.remove(6000, 694); }, "<none>", {}, {}, true},
+        {"long record", [](QByteArray &r) { r.insert(6694, "XX"); }, "<none>", {}, {}, true},
+        {"stray byte after the last record", {}, "<none>", {}, "\x1a", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 before = ReadBaseId();
+        const int abstracts = count("SELECT COUNT(*) FROM Abstracts"), logs = count("SELECT COUNT(*) FROM IMPORTLOG");
+        QByteArray spoiled = named("MIDDLE") + "\r\n";
+        if (c.spoil)
+            c.spoil(spoiled);
+        const QString path = writeFile(QString("bad%1.txt").arg(++files),
+                                       {named("GOOD1") + "\r\n", spoiled, named("GOOD2") + "\r\n" + c.tail}, false);
+        ImportOptions o;
+        o.file = CheckImportFile(path);
+        if (c.refusedFile) {
+            EXPECT_EQ(o.file.refusal, lengthRefusal.arg(path).arg(QFileInfo(path).size()));
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Abstracts"), abstracts);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM IMPORTLOG"), logs);
+            EXPECT_EQ(ReadBaseId(), before);
+            continue;
+        }
+        ASSERT_TRUE(o.file.ok()) << o.file.refusal.toStdString();
+        o.listProjects = {1};
+        o.projectChoice = {true};
+        const ImportResult r = ImportNAACCRRecords(o);
+        ASSERT_TRUE(r.completed) << r.failure.toStdString();
+        EXPECT_EQ(r.notes, c.lines);
+        EXPECT_EQ(value("SELECT REJECTED FROM IMPORTLOG ORDER BY IMPORTID DESC LIMIT 1").toString(), c.lines.join("\n"));
+        const bool imported = c.stored != "<none>";
+        EXPECT_EQ(r.created, imported ? 3 : 2);
+        EXPECT_EQ(stored(before + 1, "LastName"), "GOOD1");
+        EXPECT_EQ(stored(before + 2, "LastName"), imported ? c.stored : "GOOD2");
+    }
+}
+
+TEST_F(ImportTest, AControlCharacterIsNamedInTheLanguageOfTheProgram)
+{
+    // The program started in Spanish: the layout's names are Spanish too.
+    useLanguage(1034);
+    CurrentLayout = DataGateway->GetNAACCRLayout(-1, "Description");
+    QByteArray r = named("PE\x01" "A");
+    const ImportResult result = import({r});
+    ASSERT_TRUE(result.completed) << result.failure.toStdString();
+    EXPECT_EQ(result.notes, QStringList{QString::fromUtf8("registro 1: un carácter de control en la columna 1949 "
+                                                          "(ítem 2230, Nombre--Apellido) se guardó como un blanco")});
+}
+
+TEST_F(ImportTest, PossibleDuplicatesAreListedAndStillImported)
+{
+    // Patient ID, accession and sequence number against the abstracts
+    // already stored and the earlier records of the same file.
+    WriteBaseId(50);
+    ASSERT_TRUE(import({[&] {
+                           QByteArray r = named("STORED");
+                           put(r, 20, "12345");
+                           put(r, 550, "200400001");
+                           put(r, 560, "01");
+                           return r;
+                       }()})
+                    .completed);
+    const struct {
+        const char *last, *pid, *accession, *sequence;
+    } records[] = {
+        {"SAME AS STORED", "00012345", "200400001", "01"}, // 52: the record writes the zeros the store adds
+        {"OTHER SEQUENCE", "12345", "200400001", "02"},    // 53
+        {"NEW", "777", "200400002", "00"},                 // 54
+        {"NEW AGAIN", "777", "200400002", "00"},           // 55: repeats record 3 of this file
+        {"BLANK", "", "", ""},                             // 56
+        {"BLANK AGAIN", "", "", ""},                       // 57: no identifiers, no duplicate
+        {"OTHER PATIENT", "12346", "200400001", "01"},     // 58
+    };
+    QList<QByteArray> file;
+    for (const auto &d : records) {
+        QByteArray r = named(d.last);
+        put(r, 20, d.pid);
+        put(r, 550, d.accession);
+        put(r, 560, d.sequence);
+        file << r;
+    }
+    const ImportResult r = import(file);
     ASSERT_TRUE(r.completed) << r.failure.toStdString();
-    EXPECT_EQ(r.rejected, (QStringList{TextByNumber(2253).arg(2).arg(6000).arg(6694),
-                                       TextByNumber(2253).arg(4).arg(6696).arg(6694),
-                                       TextByNumber(2254).arg(5).arg('C').arg('A'),
-                                       TextByNumber(2255).arg(6).arg(2301)}));
-    EXPECT_EQ(r.rejected[0], "record 2: the record holds 6000 characters instead of 6694");
-    EXPECT_EQ(r.created, 3);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Abstracts WHERE LastName IN ('GOOD1', 'GOOD2', 'GOOD3')"), 3);
-    EXPECT_EQ(value("SELECT REJECTED FROM IMPORTLOG").toString(), r.rejected.join("\n"));
-    EXPECT_EQ(count("SELECT ABSCOUNT FROM IMPORTLOG"), 7);
+    EXPECT_EQ(r.created, 7) << "a possible duplicate is still imported";
+    EXPECT_EQ(r.notes, (QStringList{"record 1: possible duplicate of abstract 51", "record 4: possible duplicate of abstract 54"}));
+    EXPECT_EQ(value("SELECT REJECTED FROM IMPORTLOG ORDER BY IMPORTID DESC LIMIT 1").toString(), r.notes.join("\n"));
+    useLanguage(1034);
+    EXPECT_EQ(DuplicateLine(4, 54), "registro 4: posible duplicado del resumen 54");
 }
 
 TEST_F(ImportTest, RecordsAcrossSelectionBlocksKeepTheirIdsAndOrder)
@@ -203,9 +315,13 @@ TEST_F(ImportTest, RecordsAcrossSelectionBlocksKeepTheirIdsAndOrder)
     WriteBaseId(120);
     QList<QByteArray> records;
     QList<int> refused = {199, 200, 201, 405}, voidedAt = {202, 398};
+    auto otherVersion = [&](QByteArray r) {
+        r[18] = 'Z';
+        return r;
+    };
     for (int n = 1; n <= 420; ++n) {
         if (refused.contains(n))
-            records << named(QByteArray("BAD") + QByteArray::number(n)).left(6000);
+            records << otherVersion(named(QByteArray("BAD") + QByteArray::number(n)));
         else if (voidedAt.contains(n))
             records << voided();
         else
@@ -217,8 +333,8 @@ TEST_F(ImportTest, RecordsAcrossSelectionBlocksKeepTheirIdsAndOrder)
     EXPECT_EQ(r.voided, 2);
     QStringList expectedRefusals;
     for (int n : refused)
-        expectedRefusals << TextByNumber(2253).arg(n).arg(6000).arg(6694);
-    EXPECT_EQ(r.rejected, expectedRefusals);
+        expectedRefusals << TextByNumber(2254).arg(n).arg("Z", CurNAACCRVersion);
+    EXPECT_EQ(r.notes, expectedRefusals);
     EXPECT_EQ(r.lastId, 534);
     EXPECT_EQ(ReadBaseId(), 534);
     qint32 id = 120;
@@ -299,7 +415,10 @@ TEST_F(ImportTest, ExportImportExportGivesTheSameLines)
     const qint32 second = ReadBaseId() + 1;
     const ImportResult again = import(exported, true, settings);
     ASSERT_TRUE(again.completed);
-    EXPECT_TRUE(again.rejected.isEmpty()) << again.rejected.join("\n").toStdString();
+    // The same patients, accessions and sequences as the first import's.
+    EXPECT_EQ(again.notes, (QStringList{QString("record 1: possible duplicate of abstract %1").arg(first),
+                                        QString("record 2: possible duplicate of abstract %1").arg(first + 1),
+                                        QString("record 3: possible duplicate of abstract %1").arg(first + 2)}));
     const QList<QByteArray> reexported = exportFrom(second);
     ASSERT_EQ(reexported.size(), 3);
     for (int k = 0; k < 3; ++k) {

@@ -129,10 +129,12 @@ TEST_F(ImportWindowTest, RecordsNotImportedAreListedInTheWindowAndTheLog)
 {
     frmImport w;
     w.chkProjects->setChecked(true);
-    choose(w, writeFile("mixed.txt", {blankRecord('A'), blankRecord('A').left(10), blankRecord('A')}, true));
+    QByteArray otherVersion = blankRecord('A');
+    otherVersion[18] = 'Z';
+    choose(w, writeFile("mixed.txt", {blankRecord('A'), otherVersion, blankRecord('A')}, true));
     w.cmdImport->click();
     ASSERT_EQ(w.lstRejected->count(), 1);
-    EXPECT_EQ(w.lstRejected->item(0)->text(), TextByNumber(2253).arg(2).arg(10).arg(6694));
+    EXPECT_EQ(w.lstRejected->item(0)->text(), TextByNumber(2254).arg(2).arg("Z", CurNAACCRVersion));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Abstracts"), 2);
 
     frmImportLog log;

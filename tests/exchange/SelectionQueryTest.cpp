@@ -93,13 +93,13 @@ TEST_F(SelectionQueryTest, TickedCriteriaBuildTheStoredQuery)
 {
     const QueryCase cases[] = {
         {"never exported", criteria([](auto &c) { c.onlyUnexported = true; }),
-         "DATEOFFLOADED is NULL AND COMPLETED = 1", "1"},
+         "DATEOFFLOADED is NULL AND COMPLETED IN (1, -1)", "1"},
         {"ids and dx date", criteria([](auto &c) {
              c.abstractIds = true, c.idsText = "5,7";
              c.dxDate = true, c.dxFrom = "01/01/2003", c.dxTo = "12/31/2003";
          }),
          "( ABSREFID = 5 or ABSREFID = 7) AND " + dxFrom2003 + " >= '2003-01-01' AND " + dxFrom2003
-             + " <= '2003-12-31' AND COMPLETED = 1",
+             + " <= '2003-12-31' AND COMPLETED IN (1, -1)",
          "69"},
         {"exported and created ranges", criteria([](auto &c) {
              c.dateExported = true, c.exportedFrom = "02/03/2004", c.exportedTo = "02/04/2004";
@@ -107,24 +107,24 @@ TEST_F(SelectionQueryTest, TickedCriteriaBuildTheStoredQuery)
          }),
          "IFNULL(DATE(DATEOFFLOADED), '1800-01-01') >= '2004-02-03' AND IFNULL(DATE(DATEOFFLOADED), '1800-01-01') <= "
          "'2004-02-04' AND IFNULL(DATE(DATECREATED), '1800-01-01') >= '2003-01-01' AND IFNULL(DATE(DATECREATED), "
-         "'1800-01-01') <= '2003-12-31' AND COMPLETED = 1",
+         "'1800-01-01') <= '2003-12-31' AND COMPLETED IN (1, -1)",
          "23"},
         {"short hospital padded", criteria([](auto &c) { c.hospital = true, c.hospitalText = "123"; }),
-         " (RepHosp) = '0000000123' AND COMPLETED = 1", "4", "0000000123"},
+         " (RepHosp) = '0000000123' AND COMPLETED IN (1, -1)", "4", "0000000123"},
         {"long hospital kept", criteria([](auto &c) { c.hospital = true, c.hospitalText = "12345678901"; }),
-         " (RepHosp) = '12345678901' AND COMPLETED = 1", "4", "12345678901"},
+         " (RepHosp) = '12345678901' AND COMPLETED IN (1, -1)", "4", "12345678901"},
         {"quote in the hospital", criteria([](auto &c) { c.hospital = true, c.hospitalText = "O'NEIL"; }),
-         " (RepHosp) = '0000O''NEIL' AND COMPLETED = 1", "4", "0000O'NEIL"},
+         " (RepHosp) = '0000O''NEIL' AND COMPLETED IN (1, -1)", "4", "0000O'NEIL"},
         {"quotes in the abstractor", criteria([](auto &c) { c.abstractor = true, c.abstractorText = " O\"B'R "; }),
-         "ABSTRACTOR = 'O\"B''R' AND COMPLETED = 1", "5"},
+         "ABSTRACTOR = 'O\"B''R' AND COMPLETED IN (1, -1)", "5"},
         {"project read as a number", criteria([](auto &c) { c.project = true, c.projectText = "05"; }),
-         "PROJECT5 = -1 AND COMPLETED = 1", "7"},
+         "PROJECT5 = -1 AND COMPLETED IN (1, -1)", "7"},
         {"every kind in digit order", criteria([](auto &c) {
              c.project = true, c.projectText = "2";
              c.abstractor = true, c.abstractorText = "AB";
              c.onlyUnexported = true;
          }),
-         "DATEOFFLOADED is NULL AND ABSTRACTOR = 'AB' AND PROJECT2 = -1 AND COMPLETED = 1", "157"},
+         "DATEOFFLOADED is NULL AND ABSTRACTOR = 'AB' AND PROJECT2 = -1 AND COMPLETED IN (1, -1)", "157"},
     };
     for (const QueryCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +154,7 @@ TEST_F(SelectionQueryTest, SpanishDatesAreReadDayFirstAndStoredAsIso)
     c.dateCreated = true, c.createdFrom = "31/12/2002", c.createdTo = "01/02/2003";
     EXPECT_EQ(BuildSelectionQuery(c).sqlText,
               "IFNULL(DATE(DATECREATED), '1800-01-01') >= '2002-12-31' AND IFNULL(DATE(DATECREATED), '1800-01-01') <= "
-              "'2003-02-01' AND COMPLETED = 1");
+              "'2003-02-01' AND COMPLETED IN (1, -1)");
 }
 
 TEST_F(SelectionQueryTest, RefusalsNameTheFirstFaultInTheirOrder)

@@ -1,5 +1,6 @@
 // The completion status reports: the count of cases summary, the status
 // dialog, the completion status by month and the save guard before it.
+#include "RecordsSummary.h"
 #include "ReportSaveGuard.h"
 #include "ReportText.h"
 #include "ReportToday.h"
@@ -183,6 +184,25 @@ TEST_F(StatusReportsTest, TheDialogOpensOnThisYearAndRefusesWhatNoReportCanUse)
 }
 
 // ---- By month -----------------------------------------------------------------
+
+TEST_F(StatusReportsTest, MinusOneAsEarlierVersionsStoredItCountsAsCompleteInEveryCount)
+{
+    // Codes 1 and -1 complete, 0 and 2 not, all in January 2024; two exported.
+    add(1, "2024-02-01 10:00:00", "20240105");
+    add(-1, "2024-02-01 10:00:00", "20240106");
+    add(-1, QVariant(), "20240107");
+    add(0, QVariant(), "20240108");
+    add(2, QVariant(), "20240109");
+    QString from, to;
+    ASSERT_TRUE(SummaryStatusReport(from, to));
+    EXPECT_TRUE(lines().contains("Number Complete 2 1 3")) << lines().join("\n").toStdString();
+    EXPECT_TRUE(lines().contains("Number Incomplete 0 2 2"));
+    ASSERT_TRUE(MonthlyStatusReport(from, to));
+    EXPECT_TRUE(lines().contains("January 3 2 5")) << lines().join("\n").toStdString();
+    const report::ReportRows counts = RecordsSummaryRows();
+    EXPECT_EQ(counts.value(0, "Count_Complete").toInt(), 3);
+    EXPECT_EQ(counts.value(0, "Count_Incomplete").toInt(), 2);
+}
 
 TEST_F(StatusReportsTest, AllCasesListThreeYearsByMonthThenEarlierYearsThenTheUnknownYear)
 {

@@ -50,7 +50,7 @@ TEST(ReferenceTablesUpgradeTest, AFolderOfTheEarlierVersionGainsTheReferenceTabl
     SetupDatabases();
     OpenDatabases();
     const QString current = ReadDatabaseVersion(TempMasterConnection);
-    EXPECT_EQ(current, "1.91");
+    EXPECT_EQ(current, "1.92");
     const QString catvals = CatvalsDbFile, control = ControlDbFile, tavrin = RegistryDbFile;
     CloseDatabases();
 

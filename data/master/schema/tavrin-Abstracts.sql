@@ -180,3 +180,4 @@ CREATE TABLE Abstracts (
 
 CREATE INDEX Abstracts_NameX ON Abstracts (NameX);
 CREATE INDEX Abstracts_DateOffLoaded ON Abstracts (DateOffLoaded);
+CREATE INDEX Abstracts_PidAccSeq ON Abstracts (PID, AccNumHosp, SeqNumHosp);

@@ -1,6 +1,7 @@
 -- One row per NAACCR import: the file, its record count, the abstracts
 -- created and the voided records skipped, who imported it and when (ISO
--- date), and one line "record n: reason" per record that was not imported.
+-- date), and the import's list, one line "record n: ..." each: a record not
+-- imported and why, a control byte stored as a blank, a possible duplicate.
 CREATE TABLE IMPORTLOG (
   IMPORTID INTEGER PRIMARY KEY AUTOINCREMENT,
   FILENAME VARCHAR(255) COLLATE NOCASE,
