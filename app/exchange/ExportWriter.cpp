@@ -3,6 +3,7 @@
 #include "Abstract.h"
 #include "Catalog.h"
 #include "DateForms.h"
+#include "ExportLineBuilder.h"
 #include "ExportLog.h"
 #include "ExportRecord.h"
 #include "ExportState.h"
@@ -188,6 +189,8 @@ public:
             m_ids = selectionIds(SqlText);
             if (m_delimited)
                 m_fields = DelimitedFields(ExportTypeItems(ExportTypeID));
+            else
+                m_lines = std::make_unique<ExportLineBuilder>(m_markDate);
         } catch (const std::exception &e) {
             showFailure(TextByNumber(2503).arg(reasonOf(e)));
             return false;
@@ -247,8 +250,7 @@ private:
                 QByteArray line;
                 try {
                     line = m_delimited ? ExportFileLine(BuildDelimitedLine(*block, m_fields, m_markDate, lineProgress))
-                                       : ExportFileLine(CompleteNAACCRRecord(
-                                             BuildExportRecord(*block, m_markDate, lineProgress), *block).chopped(2));
+                                       : m_lines->line(*block, lineProgress);
                 } catch (const std::exception &e) {
                     return failed(i, id, reasonOf(e));
                 }
@@ -333,6 +335,7 @@ private:
     QList<int> m_fields;
     QString m_path, m_regIds;
     std::unique_ptr<ExportFileSink> m_sink;
+    std::unique_ptr<ExportLineBuilder> m_lines;
 };
 
 } // namespace
