@@ -388,8 +388,16 @@ void SplitSelection::FieldTexts(QVector<QString> &texts)
                     continue;
                 }
                 if (span.kind == db::PackedSpan::Text) {
-                    const QString stored = QString::fromLatin1(row.text.data() + span.from, span.length);
-                    out = m_autoFormat ? formatForReading(i, stored).toString() : stored;
+                    const QByteArrayView ascii = row.text.sliced(span.from, span.length);
+                    const QString &j = m_meta.sField_Just[i];
+                    // The abstract's formatted read of a text that is no date:
+                    // padded by its justification, made in one step.
+                    if (m_autoFormat && m_kind.datesByJustification && j != QLatin1String("D"))
+                        out = paddedText(ascii, j.size() == 1 ? j.front() : QChar(), m_meta.iField_Len[i]);
+                    else if (m_autoFormat)
+                        out = formatForReading(i, QString::fromLatin1(ascii)).toString();
+                    else
+                        out = QString::fromLatin1(ascii);
                     continue;
                 }
             }
