@@ -26,7 +26,8 @@ bool eightDigits(const C *text, qsizetype size)
 }
 
 template <typename C>
-bool writeText(const C *stored, qsizetype size, QChar code, int width, bool date, QChar *out, int room, int length)
+bool writeText(const C *stored, qsizetype size, QChar code, int width, bool date, QChar *out, int room, int length,
+               int *written = nullptr)
 {
     if (code == u'D') {
         if (!date || !eightDigits(stored, size))
@@ -52,6 +53,7 @@ bool writeText(const C *stored, qsizetype size, QChar code, int width, bool date
     const bool zerosAfter = code == u'Z', zerosBefore = code == u'Y', blanksBefore = code == u'R';
     const int padding = (zerosAfter || zerosBefore || blanksBefore) && textSize < width ? width - textSize : 0;
     room = std::max(0, std::min(room, length));
+    QChar *const start = out;
     // Fields are a few characters long: plain loops, no library calls.
     auto fill = [&](QChar c, int n) {
         n = std::min(n, room);
@@ -67,6 +69,8 @@ bool writeText(const C *stored, qsizetype size, QChar code, int width, bool date
     out += n, room -= n;
     if (zerosAfter)
         fill(QLatin1Char('0'), padding);
+    if (written)
+        *written = int(out - start);
     return true;
 }
 
@@ -85,6 +89,19 @@ bool writeRecordText(QStringView stored, QChar code, int width, bool date, QChar
 bool writeRecordText(QByteArrayView ascii, QChar code, int width, bool date, QChar *out, int room, int length)
 {
     return writeText(ascii.data(), ascii.size(), code, width, date, out, room, length);
+}
+
+QString paddedText(QByteArrayView ascii, QChar code, int width)
+{
+    if (code == u'D')
+        return QString();
+    QString out(ascii.size() + std::max(0, width), Qt::Uninitialized);
+    int written = 0;
+    writeText(ascii.data(), ascii.size(), code, width, false, out.data(), int(out.size()), int(out.size()), &written);
+    if (written == 0)
+        return QStringLiteral(""); // PadField's empty text is never null
+    out.truncate(written);
+    return out;
 }
 
 } // namespace hl

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QChar>
+#include <QString>
 #include <QStringView>
 
 namespace hl {
@@ -21,5 +22,9 @@ bool isEightDigits(QStringView text);
 bool writeRecordText(QStringView stored, QChar justification, int width, bool date, QChar *out, int room, int length);
 // The same of a stored text of ASCII characters, as a packed row holds it.
 bool writeRecordText(QByteArrayView ascii, QChar justification, int width, bool date, QChar *out, int room, int length);
+
+// PadField(stored, code, width) of a stored text of ASCII characters
+// (code not D): the trimmed text filled to the width by the justification.
+QString paddedText(QByteArrayView ascii, QChar code, int width);
 
 } // namespace hl

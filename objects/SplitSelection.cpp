@@ -7,6 +7,8 @@
 
 #include <QMutex>
 
+#include <algorithm>
+
 #include <cmath>
 #include <deque>
 
@@ -364,6 +366,66 @@ void SplitSelection::setFieldsByIndex(int i, QVariant &value)
     });
 }
 
+void SplitSelection::FieldTexts(QVector<QString> &texts)
+{
+    texts.resize(m_fieldCount + 1);
+    // Each table's packed row, found once; a value read the general way may
+    // end table 1's packed text, so they are found again after one.
+    std::vector<PackedRowRef> rows(size_t(std::max<qsizetype>(1, m_slots.size())));
+    std::vector<char> found(rows.size(), 0); // 0 not yet asked, 1 at hand, -1 not at hand
+    for (int i = 1; i <= m_fieldCount; ++i) {
+        QString &out = texts[i];
+        const int t = i < m_meta.sField_Name.size() && !holdsTextItem(i) ? tableOf(i) : 0;
+        if (t >= 1 && size_t(t) < rows.size()) {
+            if (!found[size_t(t)])
+                found[size_t(t)] = packedRowOf(t, rows[size_t(t)]) ? 1 : -1;
+            const PackedRowRef &row = rows[size_t(t)];
+            const int column = found[size_t(t)] > 0 && i < row.columns->size() ? (*row.columns)[i] : -1;
+            if (column >= 0) {
+                const db::PackedSpan &span = (*row.spans)[size_t(column)];
+                if (span.kind == db::PackedSpan::Null) {
+                    out = QString();
+                    continue;
+                }
+                if (span.kind == db::PackedSpan::Text) {
+                    const QByteArrayView ascii = row.text.sliced(span.from, span.length);
+                    const QString &j = m_meta.sField_Just[i];
+                    // The abstract's formatted read of a text that is no date:
+                    // padded by its justification, made in one step.
+                    if (m_autoFormat && m_kind.datesByJustification && j != QLatin1String("D"))
+                        out = paddedText(ascii, j.size() == 1 ? j.front() : QChar(), m_meta.iField_Len[i]);
+                    else if (m_autoFormat)
+                        out = formatForReading(i, QString::fromLatin1(ascii)).toString();
+                    else
+                        out = QString::fromLatin1(ascii);
+                    continue;
+                }
+            }
+        }
+        const QVariant v = FieldsByIndex(i);
+        out = v.isNull() ? QString() : v.toString();
+        std::fill(found.begin(), found.end(), 0);
+    }
+}
+
+QVariant SplitSelection::ColumnValue(const QString &name)
+{
+    auto known = m_columnTables.constFind(name);
+    if (known == m_columnTables.cend()) {
+        if (m_columnTables.size() > 256) // callers that spell names many ways
+            m_columnTables.clear();
+        known = m_columnTables.insert(name, m_layout->IndexByFieldName(name) >= 1 ? -1 : getTable(name));
+    }
+    PackedRowRef row;
+    if (*known >= 1 && packedRowOf(*known, row) && row.shape) {
+        const int column = row.shape->indexOf(name);
+        QVariant v;
+        if (column >= 0 && db::unpackValue(row.text, (*row.spans)[size_t(column)], v))
+            return v;
+    }
+    return Fields(name);
+}
+
 QVariant SplitSelection::FieldsByName(const QString &name)
 {
     return trapAs(1231, m_sourceFieldsByName, [&]() -> QVariant {
@@ -443,6 +505,7 @@ bool SplitSelection::packedRowOf(int t, PackedRowRef &ref)
             return false;
         }
         ref.columns = &columnsIn(1, first.shapeKey(), &first, nullptr);
+        ref.shape = first.shapeKey();
         return true;
     }
     // A split table not yet opened on the row while table 1 walks in
@@ -479,6 +542,7 @@ bool SplitSelection::packedRowOf(int t, PackedRowRef &ref)
     ref.text = *packed;
     ref.spans = &row.spans;
     ref.columns = &columnsIn(t, shape.get(), nullptr, &shape);
+    ref.shape = shape.get();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "PackedRows.h"
 #include "Recordset.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -55,6 +56,18 @@ public:
     void setFieldsByIndex(int iFieldIndex, QVariant &value);
     QVariant FieldsByName(const QString &strFieldName);
     void setFieldsByName(const QString &strFieldName, QVariant &value);
+
+    // Every layout field's value of the current row as FieldsByIndex reads
+    // it, as text (a Null as a null text), in texts[1..FieldsCount], for a
+    // walk over many rows: a value of a row at hand as a walk in blocks read
+    // it is taken from the row's packed text without taking the row apart.
+    // The same texts either way.
+    void FieldTexts(QVector<QString> &texts);
+
+    // Fields(name) of a column that is no layout field (a project flag, the
+    // completion code), for a walk over many rows: taken from the row's
+    // packed text while the row is at hand so. The same value either way.
+    QVariant ColumnValue(const QString &name);
 
     // FieldsByName(name) for the name of layout field `index`, looked up
     // by the caller once for many rows (IndexByFieldName(name)).
@@ -125,6 +138,24 @@ public:
     bool FieldInvisible(int Index) const;
     qint16 FieldNAACCRNumber(int Index) const;
 
+    // The current row of one table as a walk in blocks read it, for a
+    // record builder that copies values straight from the stored text: its
+    // packed bytes, where its values stand, the column of every layout
+    // field in it (-1: none) and the table's column layout; spans null when
+    // the row is not at hand so (opened on the row, pending, not packed).
+    struct PackedRowRef {
+        QByteArrayView text;
+        const std::vector<db::PackedSpan> *spans = nullptr;
+        const QVector<int> *columns = nullptr;
+        const db::TableShape *shape = nullptr;
+    };
+    // Fills refs[t] for every table t of the current row; false (refs
+    // empty) when no value can be taken so: values are not formatted, or
+    // the selection's field copies are not those of `arrays`, which the
+    // caller's plan was made from. Reading a value any other way may end
+    // table 1's packed text: ask again after one.
+    bool packedRows(const std::shared_ptr<const ControlArrays> &arrays, std::vector<PackedRowRef> &refs);
+
 protected:
     using Kind = SelectionKind;
     explicit SplitSelection(Kind kind);
@@ -142,20 +173,6 @@ protected:
     // date, a Null). False, with nothing written, for every other case,
     // which the caller takes the long way.
     bool placeRecordText(const QString &name, int i, bool date, QChar *buffer, int bufferSize, int start, int length);
-    // The current row of one table as a walk in blocks read it, for the
-    // record builder: its packed bytes, where its values stand, and the
-    // column of every layout field in it (-1: none); spans null when the
-    // row is not at hand so (opened on the row, pending, not packed).
-    struct PackedRowRef {
-        QByteArrayView text;
-        const std::vector<db::PackedSpan> *spans = nullptr;
-        const QVector<int> *columns = nullptr;
-    };
-    // Fills refs[t] for every table t of the current row; false (refs
-    // empty) when no value can be taken so: values are not formatted, or
-    // the selection's field copies are not those of `arrays`, which the
-    // caller's plan was made from.
-    bool packedRows(const std::shared_ptr<const ControlArrays> &arrays, std::vector<PackedRowRef> &refs);
     // Marks every split table, so the first access fetches the current row's.
     void markSplitTables();
     // Moves every table to the first row whose key under its index equals vValue.
@@ -257,6 +274,7 @@ private:
         std::vector<db::PackedSpan> spans;
     };
     std::vector<PackedRowSpans> m_packedRows; // by table
+    QHash<QString, int> m_columnTables; // ColumnValue's names: their table, -1 a layout field
     const db::TableShape *m_keyShape = nullptr; // table 1's layout when m_keyIndex was found
     int m_keyIndex = -1;
 };

@@ -36,9 +36,18 @@ void FillLayoutFromRow(bool showOnGrid)
     hl::NAACCRLayout &layout = *CurrentLayout;
     EntryScreen &entry = subsystems::entry();
     rows.setAutoFormatValues(true);
+    // Read in one pass: a walk over every abstract (the batch completion
+    // check) takes them from the rows as read.
+    static thread_local QVector<QString> texts;
+    rows.FieldTexts(texts);
     for (int i = 1; i <= layout.FieldsCount(); ++i) {
-        const QVariant stored = rows.FieldsByIndex(i);
-        const QString value = stored.isNull() ? QString() : stored.toString();
+        QString value;
+        if (i < texts.size()) {
+            value = texts[i];
+        } else { // a field the selection's layout lacks: its error, as before
+            const QVariant stored = rows.FieldsByIndex(i);
+            value = stored.isNull() ? QString() : stored.toString();
+        }
         layout.setFieldvalue(i, value);
         if (showOnGrid && layout.FieldRow(i) > 0)
             entry.SetGridCell(layout.FieldRow(i), 1, value);

@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr int RecordTypeItem = 10;
 constexpr int DateExportedItem = 2110;
-constexpr int ProjectFlagColumn = 5924; // project n in column 5924 + n
 
 // Reports 20, 40, 60, 80 and 100 percent as `done` of `total` steps passes
 // the tenths 2, 4, 6 and 8 and the end.
@@ -48,6 +46,32 @@ QString exportValue(hl::Abstract &selection, int i, const QVariant &key, const E
 
 } // namespace
 
+bool IsExportTextItem(int i)
+{
+    return isTextItem(i);
+}
+
+bool IsExportMarkField(int i)
+{
+    return CurrentLayout->FieldNumber(i) == DateExportedItem;
+}
+
+int ExportLineProgress(int i, int count)
+{
+    int percent = 0;
+    tellProgress([&](int p) { percent = p; }, i, count);
+    return percent;
+}
+
+QString ExportFieldText(int i, QString value)
+{
+    if (!value.isEmpty() && CurrentLayout->FieldJustification(i) == QLatin1String("D"))
+        value = ConvertDate(ConvertDate(value, QStringLiteral("M")), QStringLiteral("N"));
+    if (isTextItem(i))
+        value = ReplaceNonPrintable(value);
+    return value;
+}
+
 QString BuildExportRecord(hl::Abstract &selection, const ExportMarkDate &mark, const LineProgress &progress)
 {
     const hl::NAACCRLayout &L = *CurrentLayout;
@@ -55,11 +79,7 @@ QString BuildExportRecord(hl::Abstract &selection, const ExportMarkDate &mark, c
     QString buffer(ExportLineBytes, QLatin1Char(' '));
     for (int i = 1; i <= count; ++i) {
         tellProgress(progress, i, count);
-        QString v = exportValue(selection, i, i, mark);
-        if (!v.isEmpty() && L.FieldJustification(i) == QLatin1String("D"))
-            v = ConvertDate(ConvertDate(v, QStringLiteral("M")), QStringLiteral("N"));
-        if (isTextItem(i))
-            v = ReplaceNonPrintable(v);
+        const QString v = ExportFieldText(i, exportValue(selection, i, i, mark));
         const int start = L.FieldStart(i), length = L.FieldLength(i);
         if (start >= 1 && start + length <= buffer.size())
             buffer.replace(start - 1, qMin<int>(v.size(), length), v.left(length));
@@ -67,6 +87,11 @@ QString BuildExportRecord(hl::Abstract &selection, const ExportMarkDate &mark, c
     while (buffer.endsWith(QLatin1Char(' ')))
         buffer.chop(1);
     return buffer;
+}
+
+char ProjectFlag(const QVariant &stored)
+{
+    return stored.toInt() == -1 ? '1' : '0';
 }
 
 QString CompleteNAACCRRecord(const QString &record, hl::Abstract &selection)
@@ -78,7 +103,7 @@ QString CompleteNAACCRRecord(const QString &record, hl::Abstract &selection)
         line[0] = type.at(0);
     for (int n = FirstProjectId; n <= LastProjectId; ++n)
         line[ProjectFlagColumn + n - 1] =
-            selection.Fields(ProjectColumnName(n)).toInt() == -1 ? QLatin1Char('1') : QLatin1Char('0');
+            QLatin1Char(ProjectFlag(selection.Fields(ProjectColumnName(n))));
     return line + QStringLiteral("\r\n");
 }
 

@@ -18,6 +18,10 @@ class Abstract;
 
 constexpr int NAACCRLineLength = 6694;
 constexpr int ExportLineBytes = NAACCRLineLength + 2;
+// The record type's item, whose first character goes into column 1.
+constexpr int RecordTypeItem = 10;
+// Project n's flag goes into column ProjectFlagColumn + n.
+constexpr int ProjectFlagColumn = 5924;
 
 // Told how far the current line has been built: 20, 40, 60, 80 and 100
 // percent, as the fields or items pass the tenths 2, 4, 6, 8 and the end.
@@ -36,6 +40,21 @@ struct ExportMarkDate {
 // hands out auto-formatted values.
 QString BuildExportRecord(hl::Abstract &selection, const ExportMarkDate &mark = {},
                           const LineProgress &progress = {});
+
+// What field i puts into the record of a value read from the selection
+// (the marking export's date already put in): a date in MMDDYYYY, a text
+// item without control characters, anything else as it is.
+QString ExportFieldText(int i, QString value);
+// Whether field i is a text item (its value loses its control characters),
+// and whether it is the one a marking export fills in (DateExported).
+bool IsExportTextItem(int i);
+bool IsExportMarkField(int i);
+// The percent BuildExportRecord reports at field i of `count`; 0 for none.
+int ExportLineProgress(int i, int count);
+
+// A project's flag in the record of its stored column value: '1' for a
+// member (-1), else '0'.
+char ProjectFlag(const QVariant &stored);
 
 // The export file's line of that abstract: the record filled with blanks to
 // 6694 characters (cut when longer), the record type and project flags

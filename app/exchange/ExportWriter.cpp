@@ -3,6 +3,7 @@
 #include "Abstract.h"
 #include "Catalog.h"
 #include "DateForms.h"
+#include "ExportLineBuilder.h"
 #include "ExportLog.h"
 #include "ExportRecord.h"
 #include "ExportState.h"
@@ -189,6 +190,8 @@ public:
             if (m_delimited) {
                 m_fields = DelimitedFields(ExportTypeItems(ExportTypeID));
                 m_header = ExportTypeHeader(ExportTypeID);
+            } else {
+                m_lines = std::make_unique<ExportLineBuilder>(m_markDate);
             }
         } catch (const std::exception &e) {
             showFailure(TextByNumber(2503).arg(reasonOf(e)));
@@ -249,8 +252,7 @@ private:
                 QByteArray line;
                 try {
                     line = m_delimited ? ExportFileLine(BuildDelimitedLine(*block, m_fields, m_markDate, lineProgress))
-                                       : ExportFileLine(CompleteNAACCRRecord(
-                                             BuildExportRecord(*block, m_markDate, lineProgress), *block).chopped(2));
+                                       : m_lines->line(*block, lineProgress);
                 } catch (const std::exception &e) {
                     return failed(i, id, reasonOf(e));
                 }
@@ -336,6 +338,7 @@ private:
     QString m_header; // the delimited header line
     QString m_path, m_regIds;
     std::unique_ptr<ExportFileSink> m_sink;
+    std::unique_ptr<ExportLineBuilder> m_lines;
 };
 
 } // namespace

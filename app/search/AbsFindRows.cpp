@@ -36,6 +36,18 @@ QVector<double> FindListWidths()
     return AbstractListWidths() << 1.0 / 6 << 1.0 / 6;
 }
 
+QStringList FindListColumns()
+{
+    return {QStringLiteral("NAMEX"),         QStringLiteral("ABSREFID"),      QStringLiteral("BirthDate"),
+            PIDColumn.isEmpty() ? QStringLiteral("SOCSEC") : PIDColumn,
+            QStringLiteral("SEX"),           QStringLiteral("AccNumHosp"),    QStringLiteral("SeqNumHosp"),
+            QStringLiteral("Date1stCont"),   QStringLiteral("DxDate"),        QStringLiteral("PSite"),
+            QStringLiteral("RepHosp"),       QStringLiteral("Lateral"),       QStringLiteral("HistTypeICDO2"),
+            QStringLiteral("BehaviorICDO2"), QStringLiteral("HistTypeICDO3"), QStringLiteral("BehaviorICDO3"),
+            QStringLiteral("MedRecNum"),     QStringLiteral("DateLastContact"), QStringLiteral("VitalStatus"),
+            QStringLiteral("Completed")};
+}
+
 QStringList FindListRow(const db::Recordset &row)
 {
     QStringList cells;

@@ -13,6 +13,9 @@ class Recordset;
 QStringList FindListHeaders();
 // Each column's width as a fraction of the list's width.
 QVector<double> FindListWidths();
+// The columns FindListRow reads (the identifier column as PIDColumn says),
+// so the list's query need not hold every column of every abstract found.
+QStringList FindListColumns();
 // The shown texts of the record set's current row. A value that cannot be
 // read counts as empty for its column's rule.
 QStringList FindListRow(const db::Recordset &row);

@@ -2,6 +2,7 @@
 
 #include "AbsFindQuery.h"
 #include "AbsFindRows.h"
+#include "Catalog.h"
 #include "CriterionBoxes.h"
 #include "JetVal.h"
 #include "ListingQuery.h"
@@ -142,7 +143,23 @@ void frmAbsSearch::cmdRetrieve_Click()
         lblQueryStatus->setText(TextByNumber(728));
         return;
     }
-    FillListFromQuery(*lstResults, *lblQueryStatus, query.sql, query.params, FindListRow);
+    FillListFromQuery(*lstResults, *lblQueryStatus, listQuery(query.sql), query.params, FindListRow);
+    // The list holds what it shows: the rows read for it go at once.
+    SharedRecordset = db::Recordset();
+}
+
+QString frmAbsSearch::listQuery(const QString &sql)
+{
+    // Only the columns the list reads that the table has (a missing one
+    // shows empty, as it does when every column is read).
+    QStringList columns;
+    for (const QString &column : FindListColumns())
+        if (db::columnExists(RegistryConnection, QStringLiteral("ABSTRACTS"), column))
+            columns << db::quoteIdent(column);
+    const QString every = QStringLiteral("SELECT * ");
+    if (columns.isEmpty() || !sql.startsWith(every))
+        return sql;
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') + sql.mid(every.size());
 }
 
 void frmAbsSearch::cmdOk_Click()

@@ -41,4 +41,6 @@ protected:
 
 private:
     void LoadFormTexts();
+    // The find query reading only the columns the list shows.
+    static QString listQuery(const QString &sql);
 };

@@ -31,9 +31,15 @@ qint64 countUnexported()
 
 quint32 projectMask(hl::Abstract &row)
 {
+    static const QVector<QString> names = [] {
+        QVector<QString> n(LastProjectId + 1);
+        for (int p = FirstProjectId; p <= LastProjectId; ++p)
+            n[p] = ProjectColumnName(p);
+        return n;
+    }();
     quint32 mask = 0;
     for (int p = FirstProjectId; p <= LastProjectId; ++p)
-        if (row.Fields(ProjectColumnName(p)).toInt() == -1)
+        if (row.ColumnValue(names[p]).toInt() == -1)
             mask |= 1u << (p - 1);
     return mask;
 }
@@ -116,7 +122,7 @@ void BatchCompletionCheck(int mode)
             if (isComplete)
                 isComplete = passesEdits(rows, failure);
             const int flag = isComplete ? 1 : 0;
-            const QVariant stored = rows.Fields(QStringLiteral("COMPLETED"));
+            const QVariant stored = rows.ColumnValue(QStringLiteral("COMPLETED"));
             int code = stored.toInt();
             if (stored.isNull() || (code & 1) != flag) {
                 if (!block)

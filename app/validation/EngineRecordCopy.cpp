@@ -7,9 +7,11 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -150,6 +152,49 @@ QByteArray OemText(const QString &text)
     return out;
 }
 
+namespace {
+
+// The bytes of OemText(working(stored).left(width)) that the engine copies
+// into a field of `count` columns: it copies up to the count (or a Nul) and
+// blanks the rest, so the blanks working() adds and the characters past the
+// count need not be made. A text with a character the code page lacks is
+// encoded whole, as OemText does. The bytes go into `buffer`, which ends in
+// a Nul; the result is good until the next call.
+QByteArray fieldBytes(const QString &stored, int width, int count, std::vector<char> &buffer)
+{
+    const QStringView kept = QStringView(stored).left(width);
+    const std::vector<qint16> &bytes = oemBytes();
+    const int n = int(std::min<qsizetype>(kept.size(), std::max(0, count)));
+    buffer.resize(size_t(n) + 1);
+    for (qsizetype k = 0; k < kept.size(); ++k) {
+        const qint16 b = bytes[kept[k].unicode()];
+        if (b < 0)
+            return OemText(working(stored).left(width));
+        if (k < n)
+            buffer[size_t(k)] = char(b);
+    }
+    buffer[size_t(n)] = 0;
+    return QByteArray::fromRawData(buffer.data(), n);
+}
+
+// EngineDateText of each display date met, while the language stays: a
+// registry's dates repeat, and the batch check copies every one of them.
+const QString &engineDate(const QString &displayDate)
+{
+    static QHash<QString, QString> kept;
+    static int language = -1;
+    if (language != LanguageID || kept.size() > 100000) {
+        kept.clear();
+        language = LanguageID;
+    }
+    auto it = kept.constFind(displayDate);
+    if (it == kept.cend())
+        it = kept.insert(displayDate, EngineDateText(displayDate));
+    return *it;
+}
+
+} // namespace
+
 QString EngineDateText(const QString &displayDate)
 {
     const QString stored = ConvertDate(displayDate, QStringLiteral("M"));
@@ -172,6 +217,7 @@ void LoadAbstractIntoEngine(int flag)
     EngineStatus = engine.RecordLayoutOptions(ExchangeLayoutName, SuppressInitFlag ? 8 : 0);
     EngineStatus = engine.RecordLayoutOptions(GlobalValuesLayoutName, 0);
     bool unmarked = false;
+    static thread_local std::vector<char> bytes;
     for (int i = 1; i <= layout.FieldsCount(); ++i) {
         const FieldPlan &field = plan.fields[i];
         const bool textItem = field.textItem;
@@ -186,7 +232,7 @@ void LoadAbstractIntoEngine(int flag)
 
         const QString stored = layout.fieldvalue(i);
         if (field.date) {
-            const QString date = EngineDateText(stored);
+            const QString &date = engineDate(stored);
             if (field.nameHandle != -1)
                 EngineStatus =
                     engine.UpdateField(field.nameHandle, date.isEmpty() ? QByteArray(" ") : date.toLatin1(), "D6");
@@ -194,11 +240,8 @@ void LoadAbstractIntoEngine(int flag)
                 EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, recordDate(date), field.start, field.length);
             continue;
         }
-        QByteArray value;
-        if (stored.isEmpty())
-            value = " ";
-        else
-            value = OemText(textItem ? working(stored).left(10) : working(stored));
+        static const QByteArray blank(" ");
+        const QByteArray value = stored.isEmpty() ? blank : fieldBytes(stored, textItem ? 10 : WorkingWidth, field.length, bytes);
         EngineStatus = engine.UpdateRecordEx(EngineRecordHandle, value, field.start, field.length);
     }
     // The prostate extension field never counts as blank for the edits of

@@ -8,9 +8,10 @@
 // The abstracts are a generated NAACCR file of 1,000 full records imported
 // once and copied under new ids up to the count. Export marks them and
 // reports abstracts per minute, the peak memory before the export
-// (setup_MiB) and after it (peak_MiB); Floor reads the same rows of the
-// three abstract tables with one plain join and writes 6,696 bytes per row,
-// the least any export must do.
+// (setup_MiB) and after it (peak_MiB); Floor reads every column of the same
+// rows of the three abstract tables with one plain join through SQLite's C
+// interface and writes 6,696 bytes per row through a large buffer, the
+// least any export must do.
 // Select: the export window's Select of the never-exported abstracts, beside
 // Count, the plain count of the same condition. LogGrid: the export log
 // window showing a logged export of all the abstracts (its re-run grid),
@@ -35,9 +36,16 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -138,6 +146,15 @@ void BM_Export(benchmark::State &state)
 }
 BENCHMARK(BM_Export)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The connection's SQLite handle, for the floor that reads through SQLite's C interface.
+sqlite3 *handleOf(const db::Connection &connection)
+{
+    const QVariant handle = connection.database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
 void BM_Floor(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -148,26 +165,49 @@ void BM_Floor(benchmark::State &state)
         state.SkipWithError(("setup: " + failure).toStdString().c_str());
         return;
     }
-    for (auto _ : state) {
-        QFile out(QDir(root.path()).filePath(QStringLiteral("floor.txt")));
-        out.open(QIODevice::WriteOnly);
-        QSqlQuery q(RegistryConnection.database());
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT * FROM Abstracts a JOIN Abstracts_2 b ON b.AbsRefID = a.AbsRefID "
-                              "JOIN Abstracts_3 c ON c.AbsRefID = a.AbsRefID ORDER BY a.AbsRefID"));
-        QByteArray line(6694, ' ');
-        line += "\r\n";
-        const int columns = q.record().count();
-        while (q.next()) {
-            int at = 0;
-            for (int c = 0; c < columns && at < 6600; ++c) {
-                const QByteArray v = q.value(c).toString().toLatin1();
-                line.replace(at, qMin<int>(v.size(), 30), v.left(30));
-                at += 30;
-            }
-            out.write(line);
-        }
+    sqlite3 *db = handleOf(RegistryConnection);
+    if (!db) {
+        state.SkipWithError("no SQLite handle");
+        return;
     }
+    qint64 rows = 0;
+    for (auto _ : state) {
+        // Every column of the three tables joined by key, each value's text
+        // copied into a line of 6,696 bytes, the lines written through a
+        // large buffer.
+        const QByteArray path = QDir(root.path()).filePath(QStringLiteral("floor.txt")).toLocal8Bit();
+        FILE *out = std::fopen(path.constData(), "wb");
+        std::vector<char> buffer(1 << 20);
+        std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT * FROM Abstracts a JOIN Abstracts_2 b ON b.AbsRefID = a.AbsRefID "
+                           "JOIN Abstracts_3 c ON c.AbsRefID = a.AbsRefID ORDER BY a.AbsRefID",
+                           -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        char line[6696];
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::memset(line, ' ', 6694);
+            line[6694] = '\r';
+            line[6695] = '\n';
+            int at = 0;
+            for (int c = 0; c < columns; ++c) {
+                const unsigned char *v = sqlite3_column_text(stmt, c);
+                const int n = std::min(sqlite3_column_bytes(stmt, c), 6694 - at);
+                if (v && n > 0)
+                    std::memcpy(line + at, v, size_t(n));
+                at = std::max(0, std::min(at + n, 6694));
+                if (at == 6694)
+                    at = 0;
+            }
+            std::fwrite(line, 1, sizeof line, out);
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        std::fclose(out);
+    }
+    if (rows != count)
+        state.SkipWithError("the floor read another number of rows");
     state.counters["abstracts_per_min"] = benchmark::Counter(double(count) * 60, benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = peakMiB();
 }

@@ -7,8 +7,9 @@
 //   build/bench/import_bench --benchmark_filter=Floor/100000
 //   build/bench/import_bench --benchmark_filter=DuplicateLookup/100000
 // Import reports abstracts per minute and the process's peak memory; Floor
-// writes the same number of bare rows into the three abstract tables with
-// prepared inserts in one transaction, the least any import must do.
+// writes the same number of rows into the three abstract tables, every
+// column filled from the generated records, with inserts prepared once and
+// reused in one transaction: the least any import must do.
 
 #include "FakeRooms.h"
 #include "ImportDuplicates.h"
@@ -19,10 +20,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,28 +65,87 @@ void BM_Import(benchmark::State &state)
 }
 BENCHMARK(BM_Import)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// One table's prepared insert of every column, and where each column's
+// text comes from in a record (-1: the key, -2: a short text of its own).
+struct FloorTable {
+    QString insert;
+    QVector<int> starts, lengths;
+};
+
+FloorTable floorTable(const QString &table)
+{
+    QSqlQuery q(RegistryConnection.database());
+    q.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
+    FloorTable t;
+    QStringList names, marks;
+    for (int c = 0; c < q.record().count(); ++c) {
+        const QString name = q.record().fieldName(c);
+        names << name;
+        marks << QStringLiteral("?");
+        const int i = CurrentLayout->IndexByFieldName(name);
+        if (name.compare(QLatin1String("AbsRefID"), Qt::CaseInsensitive) == 0) {
+            t.starts << -1, t.lengths << 0;
+        } else if (i >= 1 && CurrentLayout->FieldStart(i) >= 1) {
+            t.starts << CurrentLayout->FieldStart(i) - 1, t.lengths << CurrentLayout->FieldLength(i);
+        } else {
+            t.starts << -2, t.lengths << 0;
+        }
+    }
+    t.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')),
+                                                                     marks.join(QLatin1Char(',')));
+    return t;
+}
+
 void BM_Floor(benchmark::State &state)
 {
     const int count = int(state.range(0));
     QTemporaryDir root;
     OpenSampleDataFolder(root.path());
+    // The records of the generated file, cut into every column of the three
+    // abstract tables (a layout field's column gets its text from the
+    // record, any other column a short text), inserted through statements
+    // prepared once, in one transaction.
+    const QString path = QDir(root.path()).filePath(QStringLiteral("records.txt"));
+    WriteRecordFile(path, 1000);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QVector<QByteArray> records;
+    for (QByteArray line; !(line = file.readLine()).isEmpty();)
+        records << line.left(6694);
+    const FloorTable tables[] = {floorTable(QStringLiteral("Abstracts")), floorTable(QStringLiteral("Abstracts_2")),
+                                 floorTable(QStringLiteral("Abstracts_3"))};
     for (auto _ : state) {
         db::Transaction transaction(RegistryConnection);
-        QSqlQuery q1(RegistryConnection.database()), q2(RegistryConnection.database()), q3(RegistryConnection.database());
-        q1.prepare(QStringLiteral("INSERT INTO Abstracts (AbsRefID, LastName, FirstName, Completed) VALUES (?, ?, ?, 1)"));
-        q2.prepare(QStringLiteral("INSERT INTO Abstracts_2 (AbsRefID) VALUES (?)"));
-        q3.prepare(QStringLiteral("INSERT INTO Abstracts_3 (AbsRefID) VALUES (?)"));
+        std::vector<std::unique_ptr<QSqlQuery>> inserts;
+        for (const FloorTable &t : tables) {
+            inserts.push_back(std::make_unique<QSqlQuery>(RegistryConnection.database()));
+            inserts.back()->prepare(t.insert);
+        }
         for (int id = 1; id <= count; ++id) {
-            q1.addBindValue(id), q1.addBindValue(QStringLiteral("SMITH")), q1.addBindValue(QStringLiteral("JOHN"));
-            q2.addBindValue(id);
-            q3.addBindValue(id);
-            q1.exec(), q2.exec(), q3.exec();
+            const QByteArray &record = records[(id - 1) % records.size()];
+            for (size_t k = 0; k < inserts.size(); ++k) {
+                const FloorTable &t = tables[k];
+                QSqlQuery &q = *inserts[k];
+                for (int c = 0; c < t.starts.size(); ++c) {
+                    if (t.starts[c] == -1)
+                        q.bindValue(c, id);
+                    else if (t.starts[c] == -2)
+                        q.bindValue(c, QStringLiteral("0"));
+                    else
+                        q.bindValue(c, QString::fromLatin1(record.mid(t.starts[c], t.lengths[c])).trimmed());
+                }
+                if (!q.exec()) {
+                    state.SkipWithError("a floor insert failed");
+                    return;
+                }
+            }
         }
         transaction.commit();
     }
     state.counters["abstracts_per_min"] = benchmark::Counter(double(count) * 60, benchmark::Counter::kIsRate);
+    state.counters["peak_MiB"] = peakMiB();
 }
-BENCHMARK(BM_Floor)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Floor)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The possible-duplicate lookup of one imported record against a table of
 // `count` abstracts (half of them sharing a patient id, accession and

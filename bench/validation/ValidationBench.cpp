@@ -2,9 +2,11 @@
 // with its single-field edits, and the record edits of one abstract with the
 // sample edit set; then the batch completion check over generated
 // unexported abstracts (all in project 1, so every one reaches the engine),
-// beside its two floors measured in the same run: walking the same
-// abstracts into the layout, and the engine's own batch run repeated as
-// often on one record.
+// beside its two floors measured in the same run: the packed walk over the
+// same abstracts (each one's rows found in its block's packed text, as the
+// check reads them; the printed line keeps its words so figures compare
+// from turn to turn), and the engine's own batch run repeated as often on
+// one record.
 
 #include "BatchCompletion.h"
 #include "BridgeState.h"
@@ -129,12 +131,19 @@ void runBatchFigures()
     const int complete =
         registry.registry.scalar(QStringLiteral("SELECT COUNT(*) FROM Abstracts WHERE Completed = 1")).toInt();
 
+    // The packed walk: the same abstracts in key order, each one's rows
+    // found in its block's packed text, no value made of them.
     t.restart();
     AbstractRecords = DataGateway->GetAbstract(-1, -1, -1, QStringLiteral("DateOffLoaded IS Null"));
-    int walked = 0;
+    AbstractRecords->setAutoFormatValues(true);
+    const auto arrays = CurrentLayout->SharedControlArrays();
+    std::vector<hl::SplitSelection::PackedRowRef> rows;
+    int walked = 0, packed = 0;
     for (; !AbstractRecords->EOF_(); AbstractRecords->MoveNext(), ++walked)
-        FillLayoutFromRow(false);
+        packed += AbstractRecords->packedRows(arrays, rows) && rows.size() > 1 && rows.back().spans ? 1 : 0;
     const double walk = t.elapsed() / 1000.0;
+    if (packed != walked)
+        std::fprintf(stderr, "the packed walk found %d of %d abstracts packed\n", packed, walked);
 
     t.restart();
     for (int i = 0; i < walked; ++i)

@@ -327,3 +327,74 @@ TEST_F(RecordBuffer, WalkRecordsOfOddCharactersAreThePlainRecords)
     }
     EXPECT_EQ(seen, n);
 }
+
+// The field texts of a row read in one pass (FieldTexts) are the texts
+// FieldsByIndex reads field by field, formatted and not, and the columns
+// outside the layout read by ColumnValue are what Fields reads: over odd stored
+// values of every field of the three tables (dates of every broken form,
+// padded and overlong codes, characters beyond ASCII, escapes, Nulls, a
+// BLOB), text items, a value pending in the selection, across block edges,
+// in both orders of the display form.
+TEST_F(RecordBuffer, FieldTextsAreTheFieldByFieldTexts)
+{
+    const QVariantList dates = {"20040115", "20040230", "20041301", "00000000", "88888888", "99999999", "2004011",
+                                " 2004011", "0", "00/00/0000", "abcdefgh", "", QVariant(), "2004 115",
+                                QString::fromUtf8("２００４０１１５")};
+    const QVariantList texts = {QVariant(), "", "7", " 12 ", "\t3\u00a0", QString(60, 'C'), QString::fromUtf8("Ñandú 北京"),
+                                "  ", "a\"b\\c", "x\ny", "-1", 42, 2.5};
+    const int n = 1050;
+    fillAbstracts(n, 7, texts, dates);
+    registry.Execute(QString("UPDATE Abstracts_2 SET %1 = ? WHERE AbsRefID BETWEEN 600 AND 603")
+                         .arg(L->FieldName(indexOf(2810))), {QByteArray("BL")});
+    for (int i = 1; i <= L->FieldsCount(); ++i)
+        if (L->FieldType(i) == "X")
+            for (qint32 id : {3, 501}) {
+                auto a = gateway.GetAbstract(id);
+                a->setFields(L->FieldName(i), QString::fromUtf8("Texto %1 ñ").arg(i));
+                a->Update();
+            }
+    // Columns outside the layout, read by ColumnValue.
+    const QVariantList flags = {-1, 0, 1, "-1", " -1", "X", 2.5, 7};
+    const QStringList columns = {"Project1", "project7", "PROJECT20", "Completed", "DateOffLoaded", "NameX"};
+    for (const QString &name : columns) {
+        // A Null where the column takes one.
+        const QVariantList values = flags + QVariantList{name.startsWith("Pro", Qt::CaseInsensitive) || name == "Completed" ? QVariant(-1) : QVariant()};
+        QString sql = QString("UPDATE Abstracts SET %1 = CASE AbsRefID % %2").arg(name).arg(values.size());
+        for (int k = 0; k < values.size(); ++k)
+            sql += QString(" WHEN %1 THEN ?").arg(k);
+        registry.Execute(sql + " END", values);
+    }
+    const int city = indexOf(70);
+    struct Case {
+        int locale;
+        bool formatted;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{0, false}}) {
+        hl::settings().Locale = qint16(c.locale);
+        auto a = gateway.GetAbstract(0);
+        a->setAutoFormatValues(c.formatted);
+        int seen = 0;
+        QVector<QString> texts;
+        for (; !a->EOF_(); a->MoveNext(), ++seen) {
+            const qint32 id = a->Fields("AbsRefID").toInt();
+            if (id == 700) // pending in the selection, not stored
+                a->setFields(L->FieldName(city), " 4 Pending ");
+            for (const QString &name : columns) { // before FieldTexts, which may read the row the general way
+                const QVariant packed = a->ColumnValue(name), general = a->Fields(name);
+                ASSERT_EQ(packed, general) << name.toStdString() << " abstract " << id;
+                ASSERT_EQ(packed.isNull(), general.isNull()) << name.toStdString() << " abstract " << id;
+            }
+            a->FieldTexts(texts);
+            ASSERT_EQ(texts.size(), L->FieldsCount() + 1);
+            for (int i = 1; i <= L->FieldsCount(); ++i) {
+                const QVariant v = a->FieldsByIndex(i);
+                const QString expected = v.isNull() ? QString() : v.toString();
+                ASSERT_EQ(texts[i], expected) << L->FieldName(i).toStdString() << " abstract " << id << " locale "
+                                              << c.locale << (c.formatted ? " formatted" : " as stored");
+                ASSERT_EQ(texts[i].isNull(), expected.isNull()) << L->FieldName(i).toStdString() << " abstract " << id;
+            }
+        }
+        EXPECT_EQ(seen, n);
+    }
+    hl::settings().Locale = 0;
+}

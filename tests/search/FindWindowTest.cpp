@@ -4,9 +4,11 @@
 // record numbers by.
 #include "SearchFixture.h"
 
+#include "AbsFindRows.h"
 #include "JetVal.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "Recordset.h"
 #include "SearchRoom.h"
 #include "SearchWidgets.h"
 #include "frmAbsSearch.h"
@@ -242,4 +244,43 @@ TEST_F(FindWindowTest, TypedLettersBecomeUpperCaseAndNumericBoxesTakeOnlyNumbers
     EXPECT_EQ(w.txtNamex->text(), "SMITH*");
     EXPECT_EQ(w.txtCaseId->text(), "12.5");
     EXPECT_EQ(w.txtMedRec->text(), "AB1");
+}
+
+// The list reads only the columns it shows: each row is the row
+// FindListRow makes of the same abstract read with every column, over odd
+// values (Nulls, blanks, texts beyond ASCII, dates of broken forms, both
+// identifier columns); the rows read for the list are not kept once it is
+// filled.
+TEST_F(FindWindowTest, TheListRowsAreThoseOfEveryColumnAndTheRowsGoOnceShown)
+{
+    const QVariantList texts = {QVariant(), "", " 7 ", QString::fromUtf8("MUÑOZ"), "20041301", "abc", "0", "2"};
+    for (int id = 20; id < 20 + 2 * texts.size(); ++id) {
+        Columns c{{"NameX", QString("ODD,%1").arg(id)}, {"Completed", id % 4}};
+        int k = id;
+        for (const char *column : {"BirthDate", "SOCSEC", "PID", "Sex", "AccNumHosp", "SeqNumHosp", "Date1stCont",
+                                   "DxDate", "PSite", "RepHosp", "Lateral", "HistTypeICDO2", "BehaviorICDO2",
+                                   "HistTypeICDO3", "BehaviorICDO3", "MedRecNum", "DateLastContact", "VitalStatus"})
+            c[column] = texts[k++ % texts.size()];
+        addAbstract(id, c);
+    }
+    for (const QString &pid : {QString(), QString("PID")}) {
+        SCOPED_TRACE(pid.toStdString());
+        PIDColumn = pid;
+        frmAbsSearch w;
+        w.show();
+        w.txtNamex->setText("ODD");
+        w.chkNamex->setChecked(true);
+        w.cmdRetrieve->click();
+        EXPECT_FALSE(SharedRecordset.isOpen()) << "the rows read for the list are kept";
+        ASSERT_EQ(w.lstResults->topLevelItemCount(), 2 * texts.size());
+        db::Recordset every;
+        every.OpenWith("SELECT * FROM ABSTRACTS WHERE NAMEX LIKE 'ODD%' ORDER BY NAMEX", {}, RegistryConnection);
+        for (int r = 0; !every.EOF_(); every.MoveNext(), ++r) {
+            const QStringList expected = FindListRow(every);
+            const QTreeWidgetItem *item = w.lstResults->topLevelItem(r);
+            for (int c = 0; c < expected.size(); ++c)
+                EXPECT_EQ(item->text(c), expected[c]) << "row " << r << " column " << c;
+        }
+    }
+    PIDColumn.clear();
 }
