@@ -50,11 +50,18 @@ GoldenTotals GoldenRun::runFile(const std::string& path, std::ostream& out, int 
     cells.reserve(InputCount + OutputCount + 1);
     int reported = 0;
     long lineNo = 0;
+    bool schemaFile = false;
     while (gzgets(f, line.data(), int(line.size()))) {
         ++lineNo;
         std::string_view text(line.data());
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
         if (text.empty()) continue;
+        // A schema-identification file: a header line, then site,
+        // histology, discriminator and the expected schema id a line.
+        if (lineNo == 1 && text.rfind("# site,histology,ssf25", 0) == 0) {
+            schemaFile = true;
+            continue;
+        }
         cells.clear();
         size_t start = 0;
         while (true) {
@@ -62,6 +69,23 @@ GoldenTotals GoldenRun::runFile(const std::string& path, std::ostream& out, int 
             cells.push_back(text.substr(start, comma == text.npos ? text.npos : comma - start));
             if (comma == text.npos) break;
             start = comma + 1;
+        }
+        if (schemaFile) {
+            if (cells.size() != 4) {
+                out << path << ":" << lineNo << ": " << cells.size() << " cells, expected 4\n";
+                totals.readError = true;
+                continue;
+            }
+            ++totals.cases;
+            int s = stager_.selectSchema(cells[0], cells[1], cells[2]);
+            std::string_view got = s >= 0 ? stager_.algorithm().schemas()[size_t(s)].id
+                                 : s == -2 ? std::string_view("(more than one)") : std::string_view();
+            if (got != cells[3]) {
+                ++totals.mismatched;
+                if (reported++ < maxReported)
+                    out << path << ":" << lineNo << ": schema expected '" << cells[3] << "' got '" << got << "'\n";
+            }
+            continue;
         }
         if (cells.size() != InputCount + OutputCount) {
             out << path << ":" << lineNo << ": " << cells.size() << " cells, expected "

@@ -1,6 +1,9 @@
 #pragma once
 // Runs golden-case files through the staging engine and compares every
 // expected output: one case a line, 42 input cells then 38 output cells.
+// A file whose first line is "# site,histology,ssf25,..." holds schema
+// choices instead: site, histology, discriminator and the expected schema
+// id (empty: none) a line.
 #include "CsStager.h"
 
 #include <ostream>
