@@ -8,6 +8,8 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace csstaging {
 
@@ -22,6 +24,11 @@ public:
     explicit GoldenRun(std::shared_ptr<const Algorithm> algorithm);
     // Reads a plain or gzip file; reports mismatches (up to maxReported) on out.
     GoldenTotals runFile(const std::string& path, std::ostream& out, int maxReported = 20);
+    // Stages one golden case (a line of 80 cells) and names each output
+    // that differs from the expected one; empty when all agree.
+    std::vector<std::string> compareLine(std::string_view line);
+    std::vector<std::string> compare(const std::vector<std::string_view>& cells);
+    Stager& stager() { return stager_; }
 
 private:
     Stager stager_;
