@@ -27,6 +27,11 @@ bool isTemplate(std::string_view s)
 
 std::string_view templateName(std::string_view s) { return trimmed(s.substr(2, s.size() - 4)); }
 
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string textOf(const json& j, const char* member)
 {
     auto it = j.find(member);
@@ -94,6 +99,12 @@ const std::vector<int>* Algorithm::schemasForSite(std::string_view site) const
 {
     int n = siteNumber(site);
     return n < 0 || siteSchemas_.empty() ? nullptr : &siteSchemas_[size_t(n)];
+}
+
+const BlankForm& Algorithm::blankForm(KeyId key) const
+{
+    static const BlankForm none;
+    return key >= 0 && size_t(key) < blankForms_.size() ? blankForms_[size_t(key)] : none;
 }
 
 int Algorithm::schemaByNumber(int number) const
@@ -210,6 +221,7 @@ public:
         for (const json& out : arrayOf(j, "outputs")) {
             SchemaOutput o;
             o.key = intern(textOf(out, "key"));
+            if (out.contains("naaccr_item")) storedKeys_.push_back(o.key);
             if (out.contains("default") && out["default"].is_string()) {
                 o.hasDefault = true;
                 o.defaultValue = keep(out["default"].get<std::string>());
@@ -230,6 +242,9 @@ public:
             for (const json& p : arrayOf(m, "inclusion_tables")) map.inclusionTables.push_back(path(p));
             for (const json& p : arrayOf(m, "exclusion_tables")) map.exclusionTables.push_back(path(p));
             for (const json& p : arrayOf(m, "tables")) map.tables.push_back(path(p));
+            map.clearsToBlank = map.tables.empty() && !map.initialContext.empty()
+                && std::all_of(map.initialContext.begin(), map.initialContext.end(),
+                               [](const ContextValue& v) { return v.value.empty() && v.templateKey == NoKey; });
             s.mappings.push_back(std::move(map));
         }
         a_.schemas_.push_back(std::move(s));
@@ -259,7 +274,59 @@ public:
 
     void setVersion(std::string v) { if (a_.version_.empty()) a_.version_ = keep(std::move(v)); }
 
+    // The blank form of every output: a stored code's width is the one
+    // length of the codes the schemas' tables write into it.
+    void findBlankForms()
+    {
+        std::vector<std::vector<size_t>> lengths(a_.keyNames_.size());
+        for (const Schema& s : a_.schemas_)
+            for (const Mapping& m : s.mappings)
+                for (const TablePath& p : m.tables) {
+                    std::vector<char> seen(a_.tables_.size(), 0);
+                    collectLengths(p.table, p, seen, lengths);
+                }
+        a_.blankForms_.assign(a_.keyNames_.size(), BlankForm{});
+        std::vector<char> isOutput(a_.keyNames_.size(), 0);
+        for (const Schema& s : a_.schemas_)
+            for (const SchemaOutput& o : s.outputs)
+                if (!isOutput[size_t(o.key)]) {
+                    isOutput[size_t(o.key)] = 1;
+                    a_.outputKeys_.push_back(o.key);
+                }
+        for (KeyId k : a_.outputKeys_) {
+            std::string_view name = a_.keyNames_[size_t(k)];
+            BlankForm& f = a_.blankForms_[size_t(k)];
+            const auto& l = lengths[size_t(k)];
+            bool stored = std::find(storedKeys_.begin(), storedKeys_.end(), k) != storedKeys_.end();
+            if (stored && l.size() == 1) f.blank = keep(std::string(l.front(), ' '));
+            constexpr std::string_view Descriptor = "descriptor";
+            f.emptyAllowed = !stored && name.size() >= Descriptor.size()
+                && name.substr(name.size() - Descriptor.size()) == Descriptor;
+        }
+    }
+
 private:
+    void collectLengths(int table, const TablePath& path, std::vector<char>& seen,
+                        std::vector<std::vector<size_t>>& lengths)
+    {
+        if (seen[size_t(table)]) return;
+        seen[size_t(table)] = 1;
+        const Table& t = a_.tables_[size_t(table)];
+        const size_t nOut = t.endpointColumns.size();
+        for (size_t i = 0; i < t.endpoints.size(); ++i) {
+            const Endpoint& e = t.endpoints[i];
+            if (e.kind == Endpoint::Jump) collectLengths(e.jumpTable, path, seen, lengths);
+            if (e.kind != Endpoint::Value || e.text.empty() || e.templateKey != NoKey) continue;
+            KeyId k = t.columns[size_t(t.endpointColumns[i % nOut])].key;
+            for (const KeyMapping& m : path.outputMapping)
+                if (m.from == k) { k = m.to; break; }
+            auto& l = lengths[size_t(k)];
+            if (std::find(l.begin(), l.end(), e.text.size()) == l.end()) l.push_back(e.text.size());
+        }
+    }
+
+    std::vector<KeyId> storedKeys_;
+
     int tableRef(const std::string& id)
     {
         int t = a_.tableIndex(id);
@@ -312,6 +379,7 @@ private:
                 a.range = true;
                 a.lo = lo;
                 a.hi = hi;
+                a.digits = !templ && allDigits(lo) && allDigits(hi);
                 if (isTemplate(lo)) a.loKey = intern(templateName(lo));
                 if (isTemplate(hi)) a.hiKey = intern(templateName(hi));
                 return packed(a);
@@ -340,9 +408,9 @@ private:
         std::string_view rest = colon == std::string_view::npos ? std::string_view() : cell.substr(colon + 1);
         if (kind == "VALUE") {
             e.kind = Endpoint::Value;
-            // Blanks around a code are dropped; an all-blank value is kept
-            // as published (a blank storage code of its field's width).
-            e.text = trimmed(rest).empty() ? rest : trimmed(rest);
+            // Blanks around a code are dropped; a blank value is empty here
+            // and gets its output's blank form when staging ends.
+            e.text = trimmed(rest);
             if (isTemplate(trimmed(rest))) e.templateKey = intern(templateName(trimmed(rest)));
         } else if (kind == "JUMP") {
             e.kind = Endpoint::Jump;
@@ -395,6 +463,7 @@ std::shared_ptr<const Algorithm> Algorithm::fromFiles(
         return nullptr;
     }
     b.indexSites();
+    b.findBlankForms();
     if (a->schemas_.empty()) {
         if (error) *error = "the archive holds no schema";
         return nullptr;

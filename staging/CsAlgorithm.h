@@ -21,6 +21,9 @@ struct Alternative {
     std::string_view lo, hi;      // hi empty: a single value
     KeyId loKey = NoKey, hiKey = NoKey;
     bool range = false;
+    // A range of digit codes (000-999) holds digit codes only: "1 2" or
+    // "1/2" lie between its ends as text but are no codes of it.
+    bool digits = false;
     // Codes of up to 8 bytes, packed big-endian: compared as integers.
     bool packed = false;
     uint8_t length = 0;
@@ -84,6 +87,9 @@ struct Mapping {
     std::string_view id;
     std::vector<ContextValue> initialContext;
     std::vector<TablePath> inclusionTables, exclusionTables, tables;
+    // No tables and only keys without values: the mapping clears outputs
+    // that do not apply (an invalid year) and leaves them blank.
+    bool clearsToBlank = false;
 };
 
 struct SchemaInput {
@@ -94,6 +100,12 @@ struct SchemaInput {
 };
 
 struct SchemaOutput { KeyId key = NoKey; std::string_view defaultValue; bool hasDefault = false; };
+
+// How the published cases write an output that has no value: a stored code
+// (one with a NAACCR item) as blanks of its codes' width, a display text as
+// one blank; a descriptor display (the prefix shown before T, N or M) may
+// also stay empty when a table empties it.
+struct BlankForm { std::string_view blank = " "; bool emptyAllowed = false; };
 
 struct Schema {
     std::string_view id, name, title, notes;
@@ -123,6 +135,11 @@ public:
     const std::vector<Schema>& schemas() const { return schemas_; }
     int schemaByNumber(int number) const;
     std::string_view version() const { return version_; }
+    // The blank form of an output key (every schema's outputs); one blank
+    // for a key that is no output.
+    const BlankForm& blankForm(KeyId key) const;
+    // Every key that is an output of some schema.
+    const std::vector<KeyId>& outputKeys() const { return outputKeys_; }
     // The schemas whose selection may take a site of the form Cnnn; null for
     // any other site (then every schema is a candidate).
     const std::vector<int>* schemasForSite(std::string_view site) const;
@@ -137,6 +154,8 @@ private:
     std::vector<Schema> schemas_;
     std::string_view version_;
     std::vector<std::vector<int>> siteSchemas_;   // by the site's number 0-999
+    std::vector<BlankForm> blankForms_;           // by key
+    std::vector<KeyId> outputKeys_;
 };
 
 }  // namespace csstaging

@@ -161,6 +161,14 @@ std::string CardStager::messageOf(const StagingError& e) const
     return title;
 }
 
+std::string CardStager::noSchemaMessage(const std::string& site, const std::string& hist)
+{
+    std::string why;
+    if (!stager_.validCode(stager_.algorithm().key("site"), site)) why = " The primary site is not a valid code.";
+    else if (!stager_.validCode(stager_.algorithm().key("hist"), hist)) why = " The histology is not a valid code.";
+    return "No Collaborative Staging schema fits primary site '" + site + "' and histology '" + hist + "'." + why;
+}
+
 int CardStager::calculate(unsigned char* cardBytes)
 {
     std::array<std::string, InputMemberCount> values;
@@ -189,9 +197,9 @@ int CardStager::calculate(unsigned char* cardBytes)
         discriminator = ConvertedDiscriminator;
     }
     if (schema < 0) {
-        writeCardFailure(cardBytes, flags::NoSchema,
-                         "No Collaborative Staging schema fits primary site '" + site + "' and histology '"
-                             + hist + "'.");
+        writeCardFailure(cardBytes, flags::NoSchema, noSchemaMessage(site, hist));
+        // Every output blank, as the published cases have a case without schema.
+        for (const OutputMember& om : OutputMembers) putMember(cardBytes, om.member, a.blankForm(a.key(om.key)).blank);
         return -1;
     }
     stager_.setInput(ssf_[25], discriminator);

@@ -65,6 +65,7 @@ public:
 private:
     int32_t flagsOf(const StagingError& e) const;
     std::string messageOf(const StagingError& e) const;
+    std::string noSchemaMessage(const std::string& site, const std::string& hist);
 
     Stager stager_;
     KeyId ssf_[26] = {};

@@ -11,6 +11,13 @@ constexpr std::string_view Blank = " ";
 constexpr std::string_view ErrorMark = "ERROR";   // a descriptor's starting value
 }
 
+bool isDigits(std::string_view s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return !s.empty();
+}
+
 std::string_view trimBlanks(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -92,6 +99,7 @@ bool Stager::alternativeMatches(const Alternative& a, std::string_view v) const
     std::string_view hi = a.hiKey >= 0 ? context_[size_t(a.hiKey)] : a.hi;
     // Codes are fixed-width: a range holds only values of its own width.
     if (v.size() != lo.size() || v.size() != hi.size()) return false;
+    if (isDigits(lo) && isDigits(hi) && !isDigits(v)) return false;
     return lo <= v && v <= hi;
 }
 
@@ -101,9 +109,11 @@ int Stager::firstMatch(const Table& t, const TablePath* path) const
     if (nIn > MaxInputs) return -1;
     std::string_view values[MaxInputs];
     uint64_t bits[MaxInputs];
+    bool digits[MaxInputs];
     for (size_t i = 0; i < nIn; ++i) {
         values[i] = trimBlanks(context_[size_t(inputKey(path, t.columns[size_t(t.inputColumns[i])].key))]);
         bits[i] = values[i].size() <= 8 ? packCode(values[i]) : 0;
+        digits[i] = isDigits(values[i]);
     }
     const Pattern* p = t.patterns.data();
     const Alternative* alts = t.alternatives.data();
@@ -116,7 +126,8 @@ int Stager::firstMatch(const Table& t, const TablePath* path) const
             const Alternative* a = alts + pat.first;
             for (uint32_t k = 0; k < pat.count && !one; ++k, ++a) {
                 if (a->packed)
-                    one = a->length == values[i].size() && a->loBits <= bits[i] && bits[i] <= a->hiBits;
+                    one = a->length == values[i].size() && a->loBits <= bits[i] && bits[i] <= a->hiBits
+                        && (digits[i] || !a->digits);
                 else
                     one = alternativeMatches(*a, values[i]);
             }
@@ -178,7 +189,10 @@ void Stager::runTable(int tableIndex, const TablePath& path, int depth)
             break;
         case Endpoint::Error:
             errors_.push_back({StagingError::ErrorEndpoint, tableIndex, &path, t.endpointColumns[j], NoKey, e.text});
-            out = Blank;
+            // A descriptor that starts as the error mark keeps it, so the
+            // tables after this one see the error (a blank would read as
+            // "no descriptor").
+            if (out != ErrorMark) out = Blank;
             break;
         case Endpoint::Match:
         case Endpoint::Stop:
@@ -194,7 +208,8 @@ void Stager::runMapping(const Mapping& m)
     for (const TablePath& exc : m.exclusionTables)
         if (firstMatch(alg_->table(exc.table), &exc) >= 0) return;
     for (const ContextValue& v : m.initialContext)
-        context_[size_t(v.key)] = v.templateKey >= 0 ? context_[size_t(v.templateKey)] : v.value;
+        context_[size_t(v.key)] = m.clearsToBlank ? Blank
+                                  : v.templateKey >= 0 ? context_[size_t(v.templateKey)] : v.value;
     for (const TablePath& p : m.tables) runTable(p.table, p, 0);
 }
 
@@ -215,7 +230,21 @@ int Stager::selectSchema(std::string_view site, std::string_view hist, std::stri
     if (ssf25_ >= 0) self.context_[size_t(ssf25_)] = ssf25;
     int found = -1;
     const auto& schemas = alg_->schemas();
+    // Only valid codes choose a schema: the site and the histology must
+    // pass the tables that validate them as the schema's inputs.
+    int checkedTable[2] = {-1, -1};
+    bool checkedValid[2] = {false, false};
+    auto valid = [&](const Schema& s, int which) {
+        const SchemaInput* in = s.input(which == 0 ? site_ : hist_);
+        if (!in || in->table < 0) return true;
+        if (checkedTable[which] != in->table) {
+            checkedTable[which] = in->table;
+            checkedValid[which] = firstMatch(alg_->table(in->table), nullptr) >= 0;
+        }
+        return checkedValid[which];
+    };
     auto consider = [&](size_t i) {
+        if (!valid(schemas[i], 0) || !valid(schemas[i], 1)) return true;
         if (firstMatch(alg_->table(schemas[i].selectionTable), nullptr) < 0) return true;
         if (found >= 0) { found = -2; return false; }
         found = int(i);
@@ -247,14 +276,26 @@ bool Stager::accepts(int schema, KeyId key, std::string_view value)
     return ok;
 }
 
+bool Stager::validCode(KeyId key, std::string_view value)
+{
+    const auto& schemas = alg_->schemas();
+    for (size_t i = 0; i < schemas.size(); ++i)
+        if (schemas[i].input(key)) return accepts(int(i), key, value);
+    return true;
+}
+
 StageResult Stager::stage()
 {
     errors_.clear();
     for (auto& v : context_) v = {};
     schema_ = -1;
-    if (trimBlanks(input(site_)).empty() || trimBlanks(input(hist_)).empty())
+    // Without a schema every output is blank, as the published cases have it.
+    if (trimBlanks(input(site_)).empty() || trimBlanks(input(hist_)).empty()) {
+        blankOutputs();
         return StageResult::MissingSiteOrHistology;
+    }
     int s = selectSchema();
+    if (s < 0) blankOutputs();
     if (s == -1) return StageResult::NoSchema;
     if (s == -2) return StageResult::MultipleSchemas;
     schema_ = s;
@@ -273,7 +314,17 @@ StageResult Stager::stage()
         if (in.table >= 0 && firstMatch(alg_->table(in.table), nullptr) < 0)
             errors_.push_back({StagingError::InvalidInput, in.table, nullptr, -1, in.key, {}});
     for (const Mapping& m : schema.mappings) runMapping(m);
+    for (const SchemaOutput& out : schema.outputs) {
+        std::string_view& v = context_[size_t(out.key)];
+        const BlankForm& form = alg_->blankForm(out.key);
+        if (trimBlanks(v).empty() && !(v.empty() && form.emptyAllowed)) v = form.blank;
+    }
     return StageResult::Staged;
+}
+
+void Stager::blankOutputs()
+{
+    for (KeyId k : alg_->outputKeys()) context_[size_t(k)] = alg_->blankForm(k).blank;
 }
 
 }  // namespace csstaging

@@ -56,6 +56,9 @@ public:
 
     // Whether a value is accepted by the table that validates an input.
     bool accepts(int schema, KeyId key, std::string_view value);
+    // The same for the first schema that has the input (site and histology
+    // are validated alike by every schema).
+    bool validCode(KeyId key, std::string_view value);
 
 private:
     int firstMatch(const Table& t, const TablePath* path) const;
@@ -64,6 +67,7 @@ private:
     bool rowInError(const Table& t, const TablePath& path, const Endpoint* ends) const;
     void runMapping(const Mapping& m);
     static KeyId inputKey(const TablePath* path, KeyId tableKey);
+    void blankOutputs();
 
     std::shared_ptr<const Algorithm> alg_;
     std::vector<std::string_view> inputs_;
@@ -76,5 +80,6 @@ private:
 };
 
 std::string_view trimBlanks(std::string_view s);
+bool isDigits(std::string_view s);
 
 }  // namespace csstaging

@@ -143,8 +143,15 @@ bool frmAbsGrid::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             grdAbstract_Click();
             taken = true;
         }
-        if (CSCalculationPref > 0 && subsystems::lookups().IsCsDerivedItem(CurItemNo))
-            taken = stagingKey();
+        if (subsystems::lookups().IsCsDerivedItem(CurItemNo)) {
+            if (CSCalculationPref > 0)
+                taken = stagingKey();
+            else {
+                // The computation is off: say so, and where it is switched on.
+                ShowMainWindowStatus(TextByNumber(2234));
+                taken = true;
+            }
+        }
         return taken;
     }
 

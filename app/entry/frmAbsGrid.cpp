@@ -49,13 +49,13 @@ bool shownOnGridByDefault(const QString &fieldType)
            || kind == QLatin1String("M");
 }
 
-void showStatusOfMainWindow(const QString &text)
+} // namespace
+
+void ShowMainWindowStatus(const QString &text)
 {
     if (QWidget *status = FindLoadedForm(QStringLiteral("pnlStatus")))
         status->setProperty("text", text);
 }
-
-} // namespace
 
 frmAbsGrid::frmAbsGrid(QWidget *parent)
     : QWidget(parent)
@@ -84,7 +84,7 @@ void frmAbsGrid::Form_Load()
         ConfigChanged = false;
         SectionPickByUser = false;
         DisplayListChange.clear();
-        showStatusOfMainWindow(TextByNumber(358));
+        ShowMainWindowStatus(TextByNumber(358));
         ResizeContents(this, ScreenScaleFactors(MetricsOfScreen(this)));
         connect(screen(), &QScreen::availableGeometryChanged, this, [this] { sysDetectOS_Change(); });
         FillProjectList(lstProjects, 2);
@@ -119,7 +119,7 @@ void frmAbsGrid::Form_Load()
             cmbErrors->setCurrentIndex(0);
             lbErrMsg->clear();
             lbEditSet->clear();
-            showStatusOfMainWindow(TextByNumber(360));
+            ShowMainWindowStatus(TextByNumber(360));
         }
         computeGridPageSize();
     } catch (const std::exception &error) {

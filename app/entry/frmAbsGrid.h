@@ -195,3 +195,7 @@ private:
     void offerDisplayDefaults();
     void computeGridPageSize();
 };
+
+// Puts a text into the main window's status panel (nothing while it is not
+// loaded).
+void ShowMainWindowStatus(const QString &text);

@@ -24,6 +24,19 @@ const char* const OutputKeys[] = {
 constexpr size_t InputCount = sizeof InputKeys / sizeof *InputKeys;
 constexpr size_t OutputCount = sizeof OutputKeys / sizeof *OutputKeys;
 constexpr size_t YearCell = 2;
+
+// Cells are separated by commas; blanks belong to them.
+void splitCells(std::string_view text, std::vector<std::string_view>& cells)
+{
+    cells.clear();
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        cells.push_back(text.substr(start, comma == text.npos ? text.npos : comma - start));
+        if (comma == text.npos) break;
+        start = comma + 1;
+    }
+}
 }  // namespace
 
 GoldenRun::GoldenRun(std::shared_ptr<const Algorithm> algorithm) : stager_(std::move(algorithm))
@@ -50,18 +63,35 @@ GoldenTotals GoldenRun::runFile(const std::string& path, std::ostream& out, int 
     cells.reserve(InputCount + OutputCount + 1);
     int reported = 0;
     long lineNo = 0;
+    bool schemaFile = false;
     while (gzgets(f, line.data(), int(line.size()))) {
         ++lineNo;
         std::string_view text(line.data());
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
         if (text.empty()) continue;
-        cells.clear();
-        size_t start = 0;
-        while (true) {
-            size_t comma = text.find(',', start);
-            cells.push_back(text.substr(start, comma == text.npos ? text.npos : comma - start));
-            if (comma == text.npos) break;
-            start = comma + 1;
+        // A schema-identification file: a header line, then site,
+        // histology, discriminator and the expected schema id a line.
+        if (lineNo == 1 && text.rfind("# site,histology,ssf25", 0) == 0) {
+            schemaFile = true;
+            continue;
+        }
+        splitCells(text, cells);
+        if (schemaFile) {
+            if (cells.size() != 4) {
+                out << path << ":" << lineNo << ": " << cells.size() << " cells, expected 4\n";
+                totals.readError = true;
+                continue;
+            }
+            ++totals.cases;
+            int s = stager_.selectSchema(cells[0], cells[1], cells[2]);
+            std::string_view got = s >= 0 ? stager_.algorithm().schemas()[size_t(s)].id
+                                 : s == -2 ? std::string_view("(more than one)") : std::string_view();
+            if (got != cells[3]) {
+                ++totals.mismatched;
+                if (reported++ < maxReported)
+                    out << path << ":" << lineNo << ": schema expected '" << cells[3] << "' got '" << got << "'\n";
+            }
+            continue;
         }
         if (cells.size() != InputCount + OutputCount) {
             out << path << ":" << lineNo << ": " << cells.size() << " cells, expected "
@@ -70,30 +100,46 @@ GoldenTotals GoldenRun::runFile(const std::string& path, std::ostream& out, int 
             continue;
         }
         ++totals.cases;
-        stager_.clearInputs();
-        for (size_t i = 0; i < InputCount; ++i) {
-            std::string_view v = cells[i];
-            // The cases were made when 2019 and 2020 were not yet valid years.
-            if (i == YearCell && (v == "2019" || v == "2020")) v = "2049";
-            stager_.setInput(inputKeys_[i], v);
-        }
-        stager_.stage();
-        bool mismatch = false;
-        for (size_t o = 0; o < OutputCount; ++o) {
-            std::string_view expected = cells[InputCount + o];
-            std::string_view got = stager_.output(outputKeys_[o]);
-            if (expected == got) continue;
-            mismatch = true;
-            if (reported < maxReported) {
-                ++reported;
-                out << path << ":" << lineNo << ": " << outputNames_[o] << " expected '" << expected
-                    << "' got '" << got << "'\n";
-            }
-        }
-        if (mismatch) ++totals.mismatched;
+        std::vector<std::string> wrong = compare(cells);
+        if (!wrong.empty()) ++totals.mismatched;
+        for (const std::string& w : wrong)
+            if (reported++ < maxReported) out << path << ":" << lineNo << ": " << w << "\n";
     }
     gzclose(f);
     return totals;
+}
+
+std::vector<std::string> GoldenRun::compare(const std::vector<std::string_view>& cells)
+{
+    std::vector<std::string> wrong;
+    if (cells.size() != InputCount + OutputCount) {
+        wrong.push_back(std::to_string(cells.size()) + " cells, expected " + std::to_string(InputCount + OutputCount));
+        return wrong;
+    }
+    stager_.clearInputs();
+    for (size_t i = 0; i < InputCount; ++i) {
+        std::string_view v = cells[i];
+        // The cases were made when 2019 and 2020 were not yet valid years.
+        if (i == YearCell && (v == "2019" || v == "2020")) v = "2049";
+        stager_.setInput(inputKeys_[i], v);
+    }
+    stager_.stage();
+    for (size_t o = 0; o < OutputCount; ++o) {
+        std::string_view expected = cells[InputCount + o];
+        std::string_view got = stager_.output(outputKeys_[o]);
+        if (expected != got)
+            wrong.push_back(std::string(outputNames_[o]) + " expected '" + std::string(expected) + "' got '"
+                            + std::string(got) + "'");
+    }
+    return wrong;
+}
+
+std::vector<std::string> GoldenRun::compareLine(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::vector<std::string_view> cells;
+    splitCells(text, cells);
+    return compare(cells);
 }
 
 }  // namespace csstaging

@@ -5,6 +5,7 @@
 
 #include "EntryFixture.h"
 
+#include "CollabStaging.h"
 #include "EntryWindow.h"
 #include "FieldIndexes.h"
 #include "HLFlexGrid.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int Sex = 220, DxDate = 390, BirthDate = 240, Age = 230, MedRecNum = 2300, SeqNumCentral = 380;
 constexpr int LastName = 2230, Comorbid1 = 3110, CountyCurrent = 1840, StateCurrent = 1820;
-constexpr int PhysicianManaging = 2460, CsExtension = 2810;
+constexpr int PhysicianManaging = 2460, CsExtension = 2810, DerivedT = 2940;
 
 // The physician search: its Select hands the chosen id back.
 class PickingDoctorSearch : public FakeSearchWindows
@@ -54,6 +55,15 @@ public:
         return true;
     }
     QList<int> asked;
+};
+
+// The staging room's item test, with the computation recorded.
+class RecordingStaging : public CodeLookups
+{
+public:
+    bool IsCsDerivedItem(int itemNo) override { return ::IsCsDerivedItem(itemNo); }
+    void ComputeStagingFromEntry() override { ++computed; }
+    int computed = 0;
 };
 
 } // namespace
@@ -372,6 +382,41 @@ TEST_F(ValueEntryTest, AFreeTextItemIsStoredOnLeaveWithItsMark)
     EXPECT_EQ(items->item(0)->text(), TextByNumber(455));
     EXPECT_EQ(items->currentRow(), 1);
     EXPECT_EQ(CurTextItemNo, 2530);
+}
+
+// F5 on a derived staging field computes while the configuration's staging
+// setting is on; while it is off, the status panel says so and where it is
+// switched on, in the language of the texts.
+TEST_F(ValueEntryTest, F5OnADerivedStagingFieldComputesOrSaysTheComputationIsOff)
+{
+    QLabel status;
+    status.setObjectName(QStringLiteral("pnlStatus"));
+    load();
+    RecordingStaging staging;
+    subsystems::install(&staging);
+    const struct {
+        int pref, language, item;
+        int computed;  // computations after the key
+        bool told;     // the status panel names the setting
+    } cases[] = {
+        {0, 1033, DerivedT, 0, true},    {0, 1034, DerivedT, 0, true},  {0, 1033, CsExtension, 0, false},
+        {4, 1033, DerivedT, 1, false},   {7, 1034, DerivedT, 1, false},
+    };
+    for (const auto &c : cases) {
+        CSCalculationPref = c.pref;
+        TextLanguage = c.language;
+        status.clear();
+        staging.computed = 0;
+        selectField(c.item);
+        press(Qt::Key_F5);
+        EXPECT_EQ(staging.computed, c.computed) << "setting " << c.pref << ", item " << c.item;
+        EXPECT_EQ(status.text(), c.told ? TextByNumber(2234) : QString()) << "setting " << c.pref;
+    }
+    CSCalculationPref = 0;
+    TextLanguage = 1034;
+    const QString spanish = TextByNumber(2234);
+    TextLanguage = 1033;
+    EXPECT_NE(spanish, TextByNumber(2234));
 }
 
 TEST_F(ValueEntryTest, F5OnACurrentStreetCopiesTheAddressAtDiagnosisAsItStands)

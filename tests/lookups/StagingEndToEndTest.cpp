@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -132,5 +133,53 @@ TEST_F(StagingEndToEnd, ScreenshotsOfTheResultWindowAndASchemaTable)
         QApplication::processEvents();
         EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath("staging-schema-footnotes-" + name + ".png")));
         delete window;
+    }
+}
+
+// Only valid codes have a schema: F4 on a staging field of a case whose
+// histology or site is no valid code shows the message and no table, F5
+// shows the library's message and its flags, marks the error and empties
+// the derived fields.
+TEST_F(StagingEndToEnd, AnInvalidSiteOrHistologyHasNoSchemaOnF4AndF5)
+{
+    struct Row { const char *site, *histology, *why; };
+    const Row rows[] = {
+        {"C000", "8724", "The histology is not a valid code."},
+        {"C007", "9590", "The primary site is not a valid code."},
+    };
+    for (const Row &r : rows) {
+        messages.clear();
+        resultShown = false;
+        breastCase();
+        setField("PSite", r.site);
+        setField("HistTypeICDO3", r.histology);
+        setField("DerivedT", "18");
+        selectField(2810);
+        ShowCsSchemaTable(r.site, r.histology, 2);
+        EXPECT_EQ(FindLoadedForm("frmCollabLookup"), nullptr) << r.site;
+        ASSERT_EQ(messages.shown().size(), 1) << r.site;
+        EXPECT_EQ(messages.shown().first().text,
+                  QString("No CS schema is defined for this site and histology; PSite = %1 Histology = %2 Make sure "
+                          "these codes are valid.")
+                      .arg(r.site, r.histology));
+
+        selectField(2940);
+        QImage shot;
+        whenResultShown([&shot](frmCollabResult &window) {
+            QApplication::processEvents();
+            shot = window.grab().toImage();
+            window.cmdOk->click();
+        });
+        RoomLookups().ComputeStagingFromEntry();
+        ASSERT_TRUE(resultShown) << r.site;
+        const QString folder = QDir(TAVRIN_BUILD_DIR).filePath("screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(shot.save(QDir(folder).filePath(QString("staging-no-schema-%1.png").arg(r.site))));
+        EXPECT_TRUE(CollabResult().m_blnError) << r.site;
+        EXPECT_TRUE(shownMessage.contains(r.why)) << shownMessage.toStdString();
+        EXPECT_TRUE(shownMessage.contains("T lookup failed.")) << shownMessage.toStdString();
+        EXPECT_TRUE(shownMessage.contains("SEER Summary Stage 2000 lookup failed.")) << shownMessage.toStdString();
+        for (const char *name : {"DerivedT", "DerivedStageGroup", "DerivedSS2000", "DerivedTNMFlag"})
+            EXPECT_EQ(field(name), "") << name << " of " << r.site;
     }
 }

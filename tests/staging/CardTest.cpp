@@ -175,8 +175,40 @@ TEST(Card, NoSchemaFlagsEveryGroupAndNamesTheCodes)
     CStage_VB_calculate(card.bytes);
     EXPECT_EQ(card.flags() & 0xFF8E, 0xFF8E);
     EXPECT_NE(card.message().find("C999"), std::string::npos) << card.message();
-    EXPECT_EQ(card.get(49, 12), "");
-    EXPECT_EQ(card.get(173, 3), "");
+    // Every output blank as the golden cases have it: displays one blank,
+    // stored codes blank-filled to their width.
+    struct Blank { int offset; const char* text; };
+    const Blank stored[] = {{173, "  "}, {176, " "}, {179, "  "}, {182, " "}, {185, "  "},
+                            {188, " "},  {191, "  "}, {194, " "}, {197, " "}};
+    for (const Output& o : AjccAndSummaryOutputs) {
+        std::string expected = " ";
+        for (const Blank& b : stored)
+            if (b.offset == o.offset) expected = b.text;
+        EXPECT_EQ(card.get(o.offset, o.length), expected) << "member at " << o.offset;
+    }
+}
+
+// Valid codes only choose a schema: the card of an invalid site or
+// histology is staged as a case without schema, and the message says which
+// code is not valid.
+TEST(Card, AnInvalidSiteOrHistologyHasNoSchema)
+{
+    struct Row { const char* site; const char* histology; const char* why; };
+    const Row rows[] = {
+        {"C007", "9590", "primary site is not a valid code"},
+        {"C739", "8029", "histology is not a valid code"},
+        {"C000", "8724", "histology is not a valid code"},
+    };
+    for (const Row& r : rows) {
+        Card card = BreastCard("10", "00");
+        card.put(PrimarySite, r.site);
+        card.put(Histology, r.histology);
+        CStage_VB_calculate(card.bytes);
+        EXPECT_EQ(card.flags() & 0xFF8E, 0xFF8E) << r.site << "/" << r.histology;
+        EXPECT_NE(card.message().find(r.why), std::string::npos) << card.message();
+        EXPECT_EQ(card.get(49, 12), " ") << r.site << "/" << r.histology;   // T display
+        EXPECT_EQ(card.get(194, 3), " ") << r.site << "/" << r.histology;   // stored SS1977
+    }
 }
 
 TEST(Card, TheMessageEndsWithinItsMember)

@@ -28,6 +28,9 @@ TEST(SchemaChoice, BySiteAndHistologyWithTheConvertedDiscriminator)
         {"C694", "8720", 135},   // ciliary body or iris: ciliary body
         {"C481", "8000", 102},   // peritoneum
         {"C999", "8000", -1},    // no such site
+        {"C000", "8724", -1},    // 8724 is no histology code, though melanoma's range holds it
+        {"C007", "9590", -1},    // C007 is no site code, though lymphoma takes every site
+        {"C000", "8720", 2},     // a valid pair of the same schema
         {"C504", "", -1},        // no histology
         {"", "8500", -1},
     };

@@ -90,7 +90,7 @@ TEST(Endpoints, ErrorsAndMissingRowsLeaveABlankMark)
         R"("rows":[["7","VALUE:seven"]]})"));
     ExpectCases(alg, {
         {"1", "", " "},       // ERROR: marked blank
-        {"2", "", ""},        // an empty value where nothing failed
+        {"2", "", " "},       // an empty value where nothing failed: an empty display reads as a blank
         {"4", "", " "},       // no row: marked blank
         {"3", "7", "seven"},  // JUMP continues in x
         {"3", "8", " "},      // no row in x
@@ -193,6 +193,108 @@ TEST(SchemaSelection, TheDiscriminatorPicksAmongSchemas)
     for (const Row& r : rows) {
         int s = st.selectSchema(r.site, r.hist, r.ssf25);
         EXPECT_EQ(s < 0 ? s : alg->schemas()[size_t(s)].number, r.number) << r.site << " " << r.ssf25;
+    }
+}
+
+// Only valid codes choose a schema: a site or histology that the tables
+// validating them refuse selects none, whatever the selection tables take
+// (cases of the schema-identification set).
+TEST(SchemaSelection, OnlyValidSiteAndHistologyCodesChooseASchema)
+{
+    std::string error;
+    auto alg = Algorithm::load(std::string(TAVRIN_APP_DIR) + "/cs-02.05.50.zip", &error);
+    ASSERT_TRUE(alg) << error;
+    Stager st(alg);
+    struct Row { const char* site; const char* hist; const char* ssf25; const char* schema; };
+    const Row rows[] = {
+        {"C007", "9590", "988", ""},                    // C007 is no site code
+        {"C044", "9659", "988", ""},
+        {"C000", "8724", "988", ""},                    // 8724 is no histology code
+        {"C739", "8029", "988", ""},
+        {"C111", "8398", "100", ""},                    // invalid histology, with a discriminator
+        {"C014", "9613", "988", ""},                    // neither is valid
+        {"C000", "8720", "988", "melanoma_lip_upper"},  // valid pairs choose as before
+        {"C111", "8472", "020", "pharyngeal_tonsil"},
+        {"C161", "8726", "020", "esophagus_gejunction"},
+    };
+    for (const Row& r : rows) {
+        int s = st.selectSchema(r.site, r.hist, r.ssf25);
+        EXPECT_EQ(s >= 0 ? std::string(alg->schemas()[size_t(s)].id) : std::string(), r.schema)
+            << r.site << "/" << r.hist << "/" << r.ssf25;
+        st.clearInputs();
+        st.setInput("site", r.site);
+        st.setInput("hist", r.hist);
+        st.setInput("ssf25", r.ssf25);
+        if (*r.schema == 0) {
+            EXPECT_EQ(st.stage(), StageResult::NoSchema) << r.site << "/" << r.hist;
+            EXPECT_EQ(st.output("stor_ajcc7_t"), "   ") << r.site << "/" << r.hist;   // every output blank
+            EXPECT_EQ(st.output("ajcc6_t"), " ") << r.site << "/" << r.hist;
+        }
+    }
+}
+
+// A code with a blank or another non-digit inside lies between the ends of
+// a digit range as text, but is no code of it.
+TEST(Inputs, DigitRangesRefuseCodesWithOtherCharacters)
+{
+    std::string error;
+    auto alg = Algorithm::load(std::string(TAVRIN_APP_DIR) + "/cs-02.05.50.zip", &error);
+    ASSERT_TRUE(alg) << error;
+    Stager st(alg);
+    struct Row { int schema; const char* input; const char* value; bool accepted; };
+    const Row rows[] = {
+        {106, "size", "1 2", false}, {106, "size", "1/2", false}, {106, "size", "012", true},
+        {106, "ssf23", "1 2", false}, {91, "size", "1 2", false},  {91, "size", "120", true},
+        {121, "ssf1", "1 2", false}, {121, "ssf12", "1 2", false}, {121, "ssf13", "1 2", false},
+        {121, "ssf1", " 12", false},  // a leading blank makes a code of two digits
+    };
+    for (const Row& r : rows) {
+        int s = alg->schemaByNumber(r.schema);
+        ASSERT_GE(s, 0) << r.schema;
+        EXPECT_EQ(st.accepts(s, alg->key(r.input), r.value), r.accepted)
+            << r.schema << " " << r.input << " '" << r.value << "'";
+    }
+}
+
+// A clearing mapping (no tables, keys without values) leaves blanks; a
+// stored output is blank-filled to the width of its codes, a descriptor
+// display may stay empty.
+TEST(Endpoints, ClearingMappingsAndBlankForms)
+{
+    Files f;
+    f.emplace_back("tables/sel.json", R"({"id":"sel","definition":[{"key":"site","type":"INPUT"},{"key":"hist","type":"INPUT"},)"
+                                      R"({"key":"result","type":"ENDPOINT"}],"rows":[["C000-C009","8000-8999","MATCH"]]})");
+    f.emplace_back("tables/t.json", R"({"id":"t","definition":[{"key":"a","type":"INPUT"},{"key":"code","type":"ENDPOINT"},)"
+                                    R"({"key":"show","type":"ENDPOINT"},{"key":"tdescriptor","type":"ENDPOINT"}],"rows":[)"
+                                    R"(["1","VALUE:100","VALUE:T1","VALUE:c"],["2","VALUE:","VALUE:","VALUE:"],)"
+                                    R"(["3","VALUE:   ","VALUE: ","VALUE: "]]})");
+    f.emplace_back("tables/keep.json", R"({"id":"keep","definition":[{"key":"b","type":"INPUT"}],"rows":[["1"]]})");
+    f.emplace_back("schemas/s.json", R"({"id":"s","schema_num":7,"version":"1","schema_selection_table":"sel",)"
+                                     R"("inputs":[{"key":"site"},{"key":"hist"},{"key":"a"},{"key":"b"}],)"
+                                     R"("outputs":[{"key":"code","naaccr_item":9},{"key":"show"},{"key":"tdescriptor"}],)"
+                                     R"("mappings":[{"id":"m","tables":[{"id":"t"}]},)"
+                                     R"({"id":"clear","exclusion_tables":[{"id":"keep"}],)"
+                                     R"("initial_context":[{"key":"code"},{"key":"show"},{"key":"tdescriptor"}]}]})");
+    auto alg = Build(f);
+    Stager st(alg);
+    struct Row { const char* a; const char* b; const char* code; const char* show; const char* descriptor; };
+    const Row rows[] = {
+        {"1", "1", "100", "T1", "c"},
+        {"2", "1", "   ", " ", ""},    // emptied by the table: the descriptor stays empty
+        {"3", "1", "   ", " ", ""},    // a blank VALUE is an empty one
+        {"9", "1", "   ", " ", " "},   // no row: blank
+        {"1", "0", "   ", " ", " "},   // cleared by the mapping: blank
+    };
+    for (const Row& r : rows) {
+        st.clearInputs();
+        st.setInput("site", "C001");
+        st.setInput("hist", "8000");
+        st.setInput("a", r.a);
+        st.setInput("b", r.b);
+        ASSERT_EQ(st.stage(), StageResult::Staged);
+        EXPECT_EQ(st.output("code"), r.code) << "a=" << r.a << " b=" << r.b;
+        EXPECT_EQ(st.output("show"), r.show) << "a=" << r.a << " b=" << r.b;
+        EXPECT_EQ(st.output("tdescriptor"), r.descriptor) << "a=" << r.a << " b=" << r.b;
     }
 }
 
