@@ -1,9 +1,15 @@
 # Adds every CMakeLists.txt found one level below DIR, so that each area
-# (app/<area>, tests/<area>, bench/<area>) is registered by its own file.
+# (app/<area>, tests/<area>, bench/<area>) is registered by its own file;
+# the folders named after EXCEPT are left to whoever adds them.
 function(tavrin_add_children dir)
+  cmake_parse_arguments(C "" "" "EXCEPT" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true "${dir}/*")
   list(SORT children)
   foreach(child IN LISTS children)
+    get_filename_component(name "${child}" NAME)
+    if(name IN_LIST C_EXCEPT)
+      continue()
+    endif()
     if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
       add_subdirectory("${child}")
     endif()

@@ -395,6 +395,9 @@ void AbstractLifecycle::xcmdNewAbs_Click()
     entry.FocusValueBox();
 }
 
+// The check runs the engine: the validation bridge does it.
+void AbstractLifecycle::BatchCompletionCheck(int mode) { subsystems::validation().BatchCompletionCheck(mode); }
+
 int AbstractLifecycle::prepFrmSave(int option)
 {
     return ::prepFrmSave(option);

@@ -26,6 +26,7 @@ public:
     void CloseButton() override;
     void CloseAbstract() override;
     int prepFrmSave(int option) override;
+    void BatchCompletionCheck(int mode) override;
     void LoadCritFieldCheck() override;
     void RecoveryFileRtn(int mode) override;
     void DeleteAbstract() override;

@@ -93,14 +93,6 @@ QList<int> DelimitedFields(const QList<int> &itemNumbers)
     return fields;
 }
 
-QString DelimitedHeader(const QList<int> &fields)
-{
-    QStringList names;
-    for (int idx : fields)
-        names << CurrentLayout->FieldName(idx);
-    return names.join(QLatin1Char('|'));
-}
-
 QString BuildDelimitedLine(hl::Abstract &selection, const QList<int> &fields, const ExportMarkDate &mark,
                            const LineProgress &progress)
 {

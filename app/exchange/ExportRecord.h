@@ -45,8 +45,6 @@ QString CompleteNAACCRRecord(const QString &record, hl::Abstract &selection);
 // The items of an export type (NAACCR item numbers in Seq order) that the
 // current layout holds, as layout field indexes.
 QList<int> DelimitedFields(const QList<int> &itemNumbers);
-// The header line: the column names of those fields joined by "|".
-QString DelimitedHeader(const QList<int> &fields);
 // The value line of the current abstract: its values of those fields joined
 // by ",", a Null one empty, one holding a comma in double quotes, text items
 // without control characters; the line without blanks at either end.

@@ -186,8 +186,10 @@ public:
     {
         try {
             m_ids = selectionIds(SqlText);
-            if (m_delimited)
+            if (m_delimited) {
                 m_fields = DelimitedFields(ExportTypeItems(ExportTypeID));
+                m_header = ExportTypeHeader(ExportTypeID);
+            }
         } catch (const std::exception &e) {
             showFailure(TextByNumber(2503).arg(reasonOf(e)));
             return false;
@@ -225,7 +227,7 @@ private:
         m_regIds.reserve(n * 9);
         m_written.reserve(n);
         int shown = -1;
-        if (m_delimited && !writeLine(ExportFileLine(DelimitedHeader(m_fields)), 1, 0))
+        if (m_delimited && !writeLine(ExportFileLine(m_header), 1, 0))
             return false;
         const LineProgress lineProgress = [this](int percent) { m_progress->lineProgress(percent); };
         for (int from = 0; from < n; from += ReadBlockSize) {
@@ -331,6 +333,7 @@ private:
     ExportMarkDate m_markDate;
     QVector<qint32> m_ids, m_written;
     QList<int> m_fields;
+    QString m_header; // the delimited header line
     QString m_path, m_regIds;
     std::unique_ptr<ExportFileSink> m_sink;
 };

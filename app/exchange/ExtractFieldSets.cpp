@@ -1,7 +1,9 @@
 #include "ExtractFieldSets.h"
 
+#include "LayoutLookups.h"
 #include "ListRoutines.h"
 #include "ProgramState.h"
+#include "Recordset.h"
 
 #include <QListWidget>
 #include <QSqlError>
@@ -14,14 +16,6 @@ int fieldByDescription(const QString &description)
 {
     for (int i = 1; i <= CurrentLayout->FieldsCount(); ++i)
         if (CurrentLayout->FieldDescription(i) == description)
-            return i;
-    return 0;
-}
-
-int fieldByItem(int item)
-{
-    for (int i = 1; i <= CurrentLayout->FieldsCount(); ++i)
-        if (CurrentLayout->FieldNumber(i) == item)
             return i;
     return 0;
 }
@@ -60,12 +54,21 @@ QList<int> ExportTypeItems(int exportType)
     return items;
 }
 
+QString ExportTypeHeader(int exportType)
+{
+    db::Recordset rows;
+    rows.OpenRows(db::RowQuery::of(QStringLiteral("ExtractFields"), QStringLiteral("ExtractID = ?"), {exportType},
+                                   QStringLiteral("Seq")),
+                  RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
+    return JoinExtractFieldNames(rows, QStringLiteral("|"));
+}
+
 void LoadExportTypeFields(int exportType, QListWidget *from, QListWidget *to)
 {
     const QList<int> items = ExportTypeItems(exportType);
     for (int position = 0; position < items.size(); ++position) {
-        const int i = fieldByItem(items[position]);
-        if (i == 0)
+        const int i = FieldIndexByItemNo(QString::number(items[position]));
+        if (i < 1)
             continue;
         const QString description = CurrentLayout->FieldDescription(i);
         auto *entry = new QListWidgetItem(description, to);

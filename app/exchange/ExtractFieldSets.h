@@ -6,6 +6,7 @@
 // errors on.
 
 #include <QList>
+#include <QString>
 
 class QListWidget;
 
@@ -31,3 +32,7 @@ int NewExportTypeNumber();
 
 // The item numbers of a type in Seq order.
 QList<int> ExportTypeItems(int exportType);
+
+// The header line of a delimited export of the type: the field names of its
+// items in Seq order joined by "|", an item the layout lacks left out.
+QString ExportTypeHeader(int exportType);

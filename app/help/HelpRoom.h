@@ -1,7 +1,8 @@
 #pragma once
-// The help room's object behind the desktop's help commands: it opens the
-// program's help file (HelpFile) in the one help window of the run.
-// InstallHelp() makes it the program's for the whole run.
+// The help room's object behind the desktop's services: it opens the
+// program's help file (HelpFile) in the one help window of the run, and
+// offers the printer dialog and the plain-text editor window
+// (DesktopTools.cpp). InstallHelp() makes it the program's for the whole run.
 
 #include "HelpWindow.h"
 #include "Subsystems.h"
@@ -17,6 +18,10 @@ public:
     void ShowHelp(int command) override;
     // A context without a topic opens the default topic.
     void ShowHelpContext(int contextId) override;
+    // The printer dialog over the program's printer, modal over the main window.
+    void ShowPrinterSetup() override;
+    // An empty plain-text editor window; returns when it is closed.
+    void RunNotepad() override;
 
     // The open window, nullptr when none (for tests).
     HelpWindow *window() const { return m_window; }

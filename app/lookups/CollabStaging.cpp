@@ -5,6 +5,7 @@
 #include "frmCollabResult.h"
 
 #include "DateForms.h"
+#include "LayoutLookups.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -53,14 +54,13 @@ const std::array<Input, 20> &inputs()
 
 int indexOf(const Input &input)
 {
-    return input.field ? CurrentLayout->IndexByFieldName(QLatin1String(input.field))
-                       : CurrentLayout->IndexByNAACCRItemNo(input.itemNo);
+    return input.field ? FieldIndexByName(QLatin1String(input.field)) : FieldIndexByItemNo(QString::number(input.itemNo));
 }
 
 // The first field the computation needs that the layout lacks, "" when none.
 QString missingField()
 {
-    if (CurrentLayout->IndexByFieldName(QStringLiteral("DxDate")) < 1)
+    if (FieldIndexByName(QStringLiteral("DxDate")) < 1)
         return QStringLiteral("DxDate");
     for (const Input &input : inputs())
         if (indexOf(input) < 1)
@@ -82,7 +82,7 @@ bool DiagnosisYearAllowsStaging()
 {
     if (!CurrentLayout)
         return false;
-    const int index = CurrentLayout->IndexByFieldName(QStringLiteral("DxDate"));
+    const int index = FieldIndexByName(QStringLiteral("DxDate"));
     if (index < 1)
         return false;
     // Converted once: a two-digit year asks for the full year only once.

@@ -1,5 +1,6 @@
 #include "frmCollabResult.h"
 
+#include "LayoutLookups.h"
 #include "ProgramState.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
@@ -141,7 +142,7 @@ const QStringList &DerivedFieldNames()
 QString MissingDerivedField()
 {
     for (const QString &name : DerivedFieldNames())
-        if (!CurrentLayout || CurrentLayout->IndexByFieldName(name) < 1)
+        if (FieldIndexByName(name) < 1)
             return name;
     return QString();
 }
@@ -168,7 +169,7 @@ void frmCollabResult::WriteDerivedValuesToFields()
                                 code(SS2000Bit, m_ss2000)};
     const QStringList &names = DerivedFieldNames();
     for (int k = 0; k < names.size(); ++k) {
-        const int index = CurrentLayout->IndexByFieldName(names[k]);
+        const int index = FieldIndexByName(names[k]);
         if (k == 0) {
             if (CurrentLayout->fieldvalue(index).isEmpty())
                 store(index, version);

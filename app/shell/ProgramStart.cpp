@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "FolderWindowQuestion.h"
+#include "LibraryVersionReaders.h"
 #include "RoomInstallers.h"
 
 #include "CommandRunner.h"
@@ -10,7 +11,6 @@
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "SingleInstance.h"
-#include "Subsystems.h"
 #include "frmBeta.h"
 #include "frmTavrin.h"
 
@@ -71,8 +71,10 @@ std::optional<int> Main()
         return 0;
     AppVersion = BuildAppVersion();
     UseWorkFile = true;
-    InstallLibraryStandIns();
+    InstallLibraryVersionReaders();
     InstallRooms();
+    if (!RoomsAllInstalled())
+        return 1;
     InstallFolderWindowQuestion();
     {
         frmBeta splash;

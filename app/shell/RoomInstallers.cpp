@@ -1,5 +1,10 @@
 #include "RoomInstallers.h"
 
+#include "MessageSeam.h"
+#include "MlStringModule.h"
+#include "ProgramTitle.h"
+#include "Subsystems.h"
+
 #include "AbstractLifecycle.h"
 #include "AdminRoom.h"
 #include "EntryWindow.h"
@@ -23,4 +28,13 @@ void InstallRooms()
     InstallExchange();
     InstallSearch();
     InstallReports();
+}
+
+bool RoomsAllInstalled()
+{
+    const QStringList missing = subsystems::missing();
+    if (missing.isEmpty())
+        return true;
+    MsgBox(TextByNumber(2790).arg(missing.join(QStringLiteral(", "))), MsgStyle::Critical, ProgramTitle());
+    return false;
 }

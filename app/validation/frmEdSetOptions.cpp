@@ -1,6 +1,7 @@
 #include "frmEdSetOptions.h"
 
 #include "BoundDates.h"
+#include "DateMask.h"
 #include "DisplayTypeStore.h"
 #include "ListRoutines.h"
 #include "MlStringModule.h"
@@ -60,12 +61,6 @@ QPushButton *helpButton(QWidget *parent, const char *name)
     auto *button = named<QPushButton>(parent, name, QStringLiteral("?"));
     button->setFixedWidth(Twips(450));
     return button;
-}
-
-// The date mask of the string table ("#" a digit) in the form a line edit takes.
-QString dateMask()
-{
-    return TextByNumber(1801).replace(QLatin1Char('#'), QLatin1Char('9')) + QStringLiteral(";_");
 }
 
 // A date box's bound; a box with no digit typed holds no bound.
@@ -192,7 +187,7 @@ void frmEdSetOptions::buildEditOptionsTab(QWidget *tab)
     QLineEdit **boxes[3] = {&LowerBDt, &UpperDXDt, &UpperFUDt};
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = named<QLineEdit>(SSFrame3, names[i]);
-        box->setInputMask(dateMask());
+        SetDateInputMask(box, DatePlaces::DigitOnly);
         box->setMaximumWidth(Twips(1500));
         box->installEventFilter(this);
         dates->addRow(TextByNumber(253 + i), box);

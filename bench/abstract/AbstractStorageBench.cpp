@@ -2,6 +2,7 @@
 // abstracts, beside the sqlite3 shell reading and writing the same rows
 // (the floor: one joined SELECT, and three UPDATEs in one transaction).
 
+#include "FakeRooms.h"
 #include "GeneratedRegistry.h"
 
 #include <benchmark/benchmark.h>
@@ -179,6 +180,7 @@ BENCHMARK(ShellWritesOneAbstract)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 // compressing the same file. Sizes are reported as counters (MB).
 // Run by hand: build/bench/backup_bench (BENCH_ABSTRACTS changes the count).
 
+#include "FakeRooms.h"
 #include "GeneratedRegistry.h"
 
 #include "MlStringModule.h"
@@ -124,6 +125,7 @@ BENCHMARK(BM_FloorZipProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitTextTable();

@@ -6,6 +6,7 @@
 
 #include "DatabaseOpening.h"
 #include "EntryWindow.h"
+#include "FakeRooms.h"
 #include "HLFlexGrid.h"
 #include "MlStringModule.h"
 #include "NAACCRLayout.h"
@@ -82,6 +83,7 @@ BENCHMARK(BM_PaintGridFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     InitTextTable();
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 
 #include "DatabaseOpening.h"
 #include "EntryWindow.h"
+#include "FakeRooms.h"
 #include "LookupsRoom.h"
 #include "NAACCRLayout.h"
 #include "MlStringModule.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const int language = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1033;
     const int seconds = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 30;

@@ -5,6 +5,7 @@
 
 #include "DatabaseOpening.h"
 #include "EntryWindow.h"
+#include "FakeRooms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "SampleDataFolder.h"
@@ -22,6 +23,7 @@
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const int language = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1033;
     const QString which = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("save");

@@ -9,7 +9,7 @@
 #include "DatabaseOpening.h"
 #include "ExportState.h"
 #include "ExportWriter.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 #include "ImportFileChooser.h"
 #include "MlStringModule.h"
 #include "NAACCRImport.h"
@@ -53,7 +53,7 @@ public:
 };
 
 // The transmittal report is not shown here: only the window is looked at.
-class NoReport : public ReportCommands
+class NoReport : public FakeReportCommands
 {
 public:
     void ShowTransmittalReport(const QString &, const ExportLogRow &) override {}
@@ -70,6 +70,7 @@ public:
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const QString which = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("export");
     const int language = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 1033;

@@ -18,6 +18,7 @@
 
 #include "ExportState.h"
 #include "ExportWriter.h"
+#include "FakeRooms.h"
 #include "NAACCRImport.h"
 #include "ProgramState.h"
 #include "RecordFile.h"
@@ -269,6 +270,7 @@ BENCHMARK(BM_LogFloor)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 // writes the same number of bare rows into the three abstract tables with
 // prepared inserts in one transaction, the least any import must do.
 
+#include "FakeRooms.h"
 #include "NAACCRImport.h"
 #include "ProgramState.h"
 #include "RecordFile.h"
@@ -83,6 +84,7 @@ BENCHMARK(BM_Floor)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

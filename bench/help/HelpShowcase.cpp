@@ -2,6 +2,7 @@
 // language given, for looking at it by hand (a screenshot):
 //   help_showcase [1033|1034] [context id] [seconds]
 
+#include "FakeRooms.h"
 #include "HelpRoom.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const int language = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1033;
     const int context = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 2830;

@@ -3,6 +3,7 @@
 // database reading the same rows with nothing kept.
 #include "DataFolderStart.h"
 #include "DatabaseOpening.h"
+#include "FakeRooms.h"
 #include "LookupRows.h"
 #include "LookupWindow.h"
 #include "MlStringModule.h"
@@ -89,6 +90,7 @@ BENCHMARK(BM_FillHistology3Window)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     InitTextTable();
     QTemporaryDir root;

@@ -5,10 +5,11 @@
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
 #include "ExitSequence.h"
+#include "FakeRooms.h"
+#include "LibraryVersionReaders.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
-#include "Subsystems.h"
 #include "frmTavrin.h"
 
 #include <QApplication>
@@ -62,11 +63,12 @@ BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitTextTable();
-    InstallLibraryStandIns();
+    InstallLibraryVersionReaders();
     ScriptedMessages messages; // no box may wait for an answer
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // The accession register of 1,000 generated abstracts written as a PDF file,
 // beside the floor of reading the same rows alone:
 //   build/bench/reports_bench
+#include "FakeRooms.h"
 #include "ListingReports.h"
 #include "ReportLayout.h"
 #include "ReportPainter.h"
@@ -55,6 +56,7 @@ BENCHMARK(BM_AccessionRegisterToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     InitTextTable();
     QTemporaryDir root;

@@ -9,6 +9,7 @@
 
 #include "AbstractPrintReport.h"
 #include "DatabaseOpening.h"
+#include "FakeRooms.h"
 #include "LookupsRoom.h"
 #include "MlStringModule.h"
 #include "PrintTables.h"
@@ -74,6 +75,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const int language = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1033;
     const QString what = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("window");

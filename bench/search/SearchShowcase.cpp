@@ -5,6 +5,7 @@
 #include "DatabaseDisplay.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
+#include "FakeRooms.h"
 #include "ImportFileDialog.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -78,6 +79,7 @@ void import(SampleFile &files, const char *file)
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("frmAbsSearch");
     const int language = argc > 2 ? QByteArray(argv[2]).toInt() : 1033;

@@ -6,6 +6,7 @@
 #include "DatabaseOpening.h"
 #include "CriticalFields.h"
 #include "EngineLibrary.h"
+#include "FakeRooms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "SampleDataFolder.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool remove = args.value(1) == QLatin1String("remove");

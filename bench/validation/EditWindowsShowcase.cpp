@@ -12,6 +12,7 @@
 #include "DatabaseOpening.h"
 #include "EngineLibrary.h"
 #include "EntryWindow.h"
+#include "FakeRooms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "SampleDataFolder.h"
@@ -32,6 +33,7 @@
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString which = args.value(1, QStringLiteral("panel"));

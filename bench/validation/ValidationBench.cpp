@@ -10,10 +10,12 @@
 #include "BridgeState.h"
 #include "CriticalFields.h"
 #include "EngineLibrary.h"
+#include "FakeRooms.h"
 #include "FieldIndexes.h"
 #include "EntryWindow.h"
 #include "GeneratedRegistry.h"
 #include "Abstract.h"
+#include "AbstractLifecycle.h"
 #include "AbstractLoad.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -111,6 +113,7 @@ void runBatchFigures()
     ExchangeLayoutName = QStringLiteral("NAACCR 11 Data Exchange");
     GlobalValuesLayoutName = QStringLiteral("NAACCR 11 Global Values");
     InstallValidation();
+    InstallAbstract(); // the program's path of the check: the abstract room hands it to the bridge
     SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
     subsystems::validation().InitEdits(metafile());
     if (!EngineReady) {
@@ -157,6 +160,7 @@ void runBatchFigures()
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitTextTable();

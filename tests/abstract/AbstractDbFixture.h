@@ -7,7 +7,7 @@
 #include "DatabaseDisplay.h"
 #include "DatabaseFolder.h"
 #include "ScriptedMessages.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 
 #include "Connection.h"
 
@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 // The completion controls, the grid cells and the project list of a screen.
-class RecordingEntry : public EntryScreen
+class RecordingEntry : public FakeEntryScreen
 {
 public:
     CompletionChoice CompletionControls() override { return choice; }
@@ -45,7 +45,7 @@ public:
 };
 
 // Counts the deletions of the work file.
-class RecordingCommands : public AbstractCommands
+class RecordingCommands : public FakeAbstractCommands
 {
 public:
     void RecoveryFileRtn(int mode) override { workFileCalls << mode; }

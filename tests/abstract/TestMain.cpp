@@ -1,5 +1,6 @@
 // One application object for every test of the abstract room: the project
 // and critical-field lists are widgets.
+#include "FakeRoomsEachTest.h"
 #include "MlStringModule.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFakesBeforeEachTest();
     QApplication app(argc, argv);
     InitTextTable();
     return RUN_ALL_TESTS();

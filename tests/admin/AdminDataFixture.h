@@ -6,7 +6,7 @@
 
 #include "DatabaseDisplay.h"
 #include "ScriptedMessages.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 
 #include <QListWidget>
 #include <QStringList>
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 // Counts what the administration windows ask of the entry screen.
-class RecordingEntryScreen : public EntryScreen
+class RecordingEntryScreen : public FakeEntryScreen
 {
 public:
     void RefillProjectList() override { calls << QStringLiteral("RefillProjectList"); }

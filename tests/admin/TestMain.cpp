@@ -1,5 +1,6 @@
 // One application object for the administration windows' tests, with the
 // password hashing made light and the pauses after a wrong password at zero.
+#include "FakeRoomsEachTest.h"
 #include "MlStringModule.h"
 #include "PasswordPause.h"
 #include "StoredPassword.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFakesBeforeEachTest();
     QApplication app(argc, argv);
     InitTextTable();
     setPasswordHashLimits({1, size_t(8) << 10});

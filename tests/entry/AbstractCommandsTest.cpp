@@ -14,7 +14,7 @@
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
 #include "ProjectTables.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 #include "VisualRoutines.h"
 #include "frmAbsGrid.h"
 
@@ -25,7 +25,7 @@
 
 namespace {
 
-class ChosenSearch : public SearchWindows
+class ChosenSearch : public FakeSearchWindows
 {
 public:
     void ShowAbsSearch() override
@@ -38,7 +38,7 @@ public:
     int shown = 0;
 };
 
-class RecordingReports : public ReportCommands
+class RecordingReports : public FakeReportCommands
 {
 public:
     void ShowAbstractPrintReport() override { printed << (PrintCurrentAbstract ? CurrentAbsRefID : -1); }

@@ -10,7 +10,7 @@
 #include "ListRoutines.h"
 #include "ProgramState.h"
 #include "ProjectTables.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 #include "VisualRoutines.h"
 #include "frmAbsGrid.h"
 
@@ -26,7 +26,7 @@
 namespace {
 
 // Records what the panels ask of the validation bridge.
-class RecordingBridge : public ValidationBridge
+class RecordingBridge : public FakeValidationBridge
 {
 public:
     void ShowEditMessage(int n) override { calls << QString("ShowEditMessage %1").arg(n); }

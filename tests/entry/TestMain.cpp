@@ -1,5 +1,6 @@
 // One application object for every test of the entry window; the program's
 // settings go to a folder of the test run's own.
+#include "FakeRoomsEachTest.h"
 #include "MlStringModule.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFakesBeforeEachTest();
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);

@@ -13,7 +13,7 @@
 #include "NAACCRParameters.h"
 #include "NAACCRLayout.h"
 #include "ProgramState.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 #include "VisualRoutines.h"
 #include "frmAbsGrid.h"
 
@@ -32,7 +32,7 @@ constexpr int LastName = 2230, Comorbid1 = 3110, CountyCurrent = 1840, StateCurr
 constexpr int PhysicianManaging = 2460, CsExtension = 2810;
 
 // The physician search: its Select hands the chosen id back.
-class PickingDoctorSearch : public SearchWindows
+class PickingDoctorSearch : public FakeSearchWindows
 {
 public:
     void ShowDoctorSearch() override
@@ -45,7 +45,7 @@ public:
 };
 
 // Records each F4 the lookups are asked to serve.
-class RecordingLookups : public CodeLookups
+class RecordingLookups : public FakeCodeLookups
 {
 public:
     bool OpenFieldLookup() override

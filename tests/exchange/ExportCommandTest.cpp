@@ -5,7 +5,7 @@
 
 #include "ExportCommand.h"
 #include "MlStringModule.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 #include "frmExport.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@
 
 namespace {
 
-class GateRecorder : public AdminWindows
+class GateRecorder : public FakeAdminWindows
 {
 public:
     void ShowAdminWindow() override
@@ -32,7 +32,7 @@ public:
     bool grant = false, gateOnly = false;
 };
 
-class ReportRecorder : public ReportCommands
+class ReportRecorder : public FakeReportCommands
 {
 public:
     void ShowTransmittalReport(const QString &query, const ExportLogRow &row) override

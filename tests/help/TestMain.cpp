@@ -1,4 +1,5 @@
 // One application object for every help test: the help window needs it.
+#include "FakeRoomsEachTest.h"
 #include "MlStringModule.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFakesBeforeEachTest();
     // The engine's collection and search index go to a cache folder of this
     // process alone: ctest runs the cases as parallel processes, and two
     // engines building one collection file at once wait on each other.

@@ -3,7 +3,7 @@
 // databases in a folder of the test's own (the program-wide connections point
 // at them), a recording entry screen installed, the message boxes scripted.
 
-#include "Subsystems.h"
+#include "FakeRooms.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
 
@@ -17,7 +17,7 @@
 
 // Records what the lookups hand to the entry screen, in order:
 // "text:<code>", "ok", "focus".
-class RecordingEntry : public EntryScreen
+class RecordingEntry : public FakeEntryScreen
 {
 public:
     void SetValueText(const QString &text) override

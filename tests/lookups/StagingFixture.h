@@ -32,7 +32,7 @@ public:
     QStringList cells;
 };
 
-class RecordingBridge : public ValidationBridge
+class RecordingBridge : public FakeValidationBridge
 {
 public:
     void LoadAbstractIntoEngine(int mode) override { loads << mode; }

@@ -49,8 +49,8 @@ protected:
     QStringList &calls() { return recorder().calls; }
 };
 
-// The program's own stand-ins, no recorder.
-class StandInCommandsTest : public CommandFixture {};
+// The fakes of the rooms, no recorder.
+class FakeRoomsCommandsTest : public CommandFixture {};
 
 TEST_F(CommandsTest, EveryWiredCommandReachesItsTarget)
 {
@@ -296,24 +296,7 @@ TEST_F(CommandsTest, AnErrorInACommandIsReportedWithItsRoutine)
     EXPECT_EQ(calls(), (QStringList{"BatchCompletionCheck(-1)", "ShowExport"})) << "the window works on";
 }
 
-TEST_F(StandInCommandsTest, TheStandInsSayWhatIsNotThereYet)
-{
-    struct Case {
-        const char *name;
-        int text;
-    };
-    for (const Case &c : {Case{"mnuNewAbstract", 1962}, Case{"cmdSaveAbs", 521}, Case{"cmdAbsPrint", 521},
-                          Case{"mnuProjects", 1962}, Case{"mnuAccessionRegister", 1962}}) {
-        SCOPED_TRACE(c.name);
-        messages.clear();
-        run(c.name);
-        ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown()[0].text, TextByNumber(c.text));
-    }
-    EXPECT_FALSE(AdminGranted) << "the stand-in gate grants nothing";
-}
-
-TEST_F(StandInCommandsTest, ClosingAnAbstractEnablesSystemConfigurationOnlyWithTheEngine)
+TEST_F(FakeRoomsCommandsTest, ClosingAnAbstractEnablesSystemConfigurationOnlyWithTheEngine)
 {
     for (const bool ready : {false, true}) {
         EngineReady = ready;

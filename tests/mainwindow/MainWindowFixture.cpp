@@ -5,6 +5,7 @@
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
 #include "ExitSequence.h"
+#include "LibraryVersionReaders.h"
 #include "LibraryVersions.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -24,7 +25,7 @@ void MainWindowFixture::SetUp()
     // The main window's tests do not load the staging library: its version
     // reads as empty, which no recorded version is checked against.
     StagingVersionReader = [] { return QByteArray(10, '\0'); };
-    InstallLibraryStandIns();
+    InstallLibraryVersionReaders();
     programFolder = InstallScratchProgram(root.path());
     ASSERT_FALSE(programFolder.isEmpty());
     mdbs = QDir(programFolder).filePath("MDBS");

@@ -24,7 +24,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Records every subsystem call from now on (the stand-ins serve until then).
+    // Records every subsystem call from now on (the fakes of tests/support serve until then).
     RecordingSubsystems &recorder();
 
     // Builds the main window and runs its load. False when a step ended the

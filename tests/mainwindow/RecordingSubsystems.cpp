@@ -82,7 +82,7 @@ void RecordingSubsystems::SetCompletionOptions(bool complete, bool notComplete)
 void RecordingSubsystems::InitEdits(const QString &metafilePath)
 {
     record("InitEdits(" + metafilePath + ")");
-    ValidationBridge::InitEdits(metafilePath); // the stand-in loads the default configuration
+    FakeValidationBridge::InitEdits(metafilePath); // the fake loads the default configuration
     EngineReady = engineStarts;
 }
 

@@ -3,22 +3,22 @@
 // as "Method(arguments)" in `calls`, with answers a test can set. Installed
 // while it lives.
 
-#include "Subsystems.h"
+#include "FakeRooms.h"
 
 #include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
 
-class RecordingSubsystems : public AbstractCommands,
-                            public EntryScreen,
-                            public ValidationBridge,
-                            public CodeLookups,
-                            public ExchangeWindows,
-                            public SearchWindows,
-                            public ReportCommands,
-                            public AdminWindows,
-                            public DesktopServices
+class RecordingSubsystems : public FakeAbstractCommands,
+                            public FakeEntryScreen,
+                            public FakeValidationBridge,
+                            public FakeCodeLookups,
+                            public FakeExchangeWindows,
+                            public FakeSearchWindows,
+                            public FakeReportCommands,
+                            public FakeAdminWindows,
+                            public FakeDesktopServices
 {
 public:
     RecordingSubsystems();

@@ -36,7 +36,7 @@ TEST_F(StartUpTest, AFreshDataFolderReachesTheMainWindowReady)
     EXPECT_EQ(IdxAbstractedBy, CurrentLayout->IndexByNAACCRItemNo(570));
     EXPECT_EQ(AbstractTableCount, 3);
 
-    // The stand-ins: the factory-default user, the default configuration, no engine.
+    // The fakes: the factory-default user, the default configuration, no engine.
     EXPECT_EQ(CurrentUserID, "TV1");
     EXPECT_EQ(window->pnlUserID->text(), "TV1");
     EXPECT_EQ(CurrentConfig.ConfigName, "Default");

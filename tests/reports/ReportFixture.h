@@ -9,7 +9,7 @@
 #include "PrintLabels.h"
 #include "ReportOutput.h"
 #include "ScriptedMessages.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 
 #include <QMap>
 #include <QStringList>
@@ -46,7 +46,7 @@ public:
     QString failOnCode;
 };
 
-class FakeEntry : public EntryScreen
+class FakeEntry : public FakeEntryScreen
 {
 public:
     bool IsLoaded() override { return loaded; }

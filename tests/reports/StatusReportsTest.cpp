@@ -263,7 +263,7 @@ TEST_F(StatusReportsTest, TheMonthReportReadsBackFromItsPdf)
 
 // ---- The save guard -------------------------------------------------------------
 
-class ScriptedSave : public AbstractCommands
+class ScriptedSave : public FakeAbstractCommands
 {
 public:
     int prepFrmSave(int option) override

@@ -1,5 +1,6 @@
 // One application object for every test of the reports room: reports are
 // laid out with fonts and the windows are widgets. Pauses are off.
+#include "FakeRoomsEachTest.h"
 #include "MlStringModule.h"
 #include "PrintPause.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFakesBeforeEachTest();
     QApplication app(argc, argv);
     InitTextTable();
     SetPrintPausesOn(false);

@@ -290,7 +290,7 @@ TEST_F(DeleteSearchTest, NoAtTheFirstQuestionWritesNothingAndBlanksTheGrid)
 namespace {
 
 // The save prompt answers as told; closing the abstract is recorded.
-class ScriptedAbstract : public AbstractCommands
+class ScriptedAbstract : public FakeAbstractCommands
 {
 public:
     int prepFrmSave(int option) override

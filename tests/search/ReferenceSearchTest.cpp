@@ -38,10 +38,28 @@ QStringList column(const SortingList *list, int c)
     return found;
 }
 
-// The entry screen's value box, grid cells and OK button, recorded.
-class RecordingEntry : public EntryScreen
+// The entry screen's value box, grid cells and OK button, recorded; its
+// physician query as the entry window runs it: on a physician field of the
+// open abstract the chosen id is written into the grid and accepted.
+class RecordingEntry : public FakeEntryScreen
 {
 public:
+    void DoctorQueryCheck() override
+    {
+        const bool physicianField = AbstractOpen && CurrentLayout->FieldType(CurFieldIndex).startsWith('F');
+        if (!physicianField) {
+            subsystems::search().ShowDoctorSearch();
+            return;
+        }
+        CurFieldValue.clear();
+        DoctorQueryActive = true;
+        subsystems::search().ShowDoctorSearch();
+        DoctorQueryActive = false;
+        if (CurFieldValue.isEmpty())
+            return;
+        SetGridCell(CurGridRow, 1, CurFieldValue);
+        PressFieldOk();
+    }
     void SetValueText(const QString &text) override { calls << "SetValueText(" + text + ")"; }
     void SetGridCell(int row, int column, const QString &text) override
     {

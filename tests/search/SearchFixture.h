@@ -6,7 +6,7 @@
 
 #include "Connection.h"
 #include "ScriptedMessages.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 
 #include <QMap>
 #include <QStringList>
@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 // The gate opens when `open` is set; counts its showings.
-class ScriptedGate : public AdminWindows
+class ScriptedGate : public FakeAdminWindows
 {
 public:
     void ShowAdminWindow() override;

@@ -1,4 +1,5 @@
 // One application object for the search room's windows.
+#include "FakeRoomsEachTest.h"
 #include "MlStringModule.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFakesBeforeEachTest();
     QApplication app(argc, argv);
     InitTextTable();
     return RUN_ALL_TESTS();

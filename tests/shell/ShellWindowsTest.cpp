@@ -1,10 +1,10 @@
 #include "QtPrinters.h"
+#include "LibraryVersionReaders.h"
 #include "LibraryVersions.h"
 #include "MlStringModule.h"
 #include "ProgramStart.h"
 #include "ProgramState.h"
 #include "StagingCalls.h"
-#include "Subsystems.h"
 #include "frmBeta.h"
 #include "frmCompany.h"
 #include "frmPause.h"
@@ -167,7 +167,7 @@ TEST_F(ShellWindows, TheStagingVersionComesFromTheStagingLibrary)
     fake.texts["CStage_VB_get_version"] = "020550";
     staging::InstallStagingCalls(&fake);
     StagingVersionReader = nullptr;
-    InstallLibraryStandIns();
+    InstallLibraryVersionReaders();
     const QByteArray version = ReadStagingVersion();
     staging::InstallStagingCalls(nullptr);
     EXPECT_EQ(version, QByteArray("020550\0\0\0\0", 10));
@@ -176,7 +176,7 @@ TEST_F(ShellWindows, TheStagingVersionComesFromTheStagingLibrary)
 
     // The test program's folder holds no csdllvb.
     StagingVersionReader = nullptr;
-    InstallLibraryStandIns();
+    InstallLibraryVersionReaders();
     try {
         ReadStagingVersion();
         ADD_FAILURE() << "no library, no version";

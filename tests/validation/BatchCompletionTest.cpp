@@ -2,6 +2,7 @@
 #include "BridgeFixture.h"
 
 #include "AbsBaseId.h"
+#include "AbstractLifecycle.h"
 #include "AbstractSave.h"
 #include "CriticalFields.h"
 #include "MlStringModule.h"
@@ -25,6 +26,19 @@ struct Stored {
 class BatchCheck : public BridgeFixture
 {
 protected:
+    // The program's path: the abstract room hands the check to the bridge.
+    void SetUp() override
+    {
+        BridgeFixture::SetUp();
+        subsystems::install(&lifecycle);
+    }
+    void TearDown() override
+    {
+        subsystems::install(static_cast<AbstractCommands *>(nullptr));
+        BridgeFixture::TearDown();
+    }
+    AbstractLifecycle lifecycle;
+
     qint32 store(const Stored &s)
     {
         putAbstract(s.changes);

@@ -7,13 +7,13 @@
 #include "DatabaseDisplay.h"
 #include "DatabaseFolder.h"
 #include "ScriptedMessages.h"
-#include "Subsystems.h"
+#include "FakeRooms.h"
 
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class RecordingScreen : public EntryScreen
+class RecordingScreen : public FakeEntryScreen
 {
 public:
     CompletionChoice CompletionControls() override { return choice; }

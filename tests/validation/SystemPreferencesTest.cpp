@@ -8,6 +8,7 @@
 #include "BridgeState.h"
 #include "Catalogue.h"
 #include "ConfigStore.h"
+#include "DateMask.h"
 #include "Description.h"
 #include "EngineLibrary.h"
 #include "MetafileWriter.h"
@@ -356,6 +357,17 @@ TEST(BoundDates, TheDisplayOrderOfTheLanguageIsChecked)
     LanguageID = 1033;
     EXPECT_EQ(929, BoundDateTitle(1));
     EXPECT_EQ(931, BoundDateTitle(3));
+}
+
+TEST_F(SystemPreferences, TheDateBoundBoxesTakeTheProgramsOneDateMask)
+{
+    PreferencesWindow window;
+    QLineEdit shared;
+    SetDateInputMask(&shared, DatePlaces::DigitOnly);
+    for (QLineEdit *box : {window.LowerBDt, window.UpperDXDt, window.UpperFUDt}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_EQ(box->inputMask(), shared.inputMask());
+    }
 }
 
 TEST_F(SystemPreferences, ADateBoundOutOfRangeIsRefusedUntilCorrected)

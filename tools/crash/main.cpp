@@ -5,6 +5,7 @@
 // start-up that failed.
 #include "CrashOperations.h"
 #include "DbError.h"
+#include "FakeRooms.h"
 #include "FolderState.h"
 #include "ProgramEnd.h"
 #include "ProgramState.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ScriptedMessages messages; // a message box takes its first button: nobody is there to click

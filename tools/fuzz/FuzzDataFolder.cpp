@@ -3,6 +3,7 @@
 #include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
+#include "FakeRooms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
@@ -55,6 +56,7 @@ void OpenFuzzDataFolder()
     new QApplication(argc, argv);
     static ScriptedMessages messages; // every box gets its first button
     static NoFolderDialog folderDialog;
+    InstallFakesForMissingRooms(); // the rooms the targets do not exercise
 
     ResetProgramState();
     InitTextTable();

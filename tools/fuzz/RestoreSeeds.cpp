@@ -4,6 +4,7 @@
 // written and checked by the backup itself), and the same database stored
 // without compression and encrypted with the password the target answers.
 #include "DataFiles.h"
+#include "FakeRooms.h"
 #include "FuzzDataFolder.h"
 #include "ProgramState.h"
 #include "ZipHost.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    InstallFakesForMissingRooms(); // the rooms this driver does not exercise
     if (argc != 2) {
         std::fprintf(stderr, "usage: restore_seeds OUT_FOLDER\n");
         return 2;

@@ -1,24 +1,41 @@
 #include "Subsystems.h"
 
+#include <QtGlobal>
+
 namespace {
 
-// The stand-ins are the interfaces' own behaviour: one plain object each.
+// One place per interface: the implementation a room installed, or nothing.
 template <class Interface>
 struct Slot {
-    Interface standIn;
+    const char *name;
     Interface *installed = nullptr;
-    Interface &current() { return installed ? *installed : standIn; }
+
+    Interface &current() const
+    {
+        // Every room is installed before the first window opens, so this is
+        // a fault of the start (or of a test's set-up), never of a user.
+        if (!installed)
+            qFatal("No implementation of %s is installed: install its room (or the fakes) at start.", name);
+        return *installed;
+    }
 };
 
-Slot<AbstractCommands> abstractSlot;
-Slot<EntryScreen> entrySlot;
-Slot<ValidationBridge> validationSlot;
-Slot<CodeLookups> lookupSlot;
-Slot<ExchangeWindows> exchangeSlot;
-Slot<SearchWindows> searchSlot;
-Slot<ReportCommands> reportSlot;
-Slot<AdminWindows> adminSlot;
-Slot<DesktopServices> desktopSlot;
+Slot<AbstractCommands> abstractSlot{"AbstractCommands"};
+Slot<EntryScreen> entrySlot{"EntryScreen"};
+Slot<ValidationBridge> validationSlot{"ValidationBridge"};
+Slot<CodeLookups> lookupSlot{"CodeLookups"};
+Slot<ExchangeWindows> exchangeSlot{"ExchangeWindows"};
+Slot<SearchWindows> searchSlot{"SearchWindows"};
+Slot<ReportCommands> reportSlot{"ReportCommands"};
+Slot<AdminWindows> adminSlot{"AdminWindows"};
+Slot<DesktopServices> desktopSlot{"DesktopServices"};
+
+template <class Interface>
+void noteMissing(QStringList &names, const Slot<Interface> &slot)
+{
+    if (!slot.installed)
+        names << QLatin1String(slot.name);
+}
 
 } // namespace
 
@@ -43,5 +60,20 @@ void install(SearchWindows *implementation) { searchSlot.installed = implementat
 void install(ReportCommands *implementation) { reportSlot.installed = implementation; }
 void install(AdminWindows *implementation) { adminSlot.installed = implementation; }
 void install(DesktopServices *implementation) { desktopSlot.installed = implementation; }
+
+QStringList missing()
+{
+    QStringList names;
+    noteMissing(names, abstractSlot);
+    noteMissing(names, entrySlot);
+    noteMissing(names, validationSlot);
+    noteMissing(names, lookupSlot);
+    noteMissing(names, exchangeSlot);
+    noteMissing(names, searchSlot);
+    noteMissing(names, reportSlot);
+    noteMissing(names, adminSlot);
+    noteMissing(names, desktopSlot);
+    return names;
+}
 
 } // namespace subsystems
