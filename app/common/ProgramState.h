@@ -13,7 +13,9 @@
 #include "NAACCRLayout.h"
 #include "Recordset.h"
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVector>
 #include <QtGlobal>
@@ -57,6 +59,11 @@ extern bool ConfigChanged;
 extern qint32 NewAbsRefID;
 // The selection over the open abstract's rows, made by the load and the save.
 extern std::shared_ptr<hl::Abstract> AbstractRecords;
+// The stored values of the columns a save writes, as the load or the last
+// save of the open abstract read them (kept by the abstract room); empty
+// when none were read. A save stores nothing where another program has
+// changed one of them since.
+extern QHash<QString, QVariant> LoadedAbstractValues;
 
 // ---- Commands on the open abstract --------------------------------------
 // The text-item slots the work file keeps (1 to 20); emptied for every new
