@@ -175,7 +175,7 @@ void storeAbstract(DatabaseDisplay &display)
         WriteBaseId(ReadBaseId() + 1);
     // Read back as the next save's check will read it, text items parsed
     // from their stored form.
-    QHash<QString, QVariant> stored = SavedColumnValues(*DataGateway->GetAbstract(isNew ? NewAbsRefID : CurrentAbsRefID));
+    QVariantList stored = SavedColumnValues(*DataGateway->GetAbstract(isNew ? NewAbsRefID : CurrentAbsRefID));
     transaction.commit();
     AbstractRecords = rows;
     LoadedAbstractValues = std::move(stored);

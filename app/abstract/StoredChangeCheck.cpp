@@ -8,11 +8,14 @@ namespace {
 const QString KeyColumn = QStringLiteral("ABSREFID");
 
 // The columns outside the layout that the save of a stored abstract writes.
-QStringList savedAdministrativeColumns()
+const QStringList &savedAdministrativeColumns()
 {
-    QStringList columns = {QStringLiteral("COMPLETED"), QStringLiteral("NAMEX")};
-    for (int p = FirstProjectId; p <= LastProjectId; ++p)
-        columns << ProjectColumnName(p);
+    static const QStringList columns = [] {
+        QStringList c = {QStringLiteral("COMPLETED"), QStringLiteral("NAMEX")};
+        for (int p = FirstProjectId; p <= LastProjectId; ++p)
+            c << ProjectColumnName(p);
+        return c;
+    }();
     return columns;
 }
 
@@ -33,23 +36,14 @@ private:
     bool m_was;
 };
 
-// Visits every column a save of a stored abstract writes: its key in
-// LoadedAbstractValues, the name the registrar reads, its stored value.
-template <typename Visit>
-void forEachSavedColumn(hl::Abstract &rows, Visit visit)
+// What the registrar reads for the value at `position`.
+QString nameAt(int position)
 {
     const hl::NAACCRLayout &layout = *CurrentLayout;
-    StoredForm stored(rows);
-    for (int i = 1; i <= layout.FieldsCount(); ++i) {
-        const QString key = layout.FieldName(i).toUpper();
-        if (key == KeyColumn)
-            continue; // never written from the layout
-        const QString description = layout.FieldDescription(i).trimmed();
-        visit(key, description.isEmpty() ? layout.FieldName(i) : description, rows.FieldsByIndex(i));
-    }
-    for (const QString &column : savedAdministrativeColumns())
-        if (layout.IndexByFieldName(column) < 1)
-            visit(column, column, rows.Fields(column));
+    if (position > layout.FieldsCount())
+        return savedAdministrativeColumns().value(position - layout.FieldsCount() - 1);
+    const QString description = layout.FieldDescription(position).trimmed();
+    return description.isEmpty() ? layout.FieldName(position) : description;
 }
 
 bool sameStored(const QVariant &a, const QVariant &b)
@@ -57,31 +51,37 @@ bool sameStored(const QVariant &a, const QVariant &b)
     return a.isNull() == b.isNull() && a.toString() == b.toString();
 }
 
-QVariant keyOf(hl::Abstract &rows)
-{
-    StoredForm stored(rows);
-    return rows.Fields(KeyColumn);
-}
-
 } // namespace
 
-QHash<QString, QVariant> SavedColumnValues(hl::Abstract &rows)
+// The values by position: 0 the abstract's id, 1 to FieldsCount the layout
+// fields (the key's own slot left empty), then the administrative columns in
+// their order (a column that is also a layout field left empty).
+QVariantList SavedColumnValues(hl::Abstract &rows)
 {
-    QHash<QString, QVariant> values;
-    forEachSavedColumn(rows, [&](const QString &key, const QString &, const QVariant &value) { values.insert(key, value); });
-    values.insert(KeyColumn, keyOf(rows));
+    const hl::NAACCRLayout &layout = *CurrentLayout;
+    StoredForm stored(rows);
+    const QStringList &columns = savedAdministrativeColumns();
+    QVariantList values;
+    values.reserve(1 + layout.FieldsCount() + columns.size());
+    values << rows.Fields(KeyColumn);
+    for (int i = 1; i <= layout.FieldsCount(); ++i)
+        values << (layout.FieldName(i).compare(KeyColumn, Qt::CaseInsensitive) == 0 ? QVariant() : rows.FieldsByIndex(i));
+    for (const QString &column : columns)
+        values << (layout.IndexByFieldName(column) > 0 ? QVariant() : rows.Fields(column));
     return values;
 }
 
 QStringList FieldsChangedSinceLoad(hl::Abstract &rows)
 {
-    const QVariant loadedKey = LoadedAbstractValues.value(KeyColumn);
-    if (loadedKey.isNull() || !sameStored(loadedKey, keyOf(rows)))
+    const QVariantList &loaded = LoadedAbstractValues;
+    if (loaded.isEmpty() || loaded.first().isNull())
         return {};
+    const QVariantList now = SavedColumnValues(rows);
+    if (now.size() != loaded.size() || !sameStored(loaded.first(), now.first()))
+        return {}; // remembered of another abstract, or of another layout
     QStringList changed;
-    forEachSavedColumn(rows, [&](const QString &key, const QString &name, const QVariant &value) {
-        if (!sameStored(LoadedAbstractValues.value(key), value))
-            changed << name;
-    });
+    for (int position = 1; position < now.size(); ++position)
+        if (!sameStored(loaded[position], now[position]))
+            changed << nameAt(position);
     return changed;
 }

@@ -7,14 +7,13 @@
 
 #include "Abstract.h"
 
-#include <QHash>
 #include <QStringList>
-#include <QVariant>
+#include <QVariantList>
 
 // What LoadedAbstractValues keeps of the current row of `rows` (the open
 // abstract as just read or saved): the stored value of every column a save
 // writes, and the abstract's id.
-QHash<QString, QVariant> SavedColumnValues(hl::Abstract &rows);
+QVariantList SavedColumnValues(hl::Abstract &rows);
 
 // The fields and columns, by the names the registrar reads (a layout
 // field's description in the program's language), whose stored value in

@@ -31,7 +31,7 @@ bool AbstractLoading = false;
 int CurTextItemNo = 0;
 qint32 NewAbsRefID = 0;
 std::shared_ptr<hl::Abstract> AbstractRecords;
-QHash<QString, QVariant> LoadedAbstractValues;
+QVariantList LoadedAbstractValues;
 QVector<MissingCritField> MissingCritFields(1);
 QVector<qint16> MissingCritItems(1);
 bool ProjectExists = false;

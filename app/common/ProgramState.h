@@ -13,9 +13,7 @@
 #include "NAACCRLayout.h"
 #include "Recordset.h"
 
-#include <QHash>
 #include <QString>
-#include <QVariant>
 #include <QVariantList>
 #include <QVector>
 #include <QtGlobal>
@@ -60,10 +58,10 @@ extern qint32 NewAbsRefID;
 // The selection over the open abstract's rows, made by the load and the save.
 extern std::shared_ptr<hl::Abstract> AbstractRecords;
 // The stored values of the columns a save writes, as the load or the last
-// save of the open abstract read them (kept by the abstract room); empty
-// when none were read. A save stores nothing where another program has
-// changed one of them since.
-extern QHash<QString, QVariant> LoadedAbstractValues;
+// save of the open abstract read them (kept by the abstract room, in its
+// order, the abstract's id first); empty when none were read. A save
+// stores nothing where another program has changed one of them since.
+extern QVariantList LoadedAbstractValues;
 
 // ---- Commands on the open abstract --------------------------------------
 // The text-item slots the work file keeps (1 to 20); emptied for every new
