@@ -9,6 +9,7 @@
 #include "ProgramState.h"
 #include "ProgramTitle.h"
 #include "ProjectTables.h"
+#include "StoredChangeCheck.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
 
@@ -59,6 +60,7 @@ bool LoadDBAbstract()
     if (CurrentAbsRefID == 0 && AbstractIsNew) {
         try {
             AbstractRecords = DataGateway->GetAbstract();
+            LoadedAbstractValues.clear(); // nothing stored yet
             return true;
         } catch (const std::exception &) {
             MsgBox(TextByNumber(1438), MsgStyle::Exclamation, ProgramTitle());
@@ -78,6 +80,7 @@ bool LoadDBAbstract()
                         FormatDisplayDate(rows->Fields(QStringLiteral("DateCreated")).toString()));
         rows->Update();
     }
+    LoadedAbstractValues = SavedColumnValues(*rows);
     FillLayoutFromRow(true);
     const QVariant completed = rows->Fields(QStringLiteral("COMPLETED"));
     if (!completed.isNull()) {

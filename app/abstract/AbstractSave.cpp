@@ -2,12 +2,14 @@
 
 #include "AbsBaseId.h"
 #include "Abstract.h"
+#include "BusyDatabase.h"
 #include "CompletionCode.h"
 #include "DatabaseDisplay.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "ProjectTables.h"
+#include "StoredChangeCheck.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
 
@@ -15,6 +17,32 @@
 #include <stdexcept>
 
 namespace {
+
+// Another program stored a change to a column the save writes after this
+// one read the abstract: nothing is written.
+struct ChangedElsewhere : std::runtime_error {
+    explicit ChangedElsewhere(QStringList names) : std::runtime_error("changed by another program"), fields(std::move(names)) {}
+    QStringList fields;
+};
+
+// What a failed save says: which fields another program changed, that the
+// database is busy (trying again later can succeed), or that it failed.
+QString failedSaveText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ChangedElsewhere &e) {
+        return TextByNumber(2790).arg(e.fields.join(QStringLiteral(", ")));
+    } catch (const db::DbError &e) {
+        if (hl::isBusy(e))
+            return TextByNumber(2791);
+    } catch (const hl::HLError &e) {
+        if (hl::isBusy(e))
+            return TextByNumber(2791);
+    } catch (...) {
+    }
+    return TextByNumber(1944) + QLatin1Char(' ');
+}
 
 // Free text goes to the tables with every character outside 32 to 126 as a blank.
 QString printableOnly(QString text)
@@ -119,6 +147,11 @@ void storeAbstract(DatabaseDisplay &display)
         rows = DataGateway->GetAbstract(CurrentAbsRefID);
         if (rows->EOF_())
             throw std::runtime_error("the abstract's rows are missing");
+        // Read under the transaction's write lock: no other program can
+        // store anything between this check and the write.
+        const QStringList changed = FieldsChangedSinceLoad(*rows);
+        if (!changed.isEmpty())
+            throw ChangedElsewhere(changed);
     }
     keepDateCaseCompleted(*rows, !isNew, choice);
     const int completed = GetCompletedCode();
@@ -140,8 +173,12 @@ void storeAbstract(DatabaseDisplay &display)
     rows->Update();
     if (isNew)
         WriteBaseId(ReadBaseId() + 1);
+    // Read back as the next save's check will read it, text items parsed
+    // from their stored form.
+    QVariantList stored = SavedColumnValues(*DataGateway->GetAbstract(isNew ? NewAbsRefID : CurrentAbsRefID));
     transaction.commit();
     AbstractRecords = rows;
+    LoadedAbstractValues = std::move(stored);
 }
 
 } // namespace
@@ -159,10 +196,12 @@ bool SaveAbsRtn()
         display.hideProgress();
         return false;
     }
+    // A failed save stores nothing; the edits, the modified mark and the
+    // work file stay, so the registrar can save again.
     try {
         storeAbstract(display);
     } catch (const std::exception &) {
-        MsgBox(TextByNumber(1944) + QLatin1Char(' '), MsgStyle::Exclamation);
+        MsgBox(failedSaveText(std::current_exception()), MsgStyle::Exclamation);
         return false;
     }
 

@@ -8,7 +8,11 @@
 // abstract is marked saved and unmodified, and a new abstract has become
 // the stored one under its reserved id (NewAbsRefID, after which the
 // counter ABSBASEID is raised by one).
-// Any failure stores nothing: text 1944 is shown, and the modified mark,
-// the work file and the open-abstract state stay as they were. An existing
-// abstract without a valid id (below 1) is refused with its message.
+// Any failure stores nothing: text 1944 is shown (2791 when another
+// program holds the database beyond the busy time-out), and the modified
+// mark, the work file and the open-abstract state stay as they were. A
+// stored abstract of which another program changed a column the save
+// writes, after this one loaded or last saved it, is not written either:
+// text 2790 names the fields. An existing abstract without a valid id
+// (below 1) is refused with its message.
 bool SaveAbsRtn();

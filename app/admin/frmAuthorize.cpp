@@ -145,11 +145,18 @@ void frmAuthorize::txtAbst_Change()
         return;
     const QString factoryId = ReadFactoryDefaultUserIDSetting();
     if (text.trimmed() == factoryId) {
-        const bool onlyFactoryUser = lstAbst->count() == 0
-            || (lstAbst->count() == 1 && UserEntryId(lstAbst->item(0)->text()) == factoryId);
-        if (onlyFactoryUser) {
+        const bool onlyFactoryUser =
+            lstAbst->count() == 1 && UserEntryId(lstAbst->item(0)->text()) == factoryId;
+        // The id comes from the user's own settings file, which may name a
+        // real user: only a table without users, or with that one user and
+        // no password stored, lets it in without a password.
+        const bool withoutPassword = lstAbst->count() == 0
+            || (onlyFactoryUser && ReadStoredPassword(RegistryConnection, factoryId).value_or(QString()).isEmpty());
+        if (withoutPassword) {
             CurrentUserID = FixedUserID(factoryId);
             Timer1->start();
+        } else if (onlyFactoryUser) {
+            txtPassword->setFocus(); // a user of its own: the password decides
         } else {
             MsgBox(QStringLiteral("TV1 entry not allowed"), MsgStyle::OKOnly, QStringLiteral("Enter User ID"));
             CurrentUserID = ThreeBlanks;

@@ -31,6 +31,7 @@ bool AbstractLoading = false;
 int CurTextItemNo = 0;
 qint32 NewAbsRefID = 0;
 std::shared_ptr<hl::Abstract> AbstractRecords;
+QVariantList LoadedAbstractValues;
 QVector<MissingCritField> MissingCritFields(1);
 QVector<qint16> MissingCritItems(1);
 bool ProjectExists = false;
@@ -61,6 +62,7 @@ static void resetOpenAbstractState()
 {
     NewAbsRefID = 0;
     AbstractRecords.reset();
+    LoadedAbstractValues.clear();
     MissingCritFields = QVector<MissingCritField>(1);
     MissingCritItems = QVector<qint16>(1);
     ProjectExists = false;

@@ -57,6 +57,11 @@ extern bool ConfigChanged;
 extern qint32 NewAbsRefID;
 // The selection over the open abstract's rows, made by the load and the save.
 extern std::shared_ptr<hl::Abstract> AbstractRecords;
+// The stored values of the columns a save writes, as the load or the last
+// save of the open abstract read them (kept by the abstract room, in its
+// order, the abstract's id first); empty when none were read. A save
+// stores nothing where another program has changed one of them since.
+extern QVariantList LoadedAbstractValues;
 
 // ---- Commands on the open abstract --------------------------------------
 // The text-item slots the work file keeps (1 to 20); emptied for every new

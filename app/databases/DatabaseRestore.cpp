@@ -12,6 +12,7 @@
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "ProgramTitle.h"
+#include "RestoredDatabaseCheck.h"
 #include "ShellErrors.h"
 #include "VersionTexts.h"
 #include "ZipHost.h"
@@ -109,12 +110,26 @@ void putBack(const QString &kept, const QString &current, bool swapped)
     std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(current).constData());
 }
 
-// Steps after the extraction: check, swap, compare the versions.
+// Why the extracted copy cannot take the place of the abstracts database,
+// when it is a whole database of another kind; empty when it can. A file
+// that is not a whole database fails (throws): the restore then ends.
+QString refusalOfStagedCopy()
+{
+    const QString restored = stagedFile();
+    if (!DatabaseFileOpens(restored))
+        throw std::runtime_error(QString("The TAVRIN.MDB of %1 is not a readable database").arg(QDir::toNativeSeparators(RestoreZipFile)).toStdString());
+    return WhyNotAnAbstractsDatabase(restored);
+}
+
+void refuse(const QString &text)
+{
+    MsgBox(text, MsgStyle::Exclamation, ProgramTitle());
+}
+
+// Steps after the extraction and its check: swap, compare the versions.
 void putInPlace(const QString &keptName)
 {
     const QString restored = stagedFile();
-    if (!DatabaseFileOpens(restored)) // a file that is not a whole database stops here, before anything is moved
-        throw std::runtime_error(QString("The TAVRIN.MDB of %1 is not a readable database").arg(QDir::toNativeSeparators(RestoreZipFile)).toStdString());
     const QString current = FileExists(RegistryDbFile) ? ResolveDataFile(RegistryDbFile) : DatabasePath + "TAVRIN.MDB";
     const QString kept = DatabasePath + keptName;
     if (FileExists(current)) {
@@ -216,10 +231,9 @@ void RestoreDatabase(const QString &keptName, const RestoreHost &host)
                ProgramTitle());
         return;
     }
-    if (host.show)
-        host.show();
-    // The archive is read before anything is closed: a cancelled password
-    // leaves the program as it was.
+    // The archive is read, and the copy it holds extracted beside the data
+    // folder and checked, before anything is closed or set aside: a
+    // refusal up to there leaves the program as it was.
     QString entry, password;
     try {
         entry = ArchivedDatabaseEntry(RestoreZipFile);
@@ -229,23 +243,34 @@ void RestoreDatabase(const QString &keptName, const RestoreHost &host)
                 return;
         }
     } catch (const ZipError &e) {
-        if (host.events.error)
-            host.events.error(QString(), e.description());
-        failRestore(TextByNumber(1564) + "\n" + TextByNumber(1565), e.description());
+        refuse(TextByNumber(2792).arg(QDir::toNativeSeparators(RestoreZipFile)) + "\n\n" + e.description());
+        return;
+    } catch (const std::exception &e) {
+        failRestore(detailText(1566, DescribeError(e)), DescribeError(e).description);
+    }
+    if (host.show)
+        host.show();
+    try {
+        removeStaging();
+        ExtractArchivedDatabase(RestoreZipFile, entry, stagingFolder(), host.events, password);
+    } catch (const std::exception &e) {
+        failRestore(TextByNumber(1564) + "\n" + TextByNumber(1565), DescribeError(e).description);
+    }
+    try {
+        const QString refusal = refusalOfStagedCopy();
+        if (!refusal.isEmpty()) {
+            removeStaging();
+            refuse(TextByNumber(2793).arg(QDir::toNativeSeparators(RestoreZipFile), refusal));
+            return;
+        }
     } catch (const std::exception &e) {
         failRestore(detailText(1566, DescribeError(e)), DescribeError(e).description);
     }
     try {
         if (!RegistryConnection.isNull() && RegistryConnection.isOpen())
             RegistryConnection.Close();
-        removeStaging();
     } catch (const std::exception &e) {
         failRestore(detailText(1569, DescribeError(e)), DescribeError(e).description);
-    }
-    try {
-        ExtractArchivedDatabase(RestoreZipFile, entry, stagingFolder(), host.events, password);
-    } catch (const std::exception &e) {
-        failRestore(TextByNumber(1564) + "\n" + TextByNumber(1565), DescribeError(e).description);
     }
     try {
         putInPlace(keptName);

@@ -17,13 +17,16 @@ struct RestoreHost {
 
 // Extracts the one entry of the archive named TAVRIN.MDB (in any case, in
 // any folder of the archive; nothing else of the archive is written) beside
-// the data folder's files and checks that it opens whole; only then the
-// current file is set aside under `keptName` (Tavrin.001, ...) and the
-// restored one takes its place. A restored database of an older schema is
-// upgraded when its NAACCR version is the master copy's, and refused
-// otherwise (the set-aside file is put back).
-// An empty or taken `keptName` is refused with a message before anything is
-// closed or moved (returns). An archive that cannot be extracted or holds no
+// the data folder's files and checks that it opens whole and holds the
+// abstract tables and a version row; only then the abstracts connection is
+// closed, the current file is set aside under `keptName` (Tavrin.001, ...)
+// and the restored one takes its place. A restored database of an older
+// schema is upgraded when its NAACCR version is the master copy's, and
+// refused otherwise (the set-aside file is put back).
+// Refused with a message naming the reason, before anything is closed or
+// moved (returns, the program goes on): an empty or taken `keptName`, a
+// file that cannot be read as a zip archive, and a TAVRIN.MDB that is a
+// database of another kind. An archive that cannot be extracted or holds no
 // single readable TAVRIN.MDB, and any other failure, show their message and
 // end the program (ProgramEnd); a failure after the set-aside first puts the
 // current file back under its own name.

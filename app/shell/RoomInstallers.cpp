@@ -35,6 +35,6 @@ bool RoomsAllInstalled()
     const QStringList missing = subsystems::missing();
     if (missing.isEmpty())
         return true;
-    MsgBox(TextByNumber(2790).arg(missing.join(QStringLiteral(", "))), MsgStyle::Critical, ProgramTitle());
+    MsgBox(TextByNumber(2780).arg(missing.join(QStringLiteral(", "))), MsgStyle::Critical, ProgramTitle());
     return false;
 }

@@ -7,12 +7,14 @@
 #include "AbstractLoad.h"
 #include "AbstractSave.h"
 #include "CompletionCode.h"
+#include "DataFiles.h"
 #include "DateForms.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "VisualRoutines.h"
 
 #include <QDate>
+#include <functional>
 
 namespace {
 
@@ -228,6 +230,7 @@ TEST_F(AbstractStorageTest, TheCompletionDateIsStoredByTheSaveThatCompletesTheAb
         SCOPED_TRACE(c.name);
         RegistryConnection.Execute("UPDATE Abstracts_3 SET DtCaseComp = ? WHERE AbsRefID = ?",
                                    {c.storedDate.isEmpty() ? QVariant() : QVariant(c.storedDate), id});
+        openStored(id); // the stored date is what the abstract was loaded with
         putIntoLayout(values);
         CurrentLayout->setFieldvalue(IdxDateCaseCompleted, c.layoutDate);
         entry.choice = c.choice;
@@ -326,4 +329,171 @@ TEST_F(AbstractStorageTest, AnAbstractThatCannotBeFoundChangesNothing)
     EXPECT_TRUE(AbstractIsNew);
     EXPECT_EQ(CurrentLayout->fieldvalue(1), values[1]);
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+namespace {
+
+// Another program: a connection of its own to the same data folder.
+db::Connection anotherProgram()
+{
+    db::Connection other = db::Connection::create();
+    OpenDatabaseFile(other, RegistryDbFile);
+    return other;
+}
+
+} // namespace
+
+// Two registrars on one data folder: the other program stores a change after
+// this one read the abstract (by opening it, or by saving it last). A save
+// that would replace it stores nothing, keeps the edits and names the fields.
+TEST_F(AbstractStorageTest, ASaveNeverReplacesAChangeAnotherProgramStoredAfterTheAbstractWasRead)
+{
+    const int state = indexOf(80), county = indexOf(90), lastName = indexOf(2230);
+    int firstText = 0;
+    for (int i = 1; i <= CurrentLayout->FieldsCount() && !firstText; ++i)
+        if (CurrentLayout->FieldType(i).startsWith("X"))
+            firstText = i;
+    ASSERT_GT(firstText, 0);
+    const auto named = [](int i) { return CurrentLayout->FieldDescription(i); };
+    // What the other program changes; returns the stored values (table.column)
+    // that must survive every save of this one.
+    using Change = std::function<QMap<QString, QString>(db::Connection &, qint32)>;
+    struct Case {
+        const char *name;
+        bool readBySave; // the abstract was last read by its own save, not by a load
+        Change change;
+        QStringList fields; // named in the message; empty: the save goes through
+    };
+    const Change addressAndCounty = [](db::Connection &other, qint32 id) {
+        other.Execute("UPDATE Abstracts SET AddrAtDXState = 'ZZ', CountyAtDX = '999' WHERE AbsRefID = ?", {id});
+        return QMap<QString, QString>{{"Abstracts.AddrAtDXState", "ZZ"}, {"Abstracts.CountyAtDX", "999"}};
+    };
+    const QList<Case> cases = {
+        {"state and county at diagnosis, after the load", false, addressAndCounty,
+         {named(state), named(county)}},
+        {"state and county at diagnosis, after its own save", true, addressAndCounty,
+         {named(state), named(county)}},
+        {"a text item", false,
+         [&](db::Connection &other, qint32 id) {
+             QString remarks = other.scalar("SELECT Remarks FROM Abstracts WHERE AbsRefID = ?", {id}).toString();
+             QString item = CurrentLayout->fieldvalue(firstText);
+             for (QChar &ch : item)
+                 if (ch.unicode() < 32)
+                     ch = ' '; // stored with blanks in their place
+             item = item.trimmed();
+             EXPECT_TRUE(remarks.contains(item));
+             remarks.replace(remarks.indexOf(item), item.size(), "CHANGED ELSEWHERE");
+             other.Execute("UPDATE Abstracts SET Remarks = ? WHERE AbsRefID = ?", {remarks, id});
+             return QMap<QString, QString>{{"Abstracts.Remarks", remarks}};
+         },
+         {named(firstText)}},
+        {"the completion code and a project", true,
+         [](db::Connection &other, qint32 id) {
+             other.Execute("UPDATE Abstracts SET Completed = 3, Project5 = -1 WHERE AbsRefID = ?", {id});
+             return QMap<QString, QString>{{"Abstracts.Completed", "3"}, {"Abstracts.Project5", "-1"}};
+         },
+         {"COMPLETED", "PROJECT5"}},
+        {"only a column the save does not write", false,
+         [](db::Connection &other, qint32 id) {
+             other.Execute("UPDATE Abstracts SET DateOffLoaded = '2020-01-02' WHERE AbsRefID = ?", {id});
+             return QMap<QString, QString>{{"Abstracts.DateOffLoaded", "2020-01-02"}};
+         },
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        entry.choice = {true, false, false};
+        entry.selectedProjects = {1};
+        const qint32 id = storeNewAbstract(fullAbstract(11));
+        if (!c.readBySave)
+            openStored(id);
+        CurrentLayout->setFieldvalue(lastName, "EDITED HERE");
+        SetModified(true);
+        AbstractSaved = false;
+        db::Connection other = anotherProgram();
+        const QMap<QString, QString> theirs = c.change(other, id);
+        other.Close();
+        const QMap<QString, QString> before = storedRow(id);
+        messages.clear();
+        commands.workFileCalls.clear();
+
+        const bool saved = SaveAbsRtn();
+
+        auto expectTheirsKept = [&] {
+            const QMap<QString, QString> now = storedRow(id);
+            for (auto it = theirs.cbegin(); it != theirs.cend(); ++it)
+                EXPECT_EQ(now.value(it.key()), it.value()) << it.key().toStdString();
+        };
+        expectTheirsKept();
+        if (c.fields.isEmpty()) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+            EXPECT_EQ(storedValue(id, "Abstracts", "LastName").trimmed(), "EDITED HERE");
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text, TextByNumber(2790).arg(c.fields.join(", ")));
+        EXPECT_EQ(messages.shown()[0].icon(), MsgStyle::Exclamation);
+        EXPECT_EQ(storedRow(id), before) << "nothing is written";
+        EXPECT_EQ(CurrentLayout->fieldvalue(lastName), "EDITED HERE") << "the edits stay";
+        EXPECT_TRUE(AbstractChanged);
+        EXPECT_FALSE(AbstractSaved);
+        EXPECT_TRUE(commands.workFileCalls.isEmpty()) << "the work file is kept";
+        EXPECT_EQ(CurrentAbsRefID, id);
+
+        // Saving again changes nothing; opening the abstract again takes the
+        // other change, and the edit made on it is then saved beside it.
+        messages.clear();
+        EXPECT_FALSE(SaveAbsRtn());
+        EXPECT_EQ(messages.shown().size(), 1);
+        openStored(id);
+        entry.selectedProjects.clear(); // the project list shows the stored projects
+        for (int p = 1; p <= 20; ++p)
+            if (ProjectFlags[p] == -1)
+                entry.selectedProjects << p;
+        CurrentLayout->setFieldvalue(lastName, "EDITED AGAIN");
+        messages.clear();
+        EXPECT_TRUE(SaveAbsRtn());
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+        EXPECT_EQ(storedValue(id, "Abstracts", "LastName").trimmed(), "EDITED AGAIN");
+        expectTheirsKept();
+    }
+}
+
+// Another program holds the database for writing beyond the busy time-out:
+// the save says the database is busy and keeps the edits, and goes through
+// once the other program is done.
+TEST_F(AbstractStorageTest, ASaveBlockedByAnotherProgramsLockSaysTheDatabaseIsBusyAndKeepsTheEdits)
+{
+    const int county = indexOf(90);
+    const qint32 id = storeNewAbstract(fullAbstract(12));
+    CurrentLayout->setFieldvalue(county, "5");
+    SetModified(true);
+    AbstractSaved = false;
+    db::Connection other = anotherProgram();
+    other.BeginTrans();
+    other.Execute("UPDATE ABSBASEID SET BASEID = BASEID");
+    RegistryConnection.Execute("PRAGMA busy_timeout = 50");
+    const QMap<QString, QString> before = storedRow(id);
+    messages.clear();
+    commands.workFileCalls.clear();
+
+    EXPECT_FALSE(SaveAbsRtn());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, TextByNumber(2791));
+    EXPECT_EQ(messages.shown()[0].icon(), MsgStyle::Exclamation);
+    EXPECT_EQ(storedRow(id), before);
+    EXPECT_EQ(CurrentLayout->fieldvalue(county), "5");
+    EXPECT_TRUE(AbstractChanged);
+    EXPECT_FALSE(AbstractSaved);
+    EXPECT_TRUE(commands.workFileCalls.isEmpty());
+
+    other.RollbackTrans();
+    other.Close();
+    messages.clear();
+    EXPECT_TRUE(SaveAbsRtn());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(storedValue(id, "Abstracts", "CountyAtDX"), "005");
+    RegistryConnection.Execute("PRAGMA busy_timeout = 10000");
 }

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -34,27 +35,48 @@ protected:
     }
 };
 
+// The factory-default id comes from the user's own settings file, which may
+// name a real user: it gets in without a password only while USERS holds no
+// row, or only that id with no password stored.
 TEST_F(LoginTest, TheFactoryDefaultIdOnlyWhileNoOtherUserExists)
 {
+    enum Outcome { Admitted, Refused, AsksPassword };
+    struct User {
+        QString id;
+        QString password; // empty: none stored
+    };
     struct Case {
         const char *name;
-        QStringList users; // ids; each user's password is "PW" and its id
+        QString factoryId; // Login/FactoryDefaultUserID
+        QList<User> users;
         QString typed;
-        bool admitted;
+        Outcome outcome;
         QString preselected;
     } cases[] = {
-        {"empty table", {}, "TV1", true, ""},
-        {"typed in lower case", {}, "tv1", true, ""},
-        {"only the factory-default user", {"TV1"}, "", true, "TV1"},
-        {"one other user", {"ABC"}, "TV1", false, "ABC"},
-        {"two users", {"ABC", "XYZ"}, "TV1", false, ""},
-        {"the factory-default user beside another", {"TV1", "ABC"}, "TV1", false, ""},
+        {"empty table", "TV1", {}, "TV1", Admitted, ""},
+        {"typed in lower case", "TV1", {}, "tv1", Admitted, ""},
+        {"only the factory-default user, no password", "TV1", {{"TV1", ""}}, "", Admitted, "TV1"},
+        {"only the factory-default user, with a password", "TV1", {{"TV1", "PWTV1"}}, "", AsksPassword, "TV1"},
+        {"one other user", "TV1", {{"ABC", "PWABC"}}, "TV1", Refused, "ABC"},
+        {"two users", "TV1", {{"ABC", "PWABC"}, {"XYZ", "PWXYZ"}}, "TV1", Refused, ""},
+        {"the factory-default user beside another", "TV1", {{"TV1", ""}, {"ABC", "PWABC"}}, "TV1", Refused, ""},
+        {"the settings name the only real user", "ABC", {{"ABC", "SECRET"}}, "", AsksPassword, "ABC"},
+        {"the settings name the only real user, typed", "ABC", {{"ABC", "SECRET"}}, "ABC", AsksPassword, "ABC"},
+        {"the settings name a real user beside another", "ABC", {{"ABC", "SECRET"}, {"XYZ", "OTHER"}}, "ABC",
+         Refused, ""},
+        {"the settings name an id of an empty table", "ABC", {}, "ABC", Admitted, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        QSettings("Tavrin", "Tavrin").setValue("Login/FactoryDefaultUserID", c.factoryId);
         RegistryConnection.Execute("DELETE FROM USERS");
-        for (const QString &id : c.users)
-            addUser(id, "NAME OF " + id, "PW" + id);
+        for (const User &u : c.users) {
+            if (u.password.isEmpty())
+                RegistryConnection.Execute("INSERT INTO USERS (USERID, NAME, PASSWORD) VALUES (?, ?, '')",
+                                           {u.id, "NAME OF " + u.id});
+            else
+                addUser(u.id, "NAME OF " + u.id, u.password);
+        }
         messages.clear();
         CurrentUserID.clear();
         auto w = open();
@@ -64,13 +86,15 @@ TEST_F(LoginTest, TheFactoryDefaultIdOnlyWhileNoOtherUserExists)
             w->txtAbst->setFocus();
             QTest::keyClicks(w->txtAbst, c.typed);
         }
-        if (c.admitted) {
-            EXPECT_EQ(CurrentUserID, "TV1");
+        switch (c.outcome) {
+        case Admitted:
+            EXPECT_EQ(CurrentUserID, c.factoryId);
             EXPECT_TRUE(w->isVisible()) << "the window waits for its timer";
             EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 3000));
             EXPECT_EQ(w->result(), QDialog::Accepted);
             EXPECT_TRUE(messages.shown().isEmpty());
-        } else {
+            break;
+        case Refused:
             ASSERT_EQ(messages.shown().size(), 1);
             EXPECT_EQ(messages.shown()[0].text, "TV1 entry not allowed");
             EXPECT_EQ(messages.shown()[0].title, "Enter User ID");
@@ -78,9 +102,26 @@ TEST_F(LoginTest, TheFactoryDefaultIdOnlyWhileNoOtherUserExists)
             EXPECT_EQ(w->txtAbst->text(), "   ");
             EXPECT_FALSE(w->Timer1->isActive());
             EXPECT_TRUE(w->isVisible());
+            break;
+        case AsksPassword: {
+            EXPECT_TRUE(messages.shown().isEmpty());
+            EXPECT_FALSE(w->Timer1->isActive()) << "no way in without the password";
+            EXPECT_TRUE(w->txtPassword->hasFocus());
+            EXPECT_TRUE(CurrentUserID.trimmed().isEmpty());
+            QTest::qWait(700); // past the timer's period: the window stays
+            EXPECT_TRUE(w->isVisible());
+            tryLogin(*w, c.factoryId, "WRONG");
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(shownTexts(), QStringList{TextByNumber(759)});
+            tryLogin(*w, c.factoryId, c.users[0].password);
+            EXPECT_EQ(w->result(), QDialog::Accepted);
+            EXPECT_EQ(CurrentUserID, c.factoryId);
+            break;
+        }
         }
         EXPECT_TRUE(w->endReason().isEmpty());
     }
+    QSettings("Tavrin", "Tavrin").remove("Login/FactoryDefaultUserID");
 }
 
 TEST_F(LoginTest, PasswordsAndTheFailureCounterAcrossIds)

@@ -12,6 +12,7 @@
 #include "ZipHost.h"
 
 #include <QFile>
+#include <functional>
 #include <zip.h>
 
 class RestoreTest : public ShellDbFixture
@@ -84,15 +85,6 @@ TEST_F(RestoreTest, ABadArchiveEndsTheProgramWithTheCurrentDatabaseInPlace)
              return path;
          },
          1564},
-        {"a damaged archive",
-         [&] {
-             const QString path = QDir(root.path()).filePath("junk.zip");
-             QFile f(path);
-             f.open(QIODevice::WriteOnly);
-             f.write(QByteArray("PK not really an archive ").repeated(100));
-             return path;
-         },
-         1564},
         {"an archive whose TAVRIN.MDB is no database",
          [&] {
              const QString junk = QDir(root.path()).filePath("JUNK.MDB");
@@ -148,6 +140,85 @@ TEST_F(RestoreTest, ABadArchiveEndsTheProgramWithTheCurrentDatabaseInPlace)
         expectFolderKept(before);
         OpenDatabaseFile(RegistryConnection, RegistryDbFile);
         EXPECT_EQ(titlebar(), "current");
+    }
+}
+
+// Nothing has changed when the archive cannot be read, or when the database
+// it holds is not an abstracts database of this program (a copy of the code
+// tables, say): the restore says why, naming the file, and the program goes
+// on with the current database open.
+TEST_F(RestoreTest, AnArchiveThatIsNoBackupOfTheAbstractsIsRefusedAndTheProgramGoesOn)
+{
+    const QString copy = QDir(root.path()).filePath("TAVRIN.MDB");
+    // A copy of the current database, changed by `sql`, in an archive.
+    const auto changedBackup = [&](const QString &sql) {
+        QFile::remove(copy);
+        CompactDatabaseInto(RegistryDbFile, copy);
+        execOnFile(copy, sql, {});
+        return archiveOf(copy);
+    };
+    const auto fileHolding = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = QDir(root.path()).filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    };
+    struct Case {
+        const char *name;
+        std::function<QString()> archive;
+        int text;           // 2792: not an archive; 2793: not an abstracts database
+        QString reason;     // of 2793
+    };
+    const QList<Case> cases = {
+        {"a file that only starts like an archive",
+         [&] { return fileHolding("junk.zip", QByteArray("PK not really an archive ").repeated(100)); }, 2792, {}},
+        {"a text file", [&] { return fileHolding("notes.zip", "a list of abstracts to look at\n"); }, 2792, {}},
+        {"a file that is not there", [&] { return QDir(root.path()).filePath("gone.zip"); }, 2792, {}},
+        {"a copy of the code tables as TAVRIN.MDB",
+         [&] {
+             QFile::remove(copy);
+             CompactDatabaseInto(ResolveDataFile(QDir(mdbs).filePath("Catvals.mdb")), copy);
+             return archiveOf(copy);
+         },
+         2793, TextByNumber(2794).arg("Abstracts")},
+        {"an abstracts database without its second table", [&] { return changedBackup("DROP TABLE Abstracts_2"); },
+         2793, TextByNumber(2794).arg("Abstracts_2")},
+        {"an abstracts database without its version table",
+         [&] { return changedBackup("DROP TABLE Database_Version"); }, 2793, TextByNumber(2794).arg("Database_Version")},
+        {"an abstracts database whose version table is empty",
+         [&] { return changedBackup("DELETE FROM Database_Version"); }, 2793, TextByNumber(2795).arg("Database_Version")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreZipFile = c.archive();
+        RegistryConnection.Close(); // its journal folded into the file
+        const QMap<QString, QByteArray> before = snapshot(mdbs);
+        OpenDatabaseFile(RegistryConnection, RegistryDbFile);
+        messages.clear();
+        int shown = 0;
+        RestoreHost host;
+        host.show = [&] { ++shown; };
+
+        EXPECT_NO_THROW(RestoreDatabase(NextKeptRestoreName(), host));
+
+        const QString file = QDir::toNativeSeparators(RestoreZipFile);
+        ASSERT_EQ(messages.shown().size(), 1);
+        const QString text = messages.shown()[0].text;
+        if (c.text == 2792) {
+            EXPECT_TRUE(text.startsWith(TextByNumber(2792).arg(file) + "\n\n")) << text.toStdString();
+            EXPECT_EQ(shown, 0) << "the extraction window is not shown for a file it cannot read";
+        } else {
+            EXPECT_EQ(text, TextByNumber(2793).arg(file, c.reason));
+        }
+        EXPECT_EQ(messages.shown()[0].icon(), MsgStyle::Exclamation);
+        EXPECT_TRUE(RegistryConnection.isOpen()) << "the current database stays open";
+        EXPECT_EQ(titlebar(), "current");
+        EXPECT_FALSE(QFileInfo::exists(QDir(mdbs).filePath("restore.tmp")));
+        RegistryConnection.Close();
+        expectFolderKept(before);
+        EXPECT_FALSE(QFile::exists(QDir(mdbs).filePath("Tavrin.001")));
+        OpenDatabaseFile(RegistryConnection, RegistryDbFile);
     }
 }
 

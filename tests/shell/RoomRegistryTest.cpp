@@ -123,7 +123,7 @@ TEST(ProgramStartRooms, TheStartRefusesNamingEveryInterfaceWithoutImplementation
     subsystems::install(static_cast<DesktopServices *>(nullptr));
     EXPECT_FALSE(RoomsAllInstalled());
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].text, TextByNumber(2790).arg("CodeLookups, DesktopServices"));
+    EXPECT_EQ(messages.shown()[0].text, TextByNumber(2780).arg("CodeLookups, DesktopServices"));
     EXPECT_EQ(messages.shown()[0].icon(), MsgStyle::Critical);
     emptyEveryPlace();
 }
