@@ -1,4 +1,5 @@
 #include "frmProjects.h"
+#include "HelpButton.h"
 
 #include "KeyPreview.h"
 #include "ListRoutines.h"
@@ -88,7 +89,8 @@ frmProjects::frmProjects(QWidget *parent)
     cmdChange = named(new QPushButton(TextByNumber(1854), this), "cmdChange");
     cmdDelete = named(new QPushButton(TextByNumber(197), this), "cmdDelete");
     cmdCancel = named(new QPushButton(TextByNumber(226), this), "cmdCancel");
-    cmdHelp = named(new QPushButton(TextByNumber(42), this), "cmdHelp");
+    cmdHelp = named(new QPushButton(this), "cmdHelp");
+    SetHelpCaption(cmdHelp);
     pnlStatus = named(new QLabel(this), "pnlStatus");
     pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlStatus->setMinimumHeight(Twips(330));
@@ -218,6 +220,11 @@ void frmProjects::cmdAdd_Click()
     addEntry(idText, projectName, number);
     refreshEntryScreen();
     selectQuietly(entryOfNumber(number));
+    // Emptied for the next project: what is typed next starts afresh
+    // instead of running on from the last name and number.
+    txtID->clear();
+    txtName->clear();
+    txtID->setFocus();
 }
 
 void frmProjects::cmdChange_Click()
