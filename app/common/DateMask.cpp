@@ -13,7 +13,12 @@ namespace {
 class FirstBlankOnClick : public QObject
 {
 public:
-    explicit FirstBlankOnClick(QLineEdit *box) : QObject(box) { box->installEventFilter(this); }
+    static constexpr const char *Name = "FirstBlankOnClick";
+    explicit FirstBlankOnClick(QLineEdit *box) : QObject(box)
+    {
+        setObjectName(QLatin1String(Name));
+        box->installEventFilter(this);
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // After the release: the press has put the cursor where it landed.
@@ -38,7 +43,8 @@ private:
 
 void StartTypingAtFirstBlank(QLineEdit *box)
 {
-    if (!box->findChild<FirstBlankOnClick *>(QString(), Qt::FindDirectChildrenOnly))
+    // Found by name: the class has no meta-object of its own to find it by.
+    if (!box->findChild<QObject *>(QLatin1String(FirstBlankOnClick::Name), Qt::FindDirectChildrenOnly))
         new FirstBlankOnClick(box);
 }
 

@@ -5,18 +5,19 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
-// Before the first show: the style's title bar and a thin border.
 QMargins WindowFrame(const QWidget *window)
 {
-    const QRect frame = window->frameGeometry(), inner = window->geometry();
-    if (frame != inner)
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return QMargins();
+    if (const QWindow *handle = window->windowHandle()) {
+        const QMargins known = handle->frameMargins();
+        if (!known.isNull())
+            return known;
+    }
+    // Not framed yet: the style's title bar and a thin border.
     const int border = 4;
     const int title = std::max(24, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
     return QMargins(border, title + border, border, border);
@@ -24,37 +25,45 @@ QMargins WindowFrame(const QWidget *window)
 
 namespace {
 
-void placeCentred(QWidget *window)
+void placeCentred(QWidget *window, bool mayResize)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QMargins frame = WindowFrame(window);
     const QRect placed = CentredWindowRect(window->size(), window->minimumSize(), screen->availableGeometry(), frame);
-    // A window that has no size of its own yet gets it from its layout at
-    // the first show: resizing it now would keep it from growing to that.
-    const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
-    if (sized && placed.size() != window->size())
+    // Before the first show the size may not be final (a layout sets it)
+    // nor the frame known: the window is cut only once it is shown.
+    if (mayResize && placed.size() != window->size())
         window->resize(placed.size());
     // move() places the frame's top-left corner.
     window->move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
-// Centres the window again when it is first shown: by then a layout has
-// given it its size. Removes itself after that one show.
-class CentreAtFirstShow : public QObject
+// Places the window again when it is first shown: by then a layout has
+// given it its size and the platform may know its frame. Removes itself
+// after that one show.
+class PlaceAtFirstShow : public QObject
 {
 public:
-    explicit CentreAtFirstShow(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    static constexpr const char *Name = "PlaceAtFirstShow";
+    PlaceAtFirstShow(QWidget *window, std::function<void(bool)> place) : QObject(window), m_place(std::move(place))
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched == parent()) {
-            placeCentred(static_cast<QWidget *>(watched));
             watched->removeEventFilter(this);
+            m_place(true);
             deleteLater();
         }
         return false;
     }
+
+private:
+    std::function<void(bool)> m_place;
 };
 
 } // namespace
@@ -73,9 +82,16 @@ QRect CentredWindowRect(const QSize &size, const QSize &minimum, const QRect &ar
     return outer.marginsRemoved(frame);
 }
 
+void PlaceNowAndAtFirstShow(QWidget *window, const std::function<void(bool shown)> &place)
+{
+    place(window->isVisible());
+    // Found by name: the class has no meta-object of its own to find it by.
+    if (!window->isVisible()
+        && !window->findChild<QObject *>(QLatin1String(PlaceAtFirstShow::Name), Qt::FindDirectChildrenOnly))
+        new PlaceAtFirstShow(window, place);
+}
+
 void CentreOnScreen(QWidget *window)
 {
-    placeCentred(window);
-    if (!window->isVisible() && !window->findChild<CentreAtFirstShow *>(QString(), Qt::FindDirectChildrenOnly))
-        new CentreAtFirstShow(window);
+    PlaceNowAndAtFirstShow(window, [window](bool shown) { placeCentred(window, shown); });
 }

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 constexpr int Twips(int twips)
@@ -25,8 +27,13 @@ constexpr QRect TwipsRect(int left, int top, int width, int height)
 // at the size it then has, when it is first shown.
 void CentreOnScreen(QWidget *window);
 
-// The frame a window manager puts around the window: the real one once it
-// has been shown, else an estimate (none on the offscreen platform).
+// Runs `place` now (shown: whether the window is on screen) and, for a
+// window not shown yet, once more as it is first shown, when its size is
+// final and its frame may be known.
+void PlaceNowAndAtFirstShow(QWidget *window, const std::function<void(bool shown)> &place);
+
+// The frame a window manager puts around the window: the real one once the
+// platform knows it, else an estimate (a title bar and a thin border).
 QMargins WindowFrame(const QWidget *window);
 
 // Where a window of that size goes: centred in the area with room for a

@@ -116,7 +116,8 @@ LookupWindow::LookupWindow(const LookupKind &kind, QWidget *owner)
     m_measure->setObjectName(QStringLiteral("Text1"));
     m_measure->hide();
 
-    placeOnScreen();
+    // Again at the first show, when the window manager's frame may be known.
+    PlaceNowAndAtFirstShow(this, [this](bool) { placeOnScreen(); });
 
     connect(m_text, &QLineEdit::textChanged, this, &LookupWindow::incrementalSearch);
     connect(m_search, &QPushButton::clicked, this, [this] {

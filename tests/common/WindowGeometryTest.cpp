@@ -54,8 +54,8 @@ TEST(WindowGeometryTest, AWindowIsCentredAtTheSizeItIsShownWith)
     LaidOutLater window;
     window.show();
     QApplication::processEvents();
-    EXPECT_TRUE(area.contains(window.geometry()));
-    EXPECT_LE((window.geometry().center() - area.center()).manhattanLength(), 2);
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    EXPECT_LE((window.frameGeometry().center() - area.center()).manhattanLength(), 2);
     EXPECT_GE(window.width(), window.minimumSizeHint().width());
 
     // Shown again after the user moved it: it stays where the user put it.
@@ -74,5 +74,5 @@ TEST(WindowGeometryTest, AWindowLargerThanTheScreenIsCutToIt)
     CentreOnScreen(&window);
     window.show();
     QApplication::processEvents();
-    EXPECT_EQ(window.geometry(), area);
+    EXPECT_EQ(window.frameGeometry(), area);
 }
