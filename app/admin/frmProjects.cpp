@@ -219,9 +219,14 @@ void frmProjects::cmdAdd_Click()
     }
     addEntry(idText, projectName, number);
     refreshEntryScreen();
+    // Ready for the next project, as at the opening: the boxes empty (what
+    // is typed next starts afresh instead of running on from the last name
+    // and number) and no entry highlighted; the new entry stays the list's
+    // current one, so a click on it fills the boxes again.
     selectQuietly(entryOfNumber(number));
-    // Emptied for the next project: what is typed next starts afresh
-    // instead of running on from the last name and number.
+    m_selectingByCode = true;
+    lstProjects->clearSelection();
+    m_selectingByCode = false;
     txtID->clear();
     txtName->clear();
     txtID->setFocus();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -30,6 +31,9 @@ void placeCentred(QWidget *window, bool mayResize)
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // A layout's pending request may still set a larger minimum size.
+    if (mayResize && window->layout())
+        window->layout()->activate();
     const QMargins frame = WindowFrame(window);
     const QRect placed = CentredWindowRect(window->size(), window->minimumSize(), screen->availableGeometry(), frame);
     // Before the first show the size may not be final (a layout sets it)

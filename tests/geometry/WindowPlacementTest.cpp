@@ -35,6 +35,7 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         ASSERT_FALSE(StartScratchDataFolder(root.path()).isEmpty());
+        PrepareForWindows();
         area = QGuiApplication::primaryScreen()->availableGeometry();
     }
     void TearDown() override { EndScratchDataFolder(); }
@@ -59,7 +60,13 @@ TEST_F(WindowPlacementTest, EveryWindowOpensInsideTheScreenInBothLanguages)
         TextLanguage = LanguageID = language;
         for (const WindowCase &c : WindowCases()) {
             SCOPED_TRACE(std::string(c.name) + (language == 1034 ? " (Spanish)" : " (English)"));
-            const Opened opened = c.open();
+            Opened opened;
+            try {
+                opened = c.open();
+            } catch (const std::exception &failure) {
+                ADD_FAILURE() << c.name << " could not be built: " << failure.what();
+                continue;
+            }
             QWidget *w = opened.window;
             w->show();
             QApplication::processEvents();

@@ -52,6 +52,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the master could not be installed\n");
         return 1;
     }
+    PrepareForWindows();
     ScriptedMessages messages;
     for (const QString &language : languages) {
         TextLanguage = LanguageID = language == QLatin1String("es") ? 1034 : 1033;

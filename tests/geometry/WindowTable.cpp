@@ -1,6 +1,8 @@
 #include "WindowTable.h"
 
 #include "DragFieldList.h"
+#include "EngineLibrary.h"
+#include "LibraryVersions.h"
 #include "LookupWindow.h"
 #include "PrinterSetupDialog.h"
 #include "UpgradeClient.h"
@@ -38,6 +40,7 @@
 #include "frmWizard.h"
 #include "frmZIP.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QVersionNumber>
 
@@ -107,4 +110,12 @@ const std::vector<WindowCase> &WindowCases()
         {"frmGridLookup", Place::DockedRight, [] { return make<LookupWindow>(GridLookupKind(), nullptr); }},
     };
     return cases;
+}
+
+void PrepareForWindows()
+{
+    StagingVersionReader = ConversionVersionReader = [] { return QByteArray(10, '\0'); };
+    // The edit activity review reads the edit set from the engine, which
+    // lives in the built program's folder.
+    SetEngineLibraryPath(QDir(TAVRIN_APP_DIR).filePath(QStringLiteral("vetra32")));
 }

@@ -25,3 +25,8 @@ struct WindowCase {
 };
 
 const std::vector<WindowCase> &WindowCases();
+
+// What the windows need beside a started data folder: the library
+// versions the about box shows read as empty (a test's program folder has
+// no staging library).
+void PrepareForWindows();
