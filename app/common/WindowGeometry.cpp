@@ -28,6 +28,9 @@ namespace {
 
 void placeCentred(QWidget *window, bool mayResize)
 {
+    // A maximized or full-screen window takes the area it is given.
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
