@@ -1,4 +1,5 @@
 #include "frmAdmin.h"
+#include "HelpButton.h"
 
 #include "AdminPassTable.h"
 #include "MessageSeam.h"
@@ -75,7 +76,8 @@ frmAdmin::frmAdmin(QWidget *parent)
     cmdClose = new QPushButton(TextByNumber(226), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(TwipsRect(1080, 2040, 1500, 435));
-    cmdHelp = new QPushButton(TextByNumber(42), this);
+    cmdHelp = new QPushButton(this);
+    SetHelpCaption(cmdHelp);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->setGeometry(TwipsRect(2760, 2040, 1500, 435));
     for (QPushButton *button : {cmdClose, cmdHelp})

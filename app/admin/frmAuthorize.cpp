@@ -1,4 +1,6 @@
 #include "frmAuthorize.h"
+#include "UserListDelegate.h"
+#include "HelpButton.h"
 
 #include "DatabaseOpening.h"
 #include "KeyPreview.h"
@@ -62,6 +64,7 @@ frmAuthorize::frmAuthorize(QWidget *parent)
     txtPassword->setEchoMode(QLineEdit::Password);
     lstAbst = named<QListWidget>(this, "lstAbst", TwipsRect(120, 1020, 5460, 1560));
     lstAbst->setSortingEnabled(false);
+    ShowUsersInColumns(lstAbst);
     cmdOk = named<QPushButton>(this, "cmdOk", TwipsRect(120, 2760, 1700, 435));
     cmdCancel = named<QPushButton>(this, "cmdCancel", TwipsRect(2000, 2760, 1700, 435));
     cmdHelp = named<QPushButton>(this, "cmdHelp", TwipsRect(3880, 2760, 1700, 435));
@@ -99,7 +102,7 @@ void frmAuthorize::setCaptions()
     setWindowTitle(TextByNumber(111));
     cmdOk->setText(TextByNumber(268));
     cmdCancel->setText(TextByNumber(269));
-    cmdHelp->setText(TextByNumber(42));
+    SetHelpCaption(cmdHelp);
     Label1->setText(TextByNumber(113));
     Label2->setText(TextByNumber(112));
 }

@@ -1,4 +1,5 @@
 #include "frmCritFlds.h"
+#include "HelpButton.h"
 
 #include "CriticalFields.h"
 #include "ListRoutines.h"
@@ -104,7 +105,8 @@ frmCritFlds::frmCritFlds(QWidget *parent)
     cmdClear = named(new QPushButton(this), "cmdClear");
     cmdClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     Label3 = named(new QLabel(TextByNumber(194), this), "Label3");
-    cmdHelp = named(new QPushButton(TextByNumber(42), this), "cmdHelp");
+    cmdHelp = named(new QPushButton(this), "cmdHelp");
+    SetHelpCaption(cmdHelp);
     cmdApply = named(new QPushButton(TextByNumber(268), this), "cmdApply");
     cmdCancel = named(new QPushButton(TextByNumber(269), this), "cmdCancel");
     pnlStatus = named(new QLabel(this), "pnlStatus");

@@ -54,7 +54,8 @@ frmDispProp::frmDispProp(QListWidget *fields, QWidget *parent)
     grid->addWidget(txtDefault, 2, 1, 1, 2);
     grid->addWidget(cmdOK, 3, 1);
     grid->addWidget(cmdCanx, 3, 2);
-    setMinimumWidth(Twips(7200));
+    // Its design width, or what the texts of the language need when wider.
+    setMinimumWidth(qMax(Twips(7200), minimumSizeHint().width()));
     connect(cmdOK, &QPushButton::clicked, this, &frmDispProp::cmdOK_Click);
     connect(cmdCanx, &QPushButton::clicked, this, &QDialog::reject);
     activate();

@@ -1,4 +1,5 @@
 #include "frmDispType.h"
+#include "HelpButton.h"
 
 #include "DisplayTypeStore.h"
 #include "KeyPreview.h"
@@ -81,7 +82,8 @@ frmDispType::frmDispType(QWidget *parent)
     cmdAdd = named(new QPushButton(TextByNumber(1845), this), "cmdAdd");
     cmdDelete = named(new QPushButton(TextByNumber(197), this), "cmdDelete");
     cmdCancel = named(new QPushButton(TextByNumber(226), this), "cmdCancel");
-    cmdHelp = named(new QPushButton(TextByNumber(42), this), "cmdHelp");
+    cmdHelp = named(new QPushButton(this), "cmdHelp");
+    SetHelpCaption(cmdHelp);
     pnlStatus = named(new QLabel(this), "pnlStatus");
     pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlStatus->setMinimumHeight(Twips(330));

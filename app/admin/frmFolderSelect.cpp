@@ -1,4 +1,5 @@
 #include "frmFolderSelect.h"
+#include "HelpButton.h"
 
 #include "DatabaseFolder.h"
 #include "DriveTypes.h"
@@ -67,7 +68,8 @@ frmFolderSelect::frmFolderSelect(QWidget *parent)
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel = new QPushButton(TextByNumber(269), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdHelp = new QPushButton(TextByNumber(42), this);
+    cmdHelp = new QPushButton(this);
+    SetHelpCaption(cmdHelp);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->hide();
 

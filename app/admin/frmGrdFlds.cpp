@@ -1,4 +1,5 @@
 #include "frmGrdFlds.h"
+#include "HelpButton.h"
 
 #include "Connection.h"
 #include "DisplayTypeFields.h"
@@ -129,7 +130,8 @@ frmGrdFlds::frmGrdFlds(QWidget *parent)
     cmdApply->setToolTip(TextByNumber(1851));
     cmdCancel = named(new QPushButton(TextByNumber(269), this), "cmdCancel");
     cmdCancel->setToolTip(TextByNumber(1850));
-    cmdHelp = named(new QPushButton(TextByNumber(42), this), "cmdHelp");
+    cmdHelp = named(new QPushButton(this), "cmdHelp");
+    SetHelpCaption(cmdHelp);
     pnlStatus = named(new QLabel(this), "pnlStatus");
     pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlBar = named(new QProgressBar(this), "pnlBar");

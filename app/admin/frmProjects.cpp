@@ -1,4 +1,5 @@
 #include "frmProjects.h"
+#include "HelpButton.h"
 
 #include "KeyPreview.h"
 #include "ListRoutines.h"
@@ -88,7 +89,8 @@ frmProjects::frmProjects(QWidget *parent)
     cmdChange = named(new QPushButton(TextByNumber(1854), this), "cmdChange");
     cmdDelete = named(new QPushButton(TextByNumber(197), this), "cmdDelete");
     cmdCancel = named(new QPushButton(TextByNumber(226), this), "cmdCancel");
-    cmdHelp = named(new QPushButton(TextByNumber(42), this), "cmdHelp");
+    cmdHelp = named(new QPushButton(this), "cmdHelp");
+    SetHelpCaption(cmdHelp);
     pnlStatus = named(new QLabel(this), "pnlStatus");
     pnlStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlStatus->setMinimumHeight(Twips(330));
@@ -217,7 +219,17 @@ void frmProjects::cmdAdd_Click()
     }
     addEntry(idText, projectName, number);
     refreshEntryScreen();
+    // Ready for the next project, as at the opening: the boxes empty (what
+    // is typed next starts afresh instead of running on from the last name
+    // and number) and no entry highlighted; the new entry stays the list's
+    // current one, so a click on it fills the boxes again.
     selectQuietly(entryOfNumber(number));
+    m_selectingByCode = true;
+    lstProjects->clearSelection();
+    m_selectingByCode = false;
+    txtID->clear();
+    txtName->clear();
+    txtID->setFocus();
 }
 
 void frmProjects::cmdChange_Click()

@@ -1,4 +1,5 @@
 #include "frmRestore.h"
+#include "HelpButton.h"
 
 #include "BackupFileDialog.h"
 #include "DatabaseFolder.h"
@@ -49,9 +50,10 @@ frmRestore::frmRestore(QWidget *parent)
     cmdRestore = new QPushButton(this);
     cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
     cmdRestore->setGeometry(TwipsRect(1260, 2310, 1200, 420));
-    cmdFldHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdFldHelp = new QPushButton(this);
     cmdFldHelp->setObjectName(QStringLiteral("cmdFldHelp"));
     cmdFldHelp->setGeometry(TwipsRect(2580, 2310, 900, 420));
+    SetHelpCaption(cmdFldHelp);
     cmdCancel = new QPushButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(TwipsRect(3600, 2310, 1200, 420));

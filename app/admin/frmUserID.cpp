@@ -1,4 +1,6 @@
 #include "frmUserID.h"
+#include "UserListDelegate.h"
+#include "HelpButton.h"
 
 #include "DatabaseOpening.h"
 #include "KeyPreview.h"
@@ -85,6 +87,7 @@ frmUserID::frmUserID(QWidget *parent)
     label(this, QStringLiteral("User "), TwipsRect(120, 840, 3600, 255));
     lstName = named<QListWidget>(this, QStringLiteral("lstName"), TwipsRect(120, 1100, 3600, 3360));
     lstName->setSortingEnabled(true);
+    ShowUsersInColumns(lstName);
 
     fraPass = named<QGroupBox>(this, QStringLiteral("fraPass"), TwipsRect(3900, 840, 4980, 3620));
     lblTitle = named<QLabel>(fraPass, QStringLiteral("lblTitle"), TwipsRect(120, 240, 4740, 285));
@@ -116,7 +119,7 @@ frmUserID::frmUserID(QWidget *parent)
     cmdCancel = named<QPushButton>(this, QStringLiteral("cmdCancel"), TwipsRect(5600, 4560, 1600, 435));
     cmdCancel->setText(TextByNumber(226));
     cmdHelp = named<QPushButton>(this, QStringLiteral("cmdHelp"), TwipsRect(7300, 4560, 1580, 435));
-    cmdHelp->setText(TextByNumber(42));
+    SetHelpCaption(cmdHelp);
     for (QPushButton *button : {cmdAdd, cmdCancel, cmdHelp})
         button->setAutoDefault(false); // Enter belongs to the password box
 

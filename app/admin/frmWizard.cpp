@@ -1,4 +1,5 @@
 #include "frmWizard.h"
+#include "HelpButton.h"
 
 #include "DataFiles.h"
 #include "DisketteCount.h"
@@ -250,7 +251,7 @@ void frmWizard::buildPages()
 
     // The buttons along the foot.
     cmdHelp = named<QPushButton>(this, QStringLiteral("cmdHelp"), TwipsRect(120, 4440, 1215, 420));
-    cmdHelp->setText(QStringLiteral("?"));
+    SetHelpCaption(cmdHelp);
     cmdCancel = named<QPushButton>(this, QStringLiteral("cmdCancel"), TwipsRect(2400, 4440, 1215, 420));
     cmdCancel->setText(TextByNumber(269));
     cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));

@@ -1,7 +1,7 @@
 #include "JetVal.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "SqliteFunctions.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -95,12 +95,7 @@ double JetVal(const QString &text)
 
 void RegisterValFunction(const db::Connection &connection)
 {
-    const QVariant handle = connection.database().driver()->handle();
-    auto *sqlite = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                       ? *static_cast<sqlite3 *const *>(handle.data())
-                       : nullptr;
-    if (!sqlite)
-        throw db::DbError(0, QStringLiteral("RegisterValFunction"), QStringLiteral("the connection is not open"));
+    sqlite3 *sqlite = SqliteHandleOf(connection, "RegisterValFunction");
     const int rc = sqlite3_create_function_v2(sqlite, "VAL", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                               valFunction, nullptr, nullptr, nullptr);
     // SQLITE_BUSY: the function is there already and a statement is running.

@@ -12,6 +12,13 @@
 int FillListFromQuery(SortingList &list, QLabel &status, const QString &sql, const QVariantList &values,
                       const std::function<QStringList(const db::Recordset &)> &row)
 {
+    return FillListFromQuery(list, status, sql, values,
+                             [&row](const db::Recordset &shared) { return ListingRow{row(shared), {}}; });
+}
+
+int FillListFromQuery(SortingList &list, QLabel &status, const QString &sql, const QVariantList &values,
+                      const std::function<ListingRow(const db::Recordset &)> &row)
+{
     int n = 0;
     try {
         RegisterValFunction(RegistryConnection);
@@ -26,7 +33,10 @@ int FillListFromQuery(SortingList &list, QLabel &status, const QString &sql, con
     QList<QTreeWidgetItem *> items;
     items.reserve(n);
     VisitSharedRows(n, [&](int, const db::Recordset &shared) {
-        auto *item = new QTreeWidgetItem(row(shared));
+        const ListingRow cells = row(shared);
+        auto *item = new SortingList::Row(cells.texts);
+        for (auto key = cells.sortKeys.cbegin(); key != cells.sortKeys.cend(); ++key)
+            item->setData(key.key(), SortingList::SortKeyRole, key.value());
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     });

@@ -124,6 +124,15 @@ SortingList::SortingList(QWidget *parent, Qt::SortOrder firstClick)
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
 }
 
+bool SortingList::Row::operator<(const QTreeWidgetItem &other) const
+{
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    const QVariant mine = data(column, SortKeyRole), theirs = other.data(column, SortKeyRole);
+    if (mine.isValid() && theirs.isValid())
+        return mine.toString() < theirs.toString();
+    return QTreeWidgetItem::operator<(other);
+}
+
 void SortingList::setHeadings(const QStringList &headings, const QVector<double> &widths)
 {
     clear();

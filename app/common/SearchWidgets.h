@@ -50,10 +50,22 @@ void LayOutAbstractCriteria(QWidget *frame, QLineEdit *name, const QString &name
 
 // A list view in report view. A click on a heading sorts by that column,
 // and every click reverses the one direction of the list: the first click
-// sorts in `firstClick` order. Rows compare by their shown text.
+// sorts in `firstClick` order. Rows compare by their shown text, or by a
+// cell's sort key where it has one (a date shown in the language's order
+// sorts by its stored YYYYMMDD form).
 class SortingList : public QTreeWidget
 {
 public:
+    static constexpr int SortKeyRole = Qt::UserRole + 1;
+    // A row whose cells compare by their sort keys, by their texts where
+    // they have none.
+    class Row : public QTreeWidgetItem
+    {
+    public:
+        using QTreeWidgetItem::QTreeWidgetItem;
+        bool operator<(const QTreeWidgetItem &other) const override;
+    };
+
     explicit SortingList(QWidget *parent = nullptr, Qt::SortOrder firstClick = Qt::AscendingOrder);
     // Removes every row and heading, then shows these headings with widths
     // as fractions of the list's own width.

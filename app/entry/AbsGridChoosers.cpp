@@ -18,6 +18,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 #include <vector>
 
@@ -30,34 +31,23 @@ struct SectionRow {
     QVariant section;
     bool invisible;
     int sequence = 0;
+    bool named = false; // stored with a section, not given "SYSTEM FIELDS" here
 };
 
-} // namespace
-
-void frmAbsGrid::cmbSections_Click()
+// The display type's field rows with their sections, visible rows first
+// in their order, then the invisible ones: the sequence of a visible row is
+// then its grid row.
+std::vector<SectionRow> sectionRows(qint16 displayId)
 {
-    const QString chosen = cmbSections->currentText();
-    const qint16 id = DisplayTypeIdByName(CurrentConfig.DisplayName);
     std::vector<SectionRow> rows;
-    {
-        db::Recordset rs;
-        rs.OpenWith(QStringLiteral("SELECT rowid AS r, Sectionname, Invisible FROM DISPLAYFIELDS WHERE displayid = ? "
-                                   "ORDER BY Invisible, FieldSequence, rowid"),
-                    {id}, RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
-        for (; !rs.EOF_(); rs.MoveNext())
-            rows.push_back({rs.value(QStringLiteral("r")).toLongLong(), rs.value(QStringLiteral("Sectionname")),
-                            rs.value(QStringLiteral("Invisible")).toInt() != 0});
-    }
-    bool found = false;
-    for (const SectionRow &row : rows)
-        found = found || (!row.section.isNull() && row.section.toString() == chosen);
-    if (!found) {
-        MsgBox(TextByNumber(380), MsgStyle::Exclamation, TextByNumber(381));
-        return;
-    }
-
-    // Visible rows first, in their order, then the invisible ones: the
-    // sequence of a visible row is then its grid row.
+    db::Recordset rs;
+    rs.OpenWith(QStringLiteral("SELECT rowid AS r, Sectionname, Invisible FROM DISPLAYFIELDS WHERE displayid = ? "
+                               "ORDER BY Invisible, FieldSequence, rowid"),
+                {displayId}, RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
+    for (; !rs.EOF_(); rs.MoveNext())
+        rows.push_back({rs.value(QStringLiteral("r")).toLongLong(), rs.value(QStringLiteral("Sectionname")),
+                        rs.value(QStringLiteral("Invisible")).toInt() != 0, 0,
+                        !rs.value(QStringLiteral("Sectionname")).isNull()});
     int sequence = 0;
     for (SectionRow &row : rows)
         if (!row.invisible)
@@ -68,6 +58,55 @@ void frmAbsGrid::cmbSections_Click()
             if (row.section.isNull())
                 row.section = QStringLiteral("SYSTEM FIELDS");
         }
+    return rows;
+}
+
+bool holdsSection(const std::vector<SectionRow> &rows, const QString &chosen)
+{
+    return std::any_of(rows.begin(), rows.end(), [&chosen](const SectionRow &row) {
+        return row.named && row.section.toString() == chosen;
+    });
+}
+
+// The first and last grid rows of the chosen section's first run (0 none).
+std::pair<int, int> sectionSpan(const std::vector<SectionRow> &rows, const QString &chosen)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].section.isNull() || rows[i].section.toString() != chosen)
+            continue;
+        int lastRow = rows[i].sequence;
+        for (std::size_t j = i + 1;
+             j < rows.size() && !rows[j].section.isNull() && rows[j].section.toString() == chosen; ++j)
+            lastRow = rows[j].sequence;
+        return {rows[i].sequence, lastRow};
+    }
+    return {0, 0};
+}
+
+} // namespace
+
+int frmAbsGrid::highlightSection(const QString &chosen)
+{
+    const auto [firstRow, lastRow] = sectionSpan(sectionRows(DisplayTypeIdByName(CurrentConfig.DisplayName)), chosen);
+    GridRowCount = grdAbstract->Rows() - 1;
+    AbstractGridModel &model = *grdAbstract->gridModel();
+    const QColor plain = palette().color(QPalette::Button);
+    for (int r = 0; r <= GridRowCount; ++r)
+        model.setCellBackground(r, 0, plain);
+    // A section whose rows are all hidden lies past the grid: nothing shows.
+    for (int r = firstRow; firstRow > 0 && r <= lastRow && r <= GridRowCount; ++r)
+        model.setCellBackground(r, 0, SectionColour);
+    return firstRow;
+}
+
+void frmAbsGrid::cmbSections_Click()
+{
+    const QString chosen = cmbSections->currentText();
+    const std::vector<SectionRow> rows = sectionRows(DisplayTypeIdByName(CurrentConfig.DisplayName));
+    if (!holdsSection(rows, chosen)) {
+        MsgBox(TextByNumber(380), MsgStyle::Exclamation, TextByNumber(381));
+        return;
+    }
     {
         db::Transaction transaction(RegistryConnection);
         for (const SectionRow &row : rows)
@@ -77,34 +116,45 @@ void frmAbsGrid::cmbSections_Click()
         transaction.commit();
     }
 
-    int firstRow = 0, lastRow = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].section.isNull() || rows[i].section.toString() != chosen)
-            continue;
-        firstRow = lastRow = rows[i].sequence;
-        for (std::size_t j = i + 1; j < rows.size() && !rows[j].section.isNull()
-                                    && rows[j].section.toString() == chosen;
-             ++j)
-            lastRow = rows[j].sequence;
-        break;
-    }
-
     const int keptRow = CurGridRow;
-    GridRowCount = grdAbstract->Rows() - 1;
-    AbstractGridModel &model = *grdAbstract->gridModel();
-    const QColor plain = palette().color(QPalette::Button);
-    for (int r = 0; r <= GridRowCount; ++r)
-        model.setCellBackground(r, 0, plain);
+    const int firstRow = highlightSection(chosen);
     if (firstRow == 0)
         return;
-    // A section whose rows are all hidden lies past the grid: nothing shows.
-    for (int r = firstRow; r <= lastRow && r <= GridRowCount; ++r)
-        model.setCellBackground(r, 0, SectionColour);
     const int target = SectionPickByUser && firstRow <= GridRowCount ? firstRow : keptRow;
     CurGridRow = target;
     grdAbstract->setRow(target);
     grdAbstract_Click();
     SectionPickByUser = false;
+}
+
+void frmAbsGrid::ShowSectionOfCurrentRow()
+{
+    if (m_inSectionClick || !cmbSections->isEnabled() || cmbSections->count() == 0)
+        return;
+    const int row = grdAbstract->Row();
+    if (row < 1 || row >= grdAbstract->Rows())
+        return;
+    QStringList sections;
+    {
+        db::Recordset rs;
+        rs.OpenWith(QStringLiteral("SELECT f.Sectionname FROM DISPLAYFIELDS f JOIN DisplayTypes t ON t.DisplayID = "
+                                   "f.displayid WHERE t.DisplayName = ? AND f.NAACCR_Item_No = ? ORDER BY f.rowid"),
+                    {cmbDisplay->currentText(), grdAbstract->TextMatrix(row, 2).trimmed().toInt()},
+                    RegistryConnection, db::adOpenStatic, db::adLockReadOnly);
+        for (; !rs.EOF_(); rs.MoveNext())
+            sections << rs.value(QStringLiteral("Sectionname")).toString();
+    }
+    // A section that holds the field stays, the one the user picked too.
+    if (sections.isEmpty() || sections.contains(cmbSections->currentText()))
+        return;
+    const int entry = cmbSections->findText(sections.first(), Qt::MatchExactly);
+    if (entry < 0)
+        return;
+    {
+        const QSignalBlocker quiet(cmbSections);
+        cmbSections->setCurrentIndex(entry);
+    }
+    highlightSection(sections.first());
 }
 
 QString frmAbsGrid::ConfigNameOfEntry(const QString &entry)

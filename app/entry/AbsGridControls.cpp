@@ -2,6 +2,8 @@
 // from LoadCaptions; behaviour from frmAbsGrid.cpp.
 
 #include "frmAbsGrid.h"
+#include "DateMask.h"
+#include "HelpButton.h"
 
 #include "HLFlexGrid.h"
 
@@ -125,6 +127,7 @@ void frmAbsGrid::buildControls()
     auto *boxes = new QVBoxLayout(picitems);
     boxes->setContentsMargins(0, 0, 0, 0);
     msktxtItem = named<QLineEdit>(picitems, "msktxtItem");
+    StartTypingAtFirstBlank(msktxtItem); // a date field's mask
     txtItem = named<QLineEdit>(picitems, "txtItem");
     txtItem->setFrame(false);
     txtItem->setEnabled(false);
@@ -218,7 +221,7 @@ void frmAbsGrid::buildControls()
     cbEditDesc2 = button(pnlEdits, "cbEditDesc(2)");
     cbEditHelp2 = button(pnlEdits, "cbEditHelp(2)");
     cmdHelpEd = button(pnlEdits, "cmdHelpEd");
-    cmdHelpEd->setText(QStringLiteral("?"));
+    SetHelpCaption(cmdHelpEd);
     edits->addWidget(SSEdRsltHdr, 0, 0, 1, 3);
     edits->addWidget(cmbErrors, 1, 0, 1, 3);
     edits->addWidget(lbErrMsg, 2, 0, 1, 3);
@@ -284,7 +287,7 @@ void frmAbsGrid::buildControls()
     projectFont.setPointSizeF(8.25);
     lstProjects->setFont(projectFont);
     cmdHelpProj = button(SSPanel15, "cmdHelpProj");
-    cmdHelpProj->setText(QStringLiteral("?"));
+    SetHelpCaption(cmdHelpProj);
     projects->addWidget(Shape1, 0, 0, 1, 2);
     projects->addWidget(SSFrame1, 1, 0);
     projects->addWidget(chkAbsManHeld, 2, 0);

@@ -70,7 +70,11 @@ void EntryWindow::PressFieldOk() { form().cmdFldOk->click(); }
 int EntryWindow::GridRows() { return form().grdAbstract->Rows(); }
 QString EntryWindow::GridCell(int row, int column) { return form().grdAbstract->TextMatrix(row, column); }
 void EntryWindow::SetGridCell(int row, int column, const QString &text) { form().grdAbstract->setTextMatrix(row, column, text); }
-void EntryWindow::SetGridCurrentRow(int row) { form().grdAbstract->setRow(row); }
+void EntryWindow::SetGridCurrentRow(int row)
+{
+    form().grdAbstract->setRow(row);
+    form().ShowSectionOfCurrentRow();
+}
 void EntryWindow::SetGridCurrentColumn(int column) { form().grdAbstract->setCol(column); }
 void EntryWindow::SetGridTopRow(int row) { form().grdAbstract->setTopRow(row); }
 
@@ -80,7 +84,11 @@ void EntryWindow::SetGridHeaderPictures(const QString &upPicture, const QString 
 }
 
 void EntryWindow::RefreshGrid() { form().grdAbstract->Refresh(); }
-void EntryWindow::PrepTxtItem() { form().PrepTxtItem(); }
+void EntryWindow::PrepTxtItem()
+{
+    form().PrepTxtItem();
+    form().ShowSectionOfCurrentRow();
+}
 void EntryWindow::ShowTextTab(int tab)
 {
     // The list is filled again from the abstract also when the tab stays.

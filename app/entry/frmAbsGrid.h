@@ -69,6 +69,11 @@ public:
     // section's rows are highlighted and, when the user chose it, its first
     // row becomes current.
     void cmbSections_Click();
+    // The chooser follows the field the program made current (an edit
+    // message, a save): unless its section holds the field of the grid's
+    // current row, it shows that field's first section, highlighted. The
+    // current row stays and nothing is stored.
+    void ShowSectionOfCurrentRow();
     // A configuration chosen: its settings become the program's, it becomes
     // the start-up default, its display type is applied and the record
     // edits of an existing abstract run again.
@@ -187,6 +192,8 @@ private:
     bool stagingKey();
     void ageKey();
     void selectFieldSection();
+    // Highlights the chosen section's rows; its first grid row, 0 none.
+    int highlightSection(const QString &chosen);
     // A click on the title column's heading while the grid has the focus.
     void gridHeadingClick();
     bool m_inKeyPress = false;

@@ -163,7 +163,6 @@ void frmExport::buildControls()
 
     auto *formatColumn = new QVBoxLayout;
     formatColumn->addWidget(Frame1);
-    formatColumn->addWidget(chkMark);
     formatColumn->addStretch();
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {cmdSelect, cmdPreview, cmdExport, cmdLog, cmdCancel, cmdHelp})
@@ -178,6 +177,9 @@ void frmExport::buildControls()
     main->addWidget(chkAll);
     main->addWidget(chkOnlyUOff);
     main->addLayout(middle);
+    // Under the criteria, not beside them: its Spanish text would make the
+    // window wider than a 1024-pixel screen.
+    main->addWidget(chkMark);
     main->addWidget(Label9);
     main->addWidget(pnlSearch);
     main->addWidget(pnlStatus1);

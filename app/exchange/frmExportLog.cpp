@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,7 +86,11 @@ void setWidths(QTableView *g, const QStringList &titles, const int *widths, cons
         g->setColumnHidden(c, width == 0);
         total += width;
     }
-    g->setMinimumWidth(total + 4 + g->verticalScrollBar()->sizeHint().width());
+    // Every column shows whole where the screen has room; on a narrower
+    // screen the grid scrolls sideways and the window still fits.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - Twips(1500) : total;
+    g->setMinimumWidth(qMin(total + 4 + g->verticalScrollBar()->sizeHint().width(), room));
 }
 
 void emptyRows(QTableWidget *g, int rows)

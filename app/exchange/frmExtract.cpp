@@ -1,4 +1,5 @@
 #include "frmExtract.h"
+#include "HelpButton.h"
 
 #include "ExportState.h"
 #include "ExtractFieldSets.h"
@@ -129,7 +130,7 @@ void frmExtract::LoadFormTexts()
     cmdApply->setToolTip(TextByNumber(1953));
     cmdCancel->setText(TextByNumber(269));
     cmdCancel->setToolTip(TextByNumber(1952));
-    cmdHelp->setText(TextByNumber(42));
+    SetHelpCaption(cmdHelp);
 }
 
 void frmExtract::fillFrom()

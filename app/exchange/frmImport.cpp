@@ -1,4 +1,5 @@
 #include "frmImport.h"
+#include "HelpButton.h"
 
 #include "ImportFileChooser.h"
 #include "ListRoutines.h"
@@ -227,7 +228,7 @@ void frmImport::LoadFormTexts()
     cmdImport->setText(TextByNumber(1832));
     cmdLog->setText(TextByNumber(1843));
     cmdClose->setText(TextByNumber(226));
-    cmdHelp->setText(TextByNumber(42));
+    SetHelpCaption(cmdHelp);
 }
 
 void frmImport::message(const QString &text)

@@ -1,4 +1,5 @@
 #include "frmImportLog.h"
+#include "HelpButton.h"
 
 #include "DateForms.h"
 #include "DateInputs.h"
@@ -107,7 +108,7 @@ void frmImportLog::LoadFormTexts()
     cmdSelectDate->setText(TextByNumber(1788));
     cmdSelect->setText(TextByNumber(1834));
     cmdClose->setText(TextByNumber(226));
-    cmdHelp->setText(TextByNumber(42));
+    SetHelpCaption(cmdHelp);
     SetDateMask(mskFrom);
     SetDateMask(mskTo);
 }

@@ -2,6 +2,7 @@
 
 #include "CodeTableNames.h"
 #include "ProgramState.h"
+#include "SqliteFunctions.h"
 
 #include "Catalog.h"
 #include "Recordset.h"
@@ -68,11 +69,14 @@ QList<LookupRow> SearchLookupRows(const LookupSource &source, const QString &tex
     QStringList words = text.trimmed().split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty())
         words << QString();
+    // LIKE folds A to Z only: both sides are case-folded first, so that
+    // "LINFÁTICO" finds "linfático" as "LOBULAR" finds "lobular".
+    RegisterFoldCaseFunction(CatvalsConnection);
     QStringList conditions;
     QVariantList values;
     for (const QString &word : std::as_const(words)) {
-        conditions << QStringLiteral("(%1 LIKE ? OR value LIKE ?)");
-        const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
+        conditions << QStringLiteral("(FOLDCASE(%1) LIKE ? OR FOLDCASE(value) LIKE ?)");
+        const QString pattern = QLatin1Char('%') + word.toCaseFolded() + QLatin1Char('%');
         values << pattern << pattern;
     }
     return readRows(source, conditions.join(QLatin1String(" AND ")), values);

@@ -35,5 +35,6 @@ QList<LookupRow> ReadLookupRows(const LookupSource &source);
 // The rows whose label or code contains every word of the text (blanks
 // separate words; an empty text matches every row with a label or a code).
 // Each word is a bound parameter: a quote matches itself, the database's
-// pattern characters keep their meaning, letter case is ignored.
+// pattern characters keep their meaning, letter case is ignored for
+// every letter (accented ones included).
 QList<LookupRow> SearchLookupRows(const LookupSource &source, const QString &text);

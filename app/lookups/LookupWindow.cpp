@@ -6,6 +6,7 @@
 #include "ProgramTitle.h"
 #include "Subsystems.h"
 #include "VisualRoutines.h"
+#include "WindowGeometry.h"
 
 #include "DbError.h"
 
@@ -115,7 +116,8 @@ LookupWindow::LookupWindow(const LookupKind &kind, QWidget *owner)
     m_measure->setObjectName(QStringLiteral("Text1"));
     m_measure->hide();
 
-    placeOnScreen();
+    // Again at the first show, when the window manager's frame may be known.
+    PlaceNowAndAtFirstShow(this, [this](bool) { placeOnScreen(); });
 
     connect(m_text, &QLineEdit::textChanged, this, &LookupWindow::incrementalSearch);
     connect(m_search, &QPushButton::clicked, this, [this] {
@@ -136,11 +138,19 @@ LookupWindow::LookupWindow(const LookupKind &kind, QWidget *owner)
 void LookupWindow::placeOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QMargins frame = WindowFrame(this);
     const int width = px(4695);
+    // Docked at the right edge from the main window's top down to the bottom
+    // of the available area (the screen's full height from there would put
+    // the bottom of the list off the screen). A main window lower than the
+    // middle of the area leaves too little below it: the area's top then.
     const QWidget *main = FindLoadedForm(QStringLiteral("frmTavrin"));
-    resize(width, area.height());
-    move(area.width() - width, main ? main->y() : 0);
+    int top = main ? std::max(area.top(), main->y()) : area.top();
+    if (top > area.center().y())
+        top = area.top();
+    resize(width, area.bottom() + 1 - top - frame.top() - frame.bottom());
+    move(area.right() + 1 - width - frame.left() - frame.right(), top);
     m_list->setGeometry(px(120), px(600), px(m_kind.listWidth), std::max(50, height() - px(1500)));
 }
 

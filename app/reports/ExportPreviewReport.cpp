@@ -1,5 +1,6 @@
 #include "ExportPreviewReport.h"
 
+#include "ListingReports.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
@@ -12,22 +13,13 @@ namespace {
 
 const report::TextStyle Small{8, 220};
 
-// A stored YYYYMMDD date in the display order; empty stays empty.
-QString displayDate(const char *column, int language)
-{
-    const QString c = QLatin1String(column);
-    const QString month = QStringLiteral("SUBSTR(%1, 5, 2)").arg(c), day = QStringLiteral("SUBSTR(%1, 7, 2)").arg(c);
-    const QString first = language == 1034 ? day : month, second = language == 1034 ? month : day;
-    return QStringLiteral("CASE WHEN IFNULL(%1, '') = '' THEN '' ELSE %2 || '/' || %3 || '/' || SUBSTR(%1, 1, 4) END")
-        .arg(c, first, second);
-}
-
 } // namespace
 
 QString ExportPreviewSql(const QString &condition, const QString &order, int language)
 {
     QString sql = QStringLiteral("SELECT *, %1 AS D_DxDate, %2 AS D_Date1stCont FROM Abstracts ")
-                      .arg(displayDate("DxDate", language), displayDate("Date1stCont", language));
+                      .arg(ReportDateSql(QStringLiteral("DxDate"), language, MissingDate::Empty),
+                           ReportDateSql(QStringLiteral("Date1stCont"), language, MissingDate::Empty));
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral("WHERE ") + condition;
     return sql + QStringLiteral(" ORDER BY ") + order;

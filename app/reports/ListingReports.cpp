@@ -59,15 +59,18 @@ const report::TextStyle Small{6.75, 200}, Foot{8, 200};
 
 } // namespace
 
-QString ReportDateSql(const QString &column, int languageId, bool nullAsSlashes, const QString &separator)
+QString ReportDateSql(const QString &column, int languageId, MissingDate missing, const QString &separator)
 {
     const QString day = QStringLiteral("substr(%1, 7, 2)").arg(column);
     const QString month = QStringLiteral("substr(%1, 5, 2)").arg(column);
     const QString year = QStringLiteral("substr(%1, 1, 4)").arg(column);
-    const QString wrap = nullAsSlashes ? QStringLiteral("IFNULL(%1, '')") : QStringLiteral("%1");
+    const QString wrap = missing == MissingDate::Slashes ? QStringLiteral("IFNULL(%1, '')") : QStringLiteral("%1");
     const QString first = languageId == 1034 ? day : month, second = languageId == 1034 ? month : day;
     const QString join = QStringLiteral(" || '") + separator + QStringLiteral("' || ");
-    return wrap.arg(first) + join + wrap.arg(second) + join + wrap.arg(year);
+    const QString joined = wrap.arg(first) + join + wrap.arg(second) + join + wrap.arg(year);
+    if (missing != MissingDate::Empty)
+        return joined;
+    return QStringLiteral("CASE WHEN TRIM(IFNULL(%1, '')) = '' THEN '' ELSE %2 END").arg(column, joined);
 }
 
 QString PersonIdColumn()
@@ -85,7 +88,8 @@ QString ListingSql(Listing listing, int languageId)
     const bool index = listing == Listing::PatientIndex;
     QString sql = QStringLiteral("SELECT *, %1 AS PersonId, %2 AS VS").arg(PersonIdColumn(), VitalStatusSql());
     for (const char *column : {"BirthDate", "DxDate", "DateLastContact"})
-        sql += QStringLiteral(", ") + ReportDateSql(QString::fromLatin1(column), languageId, index)
+        sql += QStringLiteral(", ") + ReportDateSql(QString::fromLatin1(column), languageId,
+                                     index ? MissingDate::Slashes : MissingDate::NullOrSlashes)
                + QStringLiteral(" AS D_") + QString::fromLatin1(column);
     sql += QStringLiteral(" FROM Abstracts ORDER BY ");
     sql += index ? QStringLiteral("NameX, AbsRefID") : QStringLiteral("RepHosp, AccNumHosp, SeqNumHosp, AbsRefID");

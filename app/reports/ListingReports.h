@@ -9,11 +9,15 @@
 #include "ReportData.h"
 #include "ReportDefinition.h"
 
+// What a listing shows for a missing date. The accession register keeps
+// its classic forms (a Null date gives Null, an empty one "//"), the
+// patient index joins the parts as the classic "&" did ("//" for both);
+// every other listing leaves the cell empty.
+enum class MissingDate { NullOrSlashes, Slashes, Empty };
+
 // A stored YYYYMMDD date column as the listings show it: month, day and
-// year (day first when the language is 1034) joined by `separator`;
-// `nullAsSlashes` joins the parts as the classic "&" did, so a Null date
-// reads "//", otherwise a Null date gives Null.
-QString ReportDateSql(const QString &column, int languageId, bool nullAsSlashes,
+// year (day first when the language is 1034) joined by `separator`.
+QString ReportDateSql(const QString &column, int languageId, MissingDate missing,
                       const QString &separator = QStringLiteral("/"));
 // "Dead" for the stored vital status '0', "Alive" for '1', else empty.
 QString VitalStatusSql();

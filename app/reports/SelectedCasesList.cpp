@@ -1,6 +1,7 @@
 #include "SelectedCasesList.h"
 
 #include "AbstractListColumns.h"
+#include "DateForms.h"
 #include "ListingReports.h"
 #include "ProgramState.h"
 #include "Recordset.h"
@@ -28,19 +29,34 @@ QVector<double> SelectedCasesWidths()
     return AbstractListWidths() << 1.0 / 6;
 }
 
-QStringList SelectedCasesRow(const db::Recordset &row)
+ListingRow SelectedCasesRow(const db::Recordset &row)
 {
-    QStringList cells;
-    cells << RowText(row, QStringLiteral("NAMEX"));
-    cells << PaddedAbsRefId(RowText(row, QStringLiteral("AbsRefID")));
-    cells << RowText(row, QStringLiteral("BirthDate")) << RowText(row, PersonIdColumn());
-    cells << SexLetter(RowText(row, QStringLiteral("SEX")));
-    for (const char *column : {"AccNumHosp", "SeqNumHosp", "Date1stCont", "DxDate", "PSite", "RepHosp", "Lateral"})
-        cells << RowText(row, QString::fromLatin1(column));
-    cells << histology(row, QStringLiteral("HistTypeICDO2"), QStringLiteral("BehaviorICDO2"))
+    ListingRow cells;
+    QStringList &texts = cells.texts;
+    // A stored date in the language's order; a text that is no stored date
+    // is shown as it is rather than hidden.
+    const auto date = [&](const char *column) {
+        const QString stored = RowText(row, QString::fromLatin1(column)).trimmed();
+        const QString shown = ConvertDate(stored, QStringLiteral("D"));
+        cells.sortKeys.insert(int(texts.size()), stored);
+        texts << (shown.isEmpty() ? stored : shown);
+    };
+    texts << RowText(row, QStringLiteral("NAMEX"));
+    texts << PaddedAbsRefId(RowText(row, QStringLiteral("AbsRefID")));
+    date("BirthDate");
+    texts << RowText(row, PersonIdColumn());
+    texts << SexLetter(RowText(row, QStringLiteral("SEX")));
+    for (const char *column : {"AccNumHosp", "SeqNumHosp"})
+        texts << RowText(row, QString::fromLatin1(column));
+    date("Date1stCont");
+    date("DxDate");
+    for (const char *column : {"PSite", "RepHosp", "Lateral"})
+        texts << RowText(row, QString::fromLatin1(column));
+    texts << histology(row, QStringLiteral("HistTypeICDO2"), QStringLiteral("BehaviorICDO2"))
           << histology(row, QStringLiteral("HistTypeICDO3"), QStringLiteral("BehaviorICDO3"))
-          << RowText(row, QStringLiteral("MedRecNum")) << RowText(row, QStringLiteral("DateLastContact"));
+          << RowText(row, QStringLiteral("MedRecNum"));
+    date("DateLastContact");
     // A missing vital status is blank here as in the report.
-    cells << VitalStatusText(RowText(row, QStringLiteral("VitalStatus")));
+    texts << VitalStatusText(RowText(row, QStringLiteral("VitalStatus")));
     return cells;
 }

@@ -3,6 +3,8 @@
 // how each stored value is shown. A column's index is also the sort column
 // the report receives.
 
+#include "ListingQuery.h"
+
 #include <QStringList>
 #include <QVector>
 
@@ -13,7 +15,8 @@ class Recordset;
 QStringList SelectedCasesHeadings();
 // Each column's width as a share of the list's width.
 QVector<double> SelectedCasesWidths();
-// The shown texts of the record set's current row: dates as stored, the sex
-// as M or F, the histologies with blanks for a missing part, the vital
-// status as Alive, Dead or blank. A value that cannot be read is blank.
-QStringList SelectedCasesRow(const db::Recordset &row);
+// The shown texts of the record set's current row: dates in the language's
+// order (sorted by their stored form), the sex as M or F, the histologies
+// with blanks for a missing part, the vital status as Alive, Dead or blank.
+// A value that cannot be read is blank.
+ListingRow SelectedCasesRow(const db::Recordset &row);

@@ -155,7 +155,7 @@ QString SelectedCasesHead(int languageId, bool spacedDates)
     const QString separator = spacedDates ? QStringLiteral(" / ") : QStringLiteral("/");
     QString head = QStringLiteral("SELECT *, ") + VitalStatusSql() + QStringLiteral(" AS VS");
     for (const char *column : {"BirthDate", "DxDate", "DateLastContact", "Date1stCont"})
-        head += QStringLiteral(", ") + ReportDateSql(QString::fromLatin1(column), languageId, true, separator)
+        head += QStringLiteral(", ") + ReportDateSql(QString::fromLatin1(column), languageId, MissingDate::Empty, separator)
                 + QStringLiteral(" AS D_") + QString::fromLatin1(column);
     return head + QStringLiteral(" FROM Abstracts WHERE ");
 }

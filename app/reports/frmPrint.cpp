@@ -1,4 +1,6 @@
 #include "frmPrint.h"
+#include "DateMask.h"
+#include "HelpButton.h"
 
 #include "Abstract.h"
 #include "HLDataSets.h"
@@ -139,6 +141,7 @@ void frmPrint::buildControls()
         row->addWidget(to);
         for (QLineEdit *box : {from, to}) {
             box->setInputMask(DateMask);
+            StartTypingAtFirstBlank(box);
             box->setFixedWidth(Twips(1300));
         }
     };
@@ -197,8 +200,7 @@ void frmPrint::buildControls()
     auto *buttons = new QVBoxLayout;
     top->addLayout(buttons);
     cmdHelp = named<QPushButton>(this, "cmdHelp");
-    cmdHelp->setText(QStringLiteral("?"));
-    cmdHelp->setToolTip(QStringLiteral("Help"));
+    SetHelpCaption(cmdHelp);
     cmdSelect = named<QPushButton>(this, "cmdSelect");
     cmdSelect->setToolTip(QStringLiteral("Query abstracts"));
     cmdPrint = named<QPushButton>(this, "cmdPrint");

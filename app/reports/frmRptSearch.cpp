@@ -1,4 +1,5 @@
 #include "frmRptSearch.h"
+#include "HelpButton.h"
 
 #include "CriterionBoxes.h"
 #include "JetVal.h"
@@ -87,7 +88,8 @@ frmRptSearch::frmRptSearch(QWidget *parent)
     cmdPrintList = Button(TextByNumber(2663), "cmdPrintList", this);
     cmdPrintList->setToolTip(TextByNumber(2664));
     cmdCancel = Button(TextByNumber(226), "cmdCancel", this);
-    cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
+    cmdHelp = Button(QString(), "cmdHelp", this);
+    SetHelpCaption(cmdHelp);
     cmdHelp->setToolTip(TextByNumber(42));
     lblQueryStatus = StatusLabel(this);
     QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {cmdOk, cmdCancel}, {cmdPrintList, nullptr}},

@@ -1,4 +1,6 @@
 #include "frmRptStatus.h"
+#include "DateMask.h"
+#include "HelpButton.h"
 
 #include "DateForms.h"
 #include "MessageSeam.h"
@@ -56,6 +58,7 @@ frmRptStatus::frmRptStatus(QWidget *parent)
         box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(name));
         box->setInputMask(QStringLiteral("99/99/9999;_"));
+        StartTypingAtFirstBlank(box);
         box->setFixedWidth(Twips(1500));
         box->installEventFilter(this);
         grid->addWidget(box, row, 1);
@@ -74,8 +77,9 @@ frmRptStatus::frmRptStatus(QWidget *parent)
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel = new QPushButton(TextByNumber(269), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdHelp = new QPushButton(QStringLiteral("?"), this);
+    cmdHelp = new QPushButton(this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    SetHelpCaption(cmdHelp);
     cmdRecords = new QPushButton(TextByNumber(2308), this);
     cmdRecords->setObjectName(QStringLiteral("cmdRecords"));
     for (QPushButton *b : {cmdOk, cmdCancel, cmdRecords, cmdHelp}) {

@@ -1,4 +1,5 @@
 #include "ReferenceImportWindow.h"
+#include "HelpButton.h"
 
 #include "Connection.h"
 #include "DbError.h"
@@ -72,7 +73,8 @@ ReferenceImportWindow::ReferenceImportWindow(const ImportFrameTexts &texts, QWid
     cmdSelect = Button(TextByNumber(1833), "cmdSelect", this);
     cmdImport = Button(TextByNumber(1832), "cmdImport", this);
     cmdClose = Button(TextByNumber(226), "cmdClose", this);
-    cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
+    cmdHelp = Button(QString(), "cmdHelp", this);
+    SetHelpCaption(cmdHelp);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdSelect);
     buttons->addWidget(cmdImport);

@@ -1,4 +1,5 @@
 #include "frmAbsSearch.h"
+#include "HelpButton.h"
 
 #include "AbsFindQuery.h"
 #include "AbsFindRows.h"
@@ -77,7 +78,8 @@ frmAbsSearch::frmAbsSearch(QWidget *parent)
     cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
     cmdOk = Button(TextByNumber(1788), "cmdOk", this);
     cmdCancel = Button(TextByNumber(226), "cmdCancel", this);
-    cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
+    cmdHelp = Button(QString(), "cmdHelp", this);
+    SetHelpCaption(cmdHelp);
     cmdHelp->setToolTip(TextByNumber(42));
     lblQueryStatus = StatusLabel(this);
     QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {cmdOk, cmdCancel}}, new QLabel(TextByNumber(90)));

@@ -1,4 +1,5 @@
 #include "frmDeleteSearch.h"
+#include "HelpButton.h"
 
 #include "CriterionBoxes.h"
 #include "DateForms.h"
@@ -130,7 +131,8 @@ frmDeleteSearch::frmDeleteSearch(QWidget *parent)
     cmdOk = Button(QStringLiteral("&Delete Abstracts"), "cmdOk", this);
     cmdOk->setToolTip(QStringLiteral("Delete Abstracts selected."));
     cmdCancel = Button(QStringLiteral("&Close"), "cmdCancel", this);
-    cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
+    cmdHelp = Button(QString(), "cmdHelp", this);
+    SetHelpCaption(cmdHelp);
     lblQueryStatus = StatusLabel(this);
     QGridLayout *buttons =
         commandColumn({{cmdRetrieve, cmdHelp}, {cmdOk, cmdCancel}}, new QLabel(QStringLiteral("Query Results:")));

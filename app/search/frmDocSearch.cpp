@@ -1,4 +1,5 @@
 #include "frmDocSearch.h"
+#include "HelpButton.h"
 
 #include "CriterionBoxes.h"
 #include "DoctorSearch.h"
@@ -58,7 +59,8 @@ frmDocSearch::frmDocSearch(QWidget *parent)
     selectRow->addWidget(cmdSelect);
     cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
     cmdCancel = Button(TextByNumber(226), "cmdCancel", this);
-    cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
+    cmdHelp = Button(QString(), "cmdHelp", this);
+    SetHelpCaption(cmdHelp);
     lblQueryStatus = StatusLabel(this);
     QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {pnlSelect, cmdCancel}}, new QLabel(TextByNumber(90)));
 

@@ -1,4 +1,5 @@
 #include "frmRegSearch.h"
+#include "HelpButton.h"
 
 #include "CriterionBoxes.h"
 #include "ListingQuery.h"
@@ -97,7 +98,8 @@ frmRegSearch::frmRegSearch(QWidget *parent)
 
     cmdRetrieve = Button(TextByNumber(1789), "cmdRetrieve", this);
     cmdCancel = Button(TextByNumber(226), "cmdCancel", this);
-    cmdHelp = Button(QStringLiteral("?"), "cmdHelp", this);
+    cmdHelp = Button(QString(), "cmdHelp", this);
+    SetHelpCaption(cmdHelp);
     lblQueryStatus = StatusLabel(this);
     QGridLayout *buttons = commandColumn({{cmdRetrieve, cmdHelp}, {cmdCancel}}, new QLabel(TextByNumber(90)));
 

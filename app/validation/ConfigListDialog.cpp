@@ -1,5 +1,6 @@
 #include "ConfigListDialog.h"
 
+#include "ConfigStore.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "Recordset.h"
@@ -62,6 +63,14 @@ int ConfigListDialog::ListedAt(const QString &name) const
 {
     for (int i = 0; i < Configs->count(); ++i)
         if (NameOfEntry(Configs->item(i)->text()) == name)
+            return i;
+    return -1;
+}
+
+int ConfigListDialog::StoredAs(const QString &name) const
+{
+    for (int i = 0; i < Configs->count(); ++i)
+        if (SameStoredConfigName(NameOfEntry(Configs->item(i)->text()), name))
             return i;
     return -1;
 }

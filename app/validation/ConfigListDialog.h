@@ -22,6 +22,9 @@ public:
     static QString NameOfEntry(const QString &entry);
     // The first list entry whose name equals the text exactly (case counts); -1 none.
     int ListedAt(const QString &name) const;
+    // The first list entry the store takes for the same configuration as the
+    // name (another letter case of A to Z, see SameStoredConfigName); -1 none.
+    int StoredAs(const QString &name) const;
 
     QLabel *Label1 = nullptr, *Label2 = nullptr;
     QLineEdit *ConfigName = nullptr;

@@ -104,6 +104,20 @@ void moveDefaultMark(const QString &name, bool makeDefault)
 
 } // namespace
 
+bool SameStoredConfigName(const QString &a, const QString &b)
+{
+    const QString left = a.left(NameWidth), right = b.left(NameWidth);
+    if (left.size() != right.size())
+        return false;
+    const auto fold = [](QChar c) {
+        return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 32) : c;
+    };
+    for (qsizetype i = 0; i < left.size(); ++i)
+        if (fold(left[i]) != fold(right[i]))
+            return false;
+    return true;
+}
+
 ExceptionFlags FlagsFromOptionWord(int word)
 {
     ExceptionFlags f;

@@ -25,6 +25,11 @@ struct ConfigForm {
     QString defaultDbFolder, defaultBackupFolder;                          // txtDefDB, txtDefBK
 };
 
+// True when the store takes the two names for one configuration: it keeps
+// the first 50 characters and compares them ignoring the case of A to Z
+// (the column's NOCASE), so "second" would replace "Second".
+bool SameStoredConfigName(const QString &a, const QString &b);
+
 // The configuration's date bounds and per-edit option words into the engine.
 void UpdateAll();
 // Rebuilds EditExceptions from the edit list; their number.

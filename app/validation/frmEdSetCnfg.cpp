@@ -137,7 +137,7 @@ void frmEdSetCnfg::fillFromEditList()
     const QString nl = QStringLiteral("\n");
     const Title titles[OptionColumns] = {
         {4200, TextByNumber(869) + nl + TextByNumber(870) + nl + nl + QString(62, QLatin1Char(' '))
-                   + QStringLiteral("Column Totals --->")},
+                   + TextByNumber(938)},
         {825, TextByNumber(872) + nl + TextByNumber(256) + nl + TextByNumber(305) + nl},
         {775, nl + TextByNumber(873) + nl + TextByNumber(874) + nl},
         {625, nl + TextByNumber(875) + nl + TextByNumber(876) + nl},

@@ -1,4 +1,5 @@
 #include "frmEdSetOptions.h"
+#include "HelpButton.h"
 
 #include "BoundDates.h"
 #include "DateMask.h"
@@ -58,8 +59,8 @@ W *named(QWidget *parent, const char *name, const QString &text = QString())
 
 QPushButton *helpButton(QWidget *parent, const char *name)
 {
-    auto *button = named<QPushButton>(parent, name, QStringLiteral("?"));
-    button->setFixedWidth(Twips(450));
+    auto *button = named<QPushButton>(parent, name, QString());
+    SetHelpCaption(button);
     return button;
 }
 
@@ -188,6 +189,7 @@ void frmEdSetOptions::buildEditOptionsTab(QWidget *tab)
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = named<QLineEdit>(SSFrame3, names[i]);
         SetDateInputMask(box, DatePlaces::DigitOnly);
+        StartTypingAtFirstBlank(box);
         box->setMaximumWidth(Twips(1500));
         box->installEventFilter(this);
         dates->addRow(TextByNumber(253 + i), box);

@@ -1,11 +1,13 @@
 #include "frmSaveConfig.h"
 
+#include "ConfigStore.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,13 +34,21 @@ void frmSaveConfig::cmdOK_Click()
         return refuse(TextByNumber(1202));
     if (name.contains(QLatin1Char('-')))
         return refuse(QStringLiteral("Configuration name cannot contain a dash(-)."));
-    if (name != CurrentConfig.ConfigName && ListedAt(name) >= 0) {
-        const QString question = name + QLatin1Char('\n') + TextByNumber(1203) + QLatin1Char('\n') + TextByNumber(1204);
+    // Compared as the store compares names: another letter case of a stored
+    // name would replace that configuration, so it asks as well; the
+    // question names the configuration that would be replaced.
+    const int stored = StoredAs(name);
+    QString handedBack = name;
+    if (stored >= 0 && !SameStoredConfigName(name, CurrentConfig.ConfigName)) {
+        const QString replaced = NameOfEntry(Configs->item(stored)->text());
+        const QString question =
+            replaced + QLatin1Char('\n') + TextByNumber(1203) + QLatin1Char('\n') + TextByNumber(1204);
         if (MsgBox(question, MsgStyle::YesNo | MsgStyle::Exclamation, windowTitle()) != MsgAnswer::Yes)
             return;
+        handedBack = replaced; // the stored row keeps its name: the caption shows it
     }
     CurrentConfig.IsDefault = MakeDefault->isChecked();
-    CurrentConfig.ConfigName = name;
+    CurrentConfig.ConfigName = handedBack;
     accept();
 }
 

@@ -109,6 +109,14 @@ TEST_F(ProjectsWindowTest, DuplicateNumberOrNameIsRefusedWithTheClashSelected)
     EXPECT_EQ(texts(w.lstProjects), (QStringList{" 1\tSEER", " 2\tNCDB", " 3\tSeer", "10\tSTATE"}));
     EXPECT_EQ(w.lstProjects->currentItem()->text(), " 3\tSeer");
     EXPECT_EQ(storedProjects(), (QStringList{"1=SEER", "2=NCDB", "3=Seer", "10=STATE"}));
+    // Added: the boxes are empty for the next project, so typing does not
+    // run on from the last one.
+    EXPECT_EQ(w.txtName->text(), "");
+    EXPECT_EQ(w.txtID->text(), "");
+    QTest::keyClicks(w.txtID, "4");
+    QTest::keyClicks(w.txtName, "NPCR");
+    w.cmdAdd_Click();
+    EXPECT_EQ(storedProjects(), (QStringList{"1=SEER", "2=NCDB", "3=Seer", "4=NPCR", "10=STATE"}));
 }
 
 TEST_F(ProjectsWindowTest, ChoosingAnEntryFillsTheBoxes)

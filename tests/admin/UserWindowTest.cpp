@@ -6,6 +6,7 @@
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "StoredPassword.h"
+#include "UserListDelegate.h"
 #include "frmUserID.h"
 
 #include <QLabel>
@@ -241,4 +242,28 @@ TEST_F(UserWindowTest, CloseUnderTheFactoryDefaultIdAsksToEndTheProgram)
     EXPECT_FALSE(w.endReason().isEmpty());
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(RegistryConnection.isNull()) << "the databases are closed before the end";
+}
+
+// Every entry of the user list shows its name and its id apart, whatever
+// the name's length: the id whole at the right, the name cut before it.
+TEST_F(UserWindowTest, TheUserListKeepsNamesAndIdsApart)
+{
+    frmUserID w;
+    w.show();
+    const QList<QPair<QString, QString>> entries = {
+        {"ANA", "TV2"}, {"RODRIGUEZ,M", "TV3"}, {"WWWWWWWWWWWWWWW", "WWW"}, {"MARIA DEL CARMEN RODRIGUEZ", "TV4"}};
+    ASSERT_NE(dynamic_cast<UserListDelegate *>(w.lstName->itemDelegate()), nullptr);
+    const QFontMetrics metrics = w.lstName->fontMetrics();
+    const int gap = metrics.horizontalAdvance(' ');
+    for (const auto &[name, id] : entries) {
+        SCOPED_TRACE(name.toStdString());
+        auto *item = new QListWidgetItem(name + "\t" + id, w.lstName);
+        const QRect area = w.lstName->visualItemRect(item);
+        const NameAndIdPlaces places = PlaceNameAndId(area, metrics, name, id);
+        EXPECT_EQ(places.id.width(), metrics.horizontalAdvance(id)) << "the id whole";
+        EXPECT_LE(places.id.right(), area.right());
+        EXPECT_GE(places.id.left() - places.name.right(), gap) << "a gap between name and id";
+        EXPECT_LE(metrics.horizontalAdvance(places.shownName), places.name.width());
+        EXPECT_TRUE(places.shownName == name || places.shownName.endsWith(QChar(0x2026)));
+    }
 }

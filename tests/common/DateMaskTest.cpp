@@ -52,3 +52,43 @@ TEST(DateMask, TypingShowsTheDigitsInTheMaskInBothLanguagesAndForms)
     }
     TextLanguage = 1033;
 }
+
+// A click into the box: past the first empty place the cursor goes back to
+// it, so the digits typed next fill the date from its start.
+TEST(DateMask, AClickPastTheFirstBlankStartsTypingThere)
+{
+    struct Case {
+        const char *before; // typed first
+        bool clickAtRight;  // at the box's right end, else at its left end
+        const char *typedAfter;
+        const char *shown;
+    } cases[] = {
+        {"", true, "01012001", "01/01/2001"},   // an empty box clicked in its middle or end
+        {"12", true, "312003", "12/31/2003"},   // goes on after what was typed
+        {"12312003", true, "", "12/31/2003"},   // a full box: the click stays
+        {"12312003", false, "0", "02/31/2003"}, // a typed place is overwritten where clicked
+        {"", false, "0101", "01/01/____"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + (c.clickAtRight ? " right" : " left"));
+        QLineEdit box;
+        SetDateInputMask(&box, DatePlaces::DigitOnly);
+        box.resize(200, box.sizeHint().height());
+        box.show();
+        QTest::keyClicks(&box, QString::fromLatin1(c.before));
+        const QPoint at(c.clickAtRight ? box.width() - 4 : 2, box.height() / 2);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, at);
+        QTest::keyClicks(&box, QString::fromLatin1(c.typedAfter));
+        EXPECT_EQ(MaskedText(&box), QString::fromLatin1(c.shown));
+    }
+
+    // A box without a mask keeps the click where it landed.
+    QLineEdit plain;
+    StartTypingAtFirstBlank(&plain);
+    plain.resize(200, plain.sizeHint().height());
+    plain.show();
+    QTest::keyClicks(&plain, "abc");
+    QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(2, plain.height() / 2));
+    QTest::keyClicks(&plain, "x");
+    EXPECT_EQ(plain.text(), "xabc");
+}

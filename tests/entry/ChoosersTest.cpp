@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -175,6 +176,53 @@ TEST_F(ChoosersTest, ChoosingASectionRenumbersTheTypeHighlightsItsRowsAndGoesToI
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_EQ(messages.shown().back().text, TextByNumber(380));
     EXPECT_EQ(messages.shown().back().title, TextByNumber(381));
+}
+
+// A field the program makes current (an edit message's field through
+// PrepTxtItem, the save's Date Case Completed through the grid's row) brings
+// the chooser to its section, highlighted, without moving anything; a field
+// of the section shown keeps it.
+TEST_F(ChoosersTest, TheSectionChooserFollowsAFieldTheProgramMakesCurrent)
+{
+    storeDisplayType(7, "SPLIT", {{"A", Sex}, {"A", Race}, {"B", Grade}, {"B", Age}, {"C", RecordType}});
+    CurrentConfig.DisplayName = "SPLIT";
+    load();
+    chooseType("SPLIT");
+    form().LoadSectionList(7);
+    const QHash<int, QString> sectionOf = {{Sex, "A"}, {Race, "A"}, {Grade, "B"}, {Age, "B"}, {RecordType, "C"}};
+    enum class Way { EditMessage, SavedRow };
+    struct Case {
+        const char *what;
+        Way way;
+        int itemNo, row;
+        const char *section;
+    } cases[] = {
+        {"an edit message's field", Way::EditMessage, Age, 4, "B"},
+        {"the row a save made current", Way::SavedRow, RecordType, 5, "C"},
+        {"a field of the section shown", Way::EditMessage, Race, 2, "A"},
+        {"a row of the section shown", Way::SavedRow, Sex, 1, "A"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        chooseSection("A");
+        ASSERT_EQ(form().cmbSections->currentText(), "A");
+        const QList<QVariantList> order = storedOrder(7);
+        if (c.way == Way::EditMessage) {
+            CurFieldIndex = CurrentLayout->IndexByNAACCRItemNo(c.itemNo);
+            entry->PrepTxtItem();
+        } else {
+            entry->SetGridCurrentRow(c.row);
+        }
+        EXPECT_EQ(form().cmbSections->currentText(), c.section);
+        EXPECT_EQ(grid().Row(), c.row) << "the current row stays";
+        for (int r = 1; r < grid().Rows(); ++r) {
+            const int item = grid().TextMatrix(r, 2).trimmed().toInt();
+            const QString section = sectionOf.value(item);
+            EXPECT_EQ(grid().gridModel()->cellBackground(r, 0) == SectionColour, section == c.section) << "row " << r;
+        }
+        EXPECT_EQ(storedOrder(7), order) << "nothing stored";
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << shownTexts().join('\n').toStdString();
 }
 
 TEST_F(ChoosersTest, ChoosingAConfigurationTakesItsSettingsTypeAndDefaultMark)

@@ -57,6 +57,33 @@ TEST_F(WordSearchTest, EveryWordMustOccurInTheLabelOrTheCode)
         EXPECT_EQ(codes(SearchLookupRows(h2, c.text)), c.codes) << "\"" << c.text << "\"";
 }
 
+TEST_F(WordSearchTest, LetterCaseIsIgnoredForAccentedLettersToo)
+{
+    makeTable("place_deathtab", {{"01", "Ganglio linfático"},
+                                 {"02", "LINFÁTICO REGIONAL"},
+                                 {"03", "Árbol bronquial"},
+                                 {"04", "Niño Jesús"},
+                                 {"ÑU5", "Código ñu"}});
+    const LookupSource places = SearchSourceFor(1940); // ordered by code
+    struct Case {
+        const char *text;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"LINFÁTICO", {"01", "02"}},
+        {"linfático", {"01", "02"}},
+        {"Linfático regional", {"02"}},
+        {"ÁRBOL", {"03"}},
+        {"árbol BRONQUIAL", {"03"}},
+        {"NIÑO jesús", {"04"}},
+        {"ñu5", {"ÑU5"}}, // the code too
+        {"linfatico", {}}, // an accent still counts: only letter case is ignored
+        {"%ÚS", {"04"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(codes(SearchLookupRows(places, c.text)), c.codes) << "\"" << c.text << "\"";
+}
+
 TEST_F(WordSearchTest, TheCurrentItemChoosesTheTableAndTheCodeColumn)
 {
     const QList<LookupRow> histology = SearchLookupRows(SearchSourceFor(420), "carcinoma infiltrating duct");

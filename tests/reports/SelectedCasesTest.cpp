@@ -198,11 +198,49 @@ TEST_F(SelectedCases, TheListShowsStoredValuesAndABlankForAMissingVitalStatus)
     w.cmdRetrieve->click();
     ASSERT_EQ(listed(w), (QList<int>{5, 6, 7, 3, 1, 2, 4}));
     EXPECT_EQ(column(w, 1)[4], "0000000001");
-    EXPECT_EQ(column(w, 2)[4], "19501231");
+    EXPECT_EQ(column(w, 2)[4], "12/31/1950") << "the language's date form";
     EXPECT_EQ(column(w, 16), (QStringList{"Alive", "Dead", "Alive", "", "Alive", "Dead", "Dead"}))
         << "Null blank, 9 Dead";
     EXPECT_EQ(column(w, 12)[0], "    / ");
     EXPECT_EQ(column(w, 12)[4], "8140/3");
+}
+
+// The list shows dates in the language's order and sorts them by their
+// stored form, as the report orders them; the report leaves a missing date
+// empty instead of printing its bare slashes.
+TEST_F(SelectedCases, DatesReadInTheLanguageAndAMissingOneStaysEmpty)
+{
+    add(8, "SMYTH,NODATE", "444", "", "0000000123", "9", 1, "1", "8140", "3");
+    struct Case {
+        int language;
+        QString birth, diagnosis; // of abstract 1
+        const char *reportedBirth;
+    } cases[] = {
+        {1033, "12/31/1950", "03/15/2024", "12/31/1950"},
+        {1034, "31/12/1950", "15/03/2024", "31/12/1950"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageID = c.language;
+        frmRptSearch w;
+        w.show();
+        w.cmdRetrieve->click();
+        const int first = listed(w).indexOf(1), blank = listed(w).indexOf(8);
+        ASSERT_GE(first, 0);
+        ASSERT_GE(blank, 0);
+        EXPECT_EQ(column(w, 2)[first], c.birth);
+        EXPECT_EQ(column(w, 8)[first], c.diagnosis);
+        EXPECT_EQ(column(w, 7)[first], "") << "no date of first contact";
+        EXPECT_EQ(column(w, 2)[blank], "");
+        clickHeading(w, 0); // descending, then the next click ascending
+        clickHeading(w, 2);
+        EXPECT_EQ(listed(w), (QList<int>{8, 3, 1, 2, 4, 5, 6, 7})) << "by the stored birth date";
+        w.cmdOk->click();
+        const QStringList births = reported("D_BirthDate");
+        ASSERT_EQ(births.size(), 8);
+        EXPECT_EQ(births[0], "") << "not \"//\"";
+        EXPECT_EQ(births[2], c.reportedBirth);
+    }
 }
 
 TEST_F(SelectedCases, AHeadingClickSortsTheListAndTheReportFollowsIt)

@@ -33,20 +33,27 @@ protected:
 
 TEST_F(ConfigDialogs, SaveAsChecksTheNameAndAsksBeforeReplacing)
 {
+    const QString replaceSecond = "Second\n" + TextByNumber(1203) + "\n" + TextByNumber(1204);
     struct Case {
         const char *typed;
         QString message; // "" none
         MsgAnswer answer;
         bool closed;
+        QString handedBack; // CurrentConfig.ConfigName afterwards
     } cases[] = {
-        {"", TextByNumber(1201), MsgAnswer::OK, false},
-        {"a*-b", TextByNumber(1202), MsgAnswer::OK, false},
-        {"my-set", "Configuration name cannot contain a dash(-).", MsgAnswer::OK, false},
-        {"Second", "Second\n" + TextByNumber(1203) + "\n" + TextByNumber(1204), MsgAnswer::No, false},
-        {"Second", "Second\n" + TextByNumber(1203) + "\n" + TextByNumber(1204), MsgAnswer::Yes, true},
-        {"second", "", MsgAnswer::OK, true},  // another case: not the same name
-        {"Default", "", MsgAnswer::OK, true}, // its own name asks nothing
-        {"   ", "", MsgAnswer::OK, true},
+        {"", TextByNumber(1201), MsgAnswer::OK, false, "Default"},
+        {"a*-b", TextByNumber(1202), MsgAnswer::OK, false, "Default"},
+        {"my-set", "Configuration name cannot contain a dash(-).", MsgAnswer::OK, false, "Default"},
+        {"Second", replaceSecond, MsgAnswer::No, false, "Default"},
+        {"Second", replaceSecond, MsgAnswer::Yes, true, "Second"},
+        // The store matches names ignoring letter case: another case of a
+        // stored name replaces it too, so it asks and names the stored one.
+        {"second", replaceSecond, MsgAnswer::No, false, "Default"},
+        {"SECOND", replaceSecond, MsgAnswer::Yes, true, "Second"},
+        {"Default", "", MsgAnswer::OK, true, "Default"}, // its own name asks nothing
+        {"DEFAULT", "", MsgAnswer::OK, true, "DEFAULT"}, // nor in another case
+        {"Seconds", "", MsgAnswer::OK, true, "Seconds"},
+        {"   ", "", MsgAnswer::OK, true, "   "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -66,7 +73,7 @@ TEST_F(ConfigDialogs, SaveAsChecksTheNameAndAsksBeforeReplacing)
             EXPECT_EQ(TextByNumber(278), messages.shown()[0].title);
         }
         EXPECT_EQ(c.closed, dialog.result() == QDialog::Accepted);
-        EXPECT_EQ(c.closed ? QString(c.typed) : QString("Default"), CurrentConfig.ConfigName);
+        EXPECT_EQ(c.handedBack, CurrentConfig.ConfigName);
     }
 
     frmSaveConfig dialog(nullptr, "Default");
@@ -75,6 +82,43 @@ TEST_F(ConfigDialogs, SaveAsChecksTheNameAndAsksBeforeReplacing)
     EXPECT_EQ("Default", dialog.ConfigName->text().toStdString()); // without the "*"
     dialog.cmdCancel->click();
     EXPECT_TRUE(CurrentConfig.ConfigName.isEmpty());
+}
+
+// The dialog's rule and the store's lookup agree on which names are one
+// configuration: each pair is checked against the Preferences table itself.
+TEST_F(ConfigDialogs, TheNameRuleIsTheStoresRule)
+{
+    const QString fifty(50, 'x');
+    struct Case {
+        QString stored, typed;
+    } cases[] = {
+        {"Second", "Second"}, {"Second", "second"}, {"Second", "SECOND"}, {"Second", "Seconds"},
+        {"Second", "Second "}, {"Año", "AÑO"}, {"Año", "año"}, {"Ärzte", "ärzte"},
+        {fifty, fifty + "y"}, {fifty + "y", fifty + "z"}, {"abc", "ab"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.stored + " / " + c.typed).toStdString());
+        // The store keeps 50 characters and looks a name up by its column.
+        RegistryConnection.BeginTrans();
+        RegistryConnection.Execute("DELETE FROM Preferences");
+        RegistryConnection.Execute("INSERT INTO Preferences (ConfigName) VALUES (?)", {c.stored.left(50)});
+        const bool storeMatches =
+            RegistryConnection.scalar("SELECT COUNT(*) FROM Preferences WHERE ConfigName = ?", {c.typed.left(50)})
+                .toInt() == 1;
+        RegistryConnection.RollbackTrans();
+        EXPECT_EQ(storeMatches, SameStoredConfigName(c.stored, c.typed));
+        EXPECT_EQ(storeMatches, SameStoredConfigName(c.typed, c.stored));
+    }
+}
+
+TEST_F(ConfigDialogs, SavingAsAnotherCaseRewritesTheStoredRowNotANewOne)
+{
+    ConfigForm form;
+    form.description = "changed";
+    ASSERT_TRUE(SaveConfig("SECOND", form));
+    EXPECT_EQ(2, RegistryConnection.scalar("SELECT COUNT(*) FROM Preferences").toInt());
+    EXPECT_EQ("changed", RegistryConnection.scalar("SELECT \"Desc\" FROM Preferences WHERE ConfigName = 'Second'")
+                             .toString().toStdString());
 }
 
 TEST_F(ConfigDialogs, RemovingTheLoadedDefaultAsksAndPassesTheMarkOn)

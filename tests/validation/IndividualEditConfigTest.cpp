@@ -7,6 +7,7 @@
 
 #include "BridgeState.h"
 #include "ConfigStore.h"
+#include "MlStringModule.h"
 #include "ProgramState.h"
 #include "frmEdSetCnfg.h"
 
@@ -120,6 +121,22 @@ TEST_F(IndividualEditConfig, TitlesCountTheChoicesAndTheHeaderNamesTheRunFlags)
     frmEdSetCnfg plain;
     plain.show();
     EXPECT_FALSE(plain.findChild<QLabel *>("pnlESRslt")->text().contains(TextByNumber(868)));
+}
+
+// The totals row's title reads in the language, as in the edit activity
+// review window.
+TEST_F(IndividualEditConfig, TheColumnTotalsTitleReadsInTheLanguage)
+{
+    for (const int language : {1033, 1034}) {
+        SCOPED_TRACE(language);
+        TextLanguage = language;
+        giveEdits(512);
+        frmEdSetCnfg window;
+        window.show();
+        const QString title = window.findChild<EditGrid *>("grdEdSet")->TextMatrix(0, 0);
+        EXPECT_TRUE(title.endsWith(TextByNumber(938))) << title.toStdString();
+        EXPECT_EQ(language == 1033, title.contains("Column Totals"));
+    }
 }
 
 TEST_F(IndividualEditConfig, CancelKeepsTheWordsButCountsAsAChange)
