@@ -104,6 +104,7 @@ void AbstractLifecycle::NewAbstract()
     EntryScreen &entry = subsystems::entry();
     ValidationBridge &bridge = subsystems::validation();
     entry.ClearTextBox();
+    entry.RefillProjectList(); // projects made since the window was loaded
     AbstractIsNew = true;
     applySelectedDisplayType();
     entry.ShowEditsTab(0);
@@ -161,6 +162,7 @@ void AbstractLifecycle::OpenAbstract()
         EntryScreen &entry = subsystems::entry();
         if (DisplayListChange == QLatin1String("Add"))
             entry.RefreshDisplayList();
+        entry.RefillProjectList();
         SetHourglassPointer();
         entry.HideWindow();
         ClearAbstract();
@@ -224,6 +226,7 @@ void AbstractLifecycle::CopyAbstract()
     AbstractIsNew = true;
     SetModified(true);
     ShowCaseCaption(NewAbsRefID, 3);
+    SetRecordIdentity();
     entry.PrepAbstract();
     putValue(IdxDateCaseLastChanged, TodayDisplayDate());
     entry.FocusGrid();
@@ -361,6 +364,7 @@ void AbstractLifecycle::xcmdNewAbs_Click()
         return;
     EntryScreen &entry = subsystems::entry();
     entry.ClearTextBox();
+    entry.RefillProjectList();
     AbstractIsNew = true;
     LoadDBAbstract();
     blankLayoutValues();

@@ -15,7 +15,22 @@
 namespace {
 
 constexpr int VendorNameItem = 2170;
+constexpr int RecordTypeItem = 10;
 constexpr int RecordVersionItem = 50;
+// The record type of a full case abstract, the only kind the program makes.
+const QString FullAbstractRecordType = QStringLiteral("A");
+
+// The value the program gives the item of an abstract it makes: the record
+// type, and the record version code that the export writes in column 19
+// and the import checks; Null for every other item.
+QString recordIdentityValue(int item)
+{
+    if (item == RecordTypeItem)
+        return FullAbstractRecordType;
+    if (item == RecordVersionItem)
+        return CurNAACCRVersion;
+    return QString();
+}
 
 void blankLayout(hl::NAACCRLayout &layout, EntryScreen &entry)
 {
@@ -27,10 +42,13 @@ void blankLayout(hl::NAACCRLayout &layout, EntryScreen &entry)
             layout.setFieldDefaultVal(i, vendor);
         if (!layout.FieldDefaultVal(i).isEmpty())
             layout.setFieldvalue(i, layout.FieldDefaultVal(i));
-        // After the value: the record version shows the default it had, and
-        // from the next blanking on the current version.
-        if (item == RecordVersionItem)
-            layout.setFieldDefaultVal(i, QString::number(NAACCRVersionNo));
+        // The record type and version are the program's own from the first
+        // abstract on, whatever the display type left in their defaults.
+        const QString identity = recordIdentityValue(item);
+        if (!identity.isNull()) {
+            layout.setFieldvalue(i, identity);
+            layout.setFieldDefaultVal(i, identity);
+        }
         if (item == VendorNameItem && AbstractIsNew && AutoFillVendorPref) {
             layout.setFieldvalue(i, vendor);
             layout.setFieldDefaultVal(i, vendor);
@@ -62,6 +80,21 @@ void blankWindow(EntryScreen &entry)
 }
 
 } // namespace
+
+void SetRecordIdentity()
+{
+    if (!CurrentLayout)
+        return;
+    hl::NAACCRLayout &layout = *CurrentLayout;
+    for (const int item : {RecordTypeItem, RecordVersionItem}) {
+        const int i = layout.IndexByNAACCRItemNo(item);
+        if (i < 1)
+            continue;
+        layout.setFieldvalue(i, recordIdentityValue(item));
+        if (layout.FieldRow(i) > 0)
+            subsystems::entry().SetGridCell(layout.FieldRow(i), 1, layout.fieldvalue(i));
+    }
+}
 
 void ClearAbstract()
 {

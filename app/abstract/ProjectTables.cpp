@@ -1,6 +1,7 @@
 #include "ProjectTables.h"
 
 #include "CriticalFields.h"
+#include "MlStringModule.h"
 #include "ProgramState.h"
 #include "Recordset.h"
 
@@ -22,6 +23,16 @@ QString GetProjectName(qint16 projectId)
     if (!name.isValid())
         return QStringLiteral("PROJECT NAME UNDEFINED!");
     return name.toString();
+}
+
+QString WhereProjectsAreMade()
+{
+    // The menu's captions without their access keys and trailing dots.
+    const auto caption = [](int number) {
+        return TextByNumber(number).remove(QLatin1Char('&')).remove(QLatin1String("...")).trimmed();
+    };
+    constexpr int AdministrationMenu = 21, ProjectsCommand = 22;
+    return TextByNumber(2741).arg(caption(AdministrationMenu) + QStringLiteral(" > ") + caption(ProjectsCommand));
 }
 
 void AddProject(const QString &projectName, qint16 projectId)

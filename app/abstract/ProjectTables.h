@@ -19,6 +19,11 @@ QString ProjectColumnName(int projectId);
 // The PROJECTNAME of the project, or "PROJECT NAME UNDEFINED!" when there is none.
 QString GetProjectName(qint16 projectId);
 
+// Where projects are made, for the messages of an abstract without one:
+// "Projects are made in Administration > Projects." in the text language,
+// the menu's own words.
+QString WhereProjectsAreMade();
+
 // Appends a PROJECTS row; the caller has refused a duplicate id or name.
 void AddProject(const QString &projectName, qint16 projectId);
 

@@ -2,6 +2,7 @@
 
 #include "AbsBaseId.h"
 #include "AbstractLoad.h"
+#include "ClearAbstract.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "MlStringTable.h"
@@ -226,6 +227,7 @@ void RecoverWorkFile()
         TextItems[slot] = text;
     for (const auto &[project, flag] : std::as_const(contents.projects))
         ProjectFlags[project] = qint16(flag);
+    SetRecordIdentity();
     SetModified(true);
 
     EntryScreen &entry = subsystems::entry();

@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "ProjectTables.h"
 #include "WindowGeometry.h"
 #include "VisualRoutines.h"
 
@@ -22,7 +23,7 @@ bool someErrors(int editErrors) { return editErrors >= 1 && editErrors <= 998; }
 QString firstStatusLine(int critMissing, int editErrors)
 {
     if (critMissing == NoProject)
-        return TextByNumber(1188);
+        return TextByNumber(1188) + QLatin1Char(' ') + WhereProjectsAreMade();
     if (critMissing > 0 && editErrors == 0)
         return TextByNumber(1189);
     if (critMissing > 0 && someErrors(editErrors))

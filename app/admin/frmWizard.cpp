@@ -417,7 +417,7 @@ void frmWizard::cmdOptions_Click()
 
 void frmWizard::cmdAdd_Click()
 {
-    lstSelected->addItem(QDir::toNativeSeparators(DatabasePath + QStringLiteral("TAVRIN.MDB")));
+    lstSelected->addItem(QDir::toNativeSeparators(databaseFile())); // the file as it is named
     if (lstSelected->count() == 1) {
         cmdNext->setEnabled(true);
         cmdFinish->setEnabled(true);
@@ -475,8 +475,7 @@ void frmWizard::DisplaySummary()
 {
     setDrive(driveOf(BackupFolder));
     QString text = TextByNumber(1232) + ' ' + QString::number(lstSelected->count()) + TextByNumber(1233)
-                   + TextByNumber(1235) + ' ' + QDir::toNativeSeparators(BackupFolder) + QStringLiteral("\\tavrin.zip")
-                   + '.' + NL + NL;
+                   + TextByNumber(1235) + ' ' + QDir::toNativeSeparators(BackupArchiveFile()) + '.' + NL + NL;
     for (int i = 0; i < lstSelected->count(); ++i)
         text += '\t' + lstSelected->item(i)->text() + NL;
     text += NL;
@@ -486,13 +485,24 @@ void frmWizard::DisplaySummary()
     const auto line = [&text](int number) { text += '\t' + TextByNumber(number) + NL; };
     line(optFull[0]->isChecked() ? 1243 : 1244);
     line(optEncrypt[0]->isChecked() ? 1245 : 1246);
-    line(optLevel[0]->isChecked() ? 1247 : optLevel[1]->isChecked() ? 1248 : optLevel[2]->isChecked() ? 1249 : 1250);
+    line(1247 + CompressionChoiceOf(compressionLevel()));
     line(optSpan[0]->isChecked() ? 1251 : 1252);
     line(optLFN[0]->isChecked() ? 1253 : 1254);
     if (optComment[0]->isChecked())
         line(1255);
     m_summary = trimBlanks(text);
     txtSummary->setPlainText(QString(m_summary).replace(NL, QStringLiteral("\n")));
+}
+
+int frmWizard::compressionLevel() const
+{
+    // Without the option pages Finish writes the backup at its own level.
+    if (!m_allPages)
+        return BackupArchiveOptions().level;
+    for (int i = 0; i < 4; ++i)
+        if (optLevel[size_t(i)]->isChecked())
+            return DeflateLevelOfChoice[i];
+    return BackupArchiveOptions().level;
 }
 
 void frmWizard::cmdFinish_Click()

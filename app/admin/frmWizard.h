@@ -91,6 +91,8 @@ private:
     void setDrive(const QString &drive);
     void driveRule();
     bool disketteBackup() const;
+    // The deflate level Finish will write the archive with.
+    int compressionLevel() const;
     QString introductionText() const;
 
     int m_step = 0;

@@ -21,9 +21,6 @@
 
 namespace {
 
-// The compression levels of the option page: none, minimum, normal, maximum.
-constexpr int DeflateLevel[] = {0, 1, 6, 9};
-
 QString progressMessage(const QString &action, const QString &file, int percent)
 {
     QStringList fields(8);
@@ -142,7 +139,7 @@ bool frmZIP::DoZIP()
         if (MsgBox(text, MsgStyle::Information | MsgStyle::OKCancel, TextByNumber(2)) == MsgAnswer::Cancel)
             return false;
     }
-    const QString archive = BackupFolder + QStringLiteral("/tavrin.zip");
+    const QString archive = BackupArchiveFile();
     QList<QPair<QString, QString>> files;
     QString databaseFile, databaseName;
     for (const QString &listed : m_options.files) {
@@ -169,7 +166,7 @@ bool frmZIP::DoZIP()
             VerifyBackupArchive(built, databaseName, databaseFile, m_options.password);
         };
     ZipHost::ArchiveOptions options;
-    options.level = DeflateLevel[qBound(0, m_options.level, 3)];
+    options.level = DeflateLevelOfChoice[qBound(0, m_options.level, 3)];
     options.password = m_options.password;
     options.comment = m_options.comment;
     try {

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -188,7 +189,7 @@ bool frmaddZIP::WriteBackup()
     lblMsg->setText(TextByNumber(1257) + ' ' + DatabasePath + QStringLiteral("tavrin.mdb"));
     repaint();
     try {
-        writeDatabaseArchive(BackupFolder + QStringLiteral("/tavrin.zip"), true);
+        writeDatabaseArchive(BackupArchiveFile(), true);
         return true;
     } catch (const ZipError &e) {
         MsgBox(TextByNumber(2460) + QStringLiteral("\n\n") + e.description(), MsgStyle::Critical, TextByNumber(2));
@@ -204,8 +205,24 @@ void frmaddZIP::WriteDeletionArchive()
 ZipHost::ArchiveOptions BackupArchiveOptions()
 {
     ZipHost::ArchiveOptions options;
-    options.level = 1;
+    options.level = DeflateLevelOfChoice[1];
     return options;
+}
+
+QString BackupArchiveFile()
+{
+    return QDir(BackupFolder).filePath(QStringLiteral("tavrin.zip"));
+}
+
+int CompressionChoiceOf(int deflateLevel)
+{
+    constexpr int LibraryDefault = 6;
+    const int level = deflateLevel < 0 ? LibraryDefault : deflateLevel;
+    int nearest = 0; // the nearest choice's level, the lower one of two as near
+    for (int choice = 1; choice < 4; ++choice)
+        if (std::abs(DeflateLevelOfChoice[choice] - level) < std::abs(DeflateLevelOfChoice[nearest] - level))
+            nearest = choice;
+    return nearest;
 }
 
 void VerifyBackupArchive(const QString &archive, const QString &storedName, const QString &databaseFile,

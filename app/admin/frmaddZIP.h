@@ -73,6 +73,16 @@ private:
 // so that a large database is written and checked in seconds.
 ZipHost::ArchiveOptions BackupArchiveOptions();
 
+// The backup archive: tavrin.zip in the backup folder.
+QString BackupArchiveFile();
+
+// The deflate levels of the wizard's compression choices: none, minimum,
+// normal, maximum.
+inline constexpr int DeflateLevelOfChoice[] = {0, 1, 6, 9};
+// The choice that describes a deflate level (the library's default, -1, is
+// normal), for telling the user the level an archive is written with.
+int CompressionChoiceOf(int deflateLevel);
+
 // Checks a finished backup archive: it holds the database entry, and that
 // entry as read back (its checksum checked) equals `databaseFile` byte for
 // byte, and those bytes open as a whole database (SQLite's quick check).

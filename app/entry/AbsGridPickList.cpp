@@ -54,6 +54,10 @@ void frmAbsGrid::LoadListRtn()
     lookups.HideLookupForms();
 
     const QSignalBlocker quiet(lstItems); // filling is not a click
+    const bool countyField =
+        CurFieldType == QLatin1String("F") && ParsePromptSpec(CurFieldPromptIndex).name == QLatin1String("COUNTY");
+    if (!countyField)
+        ForgetCountyNotice();
     if (lookups.IsCsDerivedItem(CurItemNo) && CSCalculationPref > 0) {
         lstItems->clear();
         lstItems->addItem(QStringLiteral("Press F5 to calculate collaborative staging derived fields"));
@@ -67,9 +71,10 @@ void frmAbsGrid::LoadListRtn()
     };
     if (CurFieldType == QLatin1String("F")) {
         setListLook(false, false);
-        const PromptSpec spec = ParsePromptSpec(CurFieldPromptIndex);
-        if (spec.name == QLatin1String("COUNTY")) {
-            LoadCountyList(lstItems);
+        if (countyField) {
+            // The notice's box took the focus away; typing goes on in the value box.
+            if (LoadCountyList(lstItems) == CountyListNotice::NoCountiesOfState && !CurFieldProtected)
+                msktxtItem->setFocus();
             msktxtItem->setMaxLength(CurFieldLength + LabelRoom);
         } else {
             lstItems->clear();

@@ -62,8 +62,11 @@ QString GetCountyLabel(const QString &county, const QString &state)
 {
     if (state.trimmed().isEmpty())
         return TextByNumber(1628);
-    const Found found = firstLabel(QStringLiteral("countytab"), QStringLiteral("countystate = ? AND countynum = ?"),
-                                   {state, county}, QStringLiteral("countyname"));
+    // The state's own row first, then a code offered with every state ("*").
+    const Found found = firstLabel(QStringLiteral("countytab"),
+                                   QStringLiteral("countynum = ? AND (countystate = ? OR countystate = '*') "
+                                                  "ORDER BY countystate = '*'"),
+                                   {county, state}, QStringLiteral("countyname"));
     return found.found ? bracketed(found) : TextByNumber(1631);
 }
 

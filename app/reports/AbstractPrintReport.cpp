@@ -145,6 +145,8 @@ bool ShowAbstractPrintReport()
             PrintPause(600);
             if (PrintToPrinter) {
                 setPageHeaderValues(def);
+                // The job's name (a PDF file's too) tells the abstracts apart.
+                def.caption += QLatin1Char(' ') + valueOf(AbstractRecords.get(), QStringLiteral("AbsRefID")).trimmed();
                 done = report::reportOutput().Print(report::LayOutReport(def, rows));
                 if (!done)
                     MsgBox(TextByNumber(1363), MsgStyle::Critical, TextByNumber(517));

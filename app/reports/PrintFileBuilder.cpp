@@ -8,11 +8,14 @@
 #include "PrintPause.h"
 #include "PrintTables.h"
 #include "ProgramState.h"
+#include "ReportOutput.h"
 #include "TextRoutines.h"
 
 #include "Abstract.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <cmath>
@@ -242,6 +245,7 @@ bool GeneratePrintFile(const PrintPanels &panels)
         QCoreApplication::processEvents();
 
         EmptyPrtFile();
+        report::TakePdfFilesWritten(); // only this run's files are told
         records->MoveFirst();
         QString ids;
         Formatter formatter(true, fields, panels);
@@ -273,7 +277,17 @@ bool GeneratePrintFile(const PrintPanels &panels)
 
         AddPrintLogRow(count, ids);
         setBar(panels.overall, 100, true);
-        setText(panels.search, QStringLiteral(" ") + PrintTextFilePath + TextByNumber(1387));
+        const QStringList pdfFiles = report::TakePdfFilesWritten();
+        if (PrintToPrinter && !pdfFiles.isEmpty()) {
+            // Printed as PDF files: the line says which folder holds them.
+            const QString folder = QDir::toNativeSeparators(QFileInfo(pdfFiles.first()).absolutePath());
+            setText(panels.search, QLatin1Char(' ') + TextByNumber(2743).arg(pdfFiles.size()).arg(folder)
+                                       + TextByNumber(1387));
+            if (panels.search)
+                panels.search->setToolTip(QDir::toNativeSeparators(pdfFiles.join(QLatin1Char('\n'))));
+        } else {
+            setText(panels.search, QStringLiteral(" ") + PrintTextFilePath + TextByNumber(1387));
+        }
         setText(panels.status, QStringLiteral(" ") + QString::number(count) + TextByNumber(1422));
         return true;
     } catch (const std::exception &e) {

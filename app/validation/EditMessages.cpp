@@ -146,8 +146,7 @@ void AddCriticalMissingMessages(int projectCount)
             EditMessage none;
             none.EditName = TextByNumber(1680);
             none.MsgKind = TextByNumber(1675);
-            none.MsgText = QStringLiteral("Abstract has no Project assigned. This abstract can not be saved or "
-                                          "checked for completeness until a project is assigned.");
+            none.MsgText = TextByNumber(2742) + QLatin1Char(' ') + WhereProjectsAreMade();
             EditMessages.append(none);
             continue;
         }

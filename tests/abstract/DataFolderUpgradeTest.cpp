@@ -26,11 +26,12 @@ TEST_F(AbstractDbFixture, AnOlderDataFolderGetsTheProjectTables)
     EXPECT_TRUE(TableExists("CRITICALFIELDS", RegistryConnection));
     EXPECT_EQ(storedValue(id, "Abstracts", "LastName"), lastName);
 
-    // The new tables work at once.
-    AddProject("FOLLOW-UP", 1);
-    RegistryConnection.Execute("INSERT INTO CRITICALFIELDS VALUES (1, 400)");
+    // The new tables work at once, with the project a new folder ships with.
+    AddProject("FOLLOW-UP", 2);
+    RegistryConnection.Execute("INSERT INTO CRITICALFIELDS VALUES (2, 400)");
     QListWidget list;
     FillProjectList(&list, 2);
-    ASSERT_EQ(list.count(), 1);
-    EXPECT_EQ(list.item(0)->text(), "FOLLOW-UP");
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), "REGISTRY");
+    EXPECT_EQ(list.item(1)->text(), "FOLLOW-UP");
 }

@@ -17,6 +17,12 @@
 class ProjectsTest : public AbstractDbFixture
 {
 protected:
+    void SetUp() override
+    {
+        AbstractDbFixture::SetUp();
+        // The tests make their own projects, the shipped one among them.
+        RegistryConnection.Execute("DELETE FROM PROJECTS");
+    }
     void critical(int projectId, int itemNo)
     {
         RegistryConnection.Execute("INSERT INTO CRITICALFIELDS (PROJECTID, NAACCR_Item_No) VALUES (?, ?)",
@@ -191,6 +197,19 @@ TEST_F(ProjectsTest, ProjectColumnsAreNamedOnlyForOneToTwenty)
     const QList<QPair<int, QString>> cases = {{1, "PROJECT1"}, {20, "PROJECT20"}, {0, ""}, {21, ""}, {-1, ""}};
     for (const auto &c : cases)
         EXPECT_EQ(ProjectColumnName(c.first), c.second) << c.first;
+}
+
+// An abstract without a project names the menu command where projects are
+// made, in the words the menu shows in each language.
+TEST_F(ProjectsTest, TheNoProjectMessagesNameTheProjectsCommand)
+{
+    const QList<QPair<int, QString>> cases = {{1033, "Projects are made in Administration > Projects."},
+                                              {1034, "Los proyectos se crean en Administración > Proyectos."}};
+    for (const auto &c : cases) {
+        TextLanguage = c.first;
+        EXPECT_EQ(WhereProjectsAreMade(), c.second) << c.first;
+    }
+    TextLanguage = 1033;
 }
 
 TEST_F(ProjectsTest, DeletingAProject)

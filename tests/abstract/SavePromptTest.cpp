@@ -97,7 +97,7 @@ TEST_F(SavePromptTest, ModeAndStateDecideTheWindowAndTheResult)
 {
     const QString passes = "\r\n";
     const QString missing = T(1189) + "\r\n" + T(1193);
-    const QString noProject = T(1188) + "\r\n" + T(1193);
+    const QString noProject = T(1188) + " Projects are made in Administration > Projects.\r\n" + T(1193);
     const QString yesNo = T(1196) + "\n" + T(1197);
     const QString yesOnly = T(1199) + "\n" + T(1197);
     const QString noOnly = T(1198) + "\n" + T(1197);

@@ -58,8 +58,13 @@ TEST_F(WorkFileTest, ASnapshotOfAKilledProcessIsRecoveredWhole)
     EXPECT_TRUE(AbstractIsNew);
     EXPECT_TRUE(AbstractChanged);
     EXPECT_TRUE(CaseCaptionText().endsWith('*'));
+    // The record type and version are the program's own, whatever the file held.
+    const int type = indexOf(10), version = indexOf(50);
     for (int i = 1; i <= CurrentLayout->FieldsCount(); ++i)
-        ASSERT_EQ(CurrentLayout->fieldvalue(i), snapshotValue(i).replace('\n', ' ')) << "field " << i;
+        if (i != type && i != version)
+            ASSERT_EQ(CurrentLayout->fieldvalue(i), snapshotValue(i).replace('\n', ' ')) << "field " << i;
+    EXPECT_EQ(CurrentLayout->fieldvalue(type), "A");
+    EXPECT_EQ(CurrentLayout->fieldvalue(version), "B");
     for (int p = 1; p <= 20; ++p)
         EXPECT_EQ(ProjectFlags[p], p == SnapshotProject ? -1 : 0) << "project " << p;
     EXPECT_TRUE(QFile::exists(WorkFilePath())) << "a recovery keeps the file until a save or discard";

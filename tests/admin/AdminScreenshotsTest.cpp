@@ -22,6 +22,12 @@
 class AdminScreenshotsTest : public AdminDataFixture
 {
 protected:
+    void SetUp() override
+    {
+        AdminDataFixture::SetUp();
+        // The tests make their own projects, the shipped one among them.
+        RegistryConnection.Execute("DELETE FROM PROJECTS");
+    }
     void shoot(QWidget &window, const QString &name, const QString &language)
     {
         window.show();

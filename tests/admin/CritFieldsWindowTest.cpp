@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         AdminDataFixture::SetUp();
+        // The tests make their own projects, the shipped one among them.
+        RegistryConnection.Execute("DELETE FROM PROJECTS");
         for (auto [id, name] : {std::pair{1, "SEER"}, std::pair{3, "NCDB"}})
             RegistryConnection.Execute("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (?, ?)", {id, name});
     }

@@ -16,6 +16,12 @@
 class ProjectsWindowTest : public AdminDataFixture
 {
 protected:
+    void SetUp() override
+    {
+        AdminDataFixture::SetUp();
+        // The tests make their own projects, the shipped one among them.
+        RegistryConnection.Execute("DELETE FROM PROJECTS");
+    }
     void store(int id, const QString &name)
     {
         RegistryConnection.Execute("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (?, ?)", {id, name});

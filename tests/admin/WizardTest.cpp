@@ -62,15 +62,17 @@ protected:
         AdminFixture::TearDown();
     }
     QString archive() const { return BackupFolder + QStringLiteral("/tavrin.zip"); }
-    // The summary for the database alone with the default options.
+    // The summary for the database alone with the default options: the
+    // paths as this platform writes them, the database file by its own name,
+    // and the fastest level the backup is written with (minimum).
     QString defaultSummary(const QString &diskLine = QString()) const
     {
         const QString nl = QStringLiteral("\r\n");
         return TextByNumber(1232) + QStringLiteral(" 1") + TextByNumber(1233) + TextByNumber(1235) + ' '
-               + QDir::toNativeSeparators(BackupFolder) + QStringLiteral("\\tavrin.zip.") + nl + nl + '\t'
-               + QDir::toNativeSeparators(DatabasePath + QStringLiteral("TAVRIN.MDB")) + nl + nl + diskLine + nl
-               + TextByNumber(1242) + ' ' + nl + '\t' + TextByNumber(1243) + nl + '\t' + TextByNumber(1246) + nl + '\t'
-               + TextByNumber(1250) + nl + '\t' + TextByNumber(1251) + nl + '\t' + TextByNumber(1253) + nl;
+               + BackupFolder + QStringLiteral("/tavrin.zip.") + nl + nl + '\t' + DatabasePath
+               + QStringLiteral("Tavrin.mdb") + nl + nl + diskLine + nl + TextByNumber(1242) + ' ' + nl + '\t'
+               + TextByNumber(1243) + nl + '\t' + TextByNumber(1246) + nl + '\t' + TextByNumber(1248) + nl + '\t'
+               + TextByNumber(1251) + nl + '\t' + TextByNumber(1253) + nl;
     }
 
     QString database;
@@ -250,6 +252,30 @@ TEST_F(WizardTest, TheOptionPagesAreWalkedOneByOneAndSummarised)
     wizard.cmdRemove_Click();
     EXPECT_FALSE(wizard.cmdFinish->isEnabled());
     EXPECT_FALSE(wizard.cmdRemove->isEnabled());
+}
+
+// The summary's level line names the level the archive is written with:
+// the chosen one after the option pages, else the backup's own (the fastest).
+TEST_F(WizardTest, TheSummaryNamesTheCompressionLevelUsed)
+{
+    const QList<QPair<int, int>> chosen = {{-1, 1248}, {0, 1247}, {1, 1248}, {2, 1249}, {3, 1250}};
+    for (const auto &[choice, text] : chosen) {
+        SCOPED_TRACE(choice);
+        frmWizard wizard;
+        wizard.Form_Activate();
+        if (choice >= 0) {
+            wizard.cmdOptions_Click();
+            wizard.cmdNext_Click();
+            wizard.optLevel[size_t(choice)]->click();
+            wizard.cmdNext_Click();
+        }
+        wizard.cmdNext_Click();
+        ASSERT_EQ(wizard.step(), 4);
+        EXPECT_TRUE(wizard.summaryText().contains('\t' + TextByNumber(text) + QStringLiteral("\r\n")));
+    }
+    const QList<QPair<int, int>> levels = {{-1, 2}, {0, 0}, {1, 1}, {2, 1}, {5, 2}, {6, 2}, {8, 3}, {9, 3}};
+    for (const auto &[level, choice] : levels)
+        EXPECT_EQ(CompressionChoiceOf(level), choice) << "deflate level " << level;
 }
 
 TEST_F(WizardTest, TheOlderWindowWritesTheChosenOptions)

@@ -261,11 +261,13 @@ TEST_F(AbsGridWindowTest, TheLoadListsTheStoredProjectsByName)
     AddProject(QStringLiteral("BREAST STUDY"), 12);
     load();
     auto *projects = control<QListWidget>("lstProjects");
-    ASSERT_EQ(projects->count(), 2);
+    ASSERT_EQ(projects->count(), 3);
     EXPECT_EQ(projects->item(0)->text(), "BREAST STUDY");
     EXPECT_EQ(projects->item(0)->data(ItemDataRole).toInt(), 12);
     EXPECT_EQ(projects->item(1)->text(), "FOLLOW-UP");
     EXPECT_EQ(projects->item(1)->data(ItemDataRole).toInt(), 4);
+    EXPECT_EQ(projects->item(2)->text(), "REGISTRY") << "the project a new data folder ships with";
+    EXPECT_EQ(projects->item(2)->data(ItemDataRole).toInt(), 1);
 }
 
 TEST_F(AbsGridWindowTest, ProjectsOfTheAbstractAreHighlighted)
@@ -358,12 +360,12 @@ TEST_F(AbsGridWindowTest, TheListsOfProjectsAndDisplayTypesAreFilledAgainOnReque
     load();
     auto *projects = control<QListWidget>("lstProjects");
     auto *types = control<QComboBox>("cmbDisplay");
-    ASSERT_EQ(projects->count(), 1);
+    ASSERT_EQ(projects->count(), 2); // with the shipped project
     const int typesBefore = types->count();
 
     AddProject(QStringLiteral("BREAST STUDY"), 12);
     entry->RefillProjectList();
-    ASSERT_EQ(projects->count(), 2); // emptied first: no entry twice
+    ASSERT_EQ(projects->count(), 3); // emptied first: no entry twice
     EXPECT_EQ(projects->item(0)->text(), "BREAST STUDY");
 
     // "Add" appends the newest display type and keeps the choice.

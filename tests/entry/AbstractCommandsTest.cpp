@@ -54,7 +54,6 @@ protected:
     {
         EntryFixture::SetUp();
         CacheFieldIndexes([](int itemNo) { return int(CurrentLayout->IndexByNAACCRItemNo(itemNo)); });
-        AddProject("Registry", 1); // the lone project of the list
         entry = std::make_unique<EntryWindow>();
         subsystems::install(entry.get());
         subsystems::install(&lifecycle);
@@ -204,4 +203,74 @@ TEST_F(AbstractCommandsTest, CopyAndPrintFollowTheStateOfTheAbstract)
     }
     EXPECT_EQ(reports.printed, QList<qint32>{counter + 1});
     EXPECT_FALSE(AbstractIsNew);
+}
+
+// Items 10 and 50 begin column 1 and 19 of an exported record, which the
+// import reads: every abstract the program makes stores the full-abstract
+// type "A" and the version code of the control database, a copy too, even
+// when its source was stored without them.
+TEST_F(AbstractCommandsTest, NewAndCopiedAbstractsStoreTheRecordTypeAndVersion)
+{
+    ASSERT_EQ(CurNAACCRVersion, "B");
+    const auto storedIdentity = [](qint32 id) {
+        return RegistryConnection.scalar("SELECT RecordType FROM Abstracts WHERE AbsRefID = ?", {id}).toString()
+               + RegistryConnection.scalar("SELECT NAACCRRecVer FROM Abstracts_2 WHERE AbsRefID = ?", {id}).toString();
+    };
+    lifecycle.NewAbstract();
+    EXPECT_EQ(CurrentLayout->fieldvalue(fieldOf(10)), "A");
+    EXPECT_EQ(CurrentLayout->fieldvalue(fieldOf(50)), "B");
+    enter(220, "1");
+    lifecycle.SaveAbstract();
+    const qint32 source = CurrentAbsRefID;
+    ASSERT_GT(source, 0);
+    EXPECT_EQ(storedIdentity(source), "AB");
+
+    // A source stored without them, as earlier versions of the program did.
+    RegistryConnection.Execute("UPDATE Abstracts SET RecordType = NULL WHERE AbsRefID = ?", {source});
+    RegistryConnection.Execute("UPDATE Abstracts_2 SET NAACCRRecVer = NULL WHERE AbsRefID = ?", {source});
+    search.chosen = source;
+    lifecycle.OpenAbstract();
+    ASSERT_EQ(CurrentAbsRefID, source);
+    EXPECT_EQ(CurrentLayout->fieldvalue(fieldOf(50)), "") << "an opened abstract keeps what it holds";
+    messages.answer(MsgAnswer::OK);
+    lifecycle.CopyAbstract();
+    {
+        WhenWindowShown yes("frmSave", [](QWidget *w) { w->findChild<QPushButton *>("cmdSave")->click(); });
+        lifecycle.SaveAbstract();
+    }
+    ASSERT_NE(CurrentAbsRefID, source);
+    EXPECT_EQ(storedIdentity(CurrentAbsRefID), "AB");
+}
+
+// Projects made while no abstract is open (the Projects window refreshes the
+// entry window only while one is) reach its list at the next New or Open,
+// without a restart, so the new abstract can be assigned to them.
+TEST_F(AbstractCommandsTest, ProjectsMadeAfterTheWindowWasLoadedReachItsListAtNewAndOpen)
+{
+    const auto listed = [this] {
+        QStringList names;
+        for (int i = 0; i < form().lstProjects->count(); ++i)
+            names << form().lstProjects->item(i)->text();
+        names.sort();
+        return names;
+    };
+    lifecycle.NewAbstract();
+    EXPECT_EQ(listed(), QStringList{"REGISTRY"}) << "the project a new data folder ships with";
+    enter(220, "1");
+    lifecycle.SaveAbstract();
+    const qint32 stored = CurrentAbsRefID;
+    lifecycle.CloseAbstract();
+
+    AddProject("SEER", 2);
+    lifecycle.NewAbstract();
+    EXPECT_EQ(listed(), QStringList({"REGISTRY", "SEER"}));
+    lifecycle.CloseAbstract();
+
+    AddProject("NCDB", 3);
+    search.chosen = stored;
+    lifecycle.OpenAbstract();
+    ASSERT_EQ(CurrentAbsRefID, stored);
+    EXPECT_EQ(listed(), QStringList({"NCDB", "REGISTRY", "SEER"}));
+    EXPECT_TRUE(form().lstProjects->findItems("REGISTRY", Qt::MatchExactly).value(0)->isSelected())
+        << "the open abstract's project is shown";
 }

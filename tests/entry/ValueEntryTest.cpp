@@ -239,6 +239,7 @@ TEST_F(ValueEntryTest, ThePickListFollowsTheTypedTextAndAClickTakesACode)
 
 TEST_F(ValueEntryTest, TheCountyListOffersTheStatesCountiesOrTakesAnyCountyWithoutAState)
 {
+    CatvalsConnection.Execute("DELETE FROM countytab"); // the shipped counties give way to a small list
     for (const auto &row : {QVariantList{"CA", "001", "Alameda"}, QVariantList{"CA", "005", "Amador"},
                             QVariantList{"NV", "003", "Clark"}, QVariantList{"*", "999", "Unknown"}})
         CatvalsConnection.Execute("INSERT INTO countytab (countystate, countynum, countyname) VALUES (?, ?, ?)", row);
@@ -265,6 +266,51 @@ TEST_F(ValueEntryTest, TheCountyListOffersTheStatesCountiesOrTakesAnyCountyWitho
     press(Qt::Key_Return);
     EXPECT_EQ(stored(CountyCurrent), "123");
     EXPECT_TRUE(messages.shown().isEmpty()) << shownTexts().join('\n').toStdString();
+}
+
+// A residence outside the states (a Canadian province here): the shipped
+// table has no county of it. The box says so once each time the field is
+// reached, however often the field is prepared; the typing goes on in the
+// value box, which takes the codes offered with every state only.
+TEST_F(ValueEntryTest, AStateWithoutCountiesIsToldOnceAndTakesTheSpecialCodes)
+{
+    CurrentLayout->setFieldvalue(fieldOf(StateCurrent), "ON");
+    load();
+    QWidget elsewhere; // the message box takes the activation while it is shown
+    messages.onShow = [&](const ScriptedMessages::Shown &) {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    };
+    const auto reach = [&](int item) {
+        form().grdAbstract->setFocus();
+        form().grdAbstract->setRow(CurrentLayout->FieldRow(fieldOf(item)));
+        form().grdAbstract_Click();
+        form().PrepTxtItem(); // prepared again, as the section chooser does
+        form().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
+    };
+    const QString told = TextByNumber(1339) + " ON.";
+
+    reach(CountyCurrent);
+    EXPECT_EQ(shownTexts(), QStringList{told});
+    EXPECT_EQ(QApplication::focusWidget(), valueBox()) << "typed digits must not go to the grid";
+    QStringList lines;
+    for (int i = 0; i < form().lstItems->count(); ++i)
+        lines << form().lstItems->item(i)->text().left(5);
+    EXPECT_EQ(lines, QStringList({" 999\t", " 998\t"})) << "the codes offered with every state, by name";
+    type("999");
+    press(Qt::Key_Return);
+    EXPECT_EQ(stored(CountyCurrent), "999");
+
+    reach(Sex);
+    reach(CountyCurrent);
+    EXPECT_EQ(shownTexts(), QStringList({told, told})) << "told again on the next reach";
+    valueBox()->selectAll();
+    type("123");
+    press(Qt::Key_Return);
+    EXPECT_EQ(stored(CountyCurrent), "999") << "a code no list offers is refused";
+    EXPECT_EQ(shownTexts().size(), 3);
 }
 
 TEST_F(ValueEntryTest, EachMovementKeyMovesOnceAndPagesByThePageSize)

@@ -44,6 +44,7 @@ protected:
         ExchangeFixture::SetUp();
         useLanguage(1033);
         installImportFileChooser(&chooser);
+        RegistryConnection.Execute("DELETE FROM PROJECTS"); // the test's own projects, without the shipped one
         RegistryConnection.Execute("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (2, 'SECOND')");
         RegistryConnection.Execute("INSERT INTO PROJECTS (PROJECTID, PROJECTNAME) VALUES (10, 'TENTH')");
     }

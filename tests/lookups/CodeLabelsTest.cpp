@@ -29,7 +29,9 @@ protected:
                                                      "('C509', 'Mamma', 0), ('C500', 'Nipple', 0)").arg(t));
         }
         CatvalsConnection.Execute("CREATE TABLE countytab (countystate VARCHAR(2), countynum VARCHAR(3), countyname VARCHAR(100))");
-        CatvalsConnection.Execute("INSERT INTO countytab VALUES ('PA', '001', 'Adams'), ('OH', '001', 'Adams County OH')");
+        CatvalsConnection.Execute("INSERT INTO countytab VALUES ('PA', '001', 'Adams'), ('OH', '001', 'Adams County OH'), "
+                                  "('*', '998', 'Out of state'), ('*', '999', 'County unknown'), "
+                                  "('OH', '998', 'Out of state OH')");
         makeTable("Surgery_BREAST", {{"20", "Partial mastectomy"}, {"21", QVariant()}});
     }
 };
@@ -51,6 +53,8 @@ TEST_F(CodeLabelsTest, LabelsOfEachRoutine)
         {"county", [] { return GetCountyLabel("001", "PA"); }, " (Adams)"},
         {"county of another state only", [] { return GetCountyLabel("002", "PA"); }, TextByNumber(1631)},
         {"county without state", [] { return GetCountyLabel("001", "  "); }, TextByNumber(1628)},
+        {"code offered with every state", [] { return GetCountyLabel("999", "PA"); }, " (County unknown)"},
+        {"the state's own row before the shared one", [] { return GetCountyLabel("998", "OH"); }, " (Out of state OH)"},
         {"site preferred", [] { return GetPrimarySiteLabel("C509"); }, " (Breast, NOS)"},
         {"site without preferred row", [] { return GetPrimarySiteLabel("C500"); }, ""},
         {"site blank", [] { return GetPrimarySiteLabel("   "); }, ""},

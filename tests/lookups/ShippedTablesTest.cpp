@@ -3,7 +3,9 @@
 // fields, and loads into memory.
 #include "LookupFixture.h"
 
+#include "CodeLabels.h"
 #include "LookupsRoom.h"
+#include "MlStringModule.h"
 #include "ProgramState.h"
 #include "SurgeryTables.h"
 
@@ -63,4 +65,27 @@ TEST_F(ShippedDataFixture, ShippedListsFitVersion11)
     };
     for (const Case &c : cases)
         EXPECT_EQ(RoomLookups().GetPromptLabel(c.item, c.code), c.label) << c.item << " " << c.code;
+}
+
+TEST_F(ShippedDataFixture, TheCountyTableHoldsEveryStatesCountiesAndTheCodesOfferedWithEveryState)
+{
+    struct Case {
+        const char *county, *state, *label;
+    };
+    const Case cases[] = {
+        {"031", "IL", " (Cook County)"},
+        {"013", "AK", " (Aleutians East Borough)"},
+        {"127", "PR", " (San Juan Municipio)"},   // a territory
+        {"001", "DC", " (District of Columbia)"}, // a county equivalent
+        {"999", "IL", " (County unknown)"},       // the special codes, with every state
+        {"998", "WY", " (Known town, city, state, or country of residence but county code not known AND a resident "
+                      "outside of the state of reporting institution (must meet all criteria))"},
+        {"999", "ON", " (County unknown)"}, // a province: no counties, the special codes still
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetCountyLabel(c.county, c.state), c.label) << c.state << " " << c.county;
+    EXPECT_EQ(GetCountyLabel("031", "ON"), TextByNumber(1631)) << "no county of a state without counties";
+    EXPECT_EQ(CatvalsConnection.scalar("SELECT COUNT(*) FROM countytab WHERE countystate = 'IL'").toInt(), 102);
+    EXPECT_EQ(CatvalsConnection.scalar("SELECT COUNT(DISTINCT countystate) FROM countytab WHERE countystate <> '*'").toInt(),
+              57) << "50 states, DC and the territories AS, GU, MP, PR, UM, VI";
 }

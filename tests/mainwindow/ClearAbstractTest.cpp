@@ -76,17 +76,32 @@ TEST_F(ClearAbstractTest, TheVendorNameFollowsTheConfiguration)
     }
 }
 
-TEST_F(ClearAbstractTest, TheRecordVersionTakesTheCurrentVersionFromTheNextBlankingOn)
+// The display type's defaults are cleared when it is applied, and the
+// decimal version number does not fit the one-character item: the record
+// type and version are the program's own from the first abstract on, as
+// the export writes them and the import checks them.
+TEST_F(ClearAbstractTest, TheRecordTypeAndVersionAreTheProgramsOwnFromTheFirstBlanking)
 {
-    const int version = field(50);
+    const int type = field(10), version = field(50);
+    ASSERT_GT(type, 0);
     ASSERT_GT(version, 0);
-    layout->setFieldDefaultVal(version, "A");
-    ClearAbstract();
-    EXPECT_EQ(layout->fieldvalue(version), "A");
-    EXPECT_EQ(layout->FieldDefaultVal(version), QString::number(NAACCRVersionNo));
-    ClearAbstract();
-    EXPECT_EQ(layout->fieldvalue(version), QString::number(NAACCRVersionNo));
-    EXPECT_GT(NAACCRVersionNo, 0);
+    ASSERT_EQ(CurNAACCRVersion, "B") << "the shipped control database is of version 11";
+    layout->setFieldRow(type, 1);
+    layout->setFieldRow(version, 2);
+    recorder().gridRows = 3;
+    const QList<QPair<QString, QString>> defaults = {{"", ""}, {"I", "A"}, {"A", "11"}};
+    for (const auto &d : defaults) {
+        SCOPED_TRACE((d.first + "/" + d.second).toStdString());
+        layout->setFieldDefaultVal(type, d.first);
+        layout->setFieldDefaultVal(version, d.second);
+        for (int blanking = 1; blanking <= 2; ++blanking) {
+            ClearAbstract();
+            EXPECT_EQ(layout->fieldvalue(type), "A");
+            EXPECT_EQ(layout->fieldvalue(version), "B");
+            EXPECT_EQ(recorder().grid.value({1, 1}), "A");
+            EXPECT_EQ(recorder().grid.value({2, 1}), "B");
+        }
+    }
 }
 
 TEST_F(ClearAbstractTest, TheWindowIsPreparedForTheFirstField)

@@ -4,7 +4,10 @@
 #include "AbstractPrintReport.h"
 #include "PrintFileBuilder.h"
 #include "PrintTables.h"
+#include "MlStringModule.h"
+#include "ProgramPrinter.h"
 #include "ProgramState.h"
+#include "ReportOutput.h"
 
 #include "Abstract.h"
 #include "HLDataSets.h"
@@ -14,6 +17,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -87,6 +92,74 @@ TEST_F(PrintRuns, ARangeToThePrinterPrintsOneJobPerAbstractAndLogsTheRunOnce)
     EXPECT_EQ(RegistryConnection.scalar("SELECT COUNT(*) FROM PrtFile").toInt(), 0);
     EXPECT_TRUE(AbstractRecords->EOF_()) << "the selection is left past its last abstract";
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// Where no print service runs the program's printer is the PDF printer,
+// which has no file of its own: each abstract of the range becomes a PDF
+// file in the print folder, and the window says where they went. A print
+// that writes nothing is not reported as done.
+class PdfPrinterRuns : public PrintRuns
+{
+protected:
+    void SetUp() override
+    {
+        PrintRuns::SetUp();
+        report::installReportOutput(nullptr); // the program's own output
+        kept = ProgramPrinter().outputFormat();
+        keptFile = ProgramPrinter().outputFileName();
+        ProgramPrinter().setOutputFileName(QString()); // the printer setup's PDF printer names no file
+        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+        panels.search = &search;
+        panels.status = &status;
+    }
+    void TearDown() override
+    {
+        ProgramPrinter().setOutputFileName(keptFile);
+        ProgramPrinter().setOutputFormat(kept);
+        report::installReportOutput(output);
+        PrintRuns::TearDown();
+    }
+    QPrinter::OutputFormat kept = QPrinter::NativeFormat;
+    QString keptFile;
+    QLabel search, status;
+    PrintPanels panels;
+};
+
+TEST_F(PdfPrinterRuns, EachAbstractOfTheRangeBecomesAPdfFileInThePrintFolder)
+{
+    storeThree();
+    selectAll();
+    PrintToPrinter = true;
+    ASSERT_TRUE(GeneratePrintFile(panels));
+
+    const QDir folder(QDir(AppPath).filePath("PRINT"));
+    const QStringList files = folder.entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3) << files.join(", ").toStdString();
+    for (qint32 id : {12, 15, 20}) {
+        const QStringList named = files.filter(QRegularExpression(QString("^Print Abstract %1 \\d{4}-").arg(id)));
+        ASSERT_EQ(named.size(), 1) << id;
+        const QString text = PdfText(folder.filePath(named[0]));
+        EXPECT_TRUE(text.contains(QString("NAME%1,ANN").arg(id))) << named[0].toStdString();
+    }
+    EXPECT_EQ(search.text(), " 3 PDF file(s) written in " + folder.absolutePath() + TextByNumber(1387));
+    EXPECT_EQ(status.text(), " 3" + TextByNumber(1422));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(PdfPrinterRuns, APrintThatWritesNothingIsNotDone)
+{
+    storeThree();
+    QFile blocker(QDir(AppPath).filePath("PRINT")); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    selectAll();
+    PrintToPrinter = true;
+    EXPECT_FALSE(GeneratePrintFile(panels));
+    EXPECT_NE(status.text(), " 3" + TextByNumber(1422));
+    EXPECT_FALSE(search.text().endsWith(TextByNumber(1387)));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, TextByNumber(1363));
+    EXPECT_TRUE(printLog().isEmpty());
 }
 
 TEST_F(PrintRuns, ARangeIntoTheTextFileReplacesItWithOneReportAndOneEndLine)

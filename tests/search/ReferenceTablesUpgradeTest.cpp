@@ -16,30 +16,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-class NoFolderDialog : public DatabaseFolderDialog
-{
-public:
-    QString chooseFolder(const QString &) override { return QString(); }
-};
-
-void execOnFile(const QString &path, const QString &sql)
-{
-    db::Connection c = db::Connection::create();
-    c.Open(path);
-    c.Execute(sql);
-    c.Close();
-}
-
-} // namespace
-
 TEST(ReferenceTablesUpgradeTest, AFolderOfTheEarlierVersionGainsTheReferenceTables)
 {
     QTemporaryDir root;
     ResetProgramState();
     ScriptedMessages messages;
-    NoFolderDialog folderDialog;
+    NoFolderChoice folderDialog;
     DatabaseDisplay display;
     const QString program = InstallScratchProgram(root.path());
     ASSERT_FALSE(program.isEmpty());
@@ -54,11 +36,11 @@ TEST(ReferenceTablesUpgradeTest, AFolderOfTheEarlierVersionGainsTheReferenceTabl
     const QString catvals = CatvalsDbFile, control = ControlDbFile, tavrin = RegistryDbFile;
     CloseDatabases();
 
-    execOnFile(catvals, "DROP TABLE RQSV1");
-    execOnFile(catvals, "DROP TABLE DOCTORQUERY");
-    execOnFile(control, "DROP TABLE DQSV1");
+    ExecOnDatabaseFile(catvals, "DROP TABLE RQSV1");
+    ExecOnDatabaseFile(catvals, "DROP TABLE DOCTORQUERY");
+    ExecOnDatabaseFile(control, "DROP TABLE DQSV1");
     for (const QString &file : {catvals, control, tavrin})
-        execOnFile(file, "UPDATE Database_Version SET database_version = '1.7'");
+        ExecOnDatabaseFile(file, "UPDATE Database_Version SET database_version = '1.7'");
 
     ResetProgramState();
     SetProgramFolder(program);

@@ -1,5 +1,6 @@
 #include "ScratchDataFolder.h"
 
+#include "Connection.h"
 #include "DataFolderStart.h"
 #include "DatabaseFolder.h"
 #include "DatabaseOpening.h"
@@ -40,4 +41,12 @@ void EndScratchDataFolder(const std::function<void()> &close)
 void EndScratchDataFolder()
 {
     EndScratchDataFolder([] { CloseDatabases(); });
+}
+
+void ExecOnDatabaseFile(const QString &path, const QString &sql)
+{
+    db::Connection c = db::Connection::create();
+    c.Open(path);
+    c.Execute(sql);
+    c.Close();
 }

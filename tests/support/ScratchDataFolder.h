@@ -2,6 +2,8 @@
 // A test's data folder in a temporary folder of its own: installed as the
 // installation leaves it, and ended whatever state the test left it in.
 
+#include "DatabaseFolder.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,3 +24,15 @@ QString StartScratchDataFolder(const QString &root);
 void EndScratchDataFolder(const std::function<void()> &close);
 // The same, closing the databases.
 void EndScratchDataFolder();
+
+// The folder question of a start answered with no folder: a start that must
+// find its folder without asking.
+class NoFolderChoice : public DatabaseFolderDialog
+{
+public:
+    QString chooseFolder(const QString &) override { return QString(); }
+};
+
+// Runs one statement on a database file through a connection of its own,
+// as an earlier version of the program might have left the file.
+void ExecOnDatabaseFile(const QString &path, const QString &sql);

@@ -31,7 +31,7 @@ struct RecordCase {
 
 TEST_F(BridgeFixture, RecordEditsListTheFaultsAndDecideCompletion)
 {
-    const QString missing = TextByNumber(949) + "PROJECT NAME UNDEFINED!";
+    const QString missing = TextByNumber(949) + "REGISTRY"; // project 1, as a new data folder has it
     const QList<RecordCase> cases = {
         {"valid", {}, true, {400}, false, {}, true, 1649},
         {"bad sex", {{220, "7"}}, true, {400}, true, {"Sex (NAACCR)"}, false, 1648},

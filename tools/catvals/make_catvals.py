@@ -43,6 +43,7 @@ LAYOUT_ROWS = os.path.join(ROOT, "data", "master", "rows", "NAACCRLayout11.csv")
 SCHEMA_DIR = os.path.join(ROOT, "data", "master", "schema")
 ROWS_DIR = os.path.join(ROOT, "data", "master", "rows")
 TBLCONTROL = os.path.join(ROWS_DIR, "tblControl.csv")
+COUNTY_ITEM_PAGE = os.path.join(ROOT, "data", "help", "naaccr12", "countyAtDx.html")
 
 # Items whose version 12-era text prints examples or special codes only, not
 # the whole list (states, counts of nodes and tumours, place of death).
@@ -117,6 +118,19 @@ def choose_list(item, length, current, v12):
                 seen.add(code)
                 out.append((code, label))
     return out, era, dropped
+
+
+def county_special_codes():
+    """(code, label) of the codes table on the item page of County at DX (item
+    90), the same codes as County Current (item 1840): 998 and 999."""
+    with open(COUNTY_ITEM_PAGE, encoding="utf-8") as f:
+        page = f.read()
+    table = page[page.index('class="naaccr-codes-table"'):]
+    cells = re.findall(r"<td[^>]*>(.*?)</td>\s*<td[^>]*>(.*?)</td>", table, re.S)
+    codes = [(code.strip(), re.sub(r"\s+", " ", label).strip()) for code, label in cells]
+    if [c for c, _ in codes] != ["998", "999"]:
+        sys.exit("the county item page lists other special codes: %s" % codes)
+    return codes
 
 
 def write_rows(table, header, rows):
@@ -209,11 +223,16 @@ def site_tables(current, v12):
                      [create(table, [VALUE, LABEL, PREFERRED])])
         write_rows(table, ["value", "label", "preferred"], [(c, l, -1) for c, l in codes])
         made.append(table)
-    # Lists the registry fills in itself: shipped empty.
-    write_schema("countytab", ["Counties by state; no public list fits, so it ships empty."],
+    # Counties of every state and territory (FIPS), and the special codes
+    # of the county items offered with every state ("*").
+    rows = [(r["state"], r["countyfp"], r["countyname"]) for r in read_csv(os.path.join(CODES, "counties-fips.csv"))]
+    rows += [("*", code, label) for code, label in county_special_codes()]
+    write_schema("countytab", ["Counties by state: the FIPS county codes of every state and territory, and the",
+                               "special codes of items 90 and 1840 (state \"*\", offered with every state)."],
                  [create("countytab", ["countystate VARCHAR(2) COLLATE NOCASE", "countynum VARCHAR(3) COLLATE NOCASE",
                                        "countyname VARCHAR(100) COLLATE NOCASE"])])
-    write_rows("countytab", ["countystate", "countynum", "countyname"], [])
+    write_rows("countytab", ["countystate", "countynum", "countyname"], rows)
+    # The hospital list the registry fills in itself: shipped empty.
     write_schema("HOSPCODES", ["Hospital codes; filled by the hospital-code import, shipped empty."],
                  [create("HOSPCODES", ["value VARCHAR(10) COLLATE NOCASE", LABEL])])
     write_rows("HOSPCODES", ["value", "label"], [])
@@ -278,7 +297,7 @@ def copy_sources(reference):
             if name[0].isdigit() and int(name.split("-")[0]) in items:
                 shutil.copy(os.path.join(reference, sub, name), os.path.join(CODES, era, name))
     for name in ("icdo3-topography.csv", "icdo3-histology-all-terms.csv", "icdo2-histology.csv",
-                 "surgery-primary-site.csv", "index.csv"):
+                 "surgery-primary-site.csv", "counties-fips.csv", "index.csv"):
         shutil.copy(os.path.join(reference, name), os.path.join(CODES, name))
 
 

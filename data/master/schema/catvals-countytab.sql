@@ -1,4 +1,5 @@
--- Counties by state; no public list fits, so it ships empty.
+-- Counties by state: the FIPS county codes of every state and territory, and the
+-- special codes of items 90 and 1840 (state "*", offered with every state).
 CREATE TABLE "countytab" (
   countystate VARCHAR(2) COLLATE NOCASE,
   countynum VARCHAR(3) COLLATE NOCASE,
