@@ -189,7 +189,6 @@ void frmEdSetOptions::buildEditOptionsTab(QWidget *tab)
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = named<QLineEdit>(SSFrame3, names[i]);
         SetDateInputMask(box, DatePlaces::DigitOnly);
-        StartTypingAtFirstBlank(box);
         box->setMaximumWidth(Twips(1500));
         box->installEventFilter(this);
         dates->addRow(TextByNumber(253 + i), box);
