@@ -35,6 +35,16 @@ protected:
         setNetworkVolumeProbe([network](const QString &) { return network; });
     }
     QString mode(Connection &c) { return c.scalar("PRAGMA journal_mode").toString().toLower(); }
+    // A new database holding one patient, open.
+    Connection withPatient(const QString &path, const QString &name)
+    {
+        createDatabase(path);
+        Connection c = Connection::create();
+        c.Open(path);
+        c.Execute("CREATE TABLE Patients (Name TEXT)");
+        c.Execute("INSERT INTO Patients VALUES (?)", {name});
+        return c;
+    }
     QTemporaryDir dir;
 };
 
@@ -76,12 +86,8 @@ TEST_F(JournalModeTest, ADatabaseMovedFromALocalDiskToANetworkVolumeLeavesWal)
 {
     onNetwork(false);
     const QString path = dir.filePath("TAVRIN.MDB");
-    createDatabase(path);
     {
-        Connection local = Connection::create();
-        local.Open(path);
-        local.Execute("CREATE TABLE Patients (Name TEXT)");
-        local.Execute("INSERT INTO Patients VALUES ('Jones')");
+        Connection local = withPatient(path, "Jones");
         EXPECT_EQ(mode(local), "wal");
     }
     onNetwork(true);
@@ -97,11 +103,7 @@ TEST_F(JournalModeTest, ANetworkOpenWhileAnotherProgramKeepsItInWalIsRefusedByNa
 {
     onNetwork(false);
     const QString path = dir.filePath("TAVRIN.MDB");
-    createDatabase(path);
-    Connection walHolder = Connection::create();
-    walHolder.Open(path);
-    walHolder.Execute("CREATE TABLE Patients (Name TEXT)");
-    walHolder.Execute("INSERT INTO Patients VALUES ('Brown')");
+    Connection walHolder = withPatient(path, "Brown");
 
     onNetwork(true);
     Connection c = Connection::create();

@@ -49,15 +49,21 @@ struct Writer {
     std::function<void(const QString &folder, const QString &source, const Check &check)> write;
 };
 
-QString filled(const QString &folder)
+// A new database holding one patient, open.
+db::Connection withPatient(const QString &path)
 {
-    const QString path = QDir(folder).filePath("SOURCE.MDB");
     db::createDatabase(path);
     db::Connection c = db::Connection::create();
     c.Open(path);
     c.Execute("CREATE TABLE Patients (Name TEXT)");
     c.Execute("INSERT INTO Patients VALUES ('Smith')");
-    c.Close();
+    return c;
+}
+
+QString filled(const QString &folder)
+{
+    const QString path = QDir(folder).filePath("SOURCE.MDB");
+    withPatient(path).Close();
     return path;
 }
 
@@ -65,11 +71,7 @@ const Writer writers[] = {
     {"a new database and its journals",
      [](const QString &folder, const QString &, const Check &check) {
          const QString path = QDir(folder).filePath("TAVRIN.MDB");
-         db::createDatabase(path);
-         db::Connection c = db::Connection::create();
-         c.Open(path);
-         c.Execute("CREATE TABLE Patients (Name TEXT)");
-         c.Execute("INSERT INTO Patients VALUES ('Jones')");
+         db::Connection c = withPatient(path);
          const QStringList files = {path, path + "-wal", path + "-shm"};
          for (const QString &f : files)
              EXPECT_TRUE(QFile::exists(f)) << f.toStdString() << " while the connection is open";
