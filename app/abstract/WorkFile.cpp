@@ -7,6 +7,7 @@
 #include "MlStringModule.h"
 #include "MlStringTable.h"
 #include "NAACCRLayout.h"
+#include "PatientFiles.h"
 #include "ProgramState.h"
 #include "ProgramTitle.h"
 #include "Subsystems.h"
@@ -147,8 +148,7 @@ void WriteWorkFile()
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("The work file " + WorkFilePath().toStdString()
                                  + " cannot be written: " + file.errorString().toStdString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(out) != out.size() || !file.commit())
+    if (!PatientFiles::restrict(file) || file.write(out) != out.size() || !file.commit())
         throw std::runtime_error("The work file " + WorkFilePath().toStdString()
                                  + " cannot be written: " + file.errorString().toStdString());
 }

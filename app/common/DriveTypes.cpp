@@ -2,6 +2,7 @@
 
 #include "MlStringModule.h"
 #include "ProgramState.h"
+#include "Volumes.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,9 +54,7 @@ bool isPseudo(const QByteArray &type)
 DriveType ClassifyVolume(const QByteArray &fileSystemType, const QByteArray &device, bool removableDevice)
 {
     const QByteArray type = fileSystemType.toLower();
-    static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
-                                              "fuse.sshfs", "fuse.rclone", "glusterfs", "ceph"};
-    if (network.contains(type))
+    if (Volumes::isNetworkFileSystem(type))
         return DriveNetwork;
     if (type == "iso9660" || type == "udf")
         return DriveCdRom;

@@ -3,6 +3,7 @@
 #include "Catalog.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "PatientFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,9 @@ void CompactReadOnlyDatabaseInto(const QString &source, const QString &target)
     static int copies = 0;
     const QString name = QString("tv_readonly_%1").arg(++copies);
     QString failure;
+    // VACUUM INTO fills an empty file and keeps its access rights.
+    if (!PatientFiles::createEmpty(target, &failure))
+        throw std::runtime_error(failure.toStdString());
     {
         QSqlDatabase sourceDb = QSqlDatabase::addDatabase("QSQLITE", name);
         sourceDb.setDatabaseName(from);

@@ -10,6 +10,7 @@
 #include "ProgramState.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
+#include "PatientFiles.h"
 #include "ProgramTitle.h"
 #include "QtTranslations.h"
 #include "VisualRoutines.h"
@@ -50,7 +51,10 @@ void copyMaster()
                                      .arg(QDir::toNativeSeparators(source.fileName()),
                                           QDir::toNativeSeparators(target), source.errorString())
                                      .toStdString());
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    // The copy takes the master's rights; it is written to, and kept like the other databases.
+    QString error;
+    if (!PatientFiles::restrict(target, &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 void connectMasterCopy()

@@ -11,6 +11,7 @@
 #include "HLDataSets.h"
 #include "MessageSeam.h"
 #include "MlStringModule.h"
+#include "PatientFiles.h"
 #include "ProgramState.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ public:
     bool open(const QString &target) override
     {
         m_file = std::make_unique<QSaveFile>(target);
-        return m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        return m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PatientFiles::restrict(*m_file);
     }
     bool write(const QByteArray &line) override { return m_file->write(line) == line.size(); }
     bool commit() override { return m_file->commit(); }

@@ -1,5 +1,7 @@
 #include "ReportText.h"
 
+#include "PatientFiles.h"
+
 #include <QMap>
 #include <QSaveFile>
 #include <algorithm>
@@ -100,7 +102,7 @@ QStringList ReportTextLines(const ReportDocument &doc)
 bool WriteReportText(const ReportDocument &doc, const QString &path, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !PatientFiles::restrict(file)) {
         if (error)
             *error = file.errorString();
         return false;

@@ -64,7 +64,12 @@ QString WriteAndCheck(const QString &databaseFile, const QString &archivePath)
 {
     const QString entry = QFileInfo(databaseFile).fileName();
     // Working copies beside the archive: the same disk, never a small /tmp.
-    QTemporaryDir work(QFileInfo(archivePath).absoluteDir().filePath(QStringLiteral(".deletion-XXXXXX")));
+    // A deletion killed while it worked left its folder, a copy of the
+    // database in it: gone before this one starts.
+    const QDir beside = QFileInfo(archivePath).absoluteDir();
+    for (const QString &left : beside.entryList({QStringLiteral(".deletion-??????")}, QDir::Dirs | QDir::Hidden))
+        QDir(beside.filePath(left)).removeRecursively();
+    QTemporaryDir work(beside.filePath(QStringLiteral(".deletion-XXXXXX")));
     if (!work.isValid())
         return TextByNumber(2350) + QLatin1Char('\n') + work.errorString();
 

@@ -1,6 +1,7 @@
 #include "Catalog.h"
 
 #include "PackedRows.h"
+#include "PatientFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,6 +332,12 @@ void compactDatabaseInto(const QString &source, const QString &target)
         throw fail("compactDatabaseInto", QDir::toNativeSeparators(target) + " already exists");
     Connection c = Connection::create();
     c.Open(source);
+    // VACUUM INTO fills an empty file and keeps its access rights.
+    QString error;
+    if (!PatientFiles::createEmpty(target, &error)) {
+        c.Close();
+        throw fail("compactDatabaseInto", error);
+    }
     try {
         c.Execute("VACUUM INTO ?", {target});
     } catch (...) {

@@ -1,5 +1,8 @@
 #include "Connection.h"
 
+#include "JournalMode.h"
+#include "PatientFiles.h"
+
 #include <QAtomicInt>
 #include <array>
 #include <QDate>
@@ -185,11 +188,24 @@ void Connection::Open(const QString &connectionString)
         throw openFailure(db.lastError(), "The database \"" + path + "\" cannot be opened");
     // A file that is not a database opens without complaint; the first read tells.
     QSqlQuery q(db);
-    if (!q.exec("PRAGMA journal_mode=WAL") || !q.exec("SELECT count(*) FROM sqlite_master")) {
+    const JournalMode mode = journalModeFor(path);
+    const bool set = q.exec("PRAGMA journal_mode=" + journalModeName(mode)) && q.next();
+    const QString kept = set ? q.value(0).toString() : QString();
+    if (!set || !q.exec("SELECT count(*) FROM sqlite_master")) {
         const QSqlError e = q.lastError();
         db.close();
         throw openFailure(e, "The file \"" + path + "\" is not a readable database");
     }
+    // Leaving WAL needs the file to itself: a program that still has it open
+    // in WAL keeps it there, and sharing it so over the network would corrupt it.
+    if (mode == JournalMode::Rollback && kept.compare(journalModeName(mode), Qt::CaseInsensitive) != 0) {
+        q.finish();
+        db.close();
+        throw DbError(DbError::InUse, "Connection.Open",
+                      "The database \"" + path + "\" lies on a network volume and is in use by another program "
+                      "that keeps a write-ahead log (" + kept + "): it can be opened once that program has closed it.");
+    }
+    q.finish();
     d->connectionString = cs;
     d->path = path;
     d->level = 0;
@@ -431,8 +447,11 @@ void createDatabase(const QString &path)
     if (info.exists())
         throw DbError(DbError::ProviderError, "createDatabase", "The file \"" + path + "\" exists already.");
     QDir().mkpath(info.absolutePath());
-    const QString name = nextConnectionName();
     QString error;
+    // Made empty with its access rights first: SQLite would make it readable by everyone.
+    if (!PatientFiles::createEmpty(path, &error))
+        throw DbError(DbError::ProviderError, "createDatabase", "The database \"" + path + "\" cannot be created: " + error);
+    const QString name = nextConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
         db.setDatabaseName(path);
@@ -441,8 +460,10 @@ void createDatabase(const QString &path)
         else {
             QSqlQuery q(db);
             // Writing the header makes the file a database even while empty.
-            if (!q.exec("PRAGMA user_version=0") || !q.exec("PRAGMA journal_mode=WAL"))
+            if (!q.exec("PRAGMA user_version=0")
+                || !q.exec("PRAGMA journal_mode=" + journalModeName(journalModeFor(path))))
                 error = q.lastError().text();
+            q.finish();
             db.close();
         }
     }

@@ -1,5 +1,7 @@
 #include "ZipHost.h"
 
+#include "PatientFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,6 +123,17 @@ QStringList entryNames(const QString &archive)
 
 namespace {
 
+// Removes what a run killed while it wrote `building` left: the file itself
+// and libzip's temporary files beside it ("<building>.XXXXXX").
+void removeLeftovers(const QString &building)
+{
+    const QFileInfo info(building);
+    QDir folder = info.absoluteDir();
+    QFile::remove(building);
+    for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        folder.remove(name);
+}
+
 // Tells the caller's error reaction before the failure is thrown.
 ZipError failWith(const ZipHost::Events &events, const QString &name, const QString &message)
 {
@@ -165,7 +178,7 @@ void writeEntry(zip_t *z, zip_uint64_t i, const QString &name, const QString &ar
                                          .arg(name, QDir::toNativeSeparators(archive),
                                               QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
     QSaveFile out(path);
-    bool ok = out.open(QIODevice::WriteOnly);
+    bool ok = out.open(QIODevice::WriteOnly) && PatientFiles::restrict(out);
     char buffer[65536];
     zip_int64_t got = 0;
     while (ok && (got = zip_fread(entry, buffer, sizeof buffer)) > 0)
@@ -178,6 +191,64 @@ void writeEntry(zip_t *z, zip_uint64_t i, const QString &name, const QString &ar
         throw failWith(events, name, QString("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
     if (events.fileDone)
         events.fileDone(name);
+}
+
+// Writes the archive into the file `building` (made here), complete and
+// with its access rights. Throws ZipError; the caller removes what is left.
+void writeArchive(const QString &building, const QString &archive, const QList<QPair<QString, QString>> &files,
+                  const ZipHost::Events &events, const ZipHost::ArchiveOptions &options)
+{
+    // Made empty with its access rights first; libzip keeps them when it
+    // writes the archive.
+    QString rightsError;
+    if (!PatientFiles::createEmpty(building, &rightsError))
+        throw ZipError(QString("The archive %1 cannot be created: %2").arg(QDir::toNativeSeparators(archive), rightsError));
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(building).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z)
+        throw ZipError(QString("The archive %1 cannot be created: %2").arg(QDir::toNativeSeparators(archive), zipErrorText(code)));
+    Archive guard(z);
+    for (const auto &[file, name] : files) {
+        zip_source_t *source = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
+        const zip_int64_t index = source ? zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            throw ZipError(QString("%1 cannot be added to %2: %3")
+                               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archive),
+                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
+        }
+        const bool level = options.level == 0 ? zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0
+                           : options.level > 0
+                               ? zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(options.level)) == 0
+                               : true;
+        const bool encrypted = options.password.isEmpty()
+                               || zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256,
+                                                          options.password.toUtf8().constData()) == 0;
+        if (!level || !encrypted)
+            throw ZipError(QString("%1 cannot be set up in %2: %3")
+                               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archive),
+                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
+    }
+    if (!options.comment.isEmpty()) {
+        const QByteArray comment = options.comment.toUtf8();
+        if (zip_set_archive_comment(z, comment.constData(), zip_uint16_t(qMin<qsizetype>(comment.size(), 65535))) != 0)
+            throw ZipError(QString("The comment of %1 cannot be set").arg(QDir::toNativeSeparators(archive)));
+    }
+    ProgressState progress;
+    progress.events = &events;
+    for (const auto &file : files)
+        progress.names << file.second;
+    if (events.progress)
+        zip_register_progress_callback_with_state(z, 0.001, reportProgress, nullptr, &progress);
+    if (zip_close(guard.get()) != 0)
+        throw ZipError(QString("The archive %1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(archive),
+                                QString::fromUtf8(zip_error_strerror(zip_get_error(guard.get())))));
+    guard.release(); // zip_close freed it
+    // Versions of libzip differ in the rights they leave on the archive.
+    if (!PatientFiles::restrict(building, &rightsError))
+        throw ZipError(QString("The archive %1 cannot be written: %2").arg(QDir::toNativeSeparators(archive), rightsError));
 }
 
 } // namespace
@@ -267,58 +338,14 @@ void createArchive(const QString &archive, const QList<QPair<QString, QString>> 
                    const ArchiveOptions &options)
 {
     const QString building = archive + ".building";
-    QFile::remove(building);
-    int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(building).constData(), ZIP_CREATE | ZIP_EXCL, &code);
-    if (!z)
-        throw ZipError(QString("The archive %1 cannot be created: %2").arg(QDir::toNativeSeparators(archive), zipErrorText(code)));
-    Archive guard(z);
-    for (const auto &[file, name] : files) {
-        zip_source_t *source = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
-        const zip_int64_t index = source ? zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
-        if (index < 0) {
-            if (source)
-                zip_source_free(source);
-            throw ZipError(QString("%1 cannot be added to %2: %3")
-                               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archive),
-                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
-        }
-        const bool level = options.level == 0 ? zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0) == 0
-                           : options.level > 0
-                               ? zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(options.level)) == 0
-                               : true;
-        const bool encrypted = options.password.isEmpty()
-                               || zip_file_set_encryption(z, zip_uint64_t(index), ZIP_EM_AES_256,
-                                                          options.password.toUtf8().constData()) == 0;
-        if (!level || !encrypted)
-            throw ZipError(QString("%1 cannot be set up in %2: %3")
-                               .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archive),
-                                    QString::fromUtf8(zip_error_strerror(zip_get_error(z)))));
-    }
-    if (!options.comment.isEmpty()) {
-        const QByteArray comment = options.comment.toUtf8();
-        if (zip_set_archive_comment(z, comment.constData(), zip_uint16_t(qMin<qsizetype>(comment.size(), 65535))) != 0)
-            throw ZipError(QString("The comment of %1 cannot be set").arg(QDir::toNativeSeparators(archive)));
-    }
-    ProgressState progress;
-    progress.events = &events;
-    for (const auto &file : files)
-        progress.names << file.second;
-    if (events.progress)
-        zip_register_progress_callback_with_state(z, 0.001, reportProgress, nullptr, &progress);
-    if (zip_close(guard.get()) != 0) {
-        const QString why = QString::fromUtf8(zip_error_strerror(zip_get_error(guard.get())));
-        QFile::remove(building);
-        throw ZipError(QString("The archive %1 cannot be written: %2").arg(QDir::toNativeSeparators(archive), why));
-    }
-    guard.release();
-    if (events.verify) {
-        try {
+    removeLeftovers(building);
+    try {
+        writeArchive(building, archive, files, events, options);
+        if (events.verify)
             events.verify(building);
-        } catch (...) {
-            QFile::remove(building);
-            throw;
-        }
+    } catch (...) {
+        removeLeftovers(building);
+        throw;
     }
     // rename() replaces an archive of that name in one step.
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(archive).constData()) != 0)

@@ -444,3 +444,33 @@ TEST_F(StartupTest, TheShippedMasterIsInRollbackJournalMode)
     EXPECT_EQ(header.at(18), 1) << "file format write version: 1 rollback journal, 2 write-ahead log";
     EXPECT_EQ(header.at(19), 1) << "file format read version";
 }
+
+TEST_F(StartupTest, TheDatabasesAndTheMasterCopyAreKeptToTheOwnerOrTheSharedGroup)
+{
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QFile::Permissions group = QFile::ReadGroup | QFile::WriteGroup;
+    struct Case {
+        const char *folder;
+        QFile::Permissions folderRights;
+        QFile::Permissions fileRights;
+    };
+    const Case cases[] = {
+        {"readable by all", owner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther, owner},
+        {"group-writable", owner | QFile::ExeOwner | group | QFile::ExeGroup, owner | group},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(QFile::setPermissions(mdbs, c.folderRights));
+        for (const char *name : {"Tavrin.mdb", "Catvals.mdb", "Control.mdb"})
+            RemoveDatabaseFile(QDir(mdbs).filePath(name)); // made afresh from the master
+        startUp();
+        for (const char *name : {"tempmaster.mdb", "Tavrin.mdb", "Catvals.mdb", "Control.mdb"}) {
+            const QString file = ResolveDataFile(QDir(mdbs).filePath(name));
+            ASSERT_TRUE(QFile::exists(file)) << name;
+            for (const QString &f : {file, file + "-wal", file + "-shm"})
+                if (QFile::exists(f))
+                    EXPECT_EQ(QFile::permissions(f), c.fileRights) << f.toStdString();
+        }
+        shutDown();
+    }
+}

@@ -141,4 +141,33 @@ TEST_F(ExportFileTest, AnEmptySelectionGivesAnEmptyFileAndALogRow)
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORTLOG"), 1);
 }
 
+
+TEST_F(ExportFileTest, TheFileIsKeptToItsOwnerOrTheSharedFoldersGroup)
+{
+    store(1, {{"LastName", "SMITH"}, {"RecordType", "A"}});
+    struct Case {
+        const char *folder;
+        QFile::Permissions folderRights;
+        QFile::Permissions fileRights;
+    };
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QFile::Permissions group = QFile::ReadGroup | QFile::WriteGroup;
+    const Case cases[] = {
+        {"private", owner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther, owner},
+        {"group-writable", owner | QFile::ExeOwner | group | QFile::ExeGroup, owner | group},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(QFile::setPermissions(exports, c.folderRights));
+        // A file of an earlier export, readable by everyone, is replaced.
+        QFile old(dialog.answer);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.close();
+        ASSERT_TRUE(QFile::setPermissions(dialog.answer, owner | QFile::ReadGroup | QFile::ReadOther));
+        ASSERT_TRUE(ExportDBRecs(false, 1));
+        EXPECT_FALSE(file().isEmpty());
+        EXPECT_EQ(QFile::permissions(dialog.answer), c.fileRights);
+    }
+}
+
 } // namespace

@@ -275,6 +275,32 @@ TEST_F(DeleteSearchTest, TheArchiveRestoresTheDatabaseAsItWasBeforeTheDeletion)
     QSqlDatabase::removeDatabase("restored");
 }
 
+TEST_F(DeleteSearchTest, TheNextDeletionClearsWhatAKilledOneLeftAndKeepsItsArchiveToItsOwner)
+{
+    // A deletion killed while it worked: its copy of the database and the
+    // archive it was building, both with patient data in them.
+    const QDir folder = QFileInfo(DeletionArchive::ArchivePath()).absoluteDir();
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList leftovers = {".deletion-Ab12Cd/Tavrin.mdb", ".deletion-Ab12Cd/check/Tavrin.mdb",
+                                   "Tavrin_Deletion.zip.building", "Tavrin_Deletion.zip.building.xYz123"};
+    for (const QString &name : leftovers) {
+        QDir().mkpath(QFileInfo(folder.filePath(name)).path());
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("patient data");
+    }
+    frmDeleteSearch w;
+    list(w, [](frmDeleteSearch &w) { w.txtCaseId->setText("2"); });
+    messages.answer(MsgAnswer::Yes).answer(MsgAnswer::OK);
+    w.cmdOk->click();
+    expectEveryTableHolds({1, 3, 4, 5, 6, 7, 8, 9, 10});
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFile::exists(folder.filePath(name))) << name.toStdString();
+    EXPECT_EQ(folder.entryList({".deletion-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_FALSE(QFile::permissions(DeletionArchive::ArchivePath()) & others) << "in a private folder";
+}
+
 TEST_F(DeleteSearchTest, NoAtTheFirstQuestionWritesNothingAndBlanksTheGrid)
 {
     frmDeleteSearch w;

@@ -107,3 +107,38 @@ TEST_F(ZipHostTest, DamagedArchivesAreReportedWithTheirName)
         EXPECT_FALSE(QFile::exists(out + "/TAVRIN.MDB")) << "no partial file is left";
     }
 }
+
+// A backup or deletion killed while it wrote its archive leaves the file it
+// was building and libzip's temporary files beside it; the next archive of
+// that name clears them, and nothing that belongs to another archive.
+TEST_F(ZipHostTest, TheNextArchiveOfANameRemovesWhatAKilledRunLeft)
+{
+    struct Leftover {
+        const char *name;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"tavrin.zip.building", true},
+        {"tavrin.zip.building.Xq3kZ1", true},
+        {"tavrin.zip.building.aB9cD0", true},
+        {"Tavrin_Deletion.zip.building.Xq3kZ1", false},
+        {"tavrin.zip.buildings", false},
+    };
+    for (const Leftover &l : leftovers)
+        write(l.name, "left by a killed run");
+    write("tavrin.zip", "the previous archive");
+    const QString database = write("in/TAVRIN.MDB", "the database");
+    const QString archive = QDir(root.path()).filePath("tavrin.zip");
+    ZipHost::createArchive(archive, {{database, "TAVRIN.MDB"}});
+
+    for (const Leftover &l : leftovers) {
+        SCOPED_TRACE(l.name);
+        const QString path = QDir(root.path()).filePath(l.name);
+        EXPECT_EQ(QFile::exists(path), !l.removed);
+        if (!l.removed)
+            EXPECT_EQ(read(path), "left by a killed run");
+    }
+    EXPECT_EQ(ZipHost::entryNames(archive), QStringList{"TAVRIN.MDB"});
+    EXPECT_EQ(QDir(root.path()).entryList({"tavrin.zip.building", "tavrin.zip.building.*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+}

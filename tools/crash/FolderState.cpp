@@ -160,6 +160,9 @@ int PrintFolderState()
         else if (!database.match(name).hasMatch())
             printFile(name);
     }
-    std::printf("files\t%s\n", qPrintable(files.join(QLatin1Char(' '))));
+    // Every name, hidden files and folders too: what a killed run left is seen.
+    const QStringList everything =
+        QDir(DatabasePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    std::printf("files\t%s\n", qPrintable(everything.join(QLatin1Char(' '))));
     return ok ? 0 : 1;
 }

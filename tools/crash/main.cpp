@@ -29,12 +29,14 @@ int main(int argc, char **argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QByteArray operation = argv[2];
     const QString arg = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    int status = 2;
+    bool started = false;
     try {
-        int status = 2;
         if (operation == "prepare") {
             status = Prepare(folder, arg.toInt());
         } else {
             StartUp(folder);
+            started = true;
             if (operation == "start") status = 0;
             else if (operation == "state") status = PrintFolderState();
             else if (operation == "save-new") status = SaveNewAbstract();
@@ -47,21 +49,26 @@ int main(int argc, char **argv)
             else if (operation == "restore") status = RestoreBackup();
             else std::fprintf(stderr, "unknown operation %s\n", operation.constData());
         }
-        if (status != 0)
-            for (const auto &shown : messages.shown())
-                std::fprintf(stderr, "message: %s\n", qPrintable(shown.text));
-        // The program-wide connections close before Qt's database statics go.
-        ShutDown();
-        ResetProgramState();
-        return status;
     } catch (const ProgramEnd &) {
         std::fprintf(stderr, "the program ended at start-up\n");
-        return 2;
+        status = 2;
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "database: %s\n", e.what());
-        return 1;
+        status = started ? 1 : 2;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 2;
+        status = 2;
     }
+    if (status != 0)
+        for (const auto &shown : messages.shown())
+            std::fprintf(stderr, "message: %s\n", qPrintable(shown.text));
+    // However the run ended, the program-wide connections close before Qt's
+    // database statics go: a connection left open past them crashes the exit.
+    try {
+        ShutDown();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "shut-down: %s\n", e.what());
+    }
+    ResetProgramState();
+    return status;
 }

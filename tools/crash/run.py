@@ -22,6 +22,9 @@ passes besides only when its file is absent or whole (the uninterrupted
 run's bytes) and present whenever the log lists it; a restore only when,
 with the restored data in place, the database it set aside holds exactly
 the data of before.
+Files a killed run left in the data folder (hidden ones and folders too)
+are listed; the operation is then run once more after such a kill, and the
+harness says whether that run cleared them.
 """
 import os
 import re
@@ -199,13 +202,17 @@ def run_operation(build, work, op, points):
     chosen = sorted(chosen | {i for i, call in enumerate(calls) if call[0].startswith(("rename", "link"))})
     outcome = {"before": 0, "after": 0, "failed": 0}
     notes = {}
-    failures, leftovers = [], set()
+    failures, leftovers, left_at = [], set(), None
+
+    def kill_at(name, ordinal):
+        copy(base, scratch)
+        return drive(build, scratch, *args,
+                     strace=["-o", "/dev/null", "-e", "trace=" + name, "-e",
+                             "inject=%s:signal=KILL:when=%d" % (name, ordinal)])
+
     for index in chosen:
         name, ordinal, text = calls[index]
-        copy(base, scratch)
-        killed = drive(build, scratch, *args,
-                       strace=["-o", "/dev/null", "-e", "trace=" + name, "-e",
-                               "inject=%s:signal=KILL:when=%d" % (name, ordinal)])
+        killed = kill_at(name, ordinal)
         details = State()
         facts, problems, files = state(build, scratch, details)
         if killed.returncode == 0:
@@ -222,10 +229,24 @@ def run_operation(build, work, op, points):
                             "; ".join(sorted(set(facts or []) ^ set(after))[:4])]
             failures.append("  write call %d of %d (%s): %s" % (index + 1, len(calls), text, "; ".join(problems)))
         known = set(before_files.split()) | set(after_files.split())
-        leftovers |= set(files.split()) - known
+        left = set(files.split()) - known
+        if left and not left <= leftovers:
+            left_at = (name, ordinal, left)
+        leftovers |= left
     print("%-13s %5d write calls, %3d kill points: %3d before, %3d after, %3d failed%s" % (
         op, len(calls), len(chosen), outcome["before"], outcome["after"], outcome["failed"],
         ("; files left: " + " ".join(sorted(leftovers))) if leftovers else ""), flush=True)
+    if left_at:
+        # The next run of the operation after such a kill clears what it left.
+        name, ordinal, left = left_at
+        kill_at(name, ordinal)
+        again = drive(build, scratch, *args)
+        _, _, files = state(build, scratch)
+        still = left & set(files.split())
+        print("  the next %s after a kill that left %s: %s" % (
+            op, " ".join(sorted(left)),
+            "failed (%d)" % again.returncode if again.returncode != 0 else
+            ("leaves " + " ".join(sorted(still))) if still else "none of them left"), flush=True)
     for note, count in sorted(notes.items()):
         print("  %d of them: %s" % (count, note), flush=True)
     for f in failures:
