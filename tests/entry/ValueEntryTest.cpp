@@ -58,7 +58,7 @@ public:
 };
 
 // The staging room's item test, with the computation recorded.
-class RecordingStaging : public CodeLookups
+class RecordingStaging : public FakeCodeLookups
 {
 public:
     bool IsCsDerivedItem(int itemNo) override { return ::IsCsDerivedItem(itemNo); }
