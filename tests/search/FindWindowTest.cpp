@@ -4,11 +4,13 @@
 // record numbers by.
 #include "SearchFixture.h"
 
+#include "AbsFindQuery.h"
 #include "AbsFindRows.h"
 #include "JetVal.h"
 #include "MlStringModule.h"
 #include "ProgramState.h"
 #include "Recordset.h"
+#include "RowValues.h"
 #include "SearchRoom.h"
 #include "SearchWidgets.h"
 #include "frmAbsSearch.h"
@@ -283,4 +285,58 @@ TEST_F(FindWindowTest, TheListRowsAreThoseOfEveryColumnAndTheRowsGoOnceShown)
         }
     }
     PIDColumn.clear();
+}
+
+// A name search reads the name index (a range over its leading letters)
+// whatever other criteria come with it, and finds over odd names exactly
+// the abstracts a walk of the whole table finds.
+TEST_F(FindWindowTest, ANameSearchUsesTheNameIndexAndFindsWhatAFullWalkFinds)
+{
+    const QVariantList names = {QVariant(), "", "smith,al", "Smith,Bo", " SMITH,LEAD", "SMITH_X", "SMITHAX",
+                                QString::fromUtf8("SMÍTH,EVA"), QString::fromUtf8("smíth,eva"), "SMITH%1", "SM"};
+    for (int i = 0; i < names.size(); ++i)
+        addAbstract(30 + i, {{"NameX", names[i]}, {"Completed", i % 3}, {"RepHosp", "0000000123"}});
+    RegisterValFunction(RegistryConnection);
+
+    auto ids = [](const QString &sql, const QVariantList &params) {
+        QList<qint64> found;
+        db::Recordset rows;
+        rows.OpenWith(sql, params, RegistryConnection);
+        for (; !rows.EOF_(); rows.MoveNext())
+            found << RowText(rows, "ABSREFID").toLongLong();
+        return found;
+    };
+    struct Case {
+        const char *name;
+        int completion;
+        bool hosp;
+        const char *medRec;
+    } cases[] = {{"SMITH", 0, false, ""}, {"smith", 0, false, ""}, {"SM*T", 0, false, ""},
+                 {"SMITH_", 0, false, ""}, {"SMÍ", 0, false, ""}, {"SMITH", 2, true, ""},
+                 {"S", 1, false, "123"}, {"SMITH%", 0, false, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FindCriteria criteria;
+        criteria.name = true;
+        criteria.nameText = QString::fromUtf8(c.name);
+        criteria.completion = c.completion;
+        criteria.hosp = c.hosp;
+        criteria.hospText = "0000000123";
+        criteria.medRecText = QString::fromLatin1(c.medRec);
+        const SearchQuery query = BuildFindQuery(criteria);
+
+        QString plan;
+        db::Recordset steps;
+        steps.OpenWith("EXPLAIN QUERY PLAN " + query.sql, query.params, RegistryConnection);
+        for (; !steps.EOF_(); steps.MoveNext())
+            plan += RowText(steps, "detail") + '\n';
+        EXPECT_TRUE(plan.contains("INDEX Abstracts_NameX (NameX>? AND NameX<?)")) << plan.toStdString();
+
+        QString walk = query.sql;
+        walk.replace("FROM ABSTRACTS", "FROM ABSTRACTS NOT INDEXED");
+        ASSERT_NE(walk, query.sql);
+        const QList<qint64> found = ids(query.sql, query.params);
+        EXPECT_FALSE(found.isEmpty());
+        EXPECT_EQ(found, ids(walk, query.params));
+    }
 }
