@@ -95,10 +95,5 @@ double JetVal(const QString &text)
 
 void RegisterValFunction(const db::Connection &connection)
 {
-    sqlite3 *sqlite = SqliteHandleOf(connection, "RegisterValFunction");
-    const int rc = sqlite3_create_function_v2(sqlite, "VAL", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                              valFunction, nullptr, nullptr, nullptr);
-    // SQLITE_BUSY: the function is there already and a statement is running.
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        throw db::DbError(rc, QStringLiteral("RegisterValFunction"), QString::fromUtf8(sqlite3_errmsg(sqlite)));
+    RegisterScalarFunction(connection, "VAL", valFunction, "RegisterValFunction");
 }

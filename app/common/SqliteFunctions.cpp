@@ -30,12 +30,18 @@ sqlite3 *SqliteHandleOf(const db::Connection &connection, const char *caller)
     return sqlite;
 }
 
-void RegisterFoldCaseFunction(const db::Connection &connection)
+void RegisterScalarFunction(const db::Connection &connection, const char *name, SqliteScalarFunction function,
+                            const char *caller)
 {
-    sqlite3 *sqlite = SqliteHandleOf(connection, "RegisterFoldCaseFunction");
-    const int rc = sqlite3_create_function_v2(sqlite, "FOLDCASE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                              foldCaseFunction, nullptr, nullptr, nullptr);
+    sqlite3 *sqlite = SqliteHandleOf(connection, caller);
+    const int rc = sqlite3_create_function_v2(sqlite, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
+                                              nullptr, nullptr, nullptr);
     // SQLITE_BUSY: the function is there already and a statement is running.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        throw db::DbError(rc, QStringLiteral("RegisterFoldCaseFunction"), QString::fromUtf8(sqlite3_errmsg(sqlite)));
+        throw db::DbError(rc, QString::fromLatin1(caller), QString::fromUtf8(sqlite3_errmsg(sqlite)));
+}
+
+void RegisterFoldCaseFunction(const db::Connection &connection)
+{
+    RegisterScalarFunction(connection, "FOLDCASE", foldCaseFunction, "RegisterFoldCaseFunction");
 }
